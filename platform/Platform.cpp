@@ -1,0 +1,10 @@
+#include "platform/Platform.h"
+
+namespace platform {
+
+void InitForTests()
+{
+    UseVirtualClock();
+}
+
+}  // namespace platform
