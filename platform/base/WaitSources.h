@@ -1,0 +1,32 @@
+// What the message loop waits on besides its own queue. The asynchronous sockets register here; when
+// the queue is empty the loop polls every source's descriptors (up to the next timer that is due) and
+// lets each source dispatch what became ready, on the user-interface thread.
+#pragma once
+
+#include <poll.h>
+
+#include <cstddef>
+
+#include <vector>
+
+namespace platform {
+
+class WaitSource {
+public:
+    virtual ~WaitSource() = default;
+    // Appends the descriptors to poll, with the events wanted.
+    virtual void Collect(std::vector<pollfd>& fds) = 0;
+    // Called with the same descriptors (in the order Collect appended them) and their revents, after
+    // a poll. Runs on the user-interface thread and may send window messages.
+    virtual void Dispatch(const pollfd* fds, std::size_t count) = 0;
+};
+
+// Register and unregister a source (UI thread). A source may unregister itself inside Dispatch.
+void AddWaitSource(WaitSource* source);
+void RemoveWaitSource(WaitSource* source);
+
+// Polls every source once, waiting at most timeoutMs (0: just look), and dispatches what is ready.
+// Returns true when anything was dispatched. The message loop calls this; tests may too.
+bool PollWaitSources(int timeoutMs);
+
+}  // namespace platform
