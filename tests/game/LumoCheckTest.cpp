@@ -28,6 +28,9 @@ const RowCase kRows[] = {
     {"O_X?X__", CLumoCheck::OPEN_THREE},  // open to one side by two
     {"_X_X_?_", CLumoCheck::NOTHING},     // two gaps
     {"X__X?", CLumoCheck::NOTHING},
+    // Three stones either way round, but a second gap ends one side with no free end.
+    {"X_?X_X", CLumoCheck::NOTHING},
+    {"X_?_XX", CLumoCheck::NOTHING},
     {"_XXX?_", CLumoCheck::FOUR},
     {"_XX_X?_", CLumoCheck::FOUR},
     {"OXXX?O", CLumoCheck::NOTHING},  // closed at both ends: neither four nor three
