@@ -123,13 +123,21 @@ public:
     }
 };
 
+// Fills a fixed text field as the server does: zero-padded, unterminated when it is full.
+template <size_t N>
+inline void SetText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text, strnlen(text, N));
+}
+
 inline game::UserInfo MakeUser(int serial, const char* id, const char* nickname, int wins = 0, int losses = 0,
                                int draws = 0, int points = 1000)
 {
     game::UserInfo u{};
     u.serial = serial;
-    std::strncpy(u.id, id, sizeof u.id);
-    std::strncpy(u.nickname, nickname, sizeof u.nickname);
+    SetText(u.id, id);
+    SetText(u.nickname, nickname);
     u.wins = wins;
     u.losses = losses;
     u.draws = draws;
@@ -137,11 +145,7 @@ inline game::UserInfo MakeUser(int serial, const char* id, const char* nickname,
     return u;
 }
 
-inline void SetId(char (&field)[game::kIdSize], const char* id)
-{
-    std::memset(field, 0, sizeof field);
-    std::strncpy(field, id, sizeof field);
-}
+inline void SetId(char (&field)[game::kIdSize], const char* id) { SetText(field, id); }
 
 // Every test starts from a program that has just started: no room, empty seats, fresh game.
 class GameFixture : public ::testing::Test {
