@@ -51,21 +51,21 @@ void CGame::OnGameStart(const game::GameStartInfo* info)
 
     bool valid = true;
     for (int seat = 0; seat < 2; ++seat) {
-        if (game::IdIsEmpty(info->id[seat])) continue;
+        if (game::IdIsEmpty(info->userId[seat])) continue;
         const int slot = SeatToSlot(seat);
-        if (slot < 0 || slot >= kPlayerSlots || !game::IdEquals(g_Players[slot].m_Info.id, info->id[seat])) {
+        if (slot < 0 || slot >= kPlayerSlots || !game::IdEquals(g_Players[slot].m_Info.userId, info->userId[seat])) {
             valid = false;
             break;
         }
         CPlayer& player = g_Players[slot];
-        player.m_InGame = info->flags[seat].inGame;
-        player.m_LeaveLocked = info->flags[seat].leaveLocked;
+        player.m_InGame = info->seats[seat].inGame;
+        player.m_LeaveLocked = info->seats[seat].leaveLocked;
         player.m_Info.gameValue = info->value[seat];
     }
 
     int first = 0;
     if (info->firstSeat == 0 || info->firstSeat == 1) {
-        first = SlotOfId(info->id[info->firstSeat]);
+        first = SlotOfId(info->userId[info->firstSeat]);
         if (first < 0) valid = false;
     } else {
         valid = false;
@@ -90,9 +90,9 @@ void CGame::OnGameStart(const game::GameStartInfo* info)
         int used = 0;
         for (int seat = 0; seat < 2; ++seat) {
             const int slot = SeatToSlot(seat);
-            const char* held = slot >= 0 && slot < kPlayerSlots ? g_Players[slot].m_Info.id : "";
+            const char* held = slot >= 0 && slot < kPlayerSlots ? g_Players[slot].m_Info.userId : "";
             used += std::snprintf(listing + used, sizeof listing - static_cast<size_t>(used), "%d: %.16s, %.16s\n", seat,
-                                  held, info->id[seat]);
+                                  held, info->userId[seat]);
         }
         host.ShowMessage(listing);
         return;
@@ -106,7 +106,7 @@ void CGame::OnGameStart(const game::GameStartInfo* info)
 void CGame::OnTurn(const game::TurnInfo* info)
 {
     if (info == nullptr) return;
-    const int slot = SlotOfId(info->id);
+    const int slot = SlotOfId(info->userId);
     if (slot < 0) return;
     m_MyTurn = 0;
     m_OpponentTurn = 0;
@@ -118,8 +118,8 @@ void CGame::OnTurn(const game::TurnInfo* info)
     m_Remaining = kTurnMs;
     m_TurnStart = timeGetTime();
     m_TimeoutSent = 0;
-    g_Players[slot].m_TurnFloat = info->moverValue;
-    g_Players[1 - slot].m_TurnFloat = info->otherValue;
+    g_Players[slot].m_TurnFloat = info->mine;
+    g_Players[1 - slot].m_TurnFloat = info->other;
 }
 
 void CGame::OnMove(const game::MoveRecord* move)
@@ -129,9 +129,9 @@ void CGame::OnMove(const game::MoveRecord* move)
     // A late echo after the result, a cell off the board or taken, or no colour: the grid has no
     // place for it, and an echo outside a game would hand out a turn nobody plays.
     if (host.RoomPlaying() == 0 || !m_Running) return;
-    if (!CBoard::IsOnBoard(move->x, move->y) || !CBoard::IsColor(move->color)) return;
+    if (!CBoard::IsOnBoard(move->x, move->y) || !CBoard::IsColor(move->colour)) return;
     if (m_Board.Cell(move->x, move->y) != CBoard::kEmpty) return;
-    const int slot = SlotOfId(move->id);
+    const int slot = SlotOfId(move->userId);
     if (slot < 0) return;
 
     m_TimeoutSent = 0;
@@ -140,8 +140,8 @@ void CGame::OnMove(const game::MoveRecord* move)
         m_Remaining = 0;
         m_TurnStart = 0;
         m_RemainingSec = 0;
-        m_Board.AddStone(move->x, move->y, move->color);
-        if (CheckFive(move->x, move->y, move->color)) host.EnableForfeit(false);
+        m_Board.AddStone(move->x, move->y, move->colour);
+        if (CheckFive(move->x, move->y, move->colour)) host.EnableForfeit(false);
         host.SetTurnBarColor(kTurnBarColor);
         host.EnableForfeit(false);
         host.RepaintPanels();
@@ -153,8 +153,8 @@ void CGame::OnMove(const game::MoveRecord* move)
         m_TurnStart = timeGetTime();
         m_RemainingSec = kTurnSeconds;
         host.SetTurnBarColor(kTurnBarColor);
-        m_Board.AddStone(move->x, move->y, move->color);
-        CheckFive(move->x, move->y, move->color);
+        m_Board.AddStone(move->x, move->y, move->colour);
+        CheckFive(move->x, move->y, move->colour);
         host.EnableForfeit(true);
         m_LastMover = 1;
         host.RepaintPanels();
@@ -181,8 +181,8 @@ void CGame::OnGameResult(const game::GameResultEntry* list, int count)
     const int n = list == nullptr ? 0 : (count < game::kResultEntriesRead ? count : game::kResultEntriesRead);
     for (int i = 0; i < n; ++i) {
         const game::GameResultEntry& e = list[i];
-        if (game::IdIsEmpty(e.id)) continue;
-        const int slot = SlotOfId(e.id);
+        if (game::IdIsEmpty(e.userId)) continue;
+        const int slot = SlotOfId(e.userId);
         if (slot < 0) continue;
         game::UserInfo& info = g_Players[slot].m_Info;
         info.wins = e.wins;
@@ -191,14 +191,14 @@ void CGame::OnGameResult(const game::GameResultEntry* list, int count)
         info.gameValue = e.gameValue;
         g_Players[slot].m_LeaveLocked = 0;
         if (slot == 0) {
-            if (e.pointChange > 0) {
+            if (e.change > 0) {
                 outcome = game::OUTCOME_WIN;
                 host.PlaySound(kSoundWin);
-            } else if (e.pointChange < 0) {
+            } else if (e.change < 0) {
                 outcome = game::OUTCOME_LOSS;
                 host.PlaySound(kSoundLoss);
             }
-            host.SetFieldPoints(e.pointChange, e.extra);
+            host.SetFieldPoints(e.change, e.extra);
         }
     }
 
@@ -248,7 +248,7 @@ void CGame::Tick()
         // neither moves nor passes by itself.
         if (!m_TimeoutSent) {
             game::TimeoutRequest request;
-            game::CopyRequestId(request.id, g_Players[0].m_Info.id);
+            game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
             host.SendTimeout(request);
             m_TimeoutSent = 1;
         }
@@ -258,10 +258,10 @@ void CGame::Tick()
 void CGame::SendExitReservation(int flag)
 {
     game::IGameHost& host = GameHost();
-    game::ExitReserveRequest request;
-    request.room = host.RoomNumber();
+    game::ExitReservation request;
+    request.roomNo = host.RoomNumber();
     request.serial = g_Players[0].m_Info.serial;
-    game::CopyRequestId(request.id, g_Players[0].m_Info.id);
+    game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
     request.flag = flag;
     host.SendExitReserve(request);
 }
@@ -289,7 +289,7 @@ int CGame::SlotOfId(const char* id) const
 {
     if (game::IdIsEmpty(id)) return -1;
     for (int slot = 0; slot < 2; ++slot) {
-        const char* held = g_Players[slot].m_Info.id;
+        const char* held = g_Players[slot].m_Info.userId;
         if (!game::IdIsEmpty(held) && game::IdEquals(held, id)) return slot;
     }
     return -1;

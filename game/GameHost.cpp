@@ -12,7 +12,7 @@ public:
     int32_t RoomNumber() const override { return 0; }
     void ClearRequestPending() override {}
     void SendTimeout(const TimeoutRequest&) override {}
-    void SendExitReserve(const ExitReserveRequest&) override {}
+    void SendExitReserve(const ExitReservation&) override {}
     void PlaySound(int) override {}
     void StopAllSounds() override {}
     void PlayMusic(int) override {}

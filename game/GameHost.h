@@ -12,18 +12,18 @@ namespace game {
 
 // CL_TIMEOUT (1013), 16 bytes: the own user id (all zero when it has 16 characters or more).
 struct TimeoutRequest {
-    char id[kIdSize];
+    char userId[kIdSize];
 };
 static_assert(sizeof(TimeoutRequest) == 16);
 
 // CL_EXIT_RESERVE (1000), 28 bytes.
-struct ExitReserveRequest {
-    int32_t room;     // g_CurRoom's room number
-    int32_t serial;   // the own serial (first field of the own UserInfo)
-    char id[kIdSize]; // the own user id (all zero when it has 16 characters or more)
-    int32_t flag;     // 1 reserve leaving after the game, 0 cancel
+struct ExitReservation {
+    int32_t roomNo;         // g_CurRoom's room number
+    int32_t serial;         // the own serial (first field of the own UserInfo)
+    char userId[kIdSize];   // the own user id (all zero when it has 16 characters or more)
+    int32_t flag;           // 1 reserve leaving after the game, 0 cancel
 };
-static_assert(sizeof(ExitReserveRequest) == 28);
+static_assert(sizeof(ExitReservation) == 28);
 
 // The field's display states and the outcomes it shows.
 enum FieldState : int { FIELD_WAITING = 0, FIELD_INTRO = 1, FIELD_PLAYING = 2, FIELD_RESULT = 3 };
@@ -41,7 +41,7 @@ public:
 
     // Requests, built into their packet classes and sent with CSockMan::Send on g_GameSock.
     virtual void SendTimeout(const TimeoutRequest& request) = 0;
-    virtual void SendExitReserve(const ExitReserveRequest& request) = 0;
+    virtual void SendExitReserve(const ExitReservation& request) = 0;
 
     // g_Sound.
     virtual void PlaySound(int index) = 0;         // CSound::Play (index, 0, 100)

@@ -17,7 +17,7 @@ public:
     // The flags of one game: ready (a deferred ready becomes the ready), in game, leave locked.
     void ResetRound();
 
-    bool IsEmpty() const { return game::IdIsEmpty(m_Info.id); }
+    bool IsEmpty() const { return game::IdIsEmpty(m_Info.userId); }
 
     game::UserInfo m_Info;
     int m_Seat = 0;           // the player's server seat

@@ -23,14 +23,14 @@ void SeatsOnRoomCreated()
     NumberBothSlots();
 }
 
-bool SeatsOnJoinRoom(const game::UserInfo (&seats)[2], const game::SeatFlagBytes (&flags)[2], const char* masterId)
+bool SeatsOnJoinRoom(const game::UserInfo (&seats)[2], const game::SeatFlags (&flags)[2], const char* masterId)
 {
-    const char* ownId = g_Players[0].m_Info.id;
+    const char* ownId = g_Players[0].m_Info.userId;
     int own = -1, master = -1;
     for (int i = 0; i < 2; ++i) {
-        if (game::IdIsEmpty(seats[i].id)) continue;
-        if (own < 0 && !game::IdIsEmpty(ownId) && game::IdEquals(seats[i].id, ownId)) own = i;
-        if (master < 0 && !game::IdIsEmpty(masterId) && game::IdEquals(seats[i].id, masterId)) master = i;
+        if (game::IdIsEmpty(seats[i].userId)) continue;
+        if (own < 0 && !game::IdIsEmpty(ownId) && game::IdEquals(seats[i].userId, ownId)) own = i;
+        if (master < 0 && !game::IdIsEmpty(masterId) && game::IdEquals(seats[i].userId, masterId)) master = i;
     }
     if (own < 0 || master < 0 || own == master) return false;
 
@@ -40,7 +40,7 @@ bool SeatsOnJoinRoom(const game::UserInfo (&seats)[2], const game::SeatFlagBytes
     g_Players[1].Reset();
     NumberBothSlots();
     for (int seat = 0; seat < 2; ++seat) {
-        if (game::IdIsEmpty(seats[seat].id)) continue;
+        if (game::IdIsEmpty(seats[seat].userId)) continue;
         CPlayer& player = g_Players[g_Game.SeatToSlot(seat)];
         if (&player != &g_Players[0]) player.SetInfo(seats[seat]);
         player.m_InGame = flags[seat].inGame;
@@ -68,7 +68,7 @@ int SeatsOnUserJoined(const game::UserInfo& user, int maxPlayers)
 
 int SeatsOnUserLeft(const char* id)
 {
-    if (game::IdIsEmpty(id) || g_Players[1].IsEmpty() || !game::IdEquals(g_Players[1].m_Info.id, id)) return -1;
+    if (game::IdIsEmpty(id) || g_Players[1].IsEmpty() || !game::IdEquals(g_Players[1].m_Info.userId, id)) return -1;
     g_Players[1].m_ReadyDeferred = 0;
     g_Players[1].Reset();
     return 1;

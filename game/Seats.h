@@ -13,7 +13,7 @@ void SeatsOnRoomCreated();
 // only when the own id and the master's id are both found, in different seats: the game is reset
 // (before g_CurRoom takes the room, as above), the own seat numbers the slots and the other player
 // takes slot 1. false: nothing changed, and the handler leaves the room again.
-bool SeatsOnJoinRoom(const game::UserInfo (&seats)[2], const game::SeatFlagBytes (&flags)[2], const char* masterId);
+bool SeatsOnJoinRoom(const game::UserInfo (&seats)[2], const game::SeatFlags (&flags)[2], const char* masterId);
 
 // SV_ROOM_USER_JOINED: the newcomer takes the first free slot (not 0, no user) from the slot of
 // server seat 0 up to the room's maximum players, then from 0 up to there. The slot, or -1 when none

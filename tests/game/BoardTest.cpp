@@ -49,10 +49,10 @@ TEST_F(BoardTest, AddStoneRefusesTheFrameAndValuesThatAreNoColour)
 {
     CBoard& board = g_Game.m_Board;
     const struct {
-        int x, y, color;
+        int x, y, colour;
     } refused[] = {{0, 5, 1}, {20, 5, 1}, {5, 0, 2}, {5, 20, 2}, {-1, 5, 1}, {9999, 5, 1}, {5, 5, 0}, {5, 5, 3}, {5, 5, 1000}};
     for (const auto& r : refused) {
-        EXPECT_FALSE(board.AddStone(r.x, r.y, r.color)) << r.x << "," << r.y << " colour " << r.color;
+        EXPECT_FALSE(board.AddStone(r.x, r.y, r.colour)) << r.x << "," << r.y << " colour " << r.colour;
     }
     EXPECT_EQ(board.m_MoveCount, 0);
     EXPECT_TRUE(board.m_StoneList.empty());

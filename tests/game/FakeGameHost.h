@@ -20,7 +20,7 @@ public:
     // What the host was asked to do, in order (sends, sounds, dialog and panel calls).
     std::vector<std::string> log;
     std::vector<game::TimeoutRequest> timeouts;
-    std::vector<game::ExitReserveRequest> exitReserves;
+    std::vector<game::ExitReservation> exitReserves;
     std::vector<int> sounds;
     std::vector<std::string> messages;
 
@@ -50,7 +50,7 @@ public:
         timeouts.push_back(r);
         log.push_back("send timeout");
     }
-    void SendExitReserve(const game::ExitReserveRequest& r) override
+    void SendExitReserve(const game::ExitReservation& r) override
     {
         exitReserves.push_back(r);
         log.push_back("send exit reserve");
@@ -136,7 +136,7 @@ inline game::UserInfo MakeUser(int serial, const char* id, const char* nickname,
 {
     game::UserInfo u{};
     u.serial = serial;
-    SetText(u.id, id);
+    SetText(u.userId, id);
     SetText(u.nickname, nickname);
     u.wins = wins;
     u.losses = losses;

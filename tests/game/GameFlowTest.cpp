@@ -18,9 +18,9 @@ game::GameStartInfo StartRecord(const char* seat0, const char* seat1, int firstS
                                 int8_t leaveLocked = 0)
 {
     game::GameStartInfo s{};
-    SetId(s.id[0], seat0);
-    SetId(s.id[1], seat1);
-    for (auto& f : s.flags) {
+    SetId(s.userId[0], seat0);
+    SetId(s.userId[1], seat1);
+    for (auto& f : s.seats) {
         f.inGame = inGame;
         f.leaveLocked = leaveLocked;
     }
@@ -33,20 +33,20 @@ game::GameStartInfo StartRecord(const char* seat0, const char* seat1, int firstS
 game::TurnInfo TurnRecord(const char* id, float mover = 35.0f, float other = 35.0f)
 {
     game::TurnInfo t{};
-    SetId(t.id, id);
-    t.moverValue = mover;
-    t.otherValue = other;
+    SetId(t.userId, id);
+    t.mine = mover;
+    t.other = other;
     return t;
 }
 
 game::MoveRecord MoveEcho(const char* id, int x, int y, int color, int win = 0)
 {
     game::MoveRecord m{};
-    SetId(m.id, id);
+    SetId(m.userId, id);
     m.win = win;
     m.x = x;
     m.y = y;
-    m.color = color;
+    m.colour = color;
     return m;
 }
 
@@ -54,12 +54,12 @@ game::GameResultEntry ResultEntry(const char* id, int points, int wins, int loss
                                   int value = 0)
 {
     game::GameResultEntry e{};
-    SetId(e.id, id);
+    SetId(e.userId, id);
     e.gameValue = value;
     e.points = points;
     e.wins = wins;
     e.losses = losses;
-    e.pointChange = change;
+    e.change = change;
     e.extra = extra;
     return e;
 }
@@ -89,7 +89,7 @@ protected:
     void JoinAsGuest()
     {
         const game::UserInfo seats[2] = {bot, me};
-        const game::SeatFlagBytes flags[2] = {};
+        const game::SeatFlags flags[2] = {};
         ASSERT_TRUE(SeatsOnJoinRoom(seats, flags, "bot"));
         host.log.clear();
     }
@@ -253,7 +253,7 @@ TEST_F(GameFlowTest, WholeGamesAsGuestWinTimeOutAndDraw)
     EXPECT_EQ(g_Game.m_RemainingSec, 0);  // 50 ms left
     RunTicks(1);
     ASSERT_EQ(host.timeouts.size(), 1u);
-    EXPECT_STREQ(host.timeouts[0].id, "me");
+    EXPECT_STREQ(host.timeouts[0].userId, "me");
     RunTicks(200);  // the server takes its time: one report is enough
     EXPECT_EQ(host.timeouts.size(), 1u);
     EXPECT_EQ(g_Game.m_Remaining, 0);
@@ -320,7 +320,7 @@ TEST_F(GameFlowTest, InvalidStartsLeaveTheRoomAndStopTheGame)
         SetUp();
         JoinAsGuest();
         game::GameStartInfo start = c.start;
-        if (std::strcmp(c.name, "an unterminated id") == 0) std::memcpy(start.id[0], "abcdefghijklmnop", 16);
+        if (std::strcmp(c.name, "an unterminated id") == 0) std::memcpy(start.userId[0], "abcdefghijklmnop", 16);
         Start(start);
         const size_t leave = IndexOf("leave room");
         ASSERT_LT(leave, host.log.size()) << c.name;
@@ -363,7 +363,7 @@ TEST_F(GameFlowTest, EchoesOutsideAGameOrOffTheBoardAreDropped)
     };
     for (const game::MoveRecord& m : bad) {
         g_Game.OnMove(&m);
-        EXPECT_EQ(g_Game.m_Board.m_MoveCount, 1) << m.id << " " << m.x << "," << m.y << " colour " << m.color;
+        EXPECT_EQ(g_Game.m_Board.m_MoveCount, 1) << m.userId << " " << m.x << "," << m.y << " colour " << m.colour;
         EXPECT_EQ(g_Game.m_Board.m_StoneList.size(), 1u);
         EXPECT_EQ(std::memcmp(g_Game.m_Board.m_Stones, before.m_Stones, sizeof before.m_Stones), 0);
         EXPECT_EQ(g_Game.m_MyTurn, 1);
@@ -524,25 +524,25 @@ TEST_F(GameFlowTest, RequestsCarryTheOwnRecord)
     g_Game.SendExitReservation(1);
     g_Game.SendExitReservation(0);
     ASSERT_EQ(host.exitReserves.size(), 2u);
-    EXPECT_EQ(host.exitReserves[0].room, 42);
+    EXPECT_EQ(host.exitReserves[0].roomNo, 42);
     EXPECT_EQ(host.exitReserves[0].serial, 1);
-    EXPECT_STREQ(host.exitReserves[0].id, "me");
+    EXPECT_STREQ(host.exitReserves[0].userId, "me");
     EXPECT_EQ(host.exitReserves[0].flag, 1);
     EXPECT_EQ(host.exitReserves[1].flag, 0);
 
     // An id of 16 characters does not fit a request with its terminator: the field stays zero.
     game::UserInfo longId = me;
-    std::memcpy(longId.id, "abcdefghijklmnop", 16);
+    std::memcpy(longId.userId, "abcdefghijklmnop", 16);
     g_Players[0].SetInfo(longId);
     g_Game.SendExitReservation(1);
     const char zero[game::kIdSize] = {};
-    EXPECT_EQ(std::memcmp(host.exitReserves[2].id, zero, sizeof zero), 0);
+    EXPECT_EQ(std::memcmp(host.exitReserves[2].userId, zero, sizeof zero), 0);
     g_Players[1].SetInfo(bot);
     Start(StartRecord("abcdefghijklmnop", "bot", 0));
     ASSERT_EQ(g_Game.m_MyTurn, 1);
     RunTicks(700);
     ASSERT_EQ(host.timeouts.size(), 1u);
-    EXPECT_EQ(std::memcmp(host.timeouts[0].id, zero, sizeof zero), 0);
+    EXPECT_EQ(std::memcmp(host.timeouts[0].userId, zero, sizeof zero), 0);
 }
 
 TEST_F(GameFlowTest, TurnsNameTheirPlayerOrAreIgnored)

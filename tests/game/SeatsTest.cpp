@@ -14,7 +14,7 @@ protected:
     game::UserInfo me = MakeUser(1, "me", "Me", 10, 5, 2, 1500);
     game::UserInfo bot = MakeUser(2, "bot", "Bot", 3, 4, 0, 900);
     game::UserInfo third = MakeUser(3, "third", "Third");
-    game::SeatFlagBytes noFlags[2] = {};
+    game::SeatFlags noFlags[2] = {};
 
     void SetUp() override
     {
@@ -63,7 +63,7 @@ TEST_F(SeatsTest, SlotOfIdLooksAtTheTwoSlotsOnly)
     EXPECT_EQ(g_Game.SlotOfId(""), -1);  // even with an empty slot
     // A full-length id has no terminator; it is compared within its 16 bytes.
     game::UserInfo longId = MakeUser(4, "", "Long");
-    std::memcpy(longId.id, "abcdefghijklmnop", 16);
+    std::memcpy(longId.userId, "abcdefghijklmnop", 16);
     g_Players[1].SetInfo(longId);
     char probe[17] = "abcdefghijklmnop";
     EXPECT_EQ(g_Game.SlotOfId(probe), 1);
@@ -82,7 +82,7 @@ TEST_F(SeatsTest, RoomMasterSitsInSeatZeroAndTheGuestComesToSlotOne)
     EXPECT_TRUE(g_Players[1].IsEmpty());
     EXPECT_EQ(g_Players[0].m_InGame, 0);
     EXPECT_EQ(g_Players[0].m_Ready, 0);
-    EXPECT_STREQ(g_Players[0].m_Info.id, "me");
+    EXPECT_STREQ(g_Players[0].m_Info.userId, "me");
 
     EXPECT_EQ(SeatsOnUserJoined(bot, 2), 1);
     EXPECT_EQ(g_Players[1].m_Seat, 1);
@@ -104,13 +104,13 @@ TEST_F(SeatsTest, RoomMasterSitsInSeatZeroAndTheGuestComesToSlotOne)
 TEST_F(SeatsTest, GuestInSeatOneShowsTheMasterInSlotOne)
 {
     const game::UserInfo seats[2] = {bot, me};
-    const game::SeatFlagBytes flags[2] = {{1, -1, {}}, {1, 1, {}}};
+    const game::SeatFlags flags[2] = {{1, -1, {}}, {1, 1, {}}};
     ASSERT_TRUE(SeatsOnJoinRoom(seats, flags, "bot"));
     EXPECT_EQ(g_Game.m_MySeat, 1);
     EXPECT_EQ(g_Game.m_FirstSeatSlot, 1);
     EXPECT_EQ(g_Players[0].m_Seat, 1);
     EXPECT_EQ(g_Players[1].m_Seat, 0);
-    EXPECT_STREQ(g_Players[1].m_Info.id, "bot");
+    EXPECT_STREQ(g_Players[1].m_Info.userId, "bot");
     EXPECT_EQ(g_Players[1].m_Info.points, 900);
     EXPECT_EQ(g_Players[0].m_Info.points, 1500);  // the own record is not replaced
     EXPECT_EQ(g_Players[1].m_InGame, 1);
@@ -132,7 +132,7 @@ TEST_F(SeatsTest, GuestInSeatZeroOfAMasterInSeatOne)
     EXPECT_EQ(g_Game.m_MySeat, 0);
     EXPECT_EQ(g_Game.m_FirstSeatSlot, 0);
     EXPECT_EQ(g_Players[1].m_Seat, 1);
-    EXPECT_STREQ(g_Players[1].m_Info.id, "bot");
+    EXPECT_STREQ(g_Players[1].m_Info.userId, "bot");
 }
 
 TEST_F(SeatsTest, JoinReplyWithoutBothPlayersIsNotApplied)
@@ -155,7 +155,7 @@ TEST_F(SeatsTest, JoinReplyWithoutBothPlayersIsNotApplied)
     for (const Reply& r : replies) {
         EXPECT_FALSE(SeatsOnJoinRoom(r.seats, noFlags, r.master)) << r.name;
         EXPECT_EQ(g_Game.m_MySeat, 0) << r.name;
-        EXPECT_STREQ(g_Players[1].m_Info.id, "third") << r.name;
+        EXPECT_STREQ(g_Players[1].m_Info.userId, "third") << r.name;
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(SeatsTest, ResetKeepsTheSeatAndSetInfoReplacesTheWholeRecord)
     p.m_TurnFloat = 2.5f;
     game::UserInfo full;
     std::memset(&full, 0x5A, sizeof full);
-    full.id[0] = 'z';
+    full.userId[0] = 'z';
     p.SetInfo(full);
     EXPECT_EQ(std::memcmp(&p.m_Info, &full, sizeof full), 0);
     EXPECT_EQ(p.m_ChatMuted, 0);
