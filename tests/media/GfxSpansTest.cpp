@@ -233,3 +233,24 @@ TEST_F(GfxSpans, The565SpansWorkOn565Channels)
     EXPECT_EQ(t[1], 30 << 11);
     UseTables(555);
 }
+
+// The vector mix against the rule at every level, bit 15 set in half the pixels.
+TEST_F(GfxSpans, MixIsExactAtEveryLevel)
+{
+    std::mt19937 rng(2);
+    std::uniform_int_distribution<int> pix(0, 0xFFFF);
+    for (int l = 0; l <= 31; ++l) {
+        std::vector<WORD> src(61), dst(61), keyed;
+        for (auto& p : src) p = static_cast<WORD>(pix(rng));
+        for (auto& p : src) p = p == 0x7C1F ? 0 : p;
+        for (auto& p : dst) p = static_cast<WORD>(pix(rng) & 0x7FFF);
+        std::vector<WORD> got = dst;
+        gfxSpanAlpha555(got.data(), src.data(), 61, l);
+        keyed = dst;
+        gfxSpanKeyedAlpha(keyed.data(), src.data(), 0x7C1F, 61, l);
+        for (int i = 0; i < 61; ++i) {
+            ASSERT_EQ(got[i], RefMix(src[i], dst[i], l)) << "level " << l << " pixel " << i;
+            ASSERT_EQ(keyed[i], got[i]);
+        }
+    }
+}

@@ -123,24 +123,19 @@ inline uint32_t LoadU32(const BYTE* p)
 inline __m128i Load8(const WORD* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store8(WORD* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// Mix of eight 555 pixels: each channel floor(s * L / 32) + floor(d * (31 - L) / 32).
-inline __m128i Mix555x8(__m128i s, __m128i d, __m128i level, __m128i inverse)
+// Mix of eight 555 pixels: each channel floor(s * L / 32) + floor(d * (31 - L) / 32). One high-half
+// multiply by L << 11 gives red and blue at once (r L << 5 above floor(b L / 32)), another green
+// (g L), each then masked to the bits of its channel's floor; the channel sums stay below 32.
+inline __m128i Mix555x8(__m128i s, __m128i d, __m128i level11, __m128i inverse11)
 {
-    const __m128i m31 = _mm_set1_epi16(31);
-    __m128i sr = _mm_and_si128(_mm_srli_epi16(s, 10), m31);
-    __m128i sg = _mm_and_si128(_mm_srli_epi16(s, 5), m31);
-    __m128i sb = _mm_and_si128(s, m31);
-    __m128i dr = _mm_and_si128(_mm_srli_epi16(d, 10), m31);
-    __m128i dg = _mm_and_si128(_mm_srli_epi16(d, 5), m31);
-    __m128i db = _mm_and_si128(d, m31);
-    __m128i r = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sr, level), 5),
-                              _mm_srli_epi16(_mm_mullo_epi16(dr, inverse), 5));
-    __m128i g = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sg, level), 5),
-                              _mm_srli_epi16(_mm_mullo_epi16(dg, inverse), 5));
-    __m128i b = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sb, level), 5),
-                              _mm_srli_epi16(_mm_mullo_epi16(db, inverse), 5));
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 10), _mm_slli_epi16(g, 5)), b);
+    const __m128i rb = _mm_set1_epi16(0x7C1F), g = _mm_set1_epi16(0x03E0);
+    __m128i srb = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(s, rb), level11), rb);
+    __m128i sg = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(s, g), level11), g);
+    __m128i drb = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, rb), inverse11), rb);
+    __m128i dg = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, g), inverse11), g);
+    return _mm_add_epi16(_mm_add_epi16(srb, sg), _mm_add_epi16(drb, dg));
 }
+inline __m128i Level11(unsigned level) { return _mm_set1_epi16(static_cast<short>(level << 11)); }
 #endif
 
 // Pixels equal to the key are left out.
@@ -170,8 +165,7 @@ inline void Mix555Run(WORD* dst, const WORD* src, int n, unsigned level)
 {
     int i = 0;
 #if LUMO_GFX_SSE2
-    const __m128i l = _mm_set1_epi16(static_cast<short>(level));
-    const __m128i il = _mm_set1_epi16(static_cast<short>(31 - level));
+    const __m128i l = Level11(level), il = Level11(31 - level);
     for (; i + 8 <= n; i += 8) Store8(dst + i, Mix555x8(Load8(src + i), Load8(dst + i), l, il));
 #endif
     for (; i < n; ++i) dst[i] = Mix<Fmt555>(src[i], dst[i], level);
@@ -182,8 +176,7 @@ inline void KeyedMix555Run(WORD* dst, const WORD* src, int n, WORD key, unsigned
     int i = 0;
 #if LUMO_GFX_SSE2
     const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-    const __m128i l = _mm_set1_epi16(static_cast<short>(level));
-    const __m128i il = _mm_set1_epi16(static_cast<short>(31 - level));
+    const __m128i l = Level11(level), il = Level11(31 - level);
     for (; i + 8 <= n; i += 8) {
         __m128i s = Load8(src + i);
         __m128i m = _mm_cmpeq_epi16(s, k);
