@@ -81,7 +81,7 @@ TEST(GfxLines, InvertedRunsInvertEveryPixel)
     EXPECT_EQ(c.At(5, 5), 0x1234);
 }
 
-TEST(GfxLines, LinesStepAndClipAsSpecified)
+TEST(GfxLines, LinesStepAndClipAtTheEdges)
 {
     const Clip full{0, 0, 9, 9};
     struct Case {

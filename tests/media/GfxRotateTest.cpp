@@ -58,7 +58,7 @@ TestCut Numbered()
 
 }  // namespace
 
-TEST(GfxAngles, PointsTurnAndRoundAsSpecified)
+TEST(GfxAngles, PointsTurnAndRoundHalfUp)
 {
     struct Case {
         float angle;
