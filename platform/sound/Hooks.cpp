@@ -97,33 +97,39 @@ void SetWindowHooks(const WindowHooks& hooks)
     Hooks() = hooks;
 }
 
+WindowHooks CurrentHooks()
+{
+    std::lock_guard<std::mutex> lock(HooksMutex());
+    return Hooks();
+}
+
 HWND CreateHiddenWindow(const HiddenWindowSpec& spec)
 {
-    auto fn = Hooks().createHidden;
+    auto fn = CurrentHooks().createHidden;
     return fn ? fn(spec) : nullptr;
 }
 
 BOOL DestroyHiddenWindow(HWND window)
 {
-    auto fn = Hooks().destroy;
+    auto fn = CurrentHooks().destroy;
     return fn ? fn(window) : FALSE;
 }
 
 LONG_PTR GetHiddenWindowUserData(HWND window)
 {
-    auto fn = Hooks().getUserData;
+    auto fn = CurrentHooks().getUserData;
     return fn ? fn(window) : 0;
 }
 
 LRESULT DefaultWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto fn = Hooks().defProc;
+    auto fn = CurrentHooks().defProc;
     return fn ? fn(window, msg, wParam, lParam) : 0;
 }
 
 BOOL PostWindowMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto fn = Hooks().post;
+    auto fn = CurrentHooks().post;
     return fn ? fn(window, msg, wParam, lParam) : FALSE;
 }
 

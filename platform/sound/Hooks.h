@@ -43,6 +43,7 @@ struct WindowHooks {
     BOOL (*post)(HWND, UINT, WPARAM, LPARAM) = nullptr;
 };
 void SetWindowHooks(const WindowHooks& hooks);  // members left null take the defaults
+WindowHooks CurrentHooks();
 
 HWND CreateHiddenWindow(const HiddenWindowSpec& spec);
 BOOL DestroyHiddenWindow(HWND window);

@@ -30,7 +30,10 @@ inline void Put32(Bytes& b, uint32_t v)
     Put16(b, v & 0xFFFF);
     Put16(b, v >> 16);
 }
-inline void PutTag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+inline void PutTag(Bytes& b, const char* t)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+}
 
 // One chunk: tag, size (as given, or the true size), payload and the pad byte of an odd size.
 inline Bytes Chunk(const char* tag, const Bytes& payload, int64_t claimedSize = -1)
