@@ -275,6 +275,9 @@ TEST_F(SoundTest, DeviceStartStopsAtTheFirstFailingStep)
     ASSERT_EQ(xSound::InitDevice(nullptr), DS_OK);
     EXPECT_EQ(g_DSReady, 1);
     EXPECT_NE(g_DSListener, nullptr);
+    // A second start replaces the first device rather than leaking it.
+    ASSERT_EQ(xSound::InitDevice(nullptr), DS_OK);
+    EXPECT_EQ(g_DSReady, 1);
 }
 
 TEST_F(SoundBufferTest, Load3DNeedsAReadyDeviceAndKeepsThe3DInterface)

@@ -4,6 +4,7 @@
 // folder the program lies in (the generated Sound/ and Common/ folders), and says what it did.
 // Where no audio device opens, the table falls back to the system's player as the client does, and
 // where that cannot play either, every effect stays silent. --recording uses the silent device.
+// Exit status 1 when the device is up but an effect could not be loaded (a missing or bad file).
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
     else
         std::printf("sound device: none, effects go through the system player\n");
 
-    int silent = 0;
+    int missing = 0;
     for (int index : indices) {
         if (index < 0 || index >= kSoundSlots) continue;
         bool loaded = g_Sound.m_Slots[index].m_Buffers != nullptr;
@@ -66,10 +67,10 @@ int main(int argc, char** argv)
         bool sounding = platform::sound::IsAnyPlaying();
         std::printf("%2d %-40s %s\n", index, g_Sound.m_Files[index].c_str(),
                     sounding ? "playing" : (loaded || !g_Sound.m_DeviceReady ? "silent" : "not loaded"));
-        if (!sounding) ++silent;
+        if (g_Sound.m_DeviceReady && !loaded) ++missing;
         platform::sound::WaitForSilence(3000);
         Sleep(150);
     }
     g_Sound.Release();
-    return silent == 0 ? 0 : 1;
+    return missing == 0 ? 0 : 1;
 }
