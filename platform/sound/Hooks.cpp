@@ -11,16 +11,17 @@ namespace {
 
 std::atomic<PathResolver> g_Resolver{nullptr};
 
+// Never destroyed: the sound table's exit-time destruction still destroys its window through them.
 std::mutex& HooksMutex()
 {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex();
+    return *m;
 }
 
 WindowHooks& Hooks()
 {
-    static WindowHooks h;
-    return h;
+    static WindowHooks* h = new WindowHooks();
+    return *h;
 }
 
 bool Exists(const std::string& p)
