@@ -174,6 +174,10 @@ KV_EXPORT int KVRunParamDLL_Load(void* set, const char* text, unsigned char flag
     }
     s->params.clear();
     Store(*s, items);
+#ifdef KVRUNPARAM_RESULT_FROM_ENV
+    // Test build: a result code to answer with, for the caller's handling of codes.
+    if (const char* forced = std::getenv(KVRUNPARAM_RESULT_FROM_ENV); forced && *forced) return std::atoi(forced);
+#endif
     return kSuccess;
 }
 #endif
