@@ -143,14 +143,15 @@ std::string Set(std::string_view text, std::string_view section, std::string_vie
     if (found) {
         out.append(text.substr(0, insertAt));
         // The section's last line may be the file's last one, without a line break.
-        if (insertAt > 0 && text[insertAt - 1] != '\n') out += eol;
+        if (insertAt > 0 && text[insertAt - 1] != '\n') out += text[insertAt - 1] == '\r' ? "\n" : eol;
         out += entry;
         out += eol;
         out.append(text.substr(insertAt));
         return out;
     }
     out.assign(text.data(), text.size());
-    if (!out.empty() && out.back() != '\n') out += eol;
+    // Finish a last line that has no line break (or only half of one).
+    if (!out.empty() && out.back() != '\n') out += out.back() == '\r' ? "\n" : eol;
     out += '[';
     out.append(section);
     out += ']';

@@ -69,6 +69,9 @@ TEST(IniText, SetEditsOneLineAndKeepsTheRest)
     // A file with LF line ends keeps them; an empty one gets CR LF.
     EXPECT_EQ(platform::ini::Set("[a]\nx=1\n", "a", "y", "2"), "[a]\nx=1\ny=2\n");
     EXPECT_EQ(platform::ini::Set("", "s", "k", "v"), "[s]\r\nk=v\r\n");
+    // A last line cut after its CR gets the rest of its line break, not a second one.
+    EXPECT_EQ(platform::ini::Set("[a]\r\nx=1\r", "b", "k", "v"), "[a]\r\nx=1\r\n[b]\r\nk=v\r\n");
+    EXPECT_EQ(platform::ini::Set("[a]\r\nx=1\r", "a", "k", "v"), "[a]\r\nx=1\r\nk=v\r\n");
 }
 
 TEST(IniText, RefusesWhatWouldBreakTheFileStructure)
