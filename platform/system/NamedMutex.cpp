@@ -24,8 +24,14 @@ struct KernelObject {
 };
 
 std::mutex g_lock;
-std::set<KernelObject*> g_handles;
 std::string g_folderOverride;
+
+// Never destroyed, so a handle can still be closed by a destructor that runs at exit.
+std::set<KernelObject*>& Handles()
+{
+    static auto* h = new std::set<KernelObject*>;
+    return *h;
+}
 
 // Makes (or checks) a folder that only this user can use, so nobody else can plant or hold our
 // lock files.
@@ -101,7 +107,7 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name)
     }
     {
         std::lock_guard<std::mutex> lock(g_lock);
-        g_handles.insert(object);
+        Handles().insert(object);
     }
     SetLastError(error);
     return object;
@@ -113,7 +119,7 @@ BOOL CloseHandle(HANDLE handle)
     auto* object = static_cast<KernelObject*>(handle);
     {
         std::lock_guard<std::mutex> lock(g_lock);
-        if (!object || g_handles.erase(object) == 0) {
+        if (!object || Handles().erase(object) == 0) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }

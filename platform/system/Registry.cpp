@@ -25,8 +25,14 @@ struct RegKeyObject {
 };
 
 std::mutex g_lock;
-std::set<RegKeyObject*> g_keys;
 std::string g_fileOverride;
+
+// Never destroyed, so a key can still be used by a destructor that runs at exit.
+std::set<RegKeyObject*>& Keys()
+{
+    static auto* k = new std::set<RegKeyObject*>;
+    return *k;
+}
 
 std::string Fold(std::string_view s)
 {
@@ -201,7 +207,7 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result)
     } else {
         std::lock_guard<std::mutex> lock(g_lock);
         auto* open = reinterpret_cast<RegKeyObject*>(key);
-        if (!g_keys.count(open)) return ERROR_INVALID_HANDLE;
+        if (!Keys().count(open)) return ERROR_INVALID_HANDLE;
         base = open->path;
     }
     std::string path = NormalisePath(base + "\\" + (subKey ? subKey : ""));
@@ -224,7 +230,7 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result)
         return ERROR_FILE_NOT_FOUND;
     }
     std::lock_guard<std::mutex> lock(g_lock);
-    g_keys.insert(object);
+    Keys().insert(object);
     *result = reinterpret_cast<HKEY>(object);
     return ERROR_SUCCESS;
 }
@@ -234,7 +240,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
     using namespace platform;
     std::lock_guard<std::mutex> lock(g_lock);
     auto* object = reinterpret_cast<RegKeyObject*>(key);
-    if (!g_keys.count(object)) return ERROR_INVALID_HANDLE;
+    if (!Keys().count(object)) return ERROR_INVALID_HANDLE;
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
     auto it = object->values.find(Fold(valueName ? valueName : ""));
     if (it == object->values.end()) return ERROR_FILE_NOT_FOUND;
@@ -262,7 +268,7 @@ LSTATUS RegCloseKey(HKEY key)
     if (RootName(key)) return ERROR_SUCCESS;
     std::lock_guard<std::mutex> lock(g_lock);
     auto* object = reinterpret_cast<RegKeyObject*>(key);
-    if (!g_keys.erase(object)) return ERROR_INVALID_HANDLE;
+    if (!Keys().erase(object)) return ERROR_INVALID_HANDLE;
     delete object;
     return ERROR_SUCCESS;
 }

@@ -34,12 +34,19 @@ struct Table {
 };
 
 std::mutex g_lock;
-std::set<ServiceHandle*> g_handles;
 
+// Never destroyed: the messenger service is put back by a destructor that runs at exit, possibly
+// after this file's objects would have gone.
 Table& Services()
 {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
+}
+
+std::set<ServiceHandle*>& Handles()
+{
+    static auto* h = new std::set<ServiceHandle*>;
+    return *h;
 }
 
 std::string Fold(const char* s)
@@ -53,7 +60,7 @@ std::string Fold(const char* s)
 ServiceEntry* Lookup(SC_HANDLE handle)
 {
     auto* h = reinterpret_cast<ServiceHandle*>(handle);
-    if (!g_handles.count(h) || h->manager) return nullptr;
+    if (!Handles().count(h) || h->manager) return nullptr;
     auto it = Services().services.find(h->name);
     return it == Services().services.end() ? nullptr : &it->second;
 }
@@ -123,7 +130,7 @@ SC_HANDLE OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD)
         return nullptr;
     }
     auto* h = new ServiceHandle{true, {}};
-    g_handles.insert(h);
+    Handles().insert(h);
     SetLastError(ERROR_SUCCESS);
     return reinterpret_cast<SC_HANDLE>(h);
 }
@@ -133,7 +140,7 @@ SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD)
     using namespace platform;
     std::lock_guard<std::mutex> lock(g_lock);
     auto* m = reinterpret_cast<ServiceHandle*>(manager);
-    if (!g_handles.count(m) || !m->manager) {
+    if (!Handles().count(m) || !m->manager) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -143,7 +150,7 @@ SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR serviceName, DWORD)
         return nullptr;
     }
     auto* h = new ServiceHandle{false, name};
-    g_handles.insert(h);
+    Handles().insert(h);
     SetLastError(ERROR_SUCCESS);
     return reinterpret_cast<SC_HANDLE>(h);
 }
@@ -223,7 +230,7 @@ BOOL CloseServiceHandle(SC_HANDLE handle)
     using namespace platform;
     std::lock_guard<std::mutex> lock(g_lock);
     auto* h = reinterpret_cast<ServiceHandle*>(handle);
-    if (!g_handles.erase(h)) {
+    if (!Handles().erase(h)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
