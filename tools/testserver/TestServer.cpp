@@ -168,6 +168,12 @@ void CTestServer::Flush(TestConnection& c)
 {
     if (c.fd < 0) return;
     if (!c.out.empty()) {
+        if (c.bytewise) {
+            // Paced, so that the client's reads see the bytes one by one.
+            const int64_t now = MonotonicMs();
+            if (now < c.nextByteAt) return;
+            c.nextByteAt = now + 3;
+        }
         size_t want = c.bytewise ? 1 : c.out.size();
         ssize_t n = ::send(c.fd, c.out.data(), want, MSG_NOSIGNAL);
         if (n > 0) {
@@ -202,7 +208,7 @@ void CTestServer::Run()
         for (auto& c : m_Conns) {
             if (c->fd < 0) continue;
             short ev = POLLIN;
-            if (!c->out.empty()) ev |= POLLOUT;
+            if (!c->out.empty() && !c->bytewise) ev |= POLLOUT;
             bytewise |= c->bytewise && !c->out.empty();
             fds.push_back({c->fd, ev, 0});
         }
@@ -216,6 +222,9 @@ void CTestServer::Run()
             if (!c) continue;
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*c);
             if (c->fd >= 0 && (fds[i].revents & POLLOUT)) Flush(*c);
+        }
+        for (auto& c : m_Conns) {
+            if (c->fd >= 0 && c->bytewise && !c->out.empty()) Flush(*c);
         }
         // Connections that want to close with nothing to send, and new greetings, go out at once.
         for (auto& c : m_Conns)

@@ -23,7 +23,8 @@ struct TestConnection {
     CPacketFramer framer;
     std::vector<BYTE> out;  // bytes queued for sending
     bool closeAfterFlush = false;
-    bool bytewise = false;  // send one byte per write
+    bool bytewise = false;  // send one byte per write, a few milliseconds apart
+    int64_t nextByteAt = 0;
 };
 
 // What happens on a connection: on accept, and for every whole message received. A handler sends with
