@@ -387,7 +387,7 @@ TEST_F(SockCmndTest, MessageLongerThanTheBufferEndsTheConnection)
 // handler of the login's answer, as the dispatcher does.
 TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
 {
-    std::string log = std::string(LUMO_RUN_DIR) + "/testserver-road.log";
+    std::string log = std::string(LUMO_RUN_DIR) + "/testserver-road-" + std::to_string(getpid()) + ".log";
     TestServerProcess server("master", log);
     ASSERT_GT(server.Port(), 0);
     host.masterSock = Connect(server.Port());
@@ -462,4 +462,5 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
     all << in.rdbuf();
     EXPECT_NE(all.str().find("recv conn=2 type=12 seq=1"), std::string::npos) << all.str();
     EXPECT_EQ(all.str().find("secret-auth"), std::string::npos);
+    std::remove(log.c_str());
 }
