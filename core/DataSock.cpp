@@ -66,9 +66,10 @@ void CDataSock::Lose()
 
 void CDataSock::SendPacket(const BYTE* bytes, int length)
 {
-    if (!m_Connected || !bytes || length <= 0) return;
+    // Fewer bytes than a header are no message: nothing to stamp or scramble.
+    if (!m_Connected || !bytes || length < PACKET_HEADER_SIZE) return;
     ++m_Sequence;
-    if (length < PACKET_HEADER_SIZE || length > m_SendBuf.FreeSpace()) {
+    if (length > m_SendBuf.FreeSpace()) {
         Lose();
         return;
     }

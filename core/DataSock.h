@@ -27,7 +27,7 @@ public:
     // on a failure at once, with its text in m_ErrorText.
     BOOL Connect(HWND owner, const char* host, UINT port, int slot);
     // Stamps the next sequence number, scrambles a copy of the message into the send buffer and
-    // flushes. Nothing when not connected or for a length of zero or less; a message that does not fit
+    // flushes. Nothing when not connected or for fewer bytes than a header; a message that does not fit
     // loses the connection. The caller's bytes are left as they were.
     void SendPacket(const BYTE* bytes, int length);
     // One read into the receive buffer: the bytes read, 0 when nothing was (the connection may then be
