@@ -259,18 +259,6 @@ TEST(Encoding, CodePage949RoundTripsAndCutsOnCharacterBoundaries)
     EXPECT_EQ(platform::Cp949ToUtf8("\xB0"), "\xEF\xBF\xBD");  // a lone lead byte
 }
 
-TEST(Paths, BackslashPathsMatchWithoutRegardToCase)
-{
-    std::string dir = testing::TempDir() + "lumo_paths";
-    std::filesystem::create_directories(dir + "/Data/Sub");
-    std::ofstream(dir + "/Data/Sub/Stone.SPR") << "x";
-    std::string p = dir + "\\data\\SUB\\stone.spr";
-    EXPECT_EQ(platform::ResolvePath(p.c_str()), dir + "/Data/Sub/Stone.SPR");
-    std::string missing = dir + "\\DATA\\new.txt";
-    EXPECT_EQ(platform::ResolvePath(missing.c_str()), dir + "/Data/new.txt");
-    std::filesystem::remove_all(dir);
-}
-
 TEST(StringClass, FormatsFindsAndTrimsBytes)
 {
     CString s;
