@@ -44,8 +44,21 @@ void SetScreenSize(int width, int height)
 const GdiBitmap& ComposeScreen()
 {
     GdiBitmap& s = Screen();
-    gdi::FillSurfaceRect(&s, RECT{0, 0, s.width, s.height}, kDesktop);
     const auto& tops = win::TopLevels();
+    // The desktop shows only where no window covers it.
+    Region bare(RECT{0, 0, s.width, s.height});
+    for (HWND h : tops) {
+        win::Window* w = win::Get(h);
+        if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
+        if (w->region) {
+            Region shape = *w->region;
+            shape.Offset(w->rect.left, w->rect.top);
+            bare.Subtract(shape);
+        } else {
+            bare.Subtract(w->rect);
+        }
+    }
+    bare.ForEachRectIn(RECT{0, 0, s.width, s.height}, [&](const RECT& r) { gdi::FillSurfaceRect(&s, r, kDesktop); });
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         win::Window* w = win::Get(*it);
         if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;

@@ -1,6 +1,7 @@
 // The real window: the composed screen shown through SDL2, with its mouse, keyboard and text input.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/Encoding.h"
@@ -59,6 +60,16 @@ public:
 
     bool Open(std::string* error)
     {
+        // Without a display SDL would fall back to a driver that shows nothing; that is no display.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wl = std::getenv("WAYLAND_DISPLAY");
+        const char* forced = std::getenv("SDL_VIDEODRIVER");
+        if ((!x11 || !*x11) && (!wl || !*wl) && (!forced || !*forced)) {
+            if (error) *error = "no display (DISPLAY is not set)";
+            return false;
+        }
+        // Termination signals keep their usual meaning for this process.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (error) *error = SDL_GetError();
             return false;
