@@ -41,7 +41,7 @@ void SetName14(char* dst, const char* name)
 {
     // A bounded copy: the bytes after a terminator are zero, and a long name fills the field.
     std::memset(dst, 0, kAniNameSize);
-    if (name) std::strncpy(dst, name, kAniNameSize);
+    if (name) std::memcpy(dst, name, strnlen(name, kAniNameSize));
 }
 
 bool NameIs(const char* field, const char* name)

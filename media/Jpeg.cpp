@@ -82,19 +82,20 @@ BYTE* DecodeAttached(j_decompress_ptr cinfo, BYTE* volatile* holder, int* width,
     BYTE* image = static_cast<BYTE*>(std::malloc(w * 3 * h));
     if (!image) return nullptr;
     *holder = image;
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                  static_cast<JDIMENSION>(w * comps), 1);
+    // Colour rows are decoded straight into their place in the image; grey rows go through one row
+    // from the library's image pool and are widened into the image.
+    JSAMPARRAY grey = comps == 1 ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                                 static_cast<JDIMENSION>(w), 1)
+                                 : nullptr;
     while (cinfo->output_scanline < cinfo->output_height) {
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1) {
+        const size_t y = cinfo->output_scanline;
+        JSAMPROW direct = image + y * w * 3;
+        if (jpeg_read_scanlines(cinfo, grey ? grey : &direct, 1) != 1) {
             *holder = nullptr;
             std::free(image);
             return nullptr;
         }
-        int y = static_cast<int>(cinfo->output_scanline) - 1;
-        if (comps == 3)
-            JpegCopyRgbRow(row[0], static_cast<int>(w), image, y);
-        else
-            JpegCopyGreyRow(row[0], static_cast<int>(w), image, y);
+        if (grey) JpegCopyGreyRow(grey[0], static_cast<int>(w), image, static_cast<int>(y));
     }
     StoreSize(width, height, static_cast<int>(w), static_cast<int>(h));
     return image;
@@ -448,45 +449,52 @@ int DitherRgb24With(const BYTE* src, int width, int height, BYTE** out, int neig
     // Byte k of a pixel takes its lost bits from the mask that maps it: byte 0 mask C, 1 B, 2 A.
     const DWORD lost[3] = {g_Dither.lost[2], g_Dither.lost[1], g_Dither.lost[0]};
     const DWORD fill = ~g_Dither.all;
+    // Gives up to amount to a byte without passing 255; returns what it took.
+    auto give = [](BYTE& q, int amount) {
+        int room = 255 - q;
+        int a = amount < room ? amount : room;
+        q = static_cast<BYTE>(q + a);
+        return a;
+    };
+    // The error of each byte goes to two neighbours by thirds (halves in the last column), and what
+    // they did not take to a third; a one-pixel-wide image gives it all to the pixel below.
+    auto spread = [&](BYTE* p, size_t first, size_t second, size_t rest, bool halves) {
+        for (int k = 0; k < 3; ++k) {
+            int e = static_cast<int>(p[k] & lost[k]);
+            if (!e) continue;
+            int share = halves ? e / 2 : e / 3;
+            int s = halves ? 0 : give(p[first + k], share);
+            s += give(p[second + k], share);
+            give(p[rest + k], e - s);
+        }
+    };
+    auto pack = [&](const BYTE* p, BYTE*& o) {
+        DWORD v = (ShiftChannel(p[2], g_Dither.shift[0]) & g_Dither.mask[0]) |
+                  (ShiftChannel(p[1], g_Dither.shift[1]) & g_Dither.mask[1]) |
+                  (ShiftChannel(p[0], g_Dither.shift[2]) & g_Dither.mask[2]) | fill;
+        for (int b = 0; b < bpp; ++b) *o++ = static_cast<BYTE>(v >> (8 * b));
+    };
     BYTE* o = dst;
     for (int y = 0; y < height; ++y) {
-        const bool spread = y < height - 1;
-        for (int x = 0; x < width; ++x) {
-            BYTE* p = work + (static_cast<size_t>(y) * w + x) * 3;
-            if (spread) {
-                for (int k = 0; k < 3; ++k) {
-                    int e = static_cast<int>(p[k] & lost[k]);
-                    if (!e) continue;
-                    int s = 0;
-                    auto give = [&](size_t offset, int amount) {
-                        BYTE& q = p[offset + k];
-                        int room = 255 - q;
-                        int a = amount < room ? amount : room;
-                        if (a > 0) {
-                            q = static_cast<BYTE>(q + a);
-                            s += a;
-                        }
-                    };
-                    if (width == 1) {
-                        give(below, e);
-                    } else if (x == 0) {
-                        give(3, e / 3);
-                        give(below, e / 3);
-                        give(below + 3, e - s);
-                    } else if (x == width - 1) {
-                        give(below, e / 2);
-                        give(below - 3, e - s);
-                    } else {
-                        give(below - 3, e / 3);
-                        give(below, e / 3);
-                        give(chosen, e - s);
-                    }
-                }
+        BYTE* row = work + static_cast<size_t>(y) * w * 3;
+        if (y < height - 1) {
+            if (width == 1) {
+                for (int k = 0; k < 3; ++k) give(row[below + k], static_cast<int>(row[k] & lost[k]));
+                pack(row, o);
+                continue;
             }
-            DWORD v = (ShiftChannel(p[2], g_Dither.shift[0]) & g_Dither.mask[0]) |
-                      (ShiftChannel(p[1], g_Dither.shift[1]) & g_Dither.mask[1]) |
-                      (ShiftChannel(p[0], g_Dither.shift[2]) & g_Dither.mask[2]) | fill;
-            for (int b = 0; b < bpp; ++b) *o++ = static_cast<BYTE>(v >> (8 * b));
+            spread(row, 3, below, below + 3, false);
+            pack(row, o);
+            for (int x = 1; x < width - 1; ++x) {
+                BYTE* p = row + static_cast<size_t>(x) * 3;
+                spread(p, below - 3, below, chosen, false);
+                pack(p, o);
+            }
+            BYTE* last = row + (w - 1) * 3;
+            spread(last, 0, below, below - 3, true);
+            pack(last, o);
+        } else {
+            for (int x = 0; x < width; ++x) pack(row + static_cast<size_t>(x) * 3, o);
         }
     }
     std::free(work);

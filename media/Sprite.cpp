@@ -25,21 +25,6 @@ void ClampAlpha(BYTE* plane, size_t n)
     }
 }
 
-// Turns decoded RGB into 555 pixels the way the cut asks for (error diffusion or plain).
-BYTE* RgbTo555(const BYTE* rgb, int width, int height, int dither)
-{
-    if (dither == 1) {
-        SetDitherMasks(0x001F, 0x03E0, 0x7C00, 2);
-        BYTE* out = nullptr;
-        return DitherRgb24(rgb, width, height, &out) ? out : nullptr;
-    }
-    size_t n = static_cast<size_t>(width) * height;
-    WORD* out = static_cast<WORD*>(std::malloc(n * 2));
-    if (!out) return nullptr;
-    for (size_t i = 0; i < n; ++i) out[i] = Rgb24To555(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
-    return reinterpret_cast<BYTE*>(out);
-}
-
 }  // namespace
 
 void FreeCut(xCut& cut)
@@ -204,16 +189,15 @@ int xSprite::ReadCut(void* input, int index, const char* name)
             return 0;
         }
         int dw = 0, dh = 0;
-        JpegStatus status;
-        BYTE* rgb = JpegDecodeMemory(stream.data(), stream.size(), &dw, &dh, w, h, &status);
-        if (!rgb) {
-            OnError(status == JpegStatus::SizeMismatch ? kSprErrJpegSize : kSprErrJpegRead);
-            return 0;
-        }
-        BYTE* pixels = RgbTo555(rgb, w, h, rec.dither);
-        std::free(rgb);
+        JpegStatus status = JpegStatus::Undecodable;
+        BYTE* pixels = JpegMemoryToPixels(stream.data(), stream.size(), &dw, &dh, rec.dither, w, h, &status);
         if (!pixels) {
-            OnError(kSprErrImageAlloc);
+            if (status == JpegStatus::SizeMismatch)
+                OnError(kSprErrJpegSize);
+            else if (status == JpegStatus::Ok)
+                OnError(kSprErrImageAlloc);
+            else
+                OnError(kSprErrJpegRead);
             return 0;
         }
         cut.m_Pixels = pixels;

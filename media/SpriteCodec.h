@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/base/Types.h"
@@ -83,3 +84,16 @@ inline WORD Rgb24To555(int r, int g, int b)
 // The conversion of one pixel between two formats, or null when there is none for the pair.
 using PixelConverter = WORD (*)(WORD);
 PixelConverter FindPixelConverter(int from, int to);
+
+// JPEG cuts: the stream decoded and turned into 555 pixels (error-diffused when dither is 1, which sets
+// bit 15 of every pixel; else each channel's top five bits). Result: a malloc'd block of width x height
+// pixels, or null (width and height are set to 0 first).
+enum class JpegStatus;
+BYTE* JpegStreamToPixels(FILE* file, int* width, int* height, int dither);
+BYTE* JpegFileToPixels(const char* path, int* width, int* height, int dither);
+// The same from a stream held in exactly size bytes; a stream of another size than expectWidth x
+// expectHeight (when given) is refused from its header.
+BYTE* JpegMemoryToPixels(const BYTE* data, size_t size, int* width, int* height, int dither, int expectWidth = 0,
+                         int expectHeight = 0, JpegStatus* status = nullptr);
+// 24-bit RGB to 555 pixels as a JPEG cut asks for it; a malloc'd block or null.
+BYTE* JpegRgbTo555(const BYTE* rgb, int width, int height, int dither);

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "media/Jpeg.h"
+#include "media/SpriteCodec.h"
 #include "tests/media/SpriteFixtures.h"
 
 namespace {
@@ -335,4 +336,30 @@ TEST(Jpeg, WarningsGoToTheHookExceptInQuietDecodes)
     std::free(img);
     EXPECT_EQ(g_Warnings, 1);
     SetJpegMessageHook(old);
+}
+
+TEST(Jpeg, CutDecoderGives555Pixels)
+{
+    const int w = 20, h = 12;
+    std::vector<BYTE> stream = Encode(fixtures::Picture(w, h), w, h, 1, 85);
+    int rw, rh, comps;
+    std::vector<BYTE> ref = ReferenceDecode(stream, &rw, &rh, &comps);
+    std::string path = TempPath("cut.jpg");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(stream.data(), 1, stream.size(), f);
+    std::fclose(f);
+    int dw = -1, dh = -1;
+    BYTE* px = JpegFileToPixels(path.c_str(), &dw, &dh, 0);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(dw * 100 + dh, w * 100 + h);
+    const WORD* p = reinterpret_cast<const WORD*>(px);
+    for (int i = 0; i < w * h; ++i) ASSERT_EQ(p[i], Rgb24To555(ref[i * 3], ref[i * 3 + 1], ref[i * 3 + 2]));
+    std::free(px);
+    px = JpegMemoryToPixels(stream.data(), stream.size(), &dw, &dh, 1);
+    ASSERT_NE(px, nullptr);
+    p = reinterpret_cast<const WORD*>(px);
+    for (int i = 0; i < w * h; ++i) ASSERT_TRUE(p[i] & 0x8000);
+    std::free(px);
+    EXPECT_EQ(JpegFileToPixels("missing.jpg", &dw, &dh, 0), nullptr);
+    EXPECT_EQ(dw + dh, 0);
 }
