@@ -55,7 +55,7 @@ public:
     void SetSceneData(xSceneData* scenes) { m_Scenes = scenes; }
     // The header's animation count; by default the number of groups or animations written.
     void SetAniCount(int count) { m_AniCount = count; m_AniCountSet = true; }
-    void SetHeaderField(int bytesPerPixel) { m_BytesPerPixel = bytesPerPixel; }
+    void SetBytesPerPixel(int bytesPerPixel) { m_BytesPerPixel = bytesPerPixel; }
     // Bytes appended after the blocks.
     void SetTrailer(std::vector<BYTE> bytes) { m_Trailer = std::move(bytes); }
 
