@@ -1,20 +1,16 @@
 #include "media/MediaFile.h"
 
-#include <string>
+#include "platform/system/Files.h"
 
 namespace {
 
-FILE* OpenPlain(const char* path, const char* mode)
+FILE* OpenResolved(const char* path, const char* mode)
 {
     if (!path || !mode) return nullptr;
-    std::string p(path);
-    for (char& c : p) {
-        if (c == '\\') c = '/';
-    }
-    return std::fopen(p.c_str(), mode);
+    return platform::OpenFile(path, mode);
 }
 
-MediaOpenHook g_OpenHook = OpenPlain;
+MediaOpenHook g_OpenHook = OpenResolved;
 
 }  // namespace
 
@@ -23,6 +19,6 @@ FILE* MediaOpenFile(const char* path, const char* mode) { return g_OpenHook(path
 MediaOpenHook SetMediaOpenHook(MediaOpenHook hook)
 {
     MediaOpenHook old = g_OpenHook;
-    g_OpenHook = hook ? hook : OpenPlain;
+    g_OpenHook = hook ? hook : OpenResolved;
     return old;
 }

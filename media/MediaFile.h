@@ -1,6 +1,6 @@
 // How the media library opens the files it is given by name. Paths arrive as the client writes them
-// (".\\data\\Stone.spr"); the platform's file layer resolves them (backslashes, case of each
-// component). Until it is installed here, a plain mapping of backslashes to slashes is used.
+// (".\\data\\Stone.spr") and are resolved by the platform's file layer (separators, the case of each
+// component); a test can put its own opener in the way.
 #pragma once
 
 #include <cstdio>
@@ -10,5 +10,5 @@ using MediaOpenHook = FILE* (*)(const char* path, const char* mode);
 // Opens a media file through the installed hook.
 FILE* MediaOpenFile(const char* path, const char* mode);
 
-// Installs the resolver (null restores the built-in one); returns the previous hook.
+// Installs an opener (null restores the platform's); returns the previous one.
 MediaOpenHook SetMediaOpenHook(MediaOpenHook hook);

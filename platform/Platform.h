@@ -2,13 +2,31 @@
 #pragma once
 
 #include "platform/base/Clock.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/Messages.h"
+#include "platform/base/Paths.h"
+#include "platform/base/String.h"
+#include "platform/base/Time.h"
 #include "platform/base/Types.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiClasses.h"
+#include "platform/present/Input.h"
+#include "platform/present/Presenter.h"
+#include "platform/present/Screen.h"
+#include "platform/text/Text.h"
+#include "platform/windows/Controls.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/windows/Queue.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/Wnd.h"
 
 namespace platform {
 
-// Sets the layer up for a test program: the virtual clock, the headless presenter, and the run
-// folder of the build (where the generated assets and the stand-in modules are).
+// Sets the layer up for a test program: the virtual clock and the headless presenter.
 void InitForTests();
+// Tests: destroys every window and forgets queued messages, input and timers, so the next test
+// starts from an empty desktop.
+void ResetWindowsForTests();
 
 }  // namespace platform

@@ -26,21 +26,30 @@ void RemoveWaitSource(WaitSource* source)
     s.erase(std::remove(s.begin(), s.end(), source), s.end());
 }
 
-bool PollWaitSources(int timeoutMs)
+bool HaveWaitSources() { return !Sources().empty(); }
+
+bool PollWaitSources(int timeoutMs, int extraFd, bool* extraReady)
 {
+    if (extraReady) *extraReady = false;
     // Take a snapshot: a source may add or remove sources while it dispatches.
     std::vector<WaitSource*> snapshot = Sources();
-    if (snapshot.empty()) return false;
     std::vector<pollfd> fds;
     std::vector<size_t> starts;
+    if (extraFd >= 0) fds.push_back(pollfd{extraFd, POLLIN, 0});
+    size_t first = fds.size();
     for (WaitSource* src : snapshot) {
         starts.push_back(fds.size());
         src->Collect(fds);
     }
     starts.push_back(fds.size());
     if (fds.empty()) return false;
-    int n = ::poll(fds.data(), fds.size(), timeoutMs);
+    int n;
+    do {
+        n = ::poll(fds.data(), fds.size(), timeoutMs);
+    } while (n < 0 && errno == EINTR);
     if (n <= 0) return false;
+    if (extraFd >= 0 && extraReady) *extraReady = fds[0].revents != 0;
+    (void)first;
     bool any = false;
     for (size_t i = 0; i < snapshot.size(); ++i) {
         // Skip a source that an earlier one removed.

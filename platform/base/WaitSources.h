@@ -25,8 +25,10 @@ public:
 void AddWaitSource(WaitSource* source);
 void RemoveWaitSource(WaitSource* source);
 
-// Polls every source once, waiting at most timeoutMs (0: just look), and dispatches what is ready.
-// Returns true when anything was dispatched. The message loop calls this; tests may too.
-bool PollWaitSources(int timeoutMs);
+// Polls every source once, waiting at most timeoutMs (0: just look; -1: no limit), and dispatches
+// what is ready. `extraFd`, when given, is polled for input too (the message queue's wake-up) and
+// `extraReady` says whether it became readable. Returns true when any source dispatched.
+bool PollWaitSources(int timeoutMs, int extraFd = -1, bool* extraReady = nullptr);
+bool HaveWaitSources();
 
 }  // namespace platform

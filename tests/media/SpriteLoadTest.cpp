@@ -244,11 +244,11 @@ TEST(SpriteLoad, EveryCutKindRoundTripsInVersion30)
     EXPECT_EQ(s.m_AniData.m_Count, 0);
 }
 
-TEST(SpriteLoad, FromAPathWithBackslashes)
+TEST(SpriteLoad, FromAPathAsTheClientWritesIt)
 {
     EveryKind f(31);
     Save(Temp("sprload/Data/every.spr"), f.bytes);
-    std::string winPath = Temp("sprload\\Data\\every.spr");
+    std::string winPath = Temp("SprLoad\\data\\Every.SPR");
     xSprite s;
     ASSERT_EQ(s.Load555(winPath.c_str()), 1);
     ExpectEveryKind(s, f);

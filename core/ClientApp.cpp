@@ -1,0 +1,143 @@
+#include "core/ClientApp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/Globals.h"
+#include "core/LaunchParams.h"
+#include "core/TraceConsole.h"
+#include "platform/base/Messages.h"
+#include "platform/system/Errors.h"
+#include "platform/system/Modules.h"
+#include "platform/system/NamedMutex.h"
+#include "service/RunParamDllLoader.h"
+#include "service/RunParamEnv.h"
+
+namespace {
+
+constexpr const char* kMutexName = "ZefantaMutex";
+constexpr const char* kCrashKey = "KelvaneLumo";
+constexpr int kMaxServerAddress = 16;
+
+constexpr const char* kTextAlreadyRunning = "이미 다른 켈베인 프로그램이 실행중입니다";
+constexpr const char* kTextInitFailed = "프로그램에 필요한 환경을 초기화할 수 없습니다.\r\n\r\n코드 : %s";
+constexpr const char* kTextBadEnvironment = "프로그램에 필요한 환경이 올바르지 않습니다.";
+constexpr const char* kTextNotAuthenticated = "인증이 되지 않았습니다. 로그인 하시기 바랍니다.";
+// String resource 103.
+constexpr const char* kTextSocketInitFailed = "Windows 소켓 초기화에 실패하였습니다.";
+constexpr const char* kTraceTitle = "루모";
+
+}  // namespace
+
+const std::string& CClientApp::AppName()
+{
+    if (m_AppName.empty()) {
+        char path[MAX_PATH];
+        DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string p(path, n < MAX_PATH ? n : 0);
+        size_t slash = p.find_last_of("\\/");
+        std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
+        size_t dot = base.rfind('.');
+        if (dot != std::string::npos && dot > 0) base.resize(dot);
+        m_AppName = base;
+    }
+    return m_AppName;
+}
+
+BOOL CClientApp::Refuse(const char* text)
+{
+    DoMessageBox(text, MB_OK, 0);
+    m_nExitCode = 1;
+    return FALSE;
+}
+
+BOOL CClientApp::InitInstance()
+{
+    m_nExitCode = 1;
+    IClientAppHost& host = Host();
+
+    // 1. One copy at a time, among all the service's programs that take this name.
+    g_SingleInstanceMutex = CreateMutexA(nullptr, TRUE, kMutexName);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        host.BringRunningCopyToFront(AppName().c_str());
+        CloseHandle(g_SingleInstanceMutex);
+        g_SingleInstanceMutex = nullptr;
+        return Refuse(kTextAlreadyRunning);
+    }
+
+    // 2. The crash reporter, with the program's own names.
+    host.SetupCrashReport(kCrashKey, kCrashKey, 1);
+
+    // 3. The command line itself holds nothing the client reads: the launcher's parameters come
+    // through the run-parameter module.
+
+    // 4. The launcher's parameters.
+    if (int rc = LoadRunParams(); rc != RunParamCode::SUCCESS) {
+        const char* name = GetRunParamErrorName(rc);
+        char code[16];
+        if (!name || !*name) {
+            std::snprintf(code, sizeof code, "E%05d", rc);
+            name = code;
+        }
+        char message[512];
+        std::snprintf(message, sizeof message, kTextInitFailed, name);
+        return Refuse(message);
+    }
+
+    // 5. A server address the connect calls can take, and a port that can be connected to.
+    if (g_ServIP.empty() || g_ServIP.size() > kMaxServerAddress || g_ServPort < 1 || g_ServPort > 65535)
+        return Refuse(kTextBadEnvironment);
+
+    // 6. Without the authentication cookie the login cannot succeed.
+    if (g_AuthCookie.empty()) return Refuse(kTextNotAuthenticated);
+
+    // 7. Every relative path of the program (data, image, Sound, config\config.ini) starts here;
+    // a folder that cannot be made current is no reason to stop.
+    SetCurrentDirToExeDir();
+
+    // 8.
+    if (!host.InitSockets()) return Refuse(kTextSocketInitFailed);
+
+    // 9. The chat views are rich-edit controls; their library's result is not needed.
+    host.InitRichEdit();
+
+    // 10. The trace console (all of it without effect).
+    CTraceConsole& trace = GetTraceConsole();
+    trace.Open(kTraceTitle, 1, 32000);
+    trace.SetLogFile(kTraceTitle);
+    trace.SetEcho(1);
+    trace.SetTimestamps(1);
+    trace.SetLevel(3);
+    trace.Trace("%s start", kTraceTitle);
+    trace.SetLevel(0);
+
+    // 11. The whole visit is the main window's modal run.
+    host.RunMainWindow();
+    m_nExitCode = 0;
+    return FALSE;
+}
+
+int CClientApp::DoMessageBox(const char* text, UINT type, UINT)
+{
+    IClientAppHost& host = Host();
+    HWND owner = host.BeginMessageBox();
+
+    const UINT buttons = type & MB_TYPEMASK;
+    if ((type & MB_ICONMASK) == 0 &&
+        (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNO || buttons == MB_YESNOCANCEL))
+        type |= MB_ICONEXCLAMATION;
+
+    const char* caption = AppName().c_str();
+    int result;
+    if (owner && (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNO)) {
+        host.CloseProgressBoxes();
+        result = host.RunSkinnedMessageBox(text, caption, buttons);
+    } else {
+        result = host.RunSystemMessageBox(owner, text, caption, type);
+    }
+
+    host.EndMessageBox(owner);
+    return result;
+}
+
+int AppMessageBox(const char* text, UINT type, UINT helpId) { return g_App.DoMessageBox(text, type, helpId); }

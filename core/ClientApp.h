@@ -1,0 +1,44 @@
+// The application object: the start-up (single instance, crash reporter, the launcher's
+// parameters and their checks, the current folder, sockets and rich edit, then the main window's
+// modal run) and the message-box routine every message box of the program goes through.
+#pragma once
+
+#include <string>
+
+#include "core/AppHost.h"
+#include "platform/base/Types.h"
+
+class CClientApp {
+public:
+    CClientApp() = default;
+    CClientApp(const CClientApp&) = delete;
+    CClientApp& operator=(const CClientApp&) = delete;
+    virtual ~CClientApp() = default;
+
+    // The start-up. FALSE in every case, after the main window has ended or after a refusal, so
+    // that no message loop runs and the program ends.
+    virtual BOOL InitInstance();
+    // The program's exit code: 0 once the main window has run, 1 after a refused start.
+    virtual int ExitInstance() { return m_nExitCode; }
+    // Shows a message box: the skinned box for OK, OK/Cancel and Yes/No when the program has a
+    // window (after closing the screens' open progress boxes), else the system's box; the caption
+    // is the application name. Returns the button pressed.
+    virtual int DoMessageBox(const char* text, UINT type, UINT helpId);
+
+    // The executable's base name.
+    const std::string& AppName();
+    void SetHost(IClientAppHost* host) { m_pHost = host; }
+    IClientAppHost& Host() { return m_pHost ? *m_pHost : DefaultClientAppHost(); }
+
+private:
+    BOOL Refuse(const char* text);
+
+    IClientAppHost* m_pHost = nullptr;
+    std::string m_AppName;
+    int m_nExitCode = 1;  // the framework's exit code, kept here until the framework class exists
+};
+
+extern CClientApp g_App;
+
+// A message box through the application object (what the framework's message-box calls do).
+int AppMessageBox(const char* text, UINT type = 0, UINT helpId = 0);

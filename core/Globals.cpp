@@ -1,0 +1,136 @@
+// Process-wide objects of the client core, in the order of the process's static construction (one
+// translation unit, so the order holds); each is destroyed in the reverse order at exit. The
+// objects that the other subsystems own are built in their own files.
+#include "core/Globals.h"
+
+#include "core/ClientApp.h"
+#include "core/MsgServiceControl.h"
+#include "platform/base/Clock.h"
+#include "platform/system/NamedMutex.h"
+
+const char* const kDefaultServIP = "127.0.0.1";
+const char* const kDefaultUserId = "";
+
+// Plain values: set before any constructor runs.
+ClientState g_ClientState = CS_MASTER;
+int32_t g_RequestPending = 0;
+int32_t g_MasterSock = -1;
+int32_t g_GameSock = -1;
+int32_t g_ServPort = 21100;
+int32_t g_LaunchGroup = 1;
+int32_t g_SiteCode = 0;
+int32_t g_EventActive = 0;
+int32_t g_EventKind = 0;
+int32_t g_EventCoinOn = 0;
+int32_t g_ItemPromptPending = 0;
+int32_t g_Relogin = 0;
+int32_t g_LoginCode = 0;
+int32_t g_ChannelGroup = 0;
+int32_t g_ChannelNo = 0;
+int32_t g_PointsBaseDue = 1;
+int32_t g_PointsAtLobbyEntry = 0;
+int32_t g_PointsAtRoomEntry = 0;
+int32_t g_GradeNoticeStarted = 0;
+HANDLE g_SingleInstanceMutex = nullptr;
+CClientDlg* g_pClientDlg = nullptr;
+CTitleDlg* g_pTitleDlg = nullptr;
+CLobyDlg* g_pLobyDlg = nullptr;
+CGameDlg* g_pGameDlg = nullptr;
+
+// 1. The application object.
+CClientApp g_App;
+// 2. The messenger service's control.
+CMsgServiceControl g_MsgServiceControl;
+// (3-8: g_SockMan, g_Sound, g_Display, g_Font, g_NoChat, g_WebProfileDlg.)
+// 9.
+std::string g_UrlSpare1;
+std::string g_UrlSpare2;
+std::string g_UrlWebProfile;
+std::string g_UrlWebStart;
+std::string g_UrlSpare3;
+std::string g_UrlItemShop;
+std::string g_UrlMyItems;
+std::string g_UrlChargeCash;
+std::string g_UserCN;
+// (10: the 25 shared sprites.)
+// 11.
+std::string g_ServIP = kDefaultServIP;
+std::string g_UserId = kDefaultUserId;
+std::string g_UserPassword;
+std::string g_AuthCookie;
+std::string g_DataCookie;
+std::string g_CpCookie;
+std::string g_SpareParam;
+std::string g_ChannelName;
+std::string g_UrlTitleBanner;
+// 12.
+RECT g_MainRect = {0, 0, 0, 0};
+std::time_t g_ServerTime = 0;
+std::time_t g_LocalTime = 0;
+int64_t g_ServerTimeOffset = 0;
+// (13-16: g_Players, g_Field, g_Game, g_WhisperDlg.)
+// 17.
+std::string g_LastReportTarget;
+DWORD g_ReportLockUntil = GetTickCount();
+std::string g_WebProfileUrl;
+// (18-20: g_SoundDevice, g_CdAudio, g_MsgBuffer, the early crash-report registration.)
+
+void SetServiceTimeReference(std::time_t serverTime)
+{
+    g_ServerTime = serverTime;
+    g_LocalTime = platform::WallTime();
+    g_ServerTimeOffset = static_cast<int64_t>(g_LocalTime) - static_cast<int64_t>(g_ServerTime);
+}
+
+std::time_t GetServicePresentTime()
+{
+    return static_cast<std::time_t>(static_cast<int64_t>(platform::WallTime()) - g_ServerTimeOffset);
+}
+
+void ResetGlobalsForTests()
+{
+    if (g_SingleInstanceMutex) CloseHandle(g_SingleInstanceMutex);
+    g_SingleInstanceMutex = nullptr;
+
+    g_ClientState = CS_MASTER;
+    g_RequestPending = 0;
+    g_MasterSock = -1;
+    g_GameSock = -1;
+    g_ServIP = kDefaultServIP;
+    g_ServPort = 21100;
+    g_AuthCookie.clear();
+    g_DataCookie.clear();
+    g_CpCookie.clear();
+    g_SpareParam.clear();
+    g_LaunchGroup = 1;
+    g_SiteCode = 0;
+    g_UserId = kDefaultUserId;
+    g_UserPassword.clear();
+    g_UserCN.clear();
+    g_ChannelName.clear();
+    for (std::string* url : {&g_UrlTitleBanner, &g_UrlSpare1, &g_UrlSpare2, &g_UrlWebProfile, &g_UrlWebStart,
+                             &g_UrlSpare3, &g_UrlItemShop, &g_UrlMyItems, &g_UrlChargeCash, &g_WebProfileUrl})
+        url->clear();
+    g_LastReportTarget.clear();
+    g_ReportLockUntil = GetTickCount();
+    g_MainRect = {0, 0, 0, 0};
+    g_ServerTime = 0;
+    g_LocalTime = 0;
+    g_ServerTimeOffset = 0;
+    g_EventActive = 0;
+    g_EventKind = 0;
+    g_EventCoinOn = 0;
+    g_ItemPromptPending = 0;
+    g_Relogin = 0;
+    g_LoginCode = 0;
+    g_ChannelGroup = 0;
+    g_ChannelNo = 0;
+    g_PointsBaseDue = 1;
+    g_PointsAtLobbyEntry = 0;
+    g_PointsAtRoomEntry = 0;
+    g_GradeNoticeStarted = 0;
+    g_pClientDlg = nullptr;
+    g_pTitleDlg = nullptr;
+    g_pLobyDlg = nullptr;
+    g_pGameDlg = nullptr;
+}

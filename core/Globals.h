@@ -1,0 +1,103 @@
+// The client core's process-wide state: the connection phase, the request flag, the connection
+// slots, the launcher's and the login's values, the service's time reference and the small flags
+// the dispatcher keeps. Plain variables, written and read on the user-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "platform/base/Types.h"
+
+enum ClientState : int32_t {
+    CS_MASTER = 0,          // talking to the master server
+    CS_LOGIN = 1,           // connected to a game server, logging in
+    CS_CHANNEL_SELECT = 2,  // channel screen opened from the lobby
+    CS_LOBBY = 3,
+    CS_ROOM = 4,
+};
+
+extern ClientState g_ClientState;
+extern int32_t g_RequestPending;
+// Slots of g_SockMan, -1 for none.
+extern int32_t g_MasterSock;
+extern int32_t g_GameSock;
+
+// Launcher and login values. The cookies are secrets: they go to the login request and the
+// single-sign-on module only, never into a log, a message or a crash report.
+extern std::string g_ServIP;
+extern int32_t g_ServPort;
+extern std::string g_AuthCookie;
+extern std::string g_DataCookie;
+extern std::string g_CpCookie;
+extern std::string g_SpareParam;
+extern int32_t g_LaunchGroup;
+extern int32_t g_SiteCode;
+extern std::string g_UserId;
+extern std::string g_UserPassword;
+extern std::string g_UserCN;
+extern std::string g_ChannelName;
+
+// Web addresses from SV_LOGIN_INFO, in the order it carries them.
+extern std::string g_UrlTitleBanner;
+extern std::string g_UrlSpare1;
+extern std::string g_UrlSpare2;
+extern std::string g_UrlWebProfile;
+extern std::string g_UrlWebStart;
+extern std::string g_UrlSpare3;
+extern std::string g_UrlItemShop;
+extern std::string g_UrlMyItems;
+extern std::string g_UrlChargeCash;
+extern std::string g_WebProfileUrl;
+
+extern std::string g_LastReportTarget;
+// Tick count before which the abuse report does not open again.
+extern DWORD g_ReportLockUntil;
+extern RECT g_MainRect;
+
+// The service's time reference: g_ServerTimeOffset = g_LocalTime - g_ServerTime, in seconds.
+extern std::time_t g_ServerTime;
+extern std::time_t g_LocalTime;
+extern int64_t g_ServerTimeOffset;
+
+extern int32_t g_EventActive;
+extern int32_t g_EventKind;
+extern int32_t g_EventCoinOn;
+extern int32_t g_ItemPromptPending;
+extern int32_t g_Relogin;
+extern int32_t g_LoginCode;
+extern int32_t g_ChannelGroup;
+extern int32_t g_ChannelNo;
+
+// Score bases of the lobby lines and the grade notice.
+extern int32_t g_PointsBaseDue;
+extern int32_t g_PointsAtLobbyEntry;
+extern int32_t g_PointsAtRoomEntry;
+extern int32_t g_GradeNoticeStarted;
+
+// The single-instance mutex "ZefantaMutex", held until the process ends.
+extern HANDLE g_SingleInstanceMutex;
+
+class CClientDlg;
+class CTitleDlg;
+class CLobyDlg;
+class CGameDlg;
+// Set by the windows' constructors.
+extern CClientDlg* g_pClientDlg;
+extern CTitleDlg* g_pTitleDlg;
+extern CLobyDlg* g_pLobyDlg;
+extern CGameDlg* g_pGameDlg;
+
+// The server address the client starts with before the launcher's replaces it, and the user id
+// of the developer login form; neither is used by a normal start.
+extern const char* const kDefaultServIP;
+extern const char* const kDefaultUserId;
+
+// Records the service's time as received now (SV_LOGIN_INFO, SV_ITEM_INFO).
+void SetServiceTimeReference(std::time_t serverTime);
+// The service's present time: the local time now minus g_ServerTimeOffset.
+std::time_t GetServicePresentTime();
+
+// Puts every value above back to its start value and closes the single-instance mutex, so each
+// test starts from a fresh process's state.
+void ResetGlobalsForTests();

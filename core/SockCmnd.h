@@ -1,0 +1,82 @@
+// The socket notification window: a hidden child of the main window and the owner of every
+// connection. It cuts each connection's byte stream into whole messages and sends each one to the main
+// window as WM_SERVER_PACKET, and it reacts to a lost connection and to a failed connect by phase.
+#pragma once
+
+#include "platform/base/Messages.h"
+#include "platform/base/Types.h"
+
+constexpr UINT WM_SERVER_PACKET = WM_USER + 500;
+
+// wParam of WM_SERVER_PACKET. It is sent, not posted: the bytes live only until the call returns.
+struct ServerPacketMsg {
+    int32_t slot;    // connection slot the message came from
+    int32_t type;    // unscrambled type from the header test
+    int32_t length;  // 16 + body
+    BYTE* bytes;     // a private copy of the whole message, still scrambled (CPacket::Attach restores it)
+};
+
+// What the notification window needs of the rest of the client: the process-wide connection state
+// and the main window's operations. The main window provides it.
+class ISockCmndHost {
+public:
+    virtual ~ISockCmndHost() = default;
+
+    virtual int GetClientState() = 0;
+    virtual void SetClientState(int state) = 0;
+    virtual int GetMasterSock() = 0;
+    virtual void SetMasterSock(int slot) = 0;
+    virtual int GetGameSock() = 0;
+    virtual void SetGameSock(int slot) = 0;
+    virtual void SetRequestPending(int value) = 0;
+    virtual int GetRelogin() = 0;
+    virtual void SetRelogin(int value) = 0;
+
+    virtual bool IsExitNow() = 0;  // CClientDlg::m_ExitNow
+    virtual void SetExitNow() = 0;
+    virtual bool IsClosing() = 0;  // CClientDlg::m_Closing: the exit is under way
+    virtual void ChangeView(int view) = 0;
+    virtual void OnCancel() = 0;   // the main window's quit path
+    virtual void PostQuit() = 0;   // WM_QUIT to the main window
+    virtual void ShowAppMessage(const char* text) = 0;  // the application's message box
+    // The system message box owned by the main window, warning icon.
+    virtual void ShowSystemWarning(const char* text, const char* caption) = 0;
+    // The connect box's Cancel button (id 2) made usable, when the box and its button exist. The
+    // loading skin hides that button, so it must be shown as well as enabled, or nothing is left to
+    // end the program with.
+    virtual void EnableConnectCancel() = 0;
+    // CMsgDlg::OnCancel on the connect box.
+    virtual void CancelConnectBox() = 0;
+};
+
+class CSockCmnd {
+public:
+    static constexpr int kControlId = 5454;
+
+    CSockCmnd() = default;
+    CSockCmnd(const CSockCmnd&) = delete;
+    CSockCmnd& operator=(const CSockCmnd&) = delete;
+    virtual ~CSockCmnd();
+
+    // Creates the window as an invisible child of the main window and makes it the owner of every
+    // connection (g_SockMan.SetOwner). False when the window cannot be created.
+    bool Create(HWND mainWnd, ISockCmndHost* host);
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    void OnSocketReceive(WPARAM slot, LPARAM connection);
+    void OnSocketClose(WPARAM slot, LPARAM connection);
+    void OnSocketConnect(WPARAM slot, LPARAM connection) {}
+    void OnSocketConnectFailed(WPARAM slot, LPARAM connection);
+    // Nothing opens a listening socket.
+    void OnSocketAccept(WPARAM slot, LPARAM listener) {}
+    void OnListenerClose(WPARAM slot, LPARAM listener) {}
+
+private:
+    void CloseEverything();
+
+    HWND m_hWnd = nullptr;
+    HWND m_MainWnd = nullptr;
+    ISockCmndHost* m_Host = nullptr;
+};

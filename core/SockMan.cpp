@@ -1,0 +1,104 @@
+#include "core/SockMan.h"
+
+#include <cstdio>
+
+#include "core/SockWindow.h"
+
+CSockMan g_SockMan;
+
+CSockMan::CSockMan()
+{
+    // Sockets still open at exit unregister from the loop's list of wait sources when this object is
+    // destroyed; touching that list now makes it outlive this object.
+    platform::RemoveWaitSource(nullptr);
+}
+
+CSockMan::~CSockMan() { CloseAll(); }
+
+void CSockMan::SetOwner(HWND owner)
+{
+    CloseAll();
+    m_Owner = owner;
+    m_LocalAddress.clear();
+    m_HostName.clear();
+    std::string name, address;
+    int error = 0;
+    bool nameFailed = false;
+    if (!CAsyncSocket::LookupLocalHost(name, address, error, nameFailed)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, nameFailed ? "gethostname() error : %d" : "gethostbyname() error : %d", error);
+        m_ErrorText = buf;
+        return;
+    }
+    m_HostName = name;
+    m_LocalAddress = address;
+}
+
+int CSockMan::Connect(const char* host, UINT port)
+{
+    int slot = -1;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!m_Slots[i]) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0) return -1;
+    CDataSock* sock = new CDataSock;
+    m_Slots[slot] = sock;
+    if (sock->Connect(m_Owner, host, port, slot)) return slot;
+    // The connection is gone before the message box runs its loop, so the connect-failure notice
+    // it has posted finds its slot empty (or holding another connection) and does nothing.
+    std::string text = sock->m_ErrorText;
+    m_Slots[slot] = nullptr;
+    delete sock;
+    if (SockWindow().messageBox) SockWindow().messageBox(text.c_str());
+    return -1;
+}
+
+CDataSock* CSockMan::GetSocket(int slot) const
+{
+    if (slot < 0 || slot >= kSlots) return nullptr;
+    return m_Slots[slot];
+}
+
+CDataSock* CSockMan::GetSocket(int slot, LPARAM noticeId) const
+{
+    CDataSock* s = GetSocket(slot);
+    return (s && s->NoticeId() == noticeId) ? s : nullptr;
+}
+
+void CSockMan::Send(int slot, const BYTE* bytes, int length)
+{
+    if (CDataSock* s = GetSocket(slot)) s->SendPacket(bytes, length);
+}
+
+int CSockMan::Receive(int slot)
+{
+    CDataSock* s = GetSocket(slot);
+    return s ? s->ReceiveToBuffer() : 0;
+}
+
+BOOL CSockMan::CloseSocket(int slot)
+{
+    CDataSock* s = GetSocket(slot);
+    if (!s) return FALSE;
+    m_Slots[slot] = nullptr;
+    delete s;
+    return TRUE;
+}
+
+BOOL CSockMan::RequestClose(int slot)
+{
+    CDataSock* s = GetSocket(slot);
+    if (!s || s->m_CloseReported) return FALSE;
+    s->m_CloseReported = 1;
+    SockPostMessage(m_Owner, WM_SOCKET_CLOSE, static_cast<WPARAM>(slot), s->NoticeId());
+    return TRUE;
+}
+
+void CSockMan::CloseAll()
+{
+    for (int i = 0; i < kSlots; ++i) CloseSocket(i);
+    m_Listening = 0;
+}

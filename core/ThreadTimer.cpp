@@ -1,0 +1,136 @@
+#include "core/ThreadTimer.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Messages.h"
+
+namespace {
+
+std::atomic<ThreadTimerPostFn> g_post{nullptr};
+
+}  // namespace
+
+void SetThreadTimerPoster(ThreadTimerPostFn post) { g_post.store(post, std::memory_order_release); }
+
+// The wake event (auto-reset) and the stop flag, with the values the worker was started with. Held
+// by the worker through a shared pointer, so a worker that must be abandoned never touches freed
+// memory.
+struct CThreadTimer::Shared {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool signalled = false;  // the event; guarded by mutex
+    bool stop = false;       // guarded by mutex
+    bool ended = false;      // the worker has left its loop; guarded by mutex
+    HWND user = nullptr;
+    int id = 0;
+    DWORD period = 0;
+    ThreadTimerProc callback = nullptr;
+
+    void Signal()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            signalled = true;
+        }
+        cv.notify_all();
+    }
+};
+
+CThreadTimer::CThreadTimer() = default;
+
+CThreadTimer::~CThreadTimer() { StopThread(); }
+
+bool CThreadTimer::Start(HWND user, int id, DWORD period, ThreadTimerProc callback)
+{
+    if (IsRunning()) return false;
+    m_User = user;
+    m_Id = id;
+    m_Period = period;
+    m_Callback = callback;
+    if (StartThread()) return true;
+    m_User = nullptr;
+    m_Id = 0;
+    m_Period = 0;
+    m_Callback = nullptr;
+    return false;
+}
+
+bool CThreadTimer::StartThread()
+{
+    if (IsRunning()) return false;
+    // A fresh block per worker: the stop flag starts clear and the event unsignalled.
+    auto shared = std::make_shared<Shared>();
+    shared->user = m_User;
+    shared->id = m_Id;
+    shared->period = m_Period;
+    shared->callback = m_Callback;
+    try {
+        m_Thread = std::thread(&CThreadTimer::ThreadProc, shared);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    m_Shared = std::move(shared);
+    return true;
+}
+
+bool CThreadTimer::Stop()
+{
+    if (!IsRunning()) return false;
+    StopThread();
+    m_User = nullptr;
+    m_Id = 0;
+    m_Period = 0;
+    m_Callback = nullptr;
+    return true;
+}
+
+bool CThreadTimer::StopThread()
+{
+    if (!IsRunning()) return false;
+    Shared& s = *m_Shared;
+    bool ended;
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.stop = true;
+        s.signalled = true;
+        s.cv.notify_all();
+        ended = s.cv.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [&] { return s.ended; });
+    }
+    // A worker stuck in its callback is not killed (that could leave a lock of the message queue
+    // held for good): it is left to finish on its own and sees the stop flag before any further tick.
+    if (ended)
+        m_Thread.join();
+    else
+        m_Thread.detach();
+    m_Shared.reset();
+    return true;
+}
+
+void CThreadTimer::ThreadProc(std::shared_ptr<Shared> shared)
+{
+    if (!shared) return;
+    Shared& s = *shared;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.cv.wait_for(lock, std::chrono::milliseconds(s.period), [&] { return s.signalled; });
+            s.signalled = false;
+            if (s.stop) break;
+        }
+        if (s.callback) {
+            s.callback(s.user, WM_TIMER, static_cast<UINT_PTR>(s.id), GetTickCount());
+        } else if (s.user) {
+            if (ThreadTimerPostFn post = g_post.load(std::memory_order_acquire))
+                post(s.user, WM_TIMER, static_cast<WPARAM>(s.id), 0);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.ended = true;
+    }
+    s.cv.notify_all();
+}

@@ -1,0 +1,7 @@
+#include "core/TraceConsole.h"
+
+CTraceConsole& GetTraceConsole()
+{
+    static CTraceConsole console;
+    return console;
+}

@@ -1,0 +1,335 @@
+#include "game/Game.h"
+
+#include <cstdio>
+
+#include "game/GameHost.h"
+#include "game/LumoCheck.h"
+#include "game/Player.h"
+#include "platform/base/Clock.h"
+
+CGame g_Game;
+int g_FiveShown = 0;
+
+using game::GameHost;
+
+void CGame::ResetGame()
+{
+    game::IGameHost& host = GameHost();
+    host.SetRoomPlaying(0);
+    m_Running = 0;
+    m_ResultShown = 0;
+    m_TickCount = 0;
+    host.FieldReset();
+    g_Players[0].ResetRound();
+    g_Players[1].ResetRound();
+    m_MyTurn = 0;
+    m_OpponentTurn = 0;
+    m_ClickLockB = 0;
+    m_TimeoutSent = 0;
+    g_FiveShown = 0;
+    host.SetMoveCount(0);
+    m_Remaining = kTurnMs;
+    m_TurnStart = timeGetTime();
+    m_RemainingSec = kTurnSeconds;
+    m_Board.Clear();
+    m_Board.ClearStones();
+    m_Board.m_MoveCount = 0;
+}
+
+void CGame::OnGameStart(const game::GameStartInfo* info)
+{
+    if (info == nullptr) return;
+    game::IGameHost& host = GameHost();
+    host.KillResetTimer();
+    ResetGame();
+
+    host.SetRoomPlaying(1);
+    m_Running = 1;
+    m_MyTurn = 0;
+    g_FiveShown = 0;
+    host.EnableForfeit(true);
+
+    bool valid = true;
+    for (int seat = 0; seat < 2; ++seat) {
+        if (game::IdIsEmpty(info->userId[seat])) continue;
+        const int slot = SeatToSlot(seat);
+        if (slot < 0 || slot >= kPlayerSlots || !game::IdEquals(g_Players[slot].m_Info.userId, info->userId[seat])) {
+            valid = false;
+            break;
+        }
+        CPlayer& player = g_Players[slot];
+        player.m_InGame = info->seats[seat].inGame;
+        player.m_LeaveLocked = info->seats[seat].leaveLocked;
+        player.m_Info.gameValue = info->value[seat];
+    }
+
+    int first = 0;
+    if (info->firstSeat == 0 || info->firstSeat == 1) {
+        first = SlotOfId(info->userId[info->firstSeat]);
+        if (first < 0) valid = false;
+    } else {
+        valid = false;
+    }
+    // The first mover always plays black.
+    if (first == 0) {
+        m_Board.m_MyColor = CBoard::kBlack;
+        m_MyTurn = 1;
+    } else {
+        m_Board.m_MyColor = CBoard::kWhite;
+        m_MyTurn = 0;
+    }
+    host.RepaintPanels();
+
+    if (!valid) {
+        // The game this start began must not go on behind the boxes: no turn, no clock, no time-out
+        // for a room that is being left.
+        ResetGame();
+        host.LeaveRoom();
+        host.ShowMessage("잘못된 게임 시작정보로 인하여 퇴장합니다");
+        char listing[160];
+        int used = 0;
+        for (int seat = 0; seat < 2; ++seat) {
+            const int slot = SeatToSlot(seat);
+            const char* held = slot >= 0 && slot < kPlayerSlots ? g_Players[slot].m_Info.userId : "";
+            used += std::snprintf(listing + used, sizeof listing - static_cast<size_t>(used), "%d: %.16s, %.16s\n", seat,
+                                  held, info->userId[seat]);
+        }
+        host.ShowMessage(listing);
+        return;
+    }
+
+    host.SetFieldFade(0);
+    host.SetFieldState(game::FIELD_INTRO);
+    host.PlaySound(kSoundGameStart);
+}
+
+void CGame::OnTurn(const game::TurnInfo* info)
+{
+    if (info == nullptr) return;
+    const int slot = SlotOfId(info->userId);
+    if (slot < 0) return;
+    m_MyTurn = 0;
+    m_OpponentTurn = 0;
+    m_ClickLockB = 0;
+    if (slot == 0)
+        m_MyTurn = 1;
+    else
+        m_OpponentTurn = 1;
+    m_Remaining = kTurnMs;
+    m_TurnStart = timeGetTime();
+    m_TimeoutSent = 0;
+    g_Players[slot].m_TurnFloat = info->mine;
+    g_Players[1 - slot].m_TurnFloat = info->other;
+}
+
+void CGame::OnMove(const game::MoveRecord* move)
+{
+    if (move == nullptr) return;
+    game::IGameHost& host = GameHost();
+    // A late echo after the result, a cell off the board or taken, or no colour: the grid has no
+    // place for it, and an echo outside a game would hand out a turn nobody plays.
+    if (host.RoomPlaying() == 0 || !m_Running) return;
+    if (!CBoard::IsOnBoard(move->x, move->y) || !CBoard::IsColor(move->colour)) return;
+    if (m_Board.Cell(move->x, move->y) != CBoard::kEmpty) return;
+    const int slot = SlotOfId(move->userId);
+    if (slot < 0) return;
+
+    m_TimeoutSent = 0;
+    if (slot == 0) {
+        m_MyTurn = 0;
+        m_Remaining = 0;
+        m_TurnStart = 0;
+        m_RemainingSec = 0;
+        m_Board.AddStone(move->x, move->y, move->colour);
+        if (CheckFive(move->x, move->y, move->colour)) host.EnableForfeit(false);
+        host.SetTurnBarColor(kTurnBarColor);
+        host.EnableForfeit(false);
+        host.RepaintPanels();
+        host.RepaintClock();
+        // No sound: the click played one already.
+    } else {
+        m_MyTurn = 1;
+        m_Remaining = kTurnMs;
+        m_TurnStart = timeGetTime();
+        m_RemainingSec = kTurnSeconds;
+        host.SetTurnBarColor(kTurnBarColor);
+        m_Board.AddStone(move->x, move->y, move->colour);
+        CheckFive(move->x, move->y, move->colour);
+        host.EnableForfeit(true);
+        m_LastMover = 1;
+        host.RepaintPanels();
+        host.PlaySound(kSoundStone);
+    }
+    // The game is over with this move: no further click is taken.
+    if (move->win != 0) m_MyTurn = 0;
+}
+
+void CGame::OnGameResult(const game::GameResultEntry* list, int count)
+{
+    game::IGameHost& host = GameHost();
+    host.ClearRequestPending();
+    host.SetRoomPlaying(0);
+    m_Running = 0;
+    m_MyTurn = 0;
+    m_OpponentTurn = 0;
+    m_ClickLockB = 0;
+    m_ResultShown = 1;
+    m_TimeoutSent = 0;
+    host.StopAllSounds();
+
+    int outcome = game::OUTCOME_DRAW;
+    const int n = list == nullptr ? 0 : (count < game::kResultEntriesRead ? count : game::kResultEntriesRead);
+    for (int i = 0; i < n; ++i) {
+        const game::GameResultEntry& e = list[i];
+        if (game::IdIsEmpty(e.userId)) continue;
+        const int slot = SlotOfId(e.userId);
+        if (slot < 0) continue;
+        game::UserInfo& info = g_Players[slot].m_Info;
+        info.wins = e.wins;
+        info.losses = e.losses;
+        info.points = e.points;
+        info.gameValue = e.gameValue;
+        g_Players[slot].m_LeaveLocked = 0;
+        if (slot == 0) {
+            if (e.change > 0) {
+                outcome = game::OUTCOME_WIN;
+                host.PlaySound(kSoundWin);
+            } else if (e.change < 0) {
+                outcome = game::OUTCOME_LOSS;
+                host.PlaySound(kSoundLoss);
+            }
+            host.SetFieldPoints(e.change, e.extra);
+        }
+    }
+
+    host.SetFieldState(game::FIELD_RESULT);
+    host.SetFieldResult(outcome, GetTickCount());
+    host.SetFieldFade(kResultFade);
+
+    host.StartResetTimer();
+    m_ResultShown = 1;
+    host.RefreshButtons();
+    host.FocusChatInput();
+    host.ReloadPanels();
+    if (host.ExitReserved()) host.LeaveRoom();
+}
+
+void CGame::OnGameResultMessage(const void* body, size_t length)
+{
+    game::GameResultEntry entries[game::kResultEntriesRead];
+    const int n = game::ReadGameResult(body, length, entries, game::kResultEntriesRead);
+    OnGameResult(entries, n);
+}
+
+void CGame::Tick()
+{
+    game::IGameHost& host = GameHost();
+    ++m_TickCount;
+    if (m_Countdown > 0) --m_Countdown;
+    if (++m_BlinkCounter >= kBlinkTicks) {
+        m_BlinkPhase ^= 1;
+        m_BlinkCounter = 0;
+    }
+
+    host.FieldTick();
+    if (host.FieldState() == game::FIELD_INTRO && host.FieldFade() >= kIntroFadeDone) {
+        host.SetFieldState(game::FIELD_PLAYING);
+        host.SetFieldFade(0);
+    }
+
+    // Unsigned difference, then taken as signed: the clock's 32-bit wrap does not matter.
+    m_Remaining = static_cast<int32_t>(static_cast<DWORD>(kTurnMs) - (timeGetTime() - m_TurnStart));
+    m_RemainingSec = m_Remaining / 1000;
+
+    if (host.RoomPlaying() == 1 && m_MyTurn && m_Remaining <= 0) {
+        m_Remaining = 0;
+        m_RemainingSec = 0;
+        // Reported once; the server answers with the next turn, a move or the result. The client
+        // neither moves nor passes by itself.
+        if (!m_TimeoutSent) {
+            game::TimeoutRequest request;
+            game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
+            host.SendTimeout(request);
+            m_TimeoutSent = 1;
+        }
+    }
+}
+
+void CGame::SendExitReservation(int flag)
+{
+    game::IGameHost& host = GameHost();
+    game::ExitReservation request;
+    request.roomNo = host.RoomNumber();
+    request.serial = g_Players[0].m_Info.serial;
+    game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
+    request.flag = flag;
+    host.SendExitReserve(request);
+}
+
+void CGame::RestartMusic()
+{
+    game::IGameHost& host = GameHost();
+    host.StopAllSounds();
+    host.PlayMusic(kMusicGame);
+}
+
+int CGame::SeatToSlot(int seat) const
+{
+    if (seat == m_MySeat) return 0;
+    return seat < m_MySeat ? seat + 1 : seat;
+}
+
+int CGame::SlotToSeat(int slot) const
+{
+    if (slot == 0) return m_MySeat;
+    return slot > m_MySeat ? slot : slot - 1;
+}
+
+int CGame::SlotOfId(const char* id) const
+{
+    if (game::IdIsEmpty(id)) return -1;
+    for (int slot = 0; slot < 2; ++slot) {
+        const char* held = g_Players[slot].m_Info.userId;
+        if (!game::IdIsEmpty(held) && game::IdEquals(held, id)) return slot;
+    }
+    return -1;
+}
+
+int CGame::CheckFive(int x, int y, int color)
+{
+    if (!CBoard::IsOnBoard(x, y) || !CBoard::IsColor(color)) return 0;
+    // Along x, along y, then the two diagonals; the first direction that counts exactly five wins.
+    static constexpr int kAxis[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    const int* grid = m_Board.m_Stones;
+    for (const auto& axis : kAxis) {
+        const int dx = axis[0], dy = axis[1];
+        int count = 0;
+        // The frame is no colour, so both walks stop on it.
+        for (int a = x, b = y; grid[CBoard::Index(a, b)] == color; a += dx, b += dy) ++count;
+        int sx = x, sy = y;
+        for (int a = x - dx, b = y - dy; grid[CBoard::Index(a, b)] == color; a -= dx, b -= dy) {
+            ++count;
+            sx = a;
+            sy = b;
+        }
+        if (count == 5) {
+            for (int k = 0; k < 5; ++k) m_Board.m_Highlight[CBoard::Index(sx + k * dx, sy + k * dy)] = 1;
+            g_FiveShown = 1;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CGame::IsDoubleThree(int x, int y, int color) const
+{
+    CLumoCheck check;
+    if (!check.Init(x, y, color, m_Board.m_Stones)) return 0;
+    int threes = 0;
+    for (int direction = 0; direction < CLumoCheck::kDirections; ++direction) {
+        const int verdict = check.Check(direction);
+        if (verdict == CLumoCheck::FOUR) return 0;
+        if (verdict == CLumoCheck::OPEN_THREE) ++threes;
+    }
+    return threes == 2 ? 1 : 0;
+}

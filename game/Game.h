@@ -1,0 +1,88 @@
+// The one game the client takes part in: the board and its rules, the turn flags, the 35-second move
+// clock, the blink phase of a shown five, the seat numbering, and the handlers of the four server
+// messages of a game. The server decides every turn, move and result; the client shows them, keeps its
+// own clock, refuses illegal clicks and reports its own time-out.
+#pragma once
+
+#include "game/Board.h"
+#include "game/GameRecords.h"
+#include "platform/base/Types.h"
+
+class CGame {
+public:
+    static constexpr int kTurnMs = 35000;
+    static constexpr int kTurnSeconds = 35;
+    static constexpr COLORREF kTurnBarColor = RGB(0, 0, 220);
+    static constexpr int kIntroFadeDone = 100;  // the field leaves its intro at this fade
+    static constexpr int kResultFade = 200;
+    static constexpr int kBlinkTicks = 8;       // ticks of 50 ms per blink phase
+
+    // Sound effects of the game.
+    static constexpr int kSoundGameStart = 0;
+    static constexpr int kSoundWin = 2;
+    static constexpr int kSoundLoss = 3;
+    static constexpr int kSoundStone = 9;
+    static constexpr int kMusicGame = 1;
+
+    CGame() = default;
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+
+    // Back to the waiting state: no game, no result, round flags of both seats reset, clock at 35 s
+    // from now, board and stone list cleared.
+    void ResetGame();
+    // SV_GAME_START: clock, colours by the first mover, seat flags, intro. A start whose ids do not
+    // match the seats, or whose first mover is no seat, stops the game again and leaves the room.
+    void OnGameStart(const game::GameStartInfo* info);
+    // SV_TURN: gives the turn to the named player and restarts the clock.
+    void OnTurn(const game::TurnInfo* info);
+    // SV_MOVE, the only way stones enter the board: the echo of either player's move. Taken only while
+    // a game runs and only for an empty cell of the board with a colour; anything else is dropped.
+    void OnMove(const game::MoveRecord* move);
+    // SV_GAME_RESULT: the first two of count entries; ends the game and shows the result.
+    void OnGameResult(const game::GameResultEntry* list, int count);
+    // SV_GAME_RESULT from its body: the entries its count gives and its length holds.
+    void OnGameResultMessage(const void* body, size_t length);
+    // Every 50 ms while the client is in a room: blink, field, clock, and the own time-out.
+    void Tick();
+    // CL_EXIT_RESERVE with flag 1 (leave after the game) or 0 (cancel).
+    void SendExitReservation(int flag);
+    // Music switched on again during a game.
+    void RestartMusic();
+
+    // Seat numbering: the local user is display slot 0 whatever the server seat.
+    int SeatToSlot(int seat) const;
+    int SlotToSeat(int slot) const;
+    // 0 or 1 for the display slot holding that user id, -1 for an empty id or none.
+    int SlotOfId(const char* id) const;
+
+    // 1 when a line of exactly five stones of the colour runs through (x, y), whose stone must stand
+    // there already; the five is marked in the highlight grid and g_FiveShown set.
+    int CheckFive(int x, int y, int color);
+    // 1 when placing the colour on the empty cell (x, y) would make exactly two open threes and no
+    // four or five.
+    int IsDoubleThree(int x, int y, int color) const;
+
+    CBoard m_Board;
+    int m_FirstSeatSlot = 0;  // display slot of server seat 0
+    int m_MySeat = 0;         // the local user's server seat
+    int m_ClickLockA = 0;     // clicks on the board are refused while it is 1
+    int m_LastMover = 0;      // display slot of the last echoed mover
+    int m_Running = 0;        // 1 from game start to result
+    int m_ResultShown = 0;    // 1 from a result until the next reset
+    int m_TickCount = 0;      // ticks since the last reset
+    int m_MyTurn = 0;
+    int m_OpponentTurn = 0;
+    int m_ClickLockB = 0;     // clicks are refused while it is non-zero
+    DWORD m_TurnStart = 0;    // timeGetTime at the start of the current turn
+    int m_Remaining = kTurnMs;       // ms left of the current turn
+    int m_BlinkPhase = 0;     // 0 or 1, toggled every 8 ticks
+    int m_RemainingSec = kTurnSeconds;
+    int m_BlinkCounter = 0;
+    int m_Countdown = 0;      // counted down by the tick while positive
+    int m_TimeoutSent = 0;    // the own time-out of this turn has been reported
+};
+
+extern CGame g_Game;
+// 1 from the moment CGame::CheckFive marks a five until the next game start or reset.
+extern int g_FiveShown;

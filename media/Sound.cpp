@@ -1,0 +1,207 @@
+#include "media/Sound.h"
+
+#include <cstdio>
+
+#include "media/Music.h"
+#include "platform/sound/Hooks.h"
+#include "platform/sound/Mci.h"
+#include "platform/sound/PlaySound.h"
+
+CSound g_Sound;
+
+namespace {
+
+constinit SoundCommonFolderSource g_CommonFolderSource = nullptr;
+
+struct EffectEntry {
+    int index;
+    const char* file;
+};
+
+constexpr EffectEntry kEffects[] = {
+    {0, ".\\Sound\\start.wav"},
+    {1, ".\\Sound\\roomin.wav"},
+    {2, ".\\Sound\\win.wav"},
+    {3, ".\\Sound\\lose.wav"},
+    {4, ".\\Sound\\lumostone_sound2.wav"},
+    {5, ".\\Sound\\samsam.wav"},
+    {6, ".\\Sound\\timer1.wav"},
+    {7, ".\\Sound\\lobyexit.wav"},
+    {8, ".\\Sound\\timer2.wav"},
+    {9, ".\\Sound\\lumostone_sound1.wav"},
+    {10, ".\\Sound\\lobycheck.wav"},
+    {11, ".\\Sound\\char.wav"},
+    {13, ".\\Sound\\player1.wav"},
+    {14, ".\\Sound\\player2.wav"},
+    {15, ".\\Sound\\invite.wav"},
+    {16, ".\\Sound\\click.wav"},
+    {17, ".\\Sound\\whisper.wav"},
+    {18, ".\\Sound\\pcbang_in.wav"},
+};
+
+struct SharedEffectEntry {
+    int index;
+    const char* format;
+};
+
+constexpr SharedEffectEntry kSharedEffects[] = {
+    {19, "%s\\Resource\\image\\PCRoom_Basic.wav"},
+    {20, "%s\\Resource\\image\\PCRoom_Plus.wav"},
+    {21, "%s\\Resource\\image\\PCRoom.wav"},
+};
+
+// The notification window's class and window styles: horizontal and vertical redraw; client edge;
+// the overlapped-window style.
+constexpr UINT kNotifyClassStyle = 0x0002 | 0x0001;
+constexpr DWORD kNotifyExStyle = 0x00000200;
+constexpr DWORD kNotifyStyle = 0x00CF0000;
+
+}  // namespace
+
+void SetSoundCommonFolderSource(SoundCommonFolderSource source) { g_CommonFolderSource = source; }
+
+CSound::CSound() : m_DeviceReady(0), m_NotifyWnd(nullptr), m_EffectsOff(0), m_MusicOff(0), m_Copies{} {}
+
+CSound::~CSound() { Release(); }
+
+int CSound::Init(HWND owner)
+{
+    m_DeviceReady = xSound::InitDevice(owner) == DS_OK ? 1 : 0;
+
+    for (const EffectEntry& e : kEffects) SetEffectFile(e.index, e.file, kSoundEffectCopies);
+
+    // The three shared effects live in the service's folder. When that folder is unknown they stay
+    // unregistered, rather than being looked for at the root of the file system.
+    char folder[260] = {};
+    if (g_CommonFolderSource && g_CommonFolderSource(folder, 259) == 1 && folder[0] != 0) {
+        for (const SharedEffectEntry& e : kSharedEffects) {
+            char path[600];
+            std::snprintf(path, sizeof(path), e.format, folder);
+            SetEffectFile(e.index, path, kSoundEffectCopies);
+        }
+    }
+
+    if (!m_DeviceReady) return 0;
+
+    for (int i = 0; i < kSoundSlots; ++i) {
+        // A file that cannot be read leaves its slot without buffers, and so silent.
+        if (!m_Files[i].empty()) m_Slots[i].Load(m_Files[i].c_str(), m_Copies[i]);
+    }
+    CreateNotifyWindow(owner);
+    return 1;
+}
+
+void CSound::Release()
+{
+    for (xSoundBuffer& slot : m_Slots) slot.Free();
+    CloseAllMci();
+    DestroyNotifyWindow();
+}
+
+int CSound::Play(int index, int loop, int volume)
+{
+    if (m_EffectsOff == 1) return 1;
+    if (index < 0 || index >= kSoundSlots) return 0;
+    if (m_DeviceReady) {
+        m_Slots[index].Play(loop ? 1 : 0, volume, 0, 1);
+    } else {
+        PlaySound(m_Files[index].c_str(), nullptr, SND_ASYNC | SND_NODEFAULT | SND_FILENAME);
+    }
+    return 1;
+}
+
+int CSound::PlayMusic(int index)
+{
+    if (m_MusicOff == 1) return 1;
+    if (index < 0 || index >= kMusicSlots) return 0;
+    SetMusicFile(m_NotifyWnd, m_MusicFiles[index].c_str());
+    PlayMusicFile(1);
+    return 1;
+}
+
+void CSound::SetEffects(int on)
+{
+    if (on == 1) m_EffectsOff = 0;
+    else if (on == 0) m_EffectsOff = 1;
+}
+
+void CSound::SetMusic(int on)
+{
+    if (on == 1) {
+        m_MusicOff = 0;
+    } else if (on == 0) {
+        m_MusicOff = 1;
+        StopAll();
+    }
+}
+
+void CSound::StopAll()
+{
+    if (m_DeviceReady == 1) {
+        for (xSoundBuffer& slot : m_Slots)
+            if (slot.m_Buffers) slot.StopAll();
+    } else {
+        // Without the device the system's player may still be sounding an effect: stop it too.
+        PlaySound(nullptr, nullptr, 0);
+    }
+    CloseAllMci();
+}
+
+int CSound::SetEffectFile(int index, const char* file, int copies)
+{
+    if (index < 0 || index >= kSoundSlots) return -1;
+    m_Files[index] = file ? file : "";
+    m_Copies[index] = copies;
+    return index;
+}
+
+void CSound::SetMusicName(int index, const char* file)
+{
+    if (index < 0 || index >= kMusicSlots) return;
+    m_MusicFiles[index] = file ? file : "";
+}
+
+void CSound::SetVolumeAll(int volume)
+{
+    if (!m_DeviceReady) return;
+    for (xSoundBuffer& slot : m_Slots)
+        if (slot.m_Buffers) slot.SetCopyVolume(0, volume);
+}
+
+void CSound::SetPanAll(int pan)
+{
+    if (!m_DeviceReady) return;
+    for (xSoundBuffer& slot : m_Slots)
+        if (slot.m_Buffers) slot.SetCopyPan(0, pan);
+}
+
+int CSound::CreateNotifyWindow(HWND owner)
+{
+    if (m_NotifyWnd) return 1;
+    platform::sound::HiddenWindowSpec spec;
+    spec.className = "SockWindow";
+    spec.classStyle = kNotifyClassStyle;
+    spec.proc = &SoundNotifyWndProc;
+    spec.windowExtraBytes = 4;
+    spec.exStyle = kNotifyExStyle;
+    spec.title = "Socket Window";
+    spec.style = kNotifyStyle;
+    spec.parent = owner;
+    spec.userData = reinterpret_cast<LONG_PTR>(this);
+    m_NotifyWnd = platform::sound::CreateHiddenWindow(spec);
+    return m_NotifyWnd ? 1 : 0;
+}
+
+int CSound::DestroyNotifyWindow()
+{
+    if (!m_NotifyWnd) return 0;
+    platform::sound::DestroyHiddenWindow(m_NotifyWnd);
+    m_NotifyWnd = nullptr;
+    return 1;
+}
+
+LRESULT SoundNotifyWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == MM_MCINOTIFY) OnMusicNotify(wParam, lParam);
+    return platform::sound::DefaultWindowProc(window, msg, wParam, lParam);
+}

@@ -1,0 +1,356 @@
+#include "media/gfx/GfxBlitRle.h"
+
+#include <cstring>
+
+#include "media/gfx/GfxSpans.h"
+#include "media/gfx/detail/GfxClip.h"
+#include "media/gfx/detail/GfxRle.h"
+
+namespace gfx {
+namespace {
+
+// The one run walker behind every run-length blit. For each visible row it calls sink.Row(ty), then
+// sink.Piece(tx, src, alpha, k) for each visible piece of a run: k source pixels starting at src
+// (with their alpha bytes, or null), landing on target columns tx .. tx + k - 1 (in reverse order
+// when mirrored).
+template <Orient O, class Sink>
+void WalkRle(int x, int y, int w, int h, const BYTE* data, const BYTE* alpha, Sink& sink)
+{
+    ClipCut c;
+    if (!CutAgainstClip(x, y, w, h, c)) return;
+    // Columns are cut on the source side: mirrored, the columns beyond the right clip edge are the
+    // first source columns.
+    const int cut = O == Orient::Mirrored ? c.right : c.left;
+    const int vw = c.vw;
+    const bool whole = c.left == 0 && c.right == 0;
+    for (int i = 0; i < c.vh; ++i) {
+        const int r = SourceRow<O>(c, h, i);
+        sink.Row(y + c.top + i);
+        const BYTE* planeRow = alpha ? alpha + static_cast<size_t>(r) * static_cast<size_t>(w) : nullptr;
+        auto emit = [&](int p, const WORD* src, int k) {
+            const int sc = cut + p;  // source column of the piece's first pixel
+            const int tx = O == Orient::Mirrored ? x + w - cut - p - k : x + cut + p;
+            sink.Piece(tx, src, planeRow ? planeRow + sc : nullptr, k);
+        };
+        RleRowReader reader(data, r);
+        RleRun run;
+        if (whole) {
+            int pos = 0;
+            while (reader.Next(run)) {
+                pos += run.skip;
+                if (run.count > 0) emit(pos, run.pixels, run.count);
+                pos += run.count;
+            }
+            continue;
+        }
+        // Before the cut, inside the visible window, then past it (the rest of the row is left).
+        bool inside = false;
+        int pos = 0;
+        while (reader.Next(run)) {
+            const WORD* src = run.pixels;
+            int count = run.count;
+            pos += run.skip;
+            if (!inside) {
+                if (pos >= cut) {
+                    pos -= cut;
+                    inside = true;
+                } else if (pos + count <= cut) {
+                    pos += count;
+                    continue;
+                } else {
+                    const int drop = cut - pos;
+                    src += drop;
+                    count -= drop;
+                    pos = 0;
+                    inside = true;
+                }
+            }
+            if (pos >= vw) break;
+            if (pos + count > vw) {
+                emit(pos, src, vw - pos);
+                break;
+            }
+            if (count > 0) emit(pos, src, count);
+            pos += count;
+        }
+    }
+}
+
+// A 16-bit target at the rasteriser's pitch; fn(dst, src, alpha, k) draws one piece.
+template <class Fn>
+struct Sink16 {
+    WORD* bits;
+    Fn fn;
+    WORD* row = nullptr;
+    void Row(int ty) { row = PixelAt(bits, 0, ty); }
+    void Piece(int tx, const WORD* src, const BYTE* a, int k) { fn(row + tx, src, a, k); }
+};
+
+template <Orient O, class Fn>
+void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE* alpha, Fn fn)
+{
+    Sink16<Fn> sink{bits, fn};
+    WalkRle<O>(x, y, w, h, data, alpha, sink);
+}
+
+constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
+
+template <Orient O>
+void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    Blit16<O>(x, y, w, h, bits, data, nullptr, [](WORD* d, const WORD* s, const BYTE*, int k) {
+        if constexpr (IsMirrored(O))
+            gfxSpanCopyMirrored(d, s, k);
+        else
+            std::memcpy(d, s, static_cast<size_t>(k) * sizeof(WORD));
+    });
+}
+
+template <Orient O>
+void WithSpan(int x, int y, int w, int h, WORD* bits, const BYTE* data, GfxSpanFn upright, GfxSpanFn mirrored)
+{
+    GfxSpanFn span = IsMirrored(O) ? mirrored : upright;
+    Blit16<O>(x, y, w, h, bits, data, nullptr, [span](WORD* d, const WORD* s, const BYTE*, int k) { span(d, s, k); });
+}
+
+template <Orient O>
+void WithLevelSpan(int x, int y, int w, int h, WORD* bits, const BYTE* data, GfxSpanLevelFn upright,
+                   GfxSpanLevelFn mirrored, int level)
+{
+    GfxSpanLevelFn span = IsMirrored(O) ? mirrored : upright;
+    Blit16<O>(x, y, w, h, bits, data, nullptr,
+              [=](WORD* d, const WORD* s, const BYTE*, int k) { span(d, s, k, level); });
+}
+
+template <Orient O>
+void Tint(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour, int level)
+{
+    GfxSpanTintFn span = IsMirrored(O) ? g_GfxSpans.TintMirrored : g_GfxSpans.Tint;
+    Blit16<O>(x, y, w, h, bits, data, nullptr,
+              [=](WORD* d, const WORD* s, const BYTE*, int k) { span(d, s, k, colour, level); });
+}
+
+template <Orient O>
+void Silhouette(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour)
+{
+    Blit16<O>(x, y, w, h, bits, data, nullptr, [colour](WORD* d, const WORD*, const BYTE*, int k) {
+        if constexpr (IsMirrored(O))
+            gfxSpanFillBackward(d, colour, k);
+        else
+            gfxSpanFill(d, colour, k);
+    });
+}
+
+template <Orient O>
+void Alpha(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    if (level <= 0) return;
+    WithLevelSpan<O>(x, y, w, h, bits, data, g_GfxSpans.Alpha, g_GfxSpans.AlphaMirrored, level);
+}
+
+template <Orient O>
+void AlphaMapBlit(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE* alpha, int level)
+{
+    if (!alpha) return;
+    GfxSpanAlphaMapFn span = IsMirrored(O) ? g_GfxSpans.AlphaMapMirrored : g_GfxSpans.AlphaMap;
+    Blit16<O>(x, y, w, h, bits, data, alpha,
+              [=](WORD* d, const WORD* s, const BYTE* a, int k) { span(d, s, k, a, level); });
+}
+
+}  // namespace
+}  // namespace gfx
+
+using gfx::Orient;
+namespace g = gfx;
+
+void gfxBlitRle(int x, int y, int w, int h, WORD* bits, const BYTE* data) { g::Plain<Orient::Upright>(x, y, w, h, bits, data); }
+void gfxBlitRleMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data) { g::Plain<Orient::Mirrored>(x, y, w, h, bits, data); }
+void gfxBlitRleFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data) { g::Plain<Orient::Flipped>(x, y, w, h, bits, data); }
+
+void gfxBlitRleHalf(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    g::WithSpan<Orient::Upright>(x, y, w, h, bits, data, g_GfxSpans.Half, g_GfxSpans.HalfMirrored);
+}
+void gfxBlitRleHalfMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    g::WithSpan<Orient::Mirrored>(x, y, w, h, bits, data, g_GfxSpans.Half, g_GfxSpans.HalfMirrored);
+}
+void gfxBlitRleHalfFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    g::WithSpan<Orient::Flipped>(x, y, w, h, bits, data, g_GfxSpans.Half, g_GfxSpans.HalfMirrored);
+}
+
+void gfxBlitRleSoftEdge(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    g::WithSpan<Orient::Upright>(x, y, w, h, bits, data, g_GfxSpans.SoftEnds, g_GfxSpans.SoftEnds);
+}
+
+void gfxBlitRleTint(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour, int level)
+{
+    g::Tint<Orient::Upright>(x, y, w, h, bits, data, colour, level);
+}
+void gfxBlitRleTintMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour, int level)
+{
+    g::Tint<Orient::Mirrored>(x, y, w, h, bits, data, colour, level);
+}
+void gfxBlitRleTintFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour, int level)
+{
+    g::Tint<Orient::Flipped>(x, y, w, h, bits, data, colour, level);
+}
+
+void gfxBlitRleGray(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    g::WithSpan<Orient::Upright>(x, y, w, h, bits, data, g_GfxSpans.Gray, g_GfxSpans.GrayMirrored);
+}
+void gfxBlitRleGrayMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    g::WithSpan<Orient::Mirrored>(x, y, w, h, bits, data, g_GfxSpans.Gray, g_GfxSpans.GrayMirrored);
+}
+void gfxBlitRleGrayFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data)
+{
+    g::WithSpan<Orient::Flipped>(x, y, w, h, bits, data, g_GfxSpans.Gray, g_GfxSpans.GrayMirrored);
+}
+
+void gfxBlitRleSilhouette(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour)
+{
+    g::Silhouette<Orient::Upright>(x, y, w, h, bits, data, colour);
+}
+void gfxBlitRleSilhouetteMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour)
+{
+    g::Silhouette<Orient::Mirrored>(x, y, w, h, bits, data, colour);
+}
+void gfxBlitRleSilhouetteFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour)
+{
+    g::Silhouette<Orient::Flipped>(x, y, w, h, bits, data, colour);
+}
+
+void gfxBlitRleAlpha(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::Alpha<Orient::Upright>(x, y, w, h, bits, data, level);
+}
+void gfxBlitRleAlphaMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::Alpha<Orient::Mirrored>(x, y, w, h, bits, data, level);
+}
+void gfxBlitRleAlphaFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::Alpha<Orient::Flipped>(x, y, w, h, bits, data, level);
+}
+
+void gfxBlitRleAlphaMap(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE* alpha, int level)
+{
+    g::AlphaMapBlit<Orient::Upright>(x, y, w, h, bits, data, alpha, level);
+}
+void gfxBlitRleAlphaMapMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE* alpha,
+                                int level)
+{
+    g::AlphaMapBlit<Orient::Mirrored>(x, y, w, h, bits, data, alpha, level);
+}
+void gfxBlitRleAlphaMapFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE* alpha,
+                               int level)
+{
+    g::AlphaMapBlit<Orient::Flipped>(x, y, w, h, bits, data, alpha, level);
+}
+
+void gfxBlitRleScreen(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::WithLevelSpan<Orient::Upright>(x, y, w, h, bits, data, g_GfxSpans.Screen, g_GfxSpans.ScreenMirrored, level);
+}
+void gfxBlitRleScreenMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::WithLevelSpan<Orient::Mirrored>(x, y, w, h, bits, data, g_GfxSpans.Screen, g_GfxSpans.ScreenMirrored, level);
+}
+void gfxBlitRleScreenFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::WithLevelSpan<Orient::Flipped>(x, y, w, h, bits, data, g_GfxSpans.Screen, g_GfxSpans.ScreenMirrored, level);
+}
+
+void gfxBlitRleMultiply(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::WithLevelSpan<Orient::Upright>(x, y, w, h, bits, data, g_GfxSpans.Multiply, g_GfxSpans.MultiplyMirrored,
+                                      level);
+}
+void gfxBlitRleMultiplyMirrored(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::WithLevelSpan<Orient::Mirrored>(x, y, w, h, bits, data, g_GfxSpans.Multiply, g_GfxSpans.MultiplyMirrored,
+                                       level);
+}
+void gfxBlitRleMultiplyFlipped(int x, int y, int w, int h, WORD* bits, const BYTE* data, int level)
+{
+    g::WithLevelSpan<Orient::Flipped>(x, y, w, h, bits, data, g_GfxSpans.Multiply, g_GfxSpans.MultiplyMirrored,
+                                      level);
+}
+
+void gfxSpan555To565(WORD* dst, const WORD* src, int n)
+{
+    for (int i = 0; i < n; ++i) dst[i] = static_cast<WORD>(((src[i] >> 5) << 6) | (src[i] & 0x1F));
+}
+
+void gfxSpan555To24(BYTE* dst, const WORD* src, int n)
+{
+    for (int i = 0; i < n; ++i, dst += 3) {
+        dst[0] = static_cast<BYTE>((src[i] & 0x1F) << 3);
+        dst[1] = static_cast<BYTE>(((src[i] >> 5) & 0x1F) << 3);
+        dst[2] = static_cast<BYTE>(((src[i] >> 10) & 0x1F) << 3);
+    }
+}
+
+void gfxSpan555To32(DWORD* dst, const WORD* src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const DWORD p = src[i];
+        dst[i] = (((p >> 10) & 0x1F) << 19) | (((p >> 5) & 0x1F) << 11) | ((p & 0x1F) << 3);
+    }
+}
+
+void gfxBlitRleTo565(int x, int y, int w, int h, WORD* bits565, const BYTE* data)
+{
+    g::Blit16<Orient::Upright>(x, y, w, h, bits565, data, nullptr,
+                               [](WORD* d, const WORD* s, const BYTE*, int k) { gfxSpan555To565(d, s, k); });
+}
+
+namespace gfx {
+namespace {
+struct Sink24 {
+    BYTE* bits;
+    ptrdiff_t bytesPerRow;
+    BYTE* row = nullptr;
+    void Row(int ty) { row = bits + ty * bytesPerRow; }
+    void Piece(int tx, const WORD* src, const BYTE*, int k) { gfxSpan555To24(row + 3 * static_cast<ptrdiff_t>(tx), src, k); }
+};
+struct Sink32 {
+    DWORD* bits;
+    ptrdiff_t pixelsPerRow;
+    DWORD* row = nullptr;
+    void Row(int ty) { row = bits + ty * pixelsPerRow; }
+    void Piece(int tx, const WORD* src, const BYTE*, int k) { gfxSpan555To32(row + tx, src, k); }
+};
+}  // namespace
+}  // namespace gfx
+
+void gfxBlitRleTo24(int x, int y, int w, int h, BYTE* bits24, int bytesPerRow, const BYTE* data)
+{
+    g::Sink24 sink{bits24, bytesPerRow};
+    g::WalkRle<Orient::Upright>(x, y, w, h, data, nullptr, sink);
+}
+
+void gfxBlitRleTo32(int x, int y, int w, int h, DWORD* bits32, int pixelsPerRow, const BYTE* data)
+{
+    g::Sink32 sink{bits32, pixelsPerRow};
+    g::WalkRle<Orient::Upright>(x, y, w, h, data, nullptr, sink);
+}
+
+int gfxHitTestRle(int w, int h, const BYTE* data, int px, int py)
+{
+    if (px < 0 || py < 0 || px >= w || py >= h) return 0;
+    g::RleRowReader reader(data, py);
+    g::RleRun run;
+    int pos = 0;
+    while (reader.Next(run)) {
+        pos += run.skip;
+        if (px < pos) return 0;
+        pos += run.count;
+        if (px < pos) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,367 @@
+#include "media/gfx/GfxRotate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "media/gfx/detail/GfxClip.h"
+#include "media/gfx/detail/GfxRle.h"
+
+WORD* g_GfxTexTarget = nullptr;
+const WORD* g_GfxTexSource = nullptr;
+int32_t g_GfxTexWidth = 256;
+int32_t g_GfxTexHeight = 256;
+const BYTE* g_GfxTexAlpha = nullptr;
+const BYTE* g_GfxTexMask = nullptr;
+int32_t g_GfxTexLevel = 31;
+WORD g_GfxTexKey = 0;
+GfxTexSpanFn g_GfxTexSpan = gfxTexSpanCopy;
+
+namespace gfx {
+namespace {
+
+using ll = long long;
+
+long double Radians(float angle)
+{
+    return static_cast<long double>(angle) * static_cast<long double>(GFX_RADIANS_PER_DEGREE);
+}
+
+// v + 0.5 truncated toward zero.
+template <class T>
+ll RoundHalfUp(T v)
+{
+    return static_cast<ll>(v + static_cast<T>(0.5));
+}
+
+// A run-length source laid out flat: its pixels, and which of them lie inside runs.
+struct RleTexture {
+    std::vector<WORD> pixels;
+    std::vector<BYTE> mask;
+};
+RleTexture& Scratch()
+{
+    static RleTexture t;
+    return t;
+}
+
+}  // namespace
+}  // namespace gfx
+
+using gfx::ll;
+
+void gfxRotatePoint(int32_t& x, int32_t& y, float angle)
+{
+    if (angle == 0.0f) return;
+    const long double a = gfx::Radians(angle), c = cosl(a), s = sinl(a);
+    const long double ox = x, oy = y;
+    x = static_cast<int32_t>(gfx::RoundHalfUp(ox * c + oy * s));
+    y = static_cast<int32_t>(gfx::RoundHalfUp(oy * c - ox * s));
+}
+
+void gfxRotatePointF(float& x, float& y, float angle)
+{
+    if (angle == 0.0f) return;
+    const long double a = gfx::Radians(angle), c = cosl(a), s = sinl(a);
+    const long double ox = x, oy = y;
+    x = static_cast<float>(ox * c + oy * s);
+    y = static_cast<float>(oy * c - ox * s);
+}
+
+void gfxRotatePointAround(int32_t& x, int32_t& y, float angle, int cx, int cy)
+{
+    if (angle == 0.0f) return;
+    int32_t dx = x - cx, dy = y - cy;
+    gfxRotatePoint(dx, dy, angle);
+    x = cx + dx;
+    y = cy + dy;
+}
+
+void gfxRotatePointAroundF(float& x, float& y, float angle, float cx, float cy)
+{
+    if (angle == 0.0f) return;
+    float dx = x - cx, dy = y - cy;
+    gfxRotatePointF(dx, dy, angle);
+    x = cx + dx;
+    y = cy + dy;
+}
+
+double gfxAngleBetween(int x1, int y1, int x2, int y2)
+{
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y1) - y2;
+    if (dx == 0) return dy == 0 ? 0.0 : dy > 0 ? 90.0 : 270.0;
+    if (dy == 0) return dx > 0 ? 0.0 : 180.0;
+    const double t = std::atan(std::fabs(dy) / std::fabs(dx)) * GFX_DEGREES_PER_RADIAN;
+    if (dx > 0) return dy > 0 ? t : 360.0 - t;
+    return dy > 0 ? 180.0 - t : 180.0 + t;
+}
+
+POINT gfxPointAtAngle(int x, int y, float angle, float distance)
+{
+    if (distance == 0.0f) return {x, y};
+    const long double a = gfx::Radians(angle), d = distance;
+    return {static_cast<LONG>(x + gfx::RoundHalfUp(cosl(a) * d)), static_cast<LONG>(y - gfx::RoundHalfUp(sinl(a) * d))};
+}
+
+void gfxSetTexTarget(WORD* bits) { g_GfxTexTarget = bits; }
+
+void gfxSetTexSource(const WORD* pixels, int w, int h, const BYTE* alpha)
+{
+    g_GfxTexSource = pixels;
+    g_GfxTexWidth = w;
+    g_GfxTexHeight = h;
+    g_GfxTexAlpha = alpha;
+    g_GfxTexMask = nullptr;
+}
+
+int gfxSetTexSourceRle(const BYTE* data, int w, int h, const BYTE* alpha)
+{
+    gfxSetTexSource(nullptr, w, h, alpha);
+    if (!data || w < 1 || h < 1) return 0;
+    gfx::RleTexture& t = gfx::Scratch();
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    try {
+        t.pixels.resize(n);
+        t.mask.assign(n, 0);
+    } catch (const std::bad_alloc&) {
+        t = gfx::RleTexture{};
+        return 0;
+    }
+    for (int r = 0; r < h; ++r) {
+        WORD* row = t.pixels.data() + static_cast<size_t>(r) * w;
+        BYTE* opaque = t.mask.data() + static_cast<size_t>(r) * w;
+        gfx::RleRowReader reader(data, r);
+        gfx::RleRun run;
+        int pos = 0;
+        while (reader.Next(run)) {
+            pos += run.skip;
+            std::memcpy(row + pos, run.pixels, static_cast<size_t>(run.count) * sizeof(WORD));
+            std::memset(opaque + pos, 1, static_cast<size_t>(run.count));
+            pos += run.count;
+        }
+    }
+    g_GfxTexSource = t.pixels.data();
+    g_GfxTexMask = t.mask.data();
+    return 1;
+}
+
+void gfxSetTexLevel(int level) { g_GfxTexLevel = level; }
+void gfxSetTexKey(WORD key) { g_GfxTexKey = key; }
+void gfxSetTexSpan(GfxTexSpanFn span) { g_GfxTexSpan = span; }
+
+namespace gfx {
+namespace {
+
+bool TexReady()
+{
+    // 16.16 texel positions hold sources up to 32768 pixels each way.
+    return g_GfxTexTarget && g_GfxTexSource && g_GfxTexSpan && g_GfxTexWidth >= 1 && g_GfxTexHeight >= 1 &&
+           g_GfxTexWidth <= 32768 && g_GfxTexHeight <= 32768;
+}
+
+// One edge stepped per row in 16.16 fixed point.
+struct Edge {
+    ll x, u, v;
+    ll dx, du, dv;
+    void Advance(ll rows)
+    {
+        x += dx * rows;
+        u += du * rows;
+        v += dv * rows;
+    }
+    void Step()
+    {
+        x += dx;
+        u += du;
+        v += dv;
+    }
+};
+
+struct Vertex {
+    ll x, y, u, v;  // u, v in texels
+};
+
+Edge MakeEdge(const Vertex& a, const Vertex& b)
+{
+    const ll rows = b.y - a.y;
+    Edge e{a.x << 16, a.u << 16, a.v << 16, 0, 0, 0};
+    if (rows > 0) {
+        e.dx = ((b.x - a.x) * 65536) / rows;
+        e.du = ((b.u - a.u) * 65536) / rows;
+        e.dv = ((b.v - a.v) * 65536) / rows;
+    }
+    return e;
+}
+
+// Orders the vertices and walks the rows of the triangle inside the clip: row(y, long, short, upper).
+template <class RowFn>
+void WalkTriangle(const Vertex (&vx)[3], RowFn row)
+{
+    int top = 0, bottom = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (vx[i].y < vx[top].y) top = i;
+        if (vx[i].y > vx[bottom].y) bottom = i;
+    }
+    if (vx[top].y == vx[bottom].y) return;
+    const int mid = 3 - top - bottom;
+    const Vertex &t = vx[top], &m = vx[mid], &b = vx[bottom];
+    // The bottom vertex's row is left to whatever lies below; the clip's bottom row is drawn.
+    const ll clipTop = g_GfxClipTop, clipEnd = static_cast<ll>(g_GfxClipBottom) + 1;
+    Edge longEdge = MakeEdge(t, b);
+    const ll first = std::max(t.y, clipTop);
+    longEdge.Advance(first - t.y);
+    ll y = first;
+    if (m.y > t.y) {
+        Edge upper = MakeEdge(t, m);
+        upper.Advance(y - t.y);
+        for (const ll end = std::min(m.y, clipEnd); y < end; ++y) {
+            row(y, longEdge, upper, true);
+            longEdge.Step();
+            upper.Step();
+        }
+    }
+    if (b.y > m.y) {
+        const ll start = std::max(m.y, clipTop);
+        longEdge.Advance(start - y);
+        y = start;
+        Edge lower = MakeEdge(m, b);
+        lower.Advance(y - m.y);
+        for (const ll end = std::min(b.y, clipEnd); y < end; ++y) {
+            row(y, longEdge, lower, false);
+            longEdge.Step();
+            lower.Step();
+        }
+    }
+}
+
+Vertex TexVertex(POINT p, GfxTexPoint t)
+{
+    const float u = std::clamp(t.u, 0.0f, 1.0f), v = std::clamp(t.v, 0.0f, 1.0f);
+    return {p.x, p.y, RoundHalfUp(u * static_cast<float>(g_GfxTexWidth - 1)),
+            RoundHalfUp(v * static_cast<float>(g_GfxTexHeight - 1))};
+}
+
+// The common steps of the textured spans. rule(S, T, texel index) gives the new target pixel.
+template <bool IncludeEnd, class Rule>
+void TexSpan(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb, Rule rule)
+{
+    if (xa == xb || !g_GfxTexTarget || !g_GfxTexSource || y < g_GfxClipTop || y > g_GfxClipBottom) return;
+    if (xb < xa) {
+        std::swap(xa, xb);
+        std::swap(ua, ub);
+        std::swap(va, vb);
+    }
+    const ll n = static_cast<ll>(xb) - xa;
+    const ll du = (static_cast<ll>(ub) - ua) / n, dv = (static_cast<ll>(vb) - va) / n;
+    ll x = xa, u = ua, v = va;
+    if (x < g_GfxClipLeft) {
+        u += du * (g_GfxClipLeft - x);
+        v += dv * (g_GfxClipLeft - x);
+        x = g_GfxClipLeft;
+    }
+    const ll end = std::min<ll>(IncludeEnd ? xb : static_cast<ll>(xb) - 1, g_GfxClipRight);
+    WORD* row = PixelAt(g_GfxTexTarget, 0, y);
+    const WORD* src = g_GfxTexSource;
+    const BYTE* mask = g_GfxTexMask;
+    const WORD key = g_GfxTexKey;
+    const size_t w = static_cast<size_t>(g_GfxTexWidth);
+    for (; x <= end; ++x, u += du, v += dv) {
+        const size_t at = static_cast<size_t>(v >> 16) * w + static_cast<size_t>(u >> 16);
+        const WORD s = src[at];
+        if (mask ? !mask[at] : s == key) continue;
+        row[x] = rule(s, row[x], at);
+    }
+}
+
+}  // namespace
+}  // namespace gfx
+
+void gfxTexTriangle(POINT p0, POINT p1, POINT p2, GfxTexPoint t0, GfxTexPoint t1, GfxTexPoint t2)
+{
+    if (!gfx::TexReady()) return;
+    const gfx::Vertex vx[3] = {gfx::TexVertex(p0, t0), gfx::TexVertex(p1, t1), gfx::TexVertex(p2, t2)};
+    const GfxTexSpanFn span = g_GfxTexSpan;
+    gfx::WalkTriangle(vx, [span](ll y, const gfx::Edge& a, const gfx::Edge& b, bool) {
+        span(static_cast<int>(y), static_cast<int>(a.x >> 16), static_cast<int>(b.x >> 16), static_cast<int32_t>(a.u),
+             static_cast<int32_t>(a.v), static_cast<int32_t>(b.u), static_cast<int32_t>(b.v));
+    });
+}
+
+void gfxFillTriangle(POINT p0, POINT p1, POINT p2, WORD colour)
+{
+    if (!g_GfxTexTarget) return;
+    const gfx::Vertex vx[3] = {{p0.x, p0.y, 0, 0}, {p1.x, p1.y, 0, 0}, {p2.x, p2.y, 0, 0}};
+    gfx::WalkTriangle(vx, [colour](ll y, const gfx::Edge& a, const gfx::Edge& b, bool upper) {
+        ll xa = a.x >> 16, xb = upper ? (b.x + 0x8000) >> 16 : b.x >> 16;
+        if (xb < xa) std::swap(xa, xb);
+        xa = std::max<ll>(xa, g_GfxClipLeft);
+        xb = std::min<ll>(xb, g_GfxClipRight);
+        if (xb >= xa) std::fill_n(gfx::PixelAt(g_GfxTexTarget, xa, y), xb - xa + 1, colour);
+    });
+}
+
+void gfxBlitRotated(int x, int y, int w, int h, float angle)
+{
+    if (g_GfxTexLevel <= 0 || w < 1 || h < 1 || !gfx::TexReady()) return;
+    int32_t px[4] = {0, w - 1, 0, w - 1};
+    int32_t py[4] = {0, 0, h - 1, h - 1};
+    POINT p[4];
+    bool left = true, right = true, above = true, below = true;
+    for (int i = 0; i < 4; ++i) {
+        gfxRotatePoint(px[i], py[i], angle);
+        const ll cx = static_cast<ll>(x) + px[i], cy = static_cast<ll>(y) + py[i];
+        // Far beyond any target: nothing of it could be stepped exactly anyway.
+        if (cx < -(1LL << 28) || cx > (1LL << 28) || cy < -(1LL << 28) || cy > (1LL << 28)) return;
+        p[i] = {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+        left = left && cx < g_GfxClipLeft;
+        right = right && cx > g_GfxClipRight;
+        above = above && cy < g_GfxClipTop;
+        below = below && cy > g_GfxClipBottom;
+    }
+    if (left || right || above || below) return;
+    gfxTexTriangle(p[0], p[1], p[2], {0, 0}, {1, 0}, {0, 1});
+    gfxTexTriangle(p[1], p[2], p[3], {1, 0}, {0, 1}, {1, 1});
+}
+
+namespace g = gfx;
+
+void gfxTexSpanCopy(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb)
+{
+    g::TexSpan<true>(y, xa, xb, ua, va, ub, vb, [](WORD s, WORD, size_t) { return s; });
+}
+
+void gfxTexSpanHalf(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb)
+{
+    g::TexSpan<false>(y, xa, xb, ua, va, ub, vb, [](WORD s, WORD t, size_t) { return g::Half<g::Fmt555>(s, t); });
+}
+
+void gfxTexSpanAlpha(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb)
+{
+    const unsigned l = g::ClampLevel(g_GfxTexLevel);
+    g::TexSpan<false>(y, xa, xb, ua, va, ub, vb, [l](WORD s, WORD t, size_t) { return g::Mix<g::Fmt555>(s, t, l); });
+}
+
+void gfxTexSpanScreen(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb)
+{
+    const unsigned l = g::ClampLevel(g_GfxTexLevel);
+    g::TexSpan<false>(y, xa, xb, ua, va, ub, vb, [l](WORD s, WORD t, size_t) { return g::Screen<g::Fmt555>(s, t, l); });
+}
+
+void gfxTexSpanMultiply(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb)
+{
+    const unsigned l = g::ClampLevel(g_GfxTexLevel);
+    g::TexSpan<false>(y, xa, xb, ua, va, ub, vb,
+                      [l](WORD s, WORD t, size_t) { return g::Multiply<g::Fmt555>(s, t, l); });
+}
+
+void gfxTexSpanAlphaMap(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb)
+{
+    const BYTE* alpha = g_GfxTexAlpha;
+    if (!alpha) return;
+    const unsigned l = g::ClampLevel(g_GfxTexLevel);
+    g::TexSpan<false>(y, xa, xb, ua, va, ub, vb,
+                      [=](WORD s, WORD t, size_t at) { return g::AlphaMap<g::Fmt555>(s, t, alpha[at], l); });
+}

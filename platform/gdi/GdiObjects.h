@@ -1,0 +1,115 @@
+// The layer's GDI objects behind the handles. Shared by the drawing, text and window code.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Region.h"
+
+struct GdiObject {
+    explicit GdiObject(DWORD t) : type(t) {}
+    virtual ~GdiObject() = default;
+    DWORD type;
+    bool stock = false;
+    int selected = 0;          // DCs that have it selected
+    bool deletePending = false;  // DeleteObject while selected: deleted when deselected
+};
+
+// A bitmap: 1, 16 or 32 bits per pixel. 32-bit pixels are 0x00RRGGBB in memory order B, G, R, X;
+// 16-bit pixels are 5-5-5 (or 5-6-5 with those masks); 1-bit pixels are 0 black and 1 white.
+struct GdiBitmap : GdiObject {
+    GdiBitmap() : GdiObject(OBJ_BITMAP) {}
+    int width = 0;
+    int height = 0;
+    int bpp = 32;
+    int stride = 0;           // bytes per row
+    bool bottomUp = false;    // a bottom-up DIB: the first row in memory is the bottom one
+    bool dib = false;
+    bool is565 = false;
+    uint8_t* bits = nullptr;  // start of the pixel memory
+    std::vector<uint8_t> storage;
+
+    bool Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows = false);
+    uint8_t* Row(int y) const { return bits + static_cast<ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // 0x00RRGGBB of a pixel, 16-bit values expanded by the fixed rule (c << 3) | (c >> 2).
+    uint32_t GetXrgb(int x, int y) const;
+    void SetXrgb(int x, int y, uint32_t xrgb);
+};
+
+struct GdiPen : GdiObject {
+    GdiPen() : GdiObject(OBJ_PEN) {}
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct GdiBrush : GdiObject {
+    GdiBrush() : GdiObject(OBJ_BRUSH) {}
+    enum class Kind { Solid, Null, Pattern } kind = Kind::Solid;
+    COLORREF color = 0;
+    std::shared_ptr<GdiBitmap> pattern;
+};
+
+struct GdiRegion : GdiObject {
+    GdiRegion() : GdiObject(OBJ_REGION) {}
+    platform::Region rgn;
+};
+
+struct GdiFont;
+
+struct GdiDc {
+    static constexpr uint32_t kMagic = 0x44434443;
+    uint32_t magic = kMagic;
+    bool memory = false;
+    HWND hwnd = nullptr;
+    GdiBitmap* surface = nullptr;  // memory DC: the selected bitmap; window DC: the window's surface
+    std::unique_ptr<GdiBitmap> defaultBitmap;  // a memory DC's 1x1 monochrome bitmap
+    POINT dcOrg{0, 0};            // where logical 0,0 lies on the surface before the viewport origin
+    platform::Region vis;         // surface coordinates: what the DC may touch at all
+    struct State {
+        GdiPen* pen = nullptr;
+        GdiBrush* brush = nullptr;
+        GdiFont* font = nullptr;
+        GdiBitmap* bitmap = nullptr;
+        COLORREF textColor = RGB(0, 0, 0);
+        COLORREF bkColor = RGB(255, 255, 255);
+        int bkMode = OPAQUE;
+        int rop2 = R2_COPYPEN;
+        UINT textAlign = 0;
+        POINT viewportOrg{0, 0};
+        POINT cur{0, 0};
+        bool hasClip = false;
+        platform::Region clip;  // surface coordinates
+    } st;
+    std::vector<State> saved;
+
+    // Logical to surface coordinates.
+    int DX(int x) const { return x + dcOrg.x + st.viewportOrg.x; }
+    int DY(int y) const { return y + dcOrg.y + st.viewportOrg.y; }
+    // The surface region drawing may touch: the visible part, the clip region, the surface bounds.
+    const platform::Region& Clip() const;
+    mutable platform::Region clipCache;
+    mutable bool clipValid = false;
+    void InvalidateClip() { clipValid = false; }
+};
+
+namespace platform::gdi {
+
+// Validates a DC handle (null for a bad one).
+GdiDc* ToDc(HDC hdc);
+// The brush of a FillRect argument, which may also be a system colour index plus one.
+COLORREF BrushColor(HBRUSH brush, bool* isNull);
+inline uint32_t ColorrefToXrgb(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF XrgbToColorref(uint32_t x) { return ((x >> 16) & 0xFF) | (x & 0xFF00) | ((x & 0xFF) << 16); }
+// Fills a surface rectangle (already clipped) with an xrgb colour.
+void FillSurfaceRect(GdiBitmap* s, const RECT& r, uint32_t xrgb);
+// Makes a window DC (used by the window manager's GetDC and BeginPaint).
+HDC MakeWindowDc(HWND hwnd, GdiBitmap* surface, POINT origin, const Region& vis);
+// The default font of a new DC.
+GdiFont* DefaultFont();
+
+}  // namespace platform::gdi

@@ -1,0 +1,31 @@
+// Presenters show the composed screen and bring in the user's input: headless (a framebuffer that
+// tests and snapshots read) or a real window through SDL2.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Moves the system's pending events (mouse, keyboard, text, close) into the input queue.
+    virtual void Pump() {}
+    // Shows the screen if it changed since the last frame; true when a frame was shown.
+    virtual bool Present() = 0;
+    // True when the presenter's events can only be polled, so the loop must not sleep long.
+    virtual bool NeedsPolling() const { return false; }
+    // The switch to exclusive full screen at 800x600 and back; false when it cannot be done.
+    virtual bool SetFullScreen(bool on) { return !on; }
+    virtual bool IsFullScreen() const { return false; }
+    virtual bool IsHeadless() const { return true; }
+};
+
+Presenter* ActivePresenter();
+void SetActivePresenter(std::unique_ptr<Presenter> p);
+std::unique_ptr<Presenter> MakeHeadlessPresenter();
+// A real window; null (with the reason in `error`) when there is no display.
+std::unique_ptr<Presenter> MakeSdlPresenter(std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/present/Screen.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/present/Presenter.h"
+#include "platform/windows/WindowManager.h"
+
+namespace platform {
+namespace {
+
+int g_width = 800;
+int g_height = 600;
+constexpr uint32_t kDesktop = 0x1C2028;
+
+GdiBitmap& Screen()
+{
+    static GdiBitmap s;
+    if (s.width != g_width || s.height != g_height) s.Alloc(g_width, g_height, 32);
+    return s;
+}
+
+std::unique_ptr<Presenter>& Active()
+{
+    static std::unique_ptr<Presenter> p;
+    return p;
+}
+
+}  // namespace
+
+int ScreenWidth() { return g_width; }
+int ScreenHeight() { return g_height; }
+
+void SetScreenSize(int width, int height)
+{
+    g_width = width;
+    g_height = height;
+    win::MarkScreenDirty();
+}
+
+const GdiBitmap& ComposeScreen()
+{
+    GdiBitmap& s = Screen();
+    gdi::FillSurfaceRect(&s, RECT{0, 0, s.width, s.height}, kDesktop);
+    const auto& tops = win::TopLevels();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        win::Window* w = win::Get(*it);
+        if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
+        Region area(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
+        if (w->region) {
+            Region shape = *w->region;
+            shape.Offset(w->rect.left, w->rect.top);
+            area.Intersect(shape);
+        }
+        area.ForEachRectIn(RECT{0, 0, s.width, s.height}, [&](const RECT& r) {
+            size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+            for (int y = r.top; y < r.bottom; ++y) {
+                const uint8_t* src = w->surface->Row(y - w->rect.top) + (r.left - w->rect.left) * 4;
+                std::memcpy(s.Row(y) + r.left * 4, src, bytes);
+            }
+        });
+    }
+    return s;
+}
+
+bool SaveBitmapPng(const GdiBitmap& bmp, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "snapshot: cannot write %s\n", path.c_str());
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(f);
+        std::fprintf(stderr, "snapshot: cannot encode %s\n", path.c_str());
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(bmp.width), static_cast<png_uint_32>(bmp.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(bmp.width) * 3);
+    for (int y = 0; y < bmp.height; ++y) {
+        for (int x = 0; x < bmp.width; ++x) {
+            uint32_t v = bmp.GetXrgb(x, y);
+            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(v >> 16);
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(v >> 8);
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(v);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return true;
+}
+
+bool SaveScreenPng(const std::string& path) { return SaveBitmapPng(ComposeScreen(), path); }
+
+Presenter* ActivePresenter() { return Active().get(); }
+void SetActivePresenter(std::unique_ptr<Presenter> p) { Active() = std::move(p); }
+
+namespace {
+
+class HeadlessPresenter : public Presenter {
+public:
+    bool Present() override
+    {
+        // Nothing to show; the screen is composed when a snapshot asks for it.
+        win::TakeScreenDirty();
+        return false;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakeHeadlessPresenter() { return std::make_unique<HeadlessPresenter>(); }
+
+}  // namespace platform

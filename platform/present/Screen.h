@@ -1,0 +1,19 @@
+// The screen: every visible top-level window composed in z-order into one 32-bit picture.
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/GdiObjects.h"
+
+namespace platform {
+
+int ScreenWidth();
+int ScreenHeight();
+void SetScreenSize(int width, int height);
+// Composes the windows into the screen and returns it.
+const GdiBitmap& ComposeScreen();
+// Writes a PNG of the composed screen (or of any 32-bit bitmap); false with a message on failure.
+bool SaveScreenPng(const std::string& path);
+bool SaveBitmapPng(const GdiBitmap& bmp, const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,257 @@
+#include "platform/sockets/AsyncSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+const int SOCK_EWOULDBLOCK = EWOULDBLOCK;
+const int SOCK_ENETDOWN = ENETDOWN;
+
+namespace {
+
+std::atomic<uint64_t> g_nextGeneration{1};
+
+std::string Dotted(const in_addr& a)
+{
+    char buf[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, buf, sizeof buf);
+    return buf;
+}
+
+bool IsLoopback(const in_addr& a) { return (ntohl(a.s_addr) >> 24) == 127; }
+
+}  // namespace
+
+CAsyncSocket::CAsyncSocket() : m_Alive(std::make_shared<bool>(true)) {}
+
+CAsyncSocket::~CAsyncSocket()
+{
+    *m_Alive = false;
+    Close();
+}
+
+BOOL CAsyncSocket::Create()
+{
+    Close();
+    m_Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_Fd < 0) {
+        m_LastError = errno;
+        return FALSE;
+    }
+    int one = 1;
+    setsockopt(m_Fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_State = State::Created;
+    m_Generation = g_nextGeneration.fetch_add(1);
+    m_Notify = true;
+    m_WantWrite = false;
+    m_Eof = false;
+    if (!m_Registered) {
+        platform::AddWaitSource(this);
+        m_Registered = true;
+    }
+    return TRUE;
+}
+
+BOOL CAsyncSocket::Connect(const char* host, UINT port)
+{
+    if (m_Fd < 0 || !host || port > 65535) {
+        m_LastError = m_Fd < 0 ? EBADF : EINVAL;
+        return FALSE;
+    }
+    // A host name is looked up synchronously, as the platform's socket class does.
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &res) != 0 || !res) {
+        m_LastError = SOCK_EHOSTNOTFOUND;
+        return FALSE;
+    }
+    sockaddr_in to{};
+    std::memcpy(&to, res->ai_addr, sizeof to);
+    freeaddrinfo(res);
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(m_Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        // Connected at once; OnConnect still follows from the loop, as it does for a pending connect.
+        m_State = State::Connecting;
+        return TRUE;
+    }
+    if (errno == EINPROGRESS || errno == EWOULDBLOCK) {
+        m_State = State::Connecting;
+        m_LastError = SOCK_EWOULDBLOCK;
+        return FALSE;
+    }
+    m_LastError = errno;
+    return FALSE;
+}
+
+int CAsyncSocket::Send(const void* data, int length)
+{
+    if (m_Fd < 0 || length < 0) {
+        m_LastError = EBADF;
+        return SOCKET_ERROR;
+    }
+    ssize_t n = ::send(m_Fd, data, static_cast<size_t>(length), MSG_NOSIGNAL);
+    if (n < 0) {
+        m_LastError = (errno == EAGAIN) ? SOCK_EWOULDBLOCK : errno;
+        if (m_LastError == SOCK_EWOULDBLOCK) m_WantWrite = true;
+        return SOCKET_ERROR;
+    }
+    if (n < length) m_WantWrite = true;
+    return static_cast<int>(n);
+}
+
+int CAsyncSocket::Receive(void* data, int length)
+{
+    if (m_Fd < 0 || length < 0) {
+        m_LastError = EBADF;
+        return SOCKET_ERROR;
+    }
+    if (length == 0) return 0;
+    ssize_t n = ::recv(m_Fd, data, static_cast<size_t>(length), 0);
+    if (n < 0) {
+        m_LastError = (errno == EAGAIN) ? SOCK_EWOULDBLOCK : errno;
+        return SOCKET_ERROR;
+    }
+    if (n == 0) m_Eof = true;
+    return static_cast<int>(n);
+}
+
+void CAsyncSocket::Close()
+{
+    if (m_Registered) {
+        platform::RemoveWaitSource(this);
+        m_Registered = false;
+    }
+    if (m_Fd >= 0) ::close(m_Fd);
+    m_Fd = -1;
+    m_State = State::Closed;
+    m_Notify = false;
+}
+
+BOOL CAsyncSocket::GetPeerName(std::string& address, UINT& port) const
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (m_Fd < 0 || getpeername(m_Fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return FALSE;
+    address = Dotted(a.sin_addr);
+    port = ntohs(a.sin_port);
+    return TRUE;
+}
+
+BOOL CAsyncSocket::GetSockName(std::string& address, UINT& port) const
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (m_Fd < 0 || getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return FALSE;
+    address = Dotted(a.sin_addr);
+    port = ntohs(a.sin_port);
+    return TRUE;
+}
+
+bool CAsyncSocket::LookupLocalHost(std::string& name, std::string& address, int& error, bool& nameFailed)
+{
+    char host[256] = {};
+    nameFailed = false;
+    if (gethostname(host, sizeof host - 1) != 0) {
+        error = errno;
+        nameFailed = true;
+        return false;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* res = nullptr;
+    int rc = getaddrinfo(host, nullptr, &hints, &res);
+    if (rc != 0 || !res) {
+        error = SOCK_EHOSTNOTFOUND;
+        return false;
+    }
+    name = res->ai_canonname ? res->ai_canonname : host;
+    // Many systems map their own name to a loopback address; the machine's address is what is wanted,
+    // so a non-loopback address of the name comes first, then one of an interface.
+    std::string first, other;
+    for (addrinfo* p = res; p; p = p->ai_next) {
+        const in_addr& a = reinterpret_cast<sockaddr_in*>(p->ai_addr)->sin_addr;
+        if (first.empty()) first = Dotted(a);
+        if (other.empty() && !IsLoopback(a)) other = Dotted(a);
+    }
+    freeaddrinfo(res);
+    if (other.empty()) {
+        ifaddrs* ifs = nullptr;
+        if (getifaddrs(&ifs) == 0) {
+            for (ifaddrs* i = ifs; i && other.empty(); i = i->ifa_next) {
+                if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+                const in_addr& a = reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr;
+                if (!IsLoopback(a)) other = Dotted(a);
+            }
+            freeifaddrs(ifs);
+        }
+    }
+    address = other.empty() ? first : other;
+    return true;
+}
+
+void CAsyncSocket::Collect(std::vector<pollfd>& fds)
+{
+    short ev = 0;
+    if (m_Fd >= 0 && m_Notify) {
+        if (m_State == State::Connecting) {
+            ev = POLLOUT;
+        } else if (m_State == State::Connected) {
+            if (!m_Eof) ev |= POLLIN;
+            if (m_WantWrite) ev |= POLLOUT;
+        }
+    }
+    // A socket with nothing to wait for still takes its place, with no events, so Dispatch lines up.
+    fds.push_back({ev ? m_Fd : -1, ev, 0});
+}
+
+void CAsyncSocket::Dispatch(const pollfd* fds, std::size_t count)
+{
+    if (count < 1 || fds[0].fd != m_Fd || m_Fd < 0 || !m_Notify) return;
+    const short re = fds[0].revents;
+    std::shared_ptr<bool> alive = m_Alive;
+    if (m_State == State::Connecting) {
+        if (!(re & (POLLOUT | POLLERR | POLLHUP))) return;
+        int err = 0;
+        socklen_t len = sizeof err;
+        getsockopt(m_Fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        m_State = err == 0 ? State::Connected : State::Created;
+        if (err != 0) m_Notify = false;
+        OnConnect(err);
+        return;
+    }
+    if (m_State != State::Connected) return;
+    if (re & POLLIN) {
+        // Data first, the close after it: the peer's last message is read before its close is seen.
+        OnReceive(0);
+        if (!*alive || m_Fd < 0 || !m_Notify) return;
+    } else if (re & (POLLERR | POLLHUP)) {
+        int pending = 0;
+        if (ioctl(m_Fd, FIONREAD, &pending) == 0 && pending > 0) {
+            OnReceive(0);
+            return;
+        }
+        int err = 0;
+        socklen_t len = sizeof err;
+        getsockopt(m_Fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        m_Notify = false;
+        OnClose(err);
+        return;
+    }
+    if ((re & POLLOUT) && m_WantWrite) {
+        m_WantWrite = false;
+        OnSend(0);
+    }
+}

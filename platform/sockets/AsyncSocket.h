@@ -1,0 +1,83 @@
+// The framework's asynchronous stream socket, on a non-blocking POSIX TCP socket polled by the message
+// loop (it is a platform::WaitSource). Notifications arrive as the virtual On* calls on the
+// user-interface thread:
+// - OnConnect(error) once a connect completes or fails;
+// - OnReceive(0) whenever data (or the peer's close) can be read; it repeats while unread data remains;
+// - OnSend(0) when a send that would have blocked can go on;
+// - OnClose(error) when the connection breaks with nothing left to read.
+// A handler may delete the socket object; nothing touches it after the handler returns.
+//
+// Every Create gives the socket a new generation number, unique in the process, so a notice that was
+// queued for an earlier connection can be told from one for the connection now in the same place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/base/Types.h"
+#include "platform/base/WaitSources.h"
+
+constexpr int SOCKET_ERROR = -1;
+// Error codes are the system's errno values; these are the ones callers test.
+extern const int SOCK_EWOULDBLOCK;
+extern const int SOCK_ENETDOWN;
+// A host name that does not resolve (the original platform's number for it).
+constexpr int SOCK_EHOSTNOTFOUND = 11001;
+
+class CAsyncSocket : private platform::WaitSource {
+public:
+    CAsyncSocket();
+    CAsyncSocket(const CAsyncSocket&) = delete;
+    CAsyncSocket& operator=(const CAsyncSocket&) = delete;
+    virtual ~CAsyncSocket();
+
+    // Creates a non-blocking IPv4 stream socket on any local port and starts its notifications.
+    BOOL Create();
+    // Resolves the host (a name or a dotted address) and starts connecting. TRUE when connected at
+    // once; FALSE otherwise, with GetLastError() SOCK_EWOULDBLOCK while the connect goes on (OnConnect
+    // follows) or the error that ended it.
+    BOOL Connect(const char* host, UINT port);
+    // The bytes the system took, or SOCKET_ERROR (GetLastError() SOCK_EWOULDBLOCK: none now, OnSend
+    // follows when it can go on).
+    int Send(const void* data, int length);
+    // The bytes read, 0 when the peer has closed, or SOCKET_ERROR.
+    int Receive(void* data, int length);
+    void Close();
+    // The address and port of the peer, or of this end.
+    BOOL GetPeerName(std::string& address, UINT& port) const;
+    BOOL GetSockName(std::string& address, UINT& port) const;
+
+    int GetLastError() const { return m_LastError; }
+    bool IsOpen() const { return m_Fd >= 0; }
+    uint64_t Generation() const { return m_Generation; }
+    // No more notifications for this socket (it stays open until closed or deleted).
+    void StopNotifications() { m_Notify = false; }
+
+    // The local host's name and the dotted IPv4 addresses it resolves to; false with an error code.
+    static bool LookupLocalHost(std::string& name, std::string& address, int& error, bool& nameFailed);
+
+protected:
+    virtual void OnReceive(int error) {}
+    virtual void OnSend(int error) {}
+    virtual void OnConnect(int error) {}
+    virtual void OnClose(int error) {}
+    // Urgent data is not asked for on these sockets, so this is never called by the loop.
+    virtual void OnOutOfBandData(int error) {}
+
+private:
+    void Collect(std::vector<pollfd>& fds) override;
+    void Dispatch(const pollfd* fds, std::size_t count) override;
+
+    enum class State { Closed, Created, Connecting, Connected };
+    int m_Fd = -1;
+    State m_State = State::Closed;
+    int m_LastError = 0;
+    uint64_t m_Generation = 0;
+    bool m_Notify = false;
+    bool m_WantWrite = false;
+    bool m_Eof = false;
+    bool m_Registered = false;
+    // Cleared by the destructor: lets Dispatch see that a handler deleted the object.
+    std::shared_ptr<bool> m_Alive;
+};

@@ -1,0 +1,124 @@
+#include "platform/system/Modules.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/system/Errors.h"
+#include "platform/system/Files.h"
+
+namespace platform {
+namespace {
+
+std::mutex g_lock;
+std::optional<std::string> g_exeOverride;
+
+DWORD CopyOut(const std::string& path, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    if (path.size() >= size) {
+        std::memcpy(buffer, path.data(), size - 1);
+        buffer[size - 1] = '\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(path.size());
+}
+
+}  // namespace
+
+std::string ExecutablePath()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        if (g_exeOverride) return *g_exeOverride;
+    }
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return std::string();
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+void SetExecutablePathForTests(const char* path)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (path)
+        g_exeOverride = path;
+    else
+        g_exeOverride.reset();
+}
+
+}  // namespace platform
+
+HMODULE LoadLibraryA(LPCSTR path)
+{
+    std::string real = platform::ResolvePath(path);
+    if (real.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // A bare name would make the dynamic loader search the system's library folders; the modules
+    // of the service are always files named by the caller.
+    if (real.find('/') == std::string::npos) real = "./" + real;
+    struct stat st;
+    if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    void* handle = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return reinterpret_cast<HMODULE>(handle);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name)
+{
+    // Names only: a value below 0x10000 would be an ordinal on the original platform.
+    if (!module || !name || reinterpret_cast<uintptr_t>(name) < 0x10000 || !*name) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    ::dlerror();
+    void* sym = ::dlsym(reinterpret_cast<void*>(module), name);
+    if (!sym) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return reinterpret_cast<FARPROC>(sym);
+}
+
+BOOL FreeLibrary(HMODULE module)
+{
+    if (!module || ::dlclose(reinterpret_cast<void*>(module)) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
+{
+    if (!module) return platform::CopyOut(platform::ExecutablePath(), buffer, size);
+    link_map* map = nullptr;
+    if (::dlinfo(reinterpret_cast<void*>(module), RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return platform::CopyOut(map->l_name, buffer, size);
+}

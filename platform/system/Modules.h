@@ -1,0 +1,28 @@
+// Loading modules (shared libraries) by path and finding their exports by name, and the path of the
+// running program.
+#pragma once
+
+#include <string>
+
+#include "platform/system/SystemTypes.h"
+
+// Loads the module at the path (resolved like every file path); null on failure with
+// ERROR_MOD_NOT_FOUND (no such file) or ERROR_BAD_EXE_FORMAT (a file that is no loadable module).
+HMODULE LoadLibraryA(LPCSTR path);
+// The export of that name, or null with ERROR_PROC_NOT_FOUND.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+BOOL FreeLibrary(HMODULE module);
+// The full path of the running program (module null) or of a loaded module. Returns the length
+// copied; a path that does not fit is cut, terminated, and the size is returned with
+// ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+
+namespace platform {
+
+// The running program's path: /proc/self/exe, or what a test set.
+std::string ExecutablePath();
+// Tests make the program appear to run from another place (its folder then holds config\ and the
+// registry file); null goes back to the real path.
+void SetExecutablePathForTests(const char* path);
+
+}  // namespace platform

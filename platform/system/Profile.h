@@ -1,0 +1,17 @@
+// The platform's initialisation-file functions over our own ini engine (IniText.h).
+#pragma once
+
+#include "platform/system/SystemTypes.h"
+
+// Copies the value of key in section (or the default, without its trailing blanks, when the file,
+// the section or the key is missing) into the buffer, cut to size - 1 bytes without splitting a
+// double-byte character, and returns the bytes copied. Listing the sections or keys (a null section
+// or key) is not offered: it gives an empty text.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);
+// Sets key in section to the text, creating the file when it is missing; FALSE when the file's
+// folder does not exist or the file cannot be written (the old file is then unchanged: the new text
+// goes to a temporary file that replaces it). Deleting keys or sections (a null key or text) is not
+// offered, and names or texts that would break the file's lines are refused
+// (ERROR_INVALID_PARAMETER).
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR fileName);

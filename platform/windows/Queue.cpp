@@ -1,0 +1,382 @@
+// The message queue of the user-interface thread: posted messages, input, paint and timers in the
+// order the platform gives them, and the wait for the next of them.
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/Clock.h"
+#include "platform/base/WaitSources.h"
+#include "platform/present/Presenter.h"
+#include "platform/windows/Queue.h"
+#include "platform/windows/WindowManager.h"
+
+using namespace platform;
+using namespace platform::win;
+
+namespace {
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT interval;
+    int64_t due;
+    TIMERPROC proc;
+};
+
+std::mutex g_postMutex;
+std::deque<MSG> g_posted;
+std::atomic<bool> g_quit{false};
+int g_quitCode = 0;
+int g_wakeFd = -1;
+std::vector<Timer> g_timers;
+UINT_PTR g_nextThreadTimerId = 0x7FFF0000;
+DWORD g_messageTime = 0;
+std::thread::id g_uiThread;
+std::function<bool()> g_idleHandler;
+
+int WakeFd()
+{
+    if (g_wakeFd < 0) g_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return g_wakeFd;
+}
+
+void Wake()
+{
+    uint64_t one = 1;
+    if (WakeFd() >= 0) {
+        ssize_t n = ::write(WakeFd(), &one, sizeof one);
+        (void)n;
+    }
+}
+
+void DrainWake()
+{
+    uint64_t v;
+    if (g_wakeFd >= 0) {
+        ssize_t n = ::read(g_wakeFd, &v, sizeof v);
+        (void)n;
+    }
+}
+
+bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last)
+{
+    if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
+    if (first == 0 && last == 0) return true;
+    return m.message >= first && m.message <= last;
+}
+
+bool RangeIncludes(UINT first, UINT last, UINT a, UINT b)
+{
+    if (first == 0 && last == 0) return true;
+    return !(b < first || a > last);
+}
+
+// Takes the next message that is ready, in the platform's order; false when nothing is.
+bool TakeReady(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_postMutex);
+        for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+            if (!Matches(*it, hwnd, first, last)) continue;
+            *msg = *it;
+            if (remove) g_posted.erase(it);
+            return true;
+        }
+    }
+    if (g_quit.load() && (first == 0 && last == 0)) {
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0, GetTickCount(), CursorPos()};
+        if (remove) g_quit = false;
+        return true;
+    }
+    if (!hwnd && remove && HasInput() &&
+        (RangeIncludes(first, last, WM_KEYFIRST, WM_KEYLAST) || RangeIncludes(first, last, WM_MOUSEFIRST, WM_MOUSELAST))) {
+        if (NextInputMessage(msg)) return true;
+    }
+    if (RangeIncludes(first, last, WM_PAINT, WM_PAINT)) {
+        if (HWND p = FindWindowToPaint(); p && (!hwnd || p == hwnd || IsChild(hwnd, p))) {
+            *msg = MSG{p, WM_PAINT, 0, 0, GetTickCount(), CursorPos()};
+            return true;
+        }
+    }
+    if (RangeIncludes(first, last, WM_TIMER, WM_TIMER)) {
+        if (remove && NextTimerMessage(msg)) {
+            if (!hwnd || msg->hwnd == hwnd || IsChild(hwnd, msg->hwnd)) return true;
+        }
+    }
+    return false;
+}
+
+// Waits until something may be ready. On the virtual clock an idle queue moves the clock to the next
+// timer instead of waiting, so tests run at full speed and in a fixed order.
+void WaitForWork()
+{
+    Presenter* pres = ActivePresenter();
+    if (pres) pres->Pump();
+    {
+        std::lock_guard<std::mutex> lock(g_postMutex);
+        if (!g_posted.empty()) return;
+    }
+    if (HasInput() || FindWindowToPaint() || g_quit.load()) return;
+    if (pres && pres->Present()) {
+        // A frame was shown; look again before sleeping.
+    }
+    int64_t delay = NextTimerDelay();
+    if (!IsVirtualClock()) {
+        int timeout = delay < 0 ? -1 : static_cast<int>(std::min<int64_t>(delay, 1 << 30));
+        if (pres && pres->NeedsPolling()) timeout = timeout < 0 ? 8 : std::min(timeout, 8);
+        bool woke = false;
+        if (HaveWaitSources()) {
+            PollWaitSources(timeout, WakeFd(), &woke);
+        } else if (timeout != 0) {
+            pollfd p{WakeFd(), POLLIN, 0};
+            if (::poll(&p, 1, timeout) > 0) woke = true;
+        }
+        if (woke) DrainWake();
+        return;
+    }
+    // Virtual clock: first what is ready right now, from sockets and other threads.
+    bool woke = false;
+    if (PollWaitSources(0, WakeFd(), &woke) || woke) {
+        if (woke) DrainWake();
+        return;
+    }
+    if (g_idleHandler && g_idleHandler()) return;
+    // Open connections get a moment of real time to answer before virtual time jumps ahead.
+    if (HaveWaitSources()) {
+        if (PollWaitSources(50, WakeFd(), &woke) || woke) {
+            if (woke) DrainWake();
+            return;
+        }
+    }
+    if (delay >= 0) {
+        AdvanceClockRaw(delay);
+        return;
+    }
+    // Nothing is scheduled: only another thread or a connection can bring work. Wait for it in real
+    // time, and give up loudly rather than hang a test.
+    static int64_t waited = 0;
+    pollfd p{WakeFd(), POLLIN, 0};
+    if (HaveWaitSources() ? PollWaitSources(100, WakeFd(), &woke) || woke : ::poll(&p, 1, 100) > 0) {
+        DrainWake();
+        waited = 0;
+        return;
+    }
+    waited += 100;
+    if (waited > 30000) {
+        std::fprintf(stderr, "message loop: waiting forever on the virtual clock (nothing scheduled, nothing to come)\n");
+        std::abort();
+    }
+}
+
+}  // namespace
+
+namespace platform::win {
+
+bool NextTimerMessage(MSG* out)
+{
+    int64_t now = NowMs();
+    Timer* best = nullptr;
+    for (Timer& t : g_timers)
+        if (t.due <= now && (!best || t.due < best->due)) best = &t;
+    if (!best) return false;
+    // The timer is due again one interval from now; missed ticks do not pile up.
+    best->due = now + best->interval;
+    *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now), CursorPos()};
+    return true;
+}
+
+int64_t NextTimerDelay()
+{
+    if (g_timers.empty()) return -1;
+    int64_t now = NowMs();
+    int64_t best = INT64_MAX;
+    for (const Timer& t : g_timers) best = std::min(best, t.due - now);
+    return best < 0 ? 0 : best;
+}
+
+void ForgetWindowTimers(HWND hwnd)
+{
+    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+                   g_timers.end());
+}
+
+void ForgetWindowMessages(HWND hwnd)
+{
+    std::lock_guard<std::mutex> lock(g_postMutex);
+    g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+                   g_posted.end());
+}
+
+}  // namespace platform::win
+
+// -------------------------------------------------------------------------------------------------
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Get(hwnd);
+    if (!w || !w->proc) return 0;
+    return w->proc(hwnd, msg, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_postMutex);
+        g_posted.push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount(), POINT{0, 0}});
+    }
+    Wake();
+    return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) { return PostMessage(nullptr, msg, wParam, lParam); }
+
+void PostQuitMessage(int exitCode)
+{
+    g_quitCode = exitCode;
+    g_quit = true;
+    Wake();
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove)
+{
+    if (!msg) return FALSE;
+    if (Presenter* p = ActivePresenter()) p->Pump();
+    if (TakeReady(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
+        g_messageTime = msg->time;
+        return TRUE;
+    }
+    bool woke = false;
+    if (PollWaitSources(0, WakeFd(), &woke) || woke) {
+        if (woke) DrainWake();
+        if (TakeReady(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
+            g_messageTime = msg->time;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
+{
+    if (!msg) return FALSE;
+    for (;;) {
+        if (TakeReady(msg, hwnd, first, last, true)) {
+            g_messageTime = msg->time;
+            return msg->message != WM_QUIT;
+        }
+        WaitForWork();
+    }
+}
+
+BOOL WaitMessage()
+{
+    WaitForWork();
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    Window* w = Get(msg->hwnd);
+    if (!w) return 0;
+    if (msg->message == WM_PAINT) {
+        unsigned serial = w->paintSerial;
+        LRESULT r = SendMessage(msg->hwnd, WM_PAINT, 0, 0);
+        ValidateAfterPaint(msg->hwnd, serial);
+        return r;
+    }
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessageTime() { return g_messageTime; }
+DWORD GetCurrentThreadId() { return 1; }
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (hwnd && !IsWindow(hwnd)) return 0;
+    if (elapse < 10) elapse = 10;
+    if (!hwnd) {
+        // A timer without a window gets an id of its own.
+        if (id == 0) id = g_nextThreadTimerId++;
+    }
+    for (Timer& t : g_timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.interval = elapse;
+            t.due = NowMs() + elapse;
+            t.proc = proc;
+            return hwnd ? (id ? id : 1) : id;
+        }
+    }
+    g_timers.push_back(Timer{hwnd, id, elapse, NowMs() + elapse, proc});
+    return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    auto it = std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == g_timers.end()) return FALSE;
+    g_timers.erase(it);
+    return TRUE;
+}
+
+// -------------------------------------------------------------------------------------------------
+
+namespace platform {
+
+void SetIdleHandler(std::function<bool()> handler) { g_idleHandler = std::move(handler); }
+
+int RunUntilIdle(int maxMessages)
+{
+    int n = 0;
+    MSG m;
+    while (n < maxMessages && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            // Leave the quit for whoever runs the loop.
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        platform::PumpMessage(m);
+        ++n;
+    }
+    return n;
+}
+
+void AdvanceClock(int64_t ms)
+{
+    RunUntilIdle();
+    int64_t target = NowMs() + ms;
+    while (NowMs() < target) {
+        int64_t d = NextTimerDelay();
+        int64_t step = (d < 0 || NowMs() + d > target) ? target - NowMs() : d;
+        AdvanceClockRaw(step);
+        RunUntilIdle();
+    }
+    RunUntilIdle();
+}
+
+bool QuitPending() { return g_quit.load(); }
+void ClearQuit() { g_quit = false; }
+
+void ResetQueueForTests()
+{
+    std::lock_guard<std::mutex> lock(g_postMutex);
+    g_posted.clear();
+    g_quit = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+// Inside the window system: the window records behind the handles, and what the queue, painting,
+// input and the framework classes share. Not for the program's code.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Region.h"
+#include "platform/windows/Window.h"
+
+class CWnd;
+
+namespace platform::win {
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+};
+
+// State a window class keeps per window (a control's check state, an edit's text, ...).
+struct ClassData {
+    virtual ~ClassData() = default;
+};
+
+struct ScrollState {
+    int min = 0, max = 100;
+    UINT page = 0;
+    int pos = 0, trackPos = 0;
+    bool visible = true;
+    bool enabled = true;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    const WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;  // the current window procedure (subclassing replaces it)
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // child windows
+    HWND owner = nullptr;   // top-level windows
+    std::vector<HWND> children;  // z-order, top first
+    RECT rect{};            // children: in the parent's client coordinates; top-level: screen
+    std::string text;
+    int id = 0;
+    LONG_PTR userData = 0;
+    LONG_PTR dlgResult = 0;
+    HFONT font = nullptr;
+    std::unique_ptr<Region> region;  // window coordinates
+    Region update;                   // client coordinates
+    bool erase = false;
+    bool ncDirty = false;
+    bool internalPaint = false;
+    unsigned paintSerial = 0;
+    CWnd* object = nullptr;
+    std::unique_ptr<CWnd> wrapper;   // the object the layer made for FromHandle
+    std::unique_ptr<GdiBitmap> surface;  // top-level windows
+    std::unique_ptr<ClassData> data;
+    std::map<std::string, HANDLE> props;
+    ScrollState vscroll, hscroll;
+    HWND lastFocus = nullptr;        // top-level windows: the focus to restore on activation
+    bool destroying = false;
+    bool created = false;
+};
+
+// The record of a live window; null for a stale or null handle.
+Window* Get(HWND hwnd);
+bool IsTopLevel(const Window* w);
+// Top-level windows, top of the z-order first.
+const std::vector<HWND>& TopLevels();
+HWND RootOf(HWND hwnd);
+// The inset of the client area inside the window rectangle (frame, caption, scroll bars).
+RECT ClientInset(const Window* w);
+// Window and client rectangles in the root's surface coordinates.
+RECT WindowRectInRoot(const Window* w);
+RECT ClientRectInRoot(const Window* w);
+// What of a window may be painted: its area clipped by its ancestors and every window region, in the
+// root surface's coordinates. Empty when it or an ancestor is hidden.
+Region VisibleRegion(const Window* w, bool clientOnly);
+bool IsVisibleChain(const Window* w);
+bool IsEnabledChain(const Window* w);
+// Marks the screen for a new composition.
+void MarkScreenDirty();
+bool TakeScreenDirty();
+
+// Binds a framework object to a window (before WM_NCCREATE when creating).
+void BindObject(HWND hwnd, CWnd* obj);
+void UnbindObject(HWND hwnd);
+CWnd* BoundObject(HWND hwnd);
+CWnd* WrapperFor(HWND hwnd);
+// The object that the next CreateWindowEx binds to (the framework's creation hook).
+void SetCreatingObject(CWnd* obj);
+
+// Paint generation: the first visible window that needs WM_PAINT, null when none.
+HWND FindWindowToPaint();
+void ValidateAfterPaint(HWND hwnd, unsigned serialBefore);
+
+// Input that the presenters and tests feed in, routed when the queue takes it.
+struct InputEvent {
+    enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Char } kind;
+    int x = 0, y = 0;  // screen
+    int button = 0;    // 0 left, 1 right, 2 middle
+    int wheel = 0;
+    UINT vk = 0;
+    BYTE ch = 0;
+    bool alt = false;
+};
+void QueueInput(const InputEvent& e);
+// Turns the next input event into a message for its window; false when there is none left.
+bool NextInputMessage(MSG* out);
+bool HasInput();
+// Called when a window goes away, so nothing keeps pointing at it.
+void ForgetWindowInput(HWND hwnd);
+void ForgetWindowTimers(HWND hwnd);
+void ForgetWindowMessages(HWND hwnd);
+
+// Timers.
+bool NextTimerMessage(MSG* out);
+// Milliseconds until the next timer is due (-1: none).
+int64_t NextTimerDelay();
+
+// Window scroll bar of WS_VSCROLL/WS_HSCROLL windows.
+ScrollState* ScrollFor(HWND hwnd, int bar);
+
+// The modal move loop of a caption drag (WM_NCLBUTTONDOWN with HTCAPTION).
+void RunMoveLoop(HWND hwnd, POINT start);
+
+// The cursor the mouse shows (set by WM_SETCURSOR handling).
+int CurrentCursorId();
+
+// Registers the system's window classes ("#32770", "Button", "Static", "Edit", ...) once.
+void EnsureSystemClasses();
+// Focus, capture and activation forget a window that is destroyed or hidden.
+void ForgetFocusAndActivation(HWND hwnd);
+void OnWindowHidden(HWND hwnd);
+// Draws a window's frame and caption (the default WM_NCPAINT).
+void PaintNonClient(HWND hwnd);
+// The vertical window scroll bar and its thumb, in window coordinates.
+RECT VScrollBarRect(const Window* w);
+RECT VScrollThumb(const ScrollState& s, RECT bar);
+// Where the mouse is, in screen coordinates.
+POINT CursorPos();
+
+}  // namespace platform::win

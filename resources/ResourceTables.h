@@ -1,0 +1,25 @@
+// The tables behind the program's resources. Each screen's templates and texts are added to the
+// lists in ResourceTables.cpp.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/Resources.h"
+
+namespace resources {
+
+struct StringEntry {
+    UINT id;
+    const char* text;
+};
+
+struct BitmapEntry {
+    UINT id;
+    const char* file;  // relative to the run folder
+};
+
+const std::vector<platform::DialogTemplate>& DialogTemplates();
+const std::vector<StringEntry>& StringTable();
+const std::vector<BitmapEntry>& BitmapTable();
+
+}  // namespace resources

@@ -1,0 +1,35 @@
+// The program's resources, looked up by id.
+#include "platform/base/Resources.h"
+
+#include <map>
+
+#include "resources/ResourceTables.h"
+
+namespace platform {
+
+const DialogTemplate* FindDialogTemplate(UINT id)
+{
+    static const std::map<UINT, DialogTemplate> dialogs = [] {
+        std::map<UINT, DialogTemplate> m;
+        for (const DialogTemplate& t : resources::DialogTemplates()) m.emplace(t.id, t);
+        return m;
+    }();
+    auto it = dialogs.find(id);
+    return it == dialogs.end() ? nullptr : &it->second;
+}
+
+const char* LoadResourceString(UINT id)
+{
+    for (const auto& e : resources::StringTable())
+        if (e.id == id) return e.text;
+    return nullptr;
+}
+
+const char* FindBitmapResource(UINT id)
+{
+    for (const auto& e : resources::BitmapTable())
+        if (e.id == id) return e.file;
+    return nullptr;
+}
+
+}  // namespace platform

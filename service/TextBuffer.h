@@ -1,0 +1,71 @@
+// An 8-bit string in a growable heap buffer (malloc/realloc) with a start offset (leading
+// characters skipped without moving the text) and a cached length.
+#pragma once
+
+#include "service/TextFormat.h"
+
+class CTextBuffer {
+public:
+    CTextBuffer() = default;
+    explicit CTextBuffer(const char* text);
+    CTextBuffer(const CTextBuffer& other);
+    ~CTextBuffer();
+
+    CTextBuffer& operator=(const char* text);
+    CTextBuffer& operator=(const CTextBuffer& other);
+    CTextBuffer& operator=(char c);
+    CTextBuffer& operator+=(const char* text);
+    CTextBuffer& operator+=(char c);
+
+    void Clear();
+    // The character at start + i while that lies inside the block; none otherwise.
+    char* CharAt(unsigned i) const;
+    const char* GetText() const { return CharAt(0); }
+    bool IsEmpty() const;
+    unsigned GetLength() const;
+    unsigned GetCapacity() const { return m_nCapacity; }
+
+    // Room for n bytes from the start, enlarging the block to exactly start + n when needed; none
+    // when that fails (the old text is kept). The caller may write there, so the cached length is
+    // dropped.
+    char* Reserve(unsigned n);
+    // Room for a text of n characters and its terminating zero.
+    char* GetBuffer(unsigned n);
+    void ReleaseBuffer() {}
+    // Cuts the text to n characters (nothing when it is not longer).
+    void Truncate(unsigned n);
+
+    bool FormatV(const char* format, TextArgList args);
+    template <class... A>
+    bool Format(const char* format, const A&... args) { return FormatV(format, TextArgs<A...>(args...)); }
+    bool AppendFormatV(const char* format, TextArgList args);
+    template <class... A>
+    bool AppendFormat(const char* format, const A&... args) { return AppendFormatV(format, TextArgs<A...>(args...)); }
+
+    bool Set(const char* text);
+    bool SetChar(char c);
+    bool Append(const char* text);
+    bool AppendChar(char c);
+    void TrimRight(char c);
+    // Moves the start by n characters, never past the end of the text; whether it moved.
+    bool SkipLeading(unsigned n);
+    void TrimLeft(char c);
+    void Trim(char c);
+    void CollapseRuns(char c);
+    void Remove(char c);
+    void RemoveString(const char* s);
+
+    int Find(char c, int from = 0) const;
+    int Find(const char* s, int from = 0) const;
+    int ReverseFind(char c) const;
+    CTextBuffer Left(int n) const;
+    CTextBuffer Mid(int position, int n) const;
+    CTextBuffer Right(int n) const;
+
+private:
+    char* m_pBuffer = nullptr;
+    unsigned m_nCapacity = 0;
+    unsigned m_nStart = 0;
+    mutable unsigned m_nLength = 0;
+    mutable int m_bLengthValid = 0;
+};

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "platform/base/Clock.h"
+
+namespace {
+
+TEST(Globals, StartValuesAndTheirReset)
+{
+    ResetGlobalsForTests();
+    EXPECT_EQ(g_ClientState, CS_MASTER);
+    EXPECT_EQ(g_RequestPending, 0);
+    EXPECT_EQ(g_MasterSock, -1);
+    EXPECT_EQ(g_GameSock, -1);
+    EXPECT_EQ(g_ServPort, 21100);
+    EXPECT_EQ(g_LaunchGroup, 1);
+    EXPECT_EQ(g_PointsBaseDue, 1);
+    EXPECT_EQ(g_ServIP, kDefaultServIP);
+    EXPECT_TRUE(g_AuthCookie.empty());
+    EXPECT_EQ(g_ReportLockUntil, GetTickCount());
+
+    g_ClientState = CS_ROOM;
+    g_RequestPending = 1;
+    g_GameSock = 3;
+    g_AuthCookie = "x";
+    g_UrlItemShop = "http://shop";
+    g_ServerTimeOffset = 99;
+    g_MainRect = {1, 2, 3, 4};
+    ResetGlobalsForTests();
+    EXPECT_EQ(g_ClientState, CS_MASTER);
+    EXPECT_EQ(g_RequestPending, 0);
+    EXPECT_EQ(g_GameSock, -1);
+    EXPECT_TRUE(g_AuthCookie.empty());
+    EXPECT_TRUE(g_UrlItemShop.empty());
+    EXPECT_EQ(g_ServerTimeOffset, 0);
+    EXPECT_EQ(g_MainRect.right, 0);
+}
+
+TEST(Globals, ServicePresentTimeFollowsTheOffset)
+{
+    ResetGlobalsForTests();
+    const std::time_t local = platform::WallTime();
+    SetServiceTimeReference(local - 3 * 3600);  // the local clock is three hours ahead
+    EXPECT_EQ(g_ServerTimeOffset, 3 * 3600);
+    EXPECT_EQ(g_LocalTime, local);
+    EXPECT_EQ(GetServicePresentTime(), local - 3 * 3600);
+    platform::AdvanceClockRaw(10000);
+    EXPECT_EQ(GetServicePresentTime(), local - 3 * 3600 + 10);
+    ResetGlobalsForTests();
+}
+
+}  // namespace

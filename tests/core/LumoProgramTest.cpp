@@ -1,0 +1,78 @@
+// The program itself, started as the launcher starts it: the real stand-in module reads the
+// parameters from the command line.
+#include <gtest/gtest.h>
+
+#include "platform/system/Errors.h"
+#include "platform/system/NamedMutex.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+const std::string kLumo = std::string(LUMO_RUN_DIR) + "/lumo";
+const std::string kCommon = std::string(LUMO_RUN_DIR) + "/Common";
+
+// What the terminal shows is UTF-8.
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+class LumoProgram : public ::testing::Test {
+protected:
+    ChildResult Run(const std::vector<std::string>& args, bool withCommonPath = true)
+    {
+        std::vector<std::pair<std::string, std::string>> env{{"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}};
+        if (withCommonPath) env.emplace_back("KVENV_CommonPath", kCommon);
+        return RunChild(kLumo, args, env, {"KVENV_CommonPath"});
+    }
+    ScratchFolder m_dir;
+};
+
+const std::vector<std::string> kGood = {"ServIP=10.1.2.3", "ServPort=21100", "AuthCookie=auth-S3CRET",
+                                        "DataCookie=data-S3CRET", "CpCookie=cp-S3CRET", "SpareParam=group=3|x=1"};
+
+TEST_F(LumoProgram, ReachesTheMainWindowWithTheLaunchersParameters)
+{
+    ChildResult r = Run(kGood);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("main window: modal run, master server 10.1.2.3 port 21100, launch group 3"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("S3CRET"), std::string::npos) << "a cookie reached the terminal";
+}
+
+TEST_F(LumoProgram, RefusesWithTheTextOfEachFailure)
+{
+    ChildResult noEnv = Run(kGood, false);
+    EXPECT_EQ(noEnv.exitCode, 1);
+    EXPECT_NE(noEnv.output.find(Utf8(u8"[lumo] 프로그램에 필요한 환경을 초기화할 수 없습니다.\n\n코드 : "
+                                     u8"LIB_NOTEXIST_ENVVAR_COMMONPATH")),
+              std::string::npos)
+        << noEnv.output;
+
+    ChildResult missing = Run({"ServIP=10.1.2.3", "ServPort=21100", "AuthCookie=a", "DataCookie=d"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find(Utf8(u8"코드 : LIB_MISSING_PARAM")), std::string::npos) << missing.output;
+
+    std::vector<std::string> badPort = kGood;
+    badPort[1] = "ServPort=70000";
+    ChildResult port = Run(badPort);
+    EXPECT_EQ(port.exitCode, 1);
+    EXPECT_NE(port.output.find(Utf8(u8"프로그램에 필요한 환경이 올바르지 않습니다.")), std::string::npos) << port.output;
+    EXPECT_EQ(port.output.find("S3CRET"), std::string::npos);
+}
+
+TEST_F(LumoProgram, ASecondCopyIsRefused)
+{
+    platform::SetNamedObjectFolder((m_dir / "named").c_str());
+    HANDLE running = CreateMutexA(nullptr, TRUE, "ZefantaMutex");
+    ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+    ChildResult r = Run(kGood);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find(Utf8(u8"[lumo] 이미 다른 켈베인 프로그램이 실행중입니다")), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("main window"), std::string::npos);
+    CloseHandle(running);
+    platform::SetNamedObjectFolder(nullptr);
+
+    EXPECT_EQ(Run(kGood).exitCode, 0);  // once the first copy is gone
+}
+
+}  // namespace

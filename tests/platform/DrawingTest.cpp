@@ -1,0 +1,277 @@
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/platform/WindowTestSupport.h"
+
+namespace {
+
+// A memory DC over a new bitmap of the given depth.
+struct MemSurface {
+    HDC dc = nullptr;
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    void* bits = nullptr;
+    MemSurface(int w, int h, int bpp)
+    {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+        bmp = bpp == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bmp);
+    }
+    ~MemSurface()
+    {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bmp);
+    }
+    void Fill(COLORREF c)
+    {
+        RECT r{0, 0, 1000, 1000};
+        HBRUSH b = CreateSolidBrush(c);
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+    }
+};
+
+}  // namespace
+
+TEST(Drawing, PixelsAreExactIn32BitsAndQuantisedIn16Bits)
+{
+    MemSurface s32(4, 4, 32), s16(4, 4, 16);
+    EXPECT_EQ(SetPixel(s32.dc, 1, 1, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(s32.dc, 1, 1), RGB(1, 2, 3));
+    // 5-5-5 keeps the top five bits and expands them back as (c << 3) | (c >> 2).
+    SetPixel(s16.dc, 1, 1, RGB(255, 0, 255));
+    EXPECT_EQ(GetPixel(s16.dc, 1, 1), RGB(255, 0, 255));
+    SetPixel(s16.dc, 2, 2, RGB(100, 50, 200));
+    EXPECT_EQ(GetPixel(s16.dc, 2, 2), RGB((100 >> 3) << 3 | (100 >> 3) >> 2, (50 >> 3) << 3 | (50 >> 3) >> 2,
+                                           (200 >> 3) << 3 | (200 >> 3) >> 2));
+    uint16_t raw;
+    std::memcpy(&raw, static_cast<uint8_t*>(s16.bits) + 2 * 8 + 2 * 2, 2);
+    EXPECT_EQ(raw, static_cast<uint16_t>(((100 >> 3) << 10) | ((50 >> 3) << 5) | (200 >> 3)));
+    EXPECT_EQ(GetPixel(s32.dc, 9, 9), CLR_INVALID);
+}
+
+TEST(Drawing, LinesLeaveOutTheirLastPoint)
+{
+    MemSurface s(10, 10, 32);
+    s.Fill(RGB(255, 255, 255));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(s.dc, pen);
+    MoveToEx(s.dc, 1, 5, nullptr);
+    LineTo(s.dc, 6, 5);
+    for (int x = 1; x < 6; ++x) EXPECT_EQ(GetPixel(s.dc, x, 5), RGB(0, 0, 0)) << x;
+    EXPECT_EQ(GetPixel(s.dc, 6, 5), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(s.dc, 0, 5), RGB(255, 255, 255));
+    SelectObject(s.dc, old);
+    DeleteObject(pen);
+}
+
+TEST(Drawing, RasterOperationsAndMonochromeConversions)
+{
+    MemSurface dst(4, 1, 32), src(4, 1, 32), mask(4, 1, 1);
+    dst.Fill(RGB(0xF0, 0x0F, 0x33));
+    src.Fill(RGB(0x3C, 0xFF, 0x0F));
+    BitBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, SRCAND);
+    BitBlt(dst.dc, 1, 0, 1, 1, src.dc, 0, 0, SRCPAINT);
+    BitBlt(dst.dc, 2, 0, 1, 1, src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(0x30, 0x0F, 0x03));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(0xFC, 0xFF, 0x3F));
+    EXPECT_EQ(GetPixel(dst.dc, 2, 0), RGB(0x3C, 0xFF, 0x0F));
+    EXPECT_EQ(GetPixel(dst.dc, 3, 0), RGB(0xF0, 0x0F, 0x33));
+
+    // Colour to mono: the source's background colour becomes white, everything else black.
+    SetPixel(src.dc, 1, 0, RGB(255, 0, 255));
+    SetBkColor(src.dc, RGB(255, 0, 255));
+    BitBlt(mask.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(mask.dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mask.dc, 1, 0), RGB(255, 255, 255));
+    // Mono to colour: white bits take the destination's background colour, black its text colour.
+    SetBkColor(dst.dc, RGB(1, 2, 3));
+    SetTextColor(dst.dc, RGB(4, 5, 6));
+    BitBlt(dst.dc, 0, 0, 2, 1, mask.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(4, 5, 6));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(1, 2, 3));
+}
+
+TEST(Drawing, StretchDIBitsCopiesA555PageWithIntegerZoom)
+{
+    MemSurface dst(8, 4, 32);
+    uint16_t page[2 * 2] = {0x7C00, 0x03E0, 0x001F, 0x7FFF};  // red, green / blue, white
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 2;
+    bi.bmiHeader.biHeight = -2;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 16;
+    StretchDIBits(dst.dc, 0, 0, 4, 4, 0, 0, 2, 2, page, &bi, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst.dc, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dst.dc, 2, 1), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dst.dc, 0, 3), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dst.dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dst.dc, 5, 0), RGB(0, 0, 0));
+}
+
+TEST(Drawing, ClipRegionsLimitEveryDraw)
+{
+    MemSurface s(10, 10, 32);
+    s.Fill(RGB(0, 0, 0));
+    HRGN rgn = CreateRectRgn(2, 2, 5, 5);
+    SelectClipRgn(s.dc, rgn);
+    DeleteObject(rgn);
+    s.Fill(RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(s.dc, 1, 1), CLR_INVALID);  // outside the clip
+    SelectClipRgn(s.dc, nullptr);
+    EXPECT_EQ(GetPixel(s.dc, 1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(s.dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(s.dc, 5, 5), RGB(0, 0, 0));
+}
+
+TEST(Region, CombinesIntoBandsAndTestsPoints)
+{
+    platform::Region r;
+    // A shape built row by row, as window shapes are.
+    for (int y = 0; y < 10; ++y) r.Union(RECT{y, y, 20 - y, y + 1});
+    EXPECT_TRUE(r.Contains(5, 5));
+    EXPECT_FALSE(r.Contains(4, 5));
+    EXPECT_FALSE(r.Contains(15, 5));
+    EXPECT_TRUE(r.Contains(14, 5));
+    EXPECT_EQ(r.Bounds().right, 20);
+    platform::Region hole = r;
+    hole.Subtract(RECT{8, 0, 12, 10});
+    EXPECT_FALSE(hole.Contains(10, 3));
+    EXPECT_TRUE(hole.Contains(7, 3));
+    platform::Region x = platform::Region::Combine(platform::Region(RECT{0, 0, 10, 10}), platform::Region(RECT{5, 5, 15, 15}),
+                                                   platform::Region::Op::Xor);
+    EXPECT_TRUE(x.Contains(2, 2));
+    EXPECT_FALSE(x.Contains(7, 7));
+    EXPECT_TRUE(x.Contains(12, 12));
+    // Equal shapes compare equal however they were built.
+    platform::Region a(RECT{0, 0, 10, 10}), b;
+    b.Union(RECT{0, 0, 10, 5});
+    b.Union(RECT{0, 5, 10, 10});
+    EXPECT_TRUE(a == b);
+}
+
+TEST(Text, KoreanTextIsDrawnWithinTheExtentItReports)
+{
+    ASSERT_TRUE(platform::TextFontsAvailable()) << "a Korean font (fonts-nanum) must be installed";
+    MemSurface s(300, 40, 16);
+    s.Fill(RGB(255, 255, 255));
+    HFONT f = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, 0, "굴림");
+    HGDIOBJ old = SelectObject(s.dc, reinterpret_cast<HGDIOBJ>(f));
+    const char* text = "게임 서버와의 접속";
+    SIZE ext{};
+    ASSERT_TRUE(GetTextExtentPoint32(s.dc, text, static_cast<int>(std::strlen(text)), &ext));
+    EXPECT_GT(ext.cx, 60);
+    EXPECT_GE(ext.cy, 12);
+    SetBkMode(s.dc, TRANSPARENT);
+    SetTextColor(s.dc, RGB(0, 0, 0));
+    ASSERT_TRUE(TextOut(s.dc, 10, 10, text, static_cast<int>(std::strlen(text))));
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1, inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (GetPixel(s.dc, x, y) != RGB(255, 255, 255)) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+                ++inked;
+            }
+    EXPECT_GT(inked, 100);
+    EXPECT_GE(minX, 10);
+    EXPECT_LT(maxX, 10 + ext.cx);
+    EXPECT_GT(maxX, 10 + ext.cx * 3 / 4);  // the text fills its extent
+    EXPECT_GE(minY, 10);
+    EXPECT_LT(maxY, 10 + ext.cy);
+    // The width of a text is the sum of its parts, byte counts as the program sees them.
+    SIZE a{}, b{};
+    GetTextExtentPoint32(s.dc, "게임", 4, &a);
+    GetTextExtentPoint32(s.dc, "게임게임", 8, &b);
+    EXPECT_EQ(b.cx, 2 * a.cx);
+    SIZE one{};
+    GetTextExtentPoint32(s.dc, "게", 2, &one);
+    int fit = 0;
+    GetTextExtentExPoint(s.dc, "게임서버", 8, 3 * one.cx + one.cx / 2, &fit, nullptr, nullptr);
+    EXPECT_EQ(fit, 6);  // three whole characters, never half of one
+    SelectObject(s.dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(f));
+}
+
+TEST(Text, DrawTextLaysOutAsItsFlagsSay)
+{
+    ASSERT_TRUE(platform::TextFontsAvailable());
+    MemSurface s(200, 200, 32);
+    TEXTMETRIC tm;
+    GetTextMetrics(s.dc, &tm);
+    RECT calc{0, 0, 60, 0};
+    int h = DrawText(s.dc, "하나 둘 셋 넷 다섯 여섯 일곱", -1, &calc, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_GT(h, tm.tmHeight);  // broken onto several lines
+    EXPECT_EQ(h % tm.tmHeight, 0);
+    EXPECT_LE(calc.right, 60);
+    RECT one{0, 0, 0, 0};
+    DrawText(s.dc, "한 줄", -1, &one, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(one.bottom, tm.tmHeight);
+    SIZE ext;
+    GetTextExtentPoint32(s.dc, "한 줄", 5, &ext);
+    EXPECT_EQ(one.right, ext.cx);
+
+    // Centred in both directions on a single line.
+    s.Fill(RGB(255, 255, 255));
+    SetBkMode(s.dc, TRANSPARENT);
+    RECT box{0, 0, 200, 100};
+    DrawText(s.dc, "가", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int minY = 1000, maxY = -1, minX = 1000, maxX = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (GetPixel(s.dc, x, y) != RGB(255, 255, 255)) {
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    EXPECT_NEAR((minY + maxY) / 2, 50, 4);
+    EXPECT_NEAR((minX + maxX) / 2, 100, 4);
+
+    // An ellipsis shortens a line that does not fit, never cutting a character in two.
+    RECT narrow{0, 0, 50, 20};
+    s.Fill(RGB(255, 255, 255));
+    DrawText(s.dc, "아주 긴 대화명입니다", -1, &narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 50; x < 200; ++x) ASSERT_EQ(GetPixel(s.dc, x, y), RGB(255, 255, 255));
+}
+
+TEST(Encoding, CodePage949RoundTripsAndCutsOnCharacterBoundaries)
+{
+    std::string cp = "가A나";  // two double-byte characters around an ASCII letter
+    ASSERT_EQ(cp.size(), 5u);
+    EXPECT_EQ(platform::Cp949ToUtf8(cp), "\xEA\xB0\x80" "A" "\xEB\x82\x98");
+    EXPECT_EQ(platform::Utf8ToCp949("\xEA\xB0\x80" "A" "\xEB\x82\x98"), cp);
+    EXPECT_EQ(platform::Cp949SafeCut(cp, 1), 0u);
+    EXPECT_EQ(platform::Cp949SafeCut(cp, 2), 2u);
+    EXPECT_EQ(platform::Cp949SafeCut(cp, 4), 3u);
+    EXPECT_EQ(platform::Cp949ToUtf8("\xB0"), "\xEF\xBF\xBD");  // a lone lead byte
+}
+
+TEST(StringClass, FormatsFindsAndTrimsBytes)
+{
+    CString s;
+    s.Format("%s-%03d", "가나", 7);
+    EXPECT_EQ(s, "가나-007");
+    EXPECT_EQ(s.GetLength(), 8);
+    EXPECT_EQ(s.Find('-'), 4);
+    EXPECT_EQ(s.Left(2), "가");
+    CString t("  공백  ");
+    t.Trim();
+    EXPECT_EQ(t, "공백");
+    CString u("abc");
+    u.MakeUpper();
+    EXPECT_EQ(u, "ABC");
+    EXPECT_EQ(CString("a,b,,c").Replace(",", ";"), 3);
+}

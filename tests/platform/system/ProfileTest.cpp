@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "platform/system/Errors.h"
+#include "platform/system/IniText.h"
+#include "platform/system/Profile.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+std::string Get(const std::string& file, const char* section, const char* key, const char* def = "dflt",
+                DWORD size = 1024)
+{
+    std::string buf(size ? size : 1, '\x7f');
+    DWORD n = GetPrivateProfileStringA(section, key, def, buf.data(), size, file.c_str());
+    EXPECT_LT(n, size ? size : 1);
+    return std::string(buf.data(), n);
+}
+
+TEST(IniText, FindsValuesAsThePlatformReadsThem)
+{
+    const std::string text =
+        "; options\r\n"
+        "top=ignored\r\n"
+        "[ Alice ]\r\n"
+        "  ScreenMode =  0  \r\n"
+        "Quoted=\"  padded  \"\r\n"
+        "Single='x'\r\n"
+        "Empty=\r\n"
+        "no equals sign here\r\n"
+        "=nokey\r\n"
+        "[bob]\n"
+        "ScreenMode=1\n"
+        "[ALICE]\r\n"
+        "Later=2\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        bool found;
+        const char* value;
+    } cases[] = {
+        {"alice", "screenmode", true, "0"},  // names without regard to case or surrounding blanks
+        {"Alice", "Quoted", true, "  padded  "},
+        {"Alice", "Single", true, "x"},
+        {"Alice", "Empty", true, ""},
+        {"Bob", "ScreenMode", true, "1"},
+        {"alice", "Later", true, "2"},  // a repeated section is searched as well
+        {"Alice", "top", false, ""},
+        {"carol", "ScreenMode", false, ""},
+        {"Alice", "no equals sign here", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string v;
+        EXPECT_EQ(platform::ini::Find(text, c.section, c.key, v), c.found) << c.section << "/" << c.key;
+        if (c.found) {
+            EXPECT_EQ(v, c.value) << c.section << "/" << c.key;
+        }
+    }
+}
+
+TEST(IniText, SetEditsOneLineAndKeepsTheRest)
+{
+    const std::string text = "; keep me\r\n[a]\r\nx=1\r\n\r\n[b]\r\ny=2";
+    EXPECT_EQ(platform::ini::Set(text, "A", "X", "9"), "; keep me\r\n[a]\r\nX=9\r\n\r\n[b]\r\ny=2");
+    // A new key goes after the section's last entry, before its blank lines.
+    EXPECT_EQ(platform::ini::Set(text, "a", "z", "3"), "; keep me\r\n[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2");
+    // The last line had no line break.
+    EXPECT_EQ(platform::ini::Set(text, "b", "w", "4"), "; keep me\r\n[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\nw=4\r\n");
+    EXPECT_EQ(platform::ini::Set(text, "c", "v", "5"), text + "\r\n[c]\r\nv=5\r\n");
+    // A file with LF line ends keeps them; an empty one gets CR LF.
+    EXPECT_EQ(platform::ini::Set("[a]\nx=1\n", "a", "y", "2"), "[a]\nx=1\ny=2\n");
+    EXPECT_EQ(platform::ini::Set("", "s", "k", "v"), "[s]\r\nk=v\r\n");
+    // A last line cut after its CR gets the rest of its line break, not a second one.
+    EXPECT_EQ(platform::ini::Set("[a]\r\nx=1\r", "b", "k", "v"), "[a]\r\nx=1\r\n[b]\r\nk=v\r\n");
+    EXPECT_EQ(platform::ini::Set("[a]\r\nx=1\r", "a", "k", "v"), "[a]\r\nx=1\r\nk=v\r\n");
+}
+
+TEST(IniText, RefusesWhatWouldBreakTheFileStructure)
+{
+    EXPECT_TRUE(platform::ini::CanWrite("user", "key", "a value with blanks"));
+    EXPECT_FALSE(platform::ini::CanWrite("us]er", "key", "v"));
+    EXPECT_FALSE(platform::ini::CanWrite("user\r\n[evil", "key", "v"));
+    EXPECT_FALSE(platform::ini::CanWrite("user", "k=ey", "v"));
+    EXPECT_FALSE(platform::ini::CanWrite("user", "[key", "v"));
+    EXPECT_FALSE(platform::ini::CanWrite("user", " ", "v"));
+    EXPECT_FALSE(platform::ini::CanWrite("user", "key", "1\nScreenMode=0"));
+}
+
+TEST(IniText, Cp949PrefixNeverEndsInsideACharacter)
+{
+    const std::string text = "a\xB0\xA1" "b";  // 'a', one double-byte character, 'b'
+    EXPECT_EQ(platform::ini::Cp949Prefix(text, 0), 0u);
+    EXPECT_EQ(platform::ini::Cp949Prefix(text, 1), 1u);
+    EXPECT_EQ(platform::ini::Cp949Prefix(text, 2), 1u);
+    EXPECT_EQ(platform::ini::Cp949Prefix(text, 3), 3u);
+    EXPECT_EQ(platform::ini::Cp949Prefix(text, 9), 4u);
+    EXPECT_EQ(platform::ini::Cp949Prefix("\xB0", 5), 1u);  // a lone lead byte at the end
+}
+
+TEST(PrivateProfile, RoundTripsThroughANewFile)
+{
+    ScratchFolder dir;
+    const std::string file = dir / "config.ini";
+    EXPECT_EQ(Get(file, "alice", "ScreenMode"), "dflt");  // no file yet
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    ASSERT_TRUE(WritePrivateProfileStringA("alice", "ScreenMode", "0", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("alice", "Greeting", "hello big world", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("bob", "ScreenMode", "1", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("ALICE", "screenmode", "7", file.c_str()));
+    EXPECT_EQ(Get(file, "alice", "ScreenMode"), "7");
+    EXPECT_EQ(Get(file, "alice", "Greeting"), "hello big world");
+    EXPECT_EQ(Get(file, "Bob", "screenMODE"), "1");
+    EXPECT_EQ(Get(file, "alice", "Missing", "  12  "), "  12");  // the default loses its trailing blanks
+    EXPECT_EQ(Get(file, "alice", "Missing", nullptr), "");
+    EXPECT_EQ(dir.Read("config.ini"), "[alice]\r\nscreenmode=7\r\nGreeting=hello big world\r\n[bob]\r\nScreenMode=1\r\n");
+}
+
+TEST(PrivateProfile, CutsLongValuesToTheBuffer)
+{
+    ScratchFolder dir;
+    const std::string file = dir.Write("c.ini", "[s]\r\nk=abcdef\r\nh=a\xB0\xA1\r\n");
+    EXPECT_EQ(Get(file, "s", "k", "", 4), "abc");
+    EXPECT_EQ(Get(file, "s", "h", "", 3), "a");  // not half of the double-byte character
+    char one[1] = {'x'};
+    EXPECT_EQ(GetPrivateProfileStringA("s", "k", "", one, 1, file.c_str()), 0u);
+    EXPECT_EQ(one[0], '\0');
+    EXPECT_EQ(GetPrivateProfileStringA("s", "k", "", nullptr, 10, file.c_str()), 0u);
+}
+
+TEST(PrivateProfile, WritingFailsWithoutTheFolderAndLeavesNothing)
+{
+    ScratchFolder dir;
+    const std::string file = dir / "config/config.ini";
+    EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "1", file.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(dir / "config"));
+}
+
+TEST(PrivateProfile, RefusedWritesKeepTheOldFile)
+{
+    ScratchFolder dir;
+    const std::string before = "[s]\r\nk=1\r\n";
+    const std::string file = dir.Write("c.ini", before);
+    EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "2\r\nx=3", file.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(WritePrivateProfileStringA("s", nullptr, "2", file.c_str()));
+    EXPECT_FALSE(WritePrivateProfileStringA("s", "k", nullptr, file.c_str()));
+    EXPECT_EQ(dir.Read("c.ini"), before);
+    // No temporary file is left behind.
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(PrivateProfile, DamagedFilesReadAsFewerEntries)
+{
+    ScratchFolder dir;
+    static const char raw[] = "\0\xff[\r\n=\n[s\n k = v \n\x01\x02=\x03";
+    std::string junk(raw, sizeof raw - 1);
+    const std::string file = dir.Write("c.ini", junk);
+    EXPECT_EQ(Get(file, "s", "k"), "v");
+    EXPECT_EQ(Get(file, "none", "k"), "dflt");
+    EXPECT_TRUE(WritePrivateProfileStringA("s", "n", "1", file.c_str()));
+    EXPECT_EQ(Get(file, "s", "n"), "1");
+    EXPECT_EQ(Get(file, "s", "k"), "v");
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The socket manager and its connections over real loopback TCP, with a peer the test drives.
+#include <gtest/gtest.h>
+
+#include "core/PacketFramer.h"
+#include "core/Packets.h"
+#include "core/SockMan.h"
+#include "tests/support/FakeWindows.h"
+#include "tests/support/LoopbackPeer.h"
+
+namespace {
+
+struct Notice {
+    UINT msg;
+    int slot;
+    LPARAM id;
+};
+
+class SockManTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        owner = windows.Create([this](UINT m, WPARAM w, LPARAM l) {
+            notices.push_back({m, static_cast<int>(w), l});
+            if (m == WM_SOCKET_RECEIVE && onReceive) onReceive(static_cast<int>(w), l);
+            return LRESULT{0};
+        });
+        g_SockMan.SetOwner(owner);
+    }
+    void TearDown() override { g_SockMan.CloseAll(); }
+
+    int Count(UINT msg, int slot = -1) const
+    {
+        int n = 0;
+        for (const Notice& x : notices) n += x.msg == msg && (slot < 0 || x.slot == slot);
+        return n;
+    }
+
+    // Connects a slot to the peer and waits until it is established and accepted.
+    int ConnectAndAccept(int& conn)
+    {
+        int slot = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port()));
+        EXPECT_GE(slot, 0);
+        conn = -1;
+        EXPECT_TRUE(windows.Pump([&] {
+            if (conn < 0) conn = peer.Accept();
+            return conn >= 0 && Count(WM_SOCKET_CONNECT, slot) > 0;
+        }));
+        return slot;
+    }
+
+    static std::vector<BYTE> KeepAlive()
+    {
+        CKeepAlivePacket p;
+        p.Build();
+        return std::vector<BYTE>(p.m_Buffer, p.m_Buffer + p.GetSize());
+    }
+
+    // Frames what the peer received and returns the sequence numbers, checking each message.
+    static std::vector<DWORD> Sequences(std::vector<BYTE> stream)
+    {
+        CPacketFramer f(static_cast<int>(stream.size()) + 16);
+        f.Feed(stream.data(), static_cast<int>(stream.size()));
+        std::vector<DWORD> seqs;
+        FramedMessage m;
+        while (f.Next(m)) {
+            seqs.push_back(wire::Get32(m.bytes.data() + header_off::Sequence));
+            CPacket p;
+            EXPECT_TRUE(p.Attach(m.bytes.data(), m.length())) << "message " << seqs.size() << " fails its check";
+        }
+        EXPECT_EQ(f.Buffered(), 0);
+        return seqs;
+    }
+
+    FakeWindows windows;
+    LoopbackPeer peer;
+    HWND owner = nullptr;
+    std::vector<Notice> notices;
+    std::function<void(int, LPARAM)> onReceive;
+};
+
+}  // namespace
+
+TEST_F(SockManTest, SequenceStartsAtOnePerConnectionAndMessagesQueueWhileConnecting)
+{
+    auto msg = KeepAlive();
+    int slotA = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port()));
+    ASSERT_EQ(slotA, 0);
+    // Sent before the connect has completed: queued, then written once it has.
+    g_SockMan.Send(slotA, msg.data(), static_cast<int>(msg.size()));
+    g_SockMan.Send(slotA, msg.data(), static_cast<int>(msg.size()));
+    int slotB = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port()));
+    ASSERT_EQ(slotB, 1) << "the lowest free slot";
+    g_SockMan.Send(slotB, msg.data(), static_cast<int>(msg.size()));
+    std::vector<BYTE> a, b;
+    int ca = -1, cb = -1;
+    ASSERT_TRUE(windows.Pump([&] {
+        if (ca < 0) ca = peer.Accept();
+        else if (cb < 0) cb = peer.Accept();
+        if (ca >= 0) peer.Read(ca, a);
+        if (cb >= 0) peer.Read(cb, b);
+        return a.size() + b.size() >= 48;
+    }));
+    // The accept order of the two connections is not fixed: compare as a pair.
+    auto sa = Sequences(a), sb = Sequences(b);
+    if (sa.size() == 1) std::swap(sa, sb);
+    EXPECT_EQ(sa, (std::vector<DWORD>{1, 2}));
+    EXPECT_EQ(sb, (std::vector<DWORD>{1}));
+    EXPECT_EQ(msg[header_off::State], PACKET_STATE_PLAIN) << "the caller's message is left as it was";
+    EXPECT_EQ(g_SockMan.GetSocket(slotA)->m_Sequence, 2u);
+    EXPECT_EQ(g_SockMan.GetSocket(slotA)->m_PeerAddress, "127.0.0.1");
+    EXPECT_EQ(g_SockMan.GetSocket(slotA)->m_PeerPort, static_cast<UINT>(peer.Port()));
+}
+
+TEST_F(SockManTest, SendingWhereThereIsNoConnectionDoesNothing)
+{
+    auto msg = KeepAlive();
+    int conn;
+    int slot = ConnectAndAccept(conn);
+    CDataSock* s = g_SockMan.GetSocket(slot);
+    for (int bad : {-1, 20, 5}) g_SockMan.Send(bad, msg.data(), static_cast<int>(msg.size()));
+    g_SockMan.Send(slot, msg.data(), 0);
+    g_SockMan.Send(slot, nullptr, 16);
+    EXPECT_EQ(s->m_Sequence, 0u);
+    s->Lose();
+    g_SockMan.Send(slot, msg.data(), static_cast<int>(msg.size()));
+    EXPECT_EQ(s->m_Sequence, 0u) << "a lost connection sends nothing and counts nothing";
+    EXPECT_EQ(g_SockMan.GetSocket(20), nullptr);
+    EXPECT_EQ(g_SockMan.GetSocket(-1), nullptr);
+}
+
+TEST_F(SockManTest, AllSlotsInUse)
+{
+    for (int i = 0; i < CSockMan::kSlots; ++i) ASSERT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), i);
+    EXPECT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), -1);
+    EXPECT_TRUE(windows.boxes.empty()) << "no message box for a full table";
+    EXPECT_TRUE(g_SockMan.CloseSocket(7));
+    EXPECT_FALSE(g_SockMan.CloseSocket(7));
+    EXPECT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), 7);
+}
+
+TEST_F(SockManTest, MessageThatDoesNotFitLosesTheConnectionOnce)
+{
+    int conn;
+    int slot = ConnectAndAccept(conn);
+    CDataSock* s = g_SockMan.GetSocket(slot);
+    std::vector<BYTE> huge(SOCK_BUFFER_SIZE + 1, 0);
+    CKeepAlivePacket k;
+    k.Build();
+    std::copy(k.m_Buffer, k.m_Buffer + 16, huge.begin());
+    g_SockMan.Send(slot, huge.data(), static_cast<int>(huge.size()));
+    EXPECT_EQ(s->m_Sequence, 1u) << "the counter advances even for a dropped message";
+    EXPECT_EQ(s->m_Connected, 0);
+    auto msg = KeepAlive();
+    g_SockMan.Send(slot, msg.data(), static_cast<int>(msg.size()));
+    s->Lose();
+    windows.PumpFor(20);
+    EXPECT_EQ(Count(WM_SOCKET_CLOSE, slot), 1);
+    EXPECT_EQ(g_SockMan.GetSocket(slot), s) << "the layer never deletes a connection by itself";
+}
+
+// When the system takes only part of the queue, the rest stays in order ahead of later messages.
+TEST_F(SockManTest, PartialSendsKeepTheTailInOrder)
+{
+    int conn;
+    int slot = ConnectAndAccept(conn);
+    CDataSock* s = g_SockMan.GetSocket(slot);
+    CPacket p;
+    ASSERT_TRUE(p.Init(SV_ROOM_LIST));
+    std::vector<BYTE> body(12000, 0x33);
+    p.Append(body.data(), static_cast<int>(body.size()));
+    // The peer does not read, so the system's buffers fill and our queue starts to hold bytes.
+    int sent = 0;
+    while (s->m_SendBuf.GetUsed() == 0 && sent < 2000) {
+        g_SockMan.Send(slot, p.m_Buffer, p.GetSize());
+        ++sent;
+    }
+    ASSERT_GT(s->m_SendBuf.GetUsed(), 0) << "the system never pushed back";
+    // Two more: one fits the queue, the next does not (it would lose the connection), so stop at one.
+    g_SockMan.Send(slot, p.m_Buffer, p.GetSize());
+    ++sent;
+    ASSERT_EQ(s->m_Connected, 1);
+    std::vector<BYTE> got;
+    ASSERT_TRUE(windows.Pump([&] {
+        peer.Read(conn, got);
+        return s->m_SendBuf.GetUsed() == 0 && got.size() == static_cast<size_t>(sent) * p.GetSize();
+    }, 10000));
+    auto seqs = Sequences(got);
+    ASSERT_EQ(seqs.size(), static_cast<size_t>(sent));
+    for (size_t i = 0; i < seqs.size(); ++i) EXPECT_EQ(seqs[i], i + 1);
+}
+
+TEST_F(SockManTest, CloseSocketReportsNothing)
+{
+    int conn;
+    int slot = ConnectAndAccept(conn);
+    EXPECT_TRUE(g_SockMan.CloseSocket(slot));
+    windows.PumpFor(20);
+    EXPECT_EQ(Count(WM_SOCKET_CLOSE), 0);
+}
+
+TEST_F(SockManTest, PeerCloseIsReportedOnceAfterItsLastBytes)
+{
+    int conn;
+    int slot = ConnectAndAccept(conn);
+    CVersionPacket v;
+    v.Build(166);
+    std::vector<BYTE> bytes(v.m_Buffer, v.m_Buffer + v.GetSize());
+    ScramblePacket(bytes.data(), static_cast<int>(bytes.size()));
+    int received = 0;
+    onReceive = [&](int s, LPARAM) { received += g_SockMan.Receive(s); };
+    peer.Write(conn, bytes);
+    peer.Close(conn);
+    ASSERT_TRUE(windows.Pump([&] { return Count(WM_SOCKET_CLOSE, slot) > 0; }));
+    EXPECT_EQ(received, 20) << "the bytes sent before the close are read first";
+    windows.PumpFor(30);
+    EXPECT_EQ(Count(WM_SOCKET_CLOSE, slot), 1);
+    EXPECT_EQ(g_SockMan.RequestClose(slot), FALSE) << "already reported";
+}
+
+TEST_F(SockManTest, FullReceiveBufferLosesTheConnection)
+{
+    int conn;
+    int slot = ConnectAndAccept(conn);
+    onReceive = [&](int s, LPARAM) { g_SockMan.Receive(s); };  // reads, never frames
+    peer.Write(conn, std::vector<BYTE>(SOCK_BUFFER_SIZE + 100, 'x'));
+    ASSERT_TRUE(windows.Pump([&] { return Count(WM_SOCKET_CLOSE, slot) > 0; }));
+    EXPECT_EQ(g_SockMan.GetSocket(slot)->m_RecvBuf.GetUsed(), SOCK_BUFFER_SIZE);
+}
+
+TEST_F(SockManTest, RefusedConnectIsReported)
+{
+    const int port = peer.Port();
+    peer.StopListening();
+    int slot = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(port));
+    if (slot < 0) {
+        // Refused at once: shown in the application's message box, the slot is already free.
+        ASSERT_EQ(windows.boxes.size(), 1u);
+        EXPECT_NE(windows.boxes[0].find("CDataSock::Connect() error"), std::string::npos);
+    } else {
+        ASSERT_TRUE(windows.Pump([&] { return Count(WM_SOCKET_CONNECT_FAIL, slot) > 0; }));
+        EXPECT_NE(g_SockMan.GetSocket(slot)->m_ErrorText.find("CDataSock::OnConnect() error"), std::string::npos);
+        EXPECT_TRUE(windows.boxes.empty());
+    }
+    EXPECT_EQ(Count(WM_SOCKET_CONNECT), 0);
+}
+
+TEST_F(SockManTest, UnknownHostFailsAtOnce)
+{
+    // An empty name fails the look-up without asking any name server.
+    EXPECT_EQ(g_SockMan.Connect("", 7000), -1);
+    ASSERT_EQ(windows.boxes.size(), 1u);
+    EXPECT_NE(windows.boxes[0].find("(Socket ID=0)"), std::string::npos);
+    EXPECT_EQ(g_SockMan.GetSocket(0), nullptr);
+    // The failure notice it posted names a connection that no longer exists.
+    ASSERT_EQ(windows.posted.size(), 1u);
+    EXPECT_EQ(windows.posted[0].msg, WM_SOCKET_CONNECT_FAIL);
+}
+
+TEST_F(SockManTest, NoticesNameTheirConnection)
+{
+    int conn;
+    int slot = ConnectAndAccept(conn);
+    LPARAM oldId = g_SockMan.GetSocket(slot)->NoticeId();
+    g_SockMan.CloseSocket(slot);
+    int again = ConnectAndAccept(conn);
+    ASSERT_EQ(again, slot) << "the slot is reused";
+    EXPECT_NE(g_SockMan.GetSocket(slot)->NoticeId(), oldId);
+    EXPECT_EQ(g_SockMan.GetSocket(slot, oldId), nullptr);
+    EXPECT_EQ(g_SockMan.GetSocket(slot, g_SockMan.GetSocket(slot)->NoticeId()), g_SockMan.GetSocket(slot));
+}
+
+TEST_F(SockManTest, LocalAddressIsKnown)
+{
+    EXPECT_FALSE(g_SockMan.GetLocalAddress().empty()) << g_SockMan.GetErrorText();
+    EXPECT_FALSE(g_SockMan.GetHostName().empty());
+}

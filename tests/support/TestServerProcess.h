@@ -1,0 +1,64 @@
+// Runs tools/testserver as a child process on a free loopback port for one test.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class TestServerProcess {
+public:
+    explicit TestServerProcess(const std::string& scenario, const std::string& logPath = "")
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string exe = std::string(LUMO_RUN_DIR) + "/lumo-testserver";
+        std::vector<std::string> args = {exe, "--scenario", scenario, "--port", "0", "--max-seconds", "60"};
+        if (!logPath.empty()) args.insert(args.end(), {"--log", logPath});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        if (posix_spawn(&m_Pid, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) m_Pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        // Wait for "LISTENING <port>".
+        std::string line;
+        for (int waited = 0; m_Pid > 0 && waited < 5000 && line.find('\n') == std::string::npos;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) {
+                waited += 50;
+                continue;
+            }
+            char buf[64];
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        if (line.rfind("LISTENING ", 0) == 0) m_Port = std::atoi(line.c_str() + 10);
+    }
+    ~TestServerProcess()
+    {
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGTERM);
+            int status = 0;
+            waitpid(m_Pid, &status, 0);
+        }
+    }
+    int Port() const { return m_Port; }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Port = 0;
+};

@@ -1,0 +1,235 @@
+#include "tools/testserver/TestServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int64_t MonotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+
+constexpr int kMaxConnections = 16;
+
+}  // namespace
+
+CTestServer::CTestServer(const Scenario& scenario, const Options& options) : m_Scenario(scenario), m_Options(options)
+{
+    if (!m_Options.logPath.empty()) m_Log = std::fopen(m_Options.logPath.c_str(), "w");
+}
+
+CTestServer::~CTestServer()
+{
+    for (auto& c : m_Conns)
+        if (c->fd >= 0) ::close(c->fd);
+    if (m_ListenFd >= 0) ::close(m_ListenFd);
+    if (m_Log) std::fclose(m_Log);
+}
+
+void CTestServer::Log(const std::string& line)
+{
+    if (!m_Log) return;
+    std::fprintf(m_Log, "%s\n", line.c_str());
+    std::fflush(m_Log);
+}
+
+bool CTestServer::Listen()
+{
+    m_ListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_ListenFd < 0) {
+        std::perror("testserver: socket");
+        return false;
+    }
+    int one = 1;
+    setsockopt(m_ListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(m_Options.port));
+    if (::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_ListenFd, 8) != 0) {
+        std::perror("testserver: bind/listen");
+        return false;
+    }
+    socklen_t len = sizeof a;
+    getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&a), &len);
+    m_Port = ntohs(a.sin_port);
+    SetNonBlocking(m_ListenFd);
+    return true;
+}
+
+std::vector<BYTE> CTestServer::Wire(TestConnection& c, CPacket& packet)
+{
+    std::vector<BYTE> v(packet.m_Buffer, packet.m_Buffer + packet.GetSize());
+    if (v.size() < static_cast<size_t>(PACKET_HEADER_SIZE)) return {};
+    wire::Put32(v.data() + header_off::Sequence, ++c.sequence);
+    ScramblePacket(v.data(), static_cast<int>(v.size()));
+    return v;
+}
+
+void CTestServer::Send(TestConnection& c, CPacket& packet)
+{
+    auto v = Wire(c, packet);
+    if (v.empty()) return;
+    Log("send conn=" + std::to_string(c.id) + " type=" + std::to_string(packet.GetType()) +
+        " seq=" + std::to_string(c.sequence) + " len=" + std::to_string(v.size()));
+    SendRaw(c, v);
+}
+
+void CTestServer::SendRaw(TestConnection& c, const std::vector<BYTE>& bytes)
+{
+    c.out.insert(c.out.end(), bytes.begin(), bytes.end());
+}
+
+void CTestServer::Accept()
+{
+    for (;;) {
+        int fd = ::accept(m_ListenFd, nullptr, nullptr);
+        if (fd < 0) return;
+        if (static_cast<int>(m_Conns.size()) >= kMaxConnections) {
+            ::close(fd);
+            continue;
+        }
+        SetNonBlocking(fd);
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto c = std::make_unique<TestConnection>();
+        c->fd = fd;
+        c->id = ++m_Accepted;
+        c->accepted = m_Accepted;
+        Log("accept conn=" + std::to_string(c->id));
+        TestConnection& ref = *c;
+        m_Conns.push_back(std::move(c));
+        if (m_Scenario.onAccept) m_Scenario.onAccept(*this, ref);
+    }
+}
+
+void CTestServer::ReadFrom(TestConnection& c)
+{
+    BYTE buf[4096];
+    for (int round = 0; round < 64; ++round) {
+        ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+        if (n == 0) {
+            Log("peer-closed conn=" + std::to_string(c.id));
+            Close(c);
+            return;
+        }
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
+            Close(c);
+            return;
+        }
+        int off = 0;
+        while (off < n) {
+            int took = c.framer.Feed(buf + off, static_cast<int>(n) - off);
+            off += took;
+            FramedMessage m;
+            bool any = false;
+            while (c.framer.Next(m)) {
+                any = true;
+                int seq = static_cast<int>(wire::Get32(m.bytes.data() + header_off::Sequence));
+                CPacket check;
+                if (!check.Attach(m.bytes.data(), m.length()) || m.bytes[header_off::State] != PACKET_STATE_PLAIN) {
+                    Log("bad conn=" + std::to_string(c.id) + " len=" + std::to_string(m.length()));
+                    continue;
+                }
+                check.Release();
+                // The login carries the cookies: its bytes are never written anywhere.
+                Log("recv conn=" + std::to_string(c.id) + " type=" + std::to_string(m.type) + " seq=" +
+                    std::to_string(seq) + " len=" + std::to_string(m.length()));
+                if (m_Scenario.onMessage) m_Scenario.onMessage(*this, c, m.type, m.bytes.data(), m.length());
+                if (c.fd < 0) return;
+            }
+            if (took == 0 && !any) {
+                Log("overflow conn=" + std::to_string(c.id));
+                Close(c);
+                return;
+            }
+        }
+    }
+}
+
+void CTestServer::Flush(TestConnection& c)
+{
+    if (c.fd < 0) return;
+    if (!c.out.empty()) {
+        if (c.bytewise) {
+            // Paced, so that the client's reads see the bytes one by one.
+            const int64_t now = MonotonicMs();
+            if (now < c.nextByteAt) return;
+            c.nextByteAt = now + 3;
+        }
+        size_t want = c.bytewise ? 1 : c.out.size();
+        ssize_t n = ::send(c.fd, c.out.data(), want, MSG_NOSIGNAL);
+        if (n > 0) {
+            c.out.erase(c.out.begin(), c.out.begin() + n);
+        } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            Close(c);
+            return;
+        }
+    }
+    if (c.out.empty() && c.closeAfterFlush) {
+        Log("close conn=" + std::to_string(c.id));
+        Close(c);
+    }
+}
+
+void CTestServer::Close(TestConnection& c)
+{
+    if (c.fd < 0) return;
+    ::close(c.fd);
+    c.fd = -1;
+    ++m_Closed;
+}
+
+void CTestServer::Run()
+{
+    const int64_t deadline = MonotonicMs() + int64_t{m_Options.maxSeconds} * 1000;
+    while (!m_Stop && MonotonicMs() < deadline) {
+        if (m_Options.stopAfterClosed > 0 && m_Closed >= m_Options.stopAfterClosed) break;
+        std::vector<pollfd> fds;
+        fds.push_back({m_ListenFd, POLLIN, 0});
+        bool bytewise = false;
+        for (auto& c : m_Conns) {
+            if (c->fd < 0) continue;
+            short ev = POLLIN;
+            if (!c->out.empty() && !c->bytewise) ev |= POLLOUT;
+            bytewise |= c->bytewise && !c->out.empty();
+            fds.push_back({c->fd, ev, 0});
+        }
+        int n = ::poll(fds.data(), fds.size(), bytewise ? 1 : 50);
+        if (n < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) Accept();
+        for (size_t i = 1; i < fds.size(); ++i) {
+            TestConnection* c = nullptr;
+            for (auto& k : m_Conns)
+                if (k->fd == fds[i].fd) c = k.get();
+            if (!c) continue;
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*c);
+            if (c->fd >= 0 && (fds[i].revents & POLLOUT)) Flush(*c);
+        }
+        for (auto& c : m_Conns) {
+            if (c->fd >= 0 && c->bytewise && !c->out.empty()) Flush(*c);
+        }
+        // Connections that want to close with nothing to send, and new greetings, go out at once.
+        for (auto& c : m_Conns)
+            if (c->fd >= 0 && (c->closeAfterFlush || !c->out.empty()) && !c->bytewise) Flush(*c);
+        m_Conns.erase(std::remove_if(m_Conns.begin(), m_Conns.end(), [](auto& c) { return c->fd < 0; }),
+                      m_Conns.end());
+    }
+}

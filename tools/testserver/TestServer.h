@@ -1,0 +1,86 @@
+// A loopback stand-in for the service's master and game servers. It speaks the client's protocol with
+// the client's own packet code and plays one scenario: what it sends when a client connects, and how
+// it answers each request. It only ever listens on 127.0.0.1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/PacketFramer.h"
+
+class CTestServer;
+
+// One accepted client connection.
+struct TestConnection {
+    int id = 0;
+    int fd = -1;
+    int accepted = 0;  // 1 for the first connection, 2 for the next, ...
+    DWORD sequence = 0;  // messages sent on this connection
+    CPacketFramer framer;
+    std::vector<BYTE> out;  // bytes queued for sending
+    bool closeAfterFlush = false;
+    bool bytewise = false;  // send one byte per write, a few milliseconds apart
+    int64_t nextByteAt = 0;
+};
+
+// What happens on a connection: on accept, and for every whole message received. A handler sends with
+// the server's Send operations and may close the connection.
+struct Scenario {
+    std::string name;
+    std::string description;
+    std::function<void(CTestServer&, TestConnection&)> onAccept;
+    // Called for every message that parsed its header and passed its check, with the plain bytes.
+    std::function<void(CTestServer&, TestConnection&, int type, BYTE* bytes, int size)> onMessage;
+};
+
+const std::vector<Scenario>& Scenarios();
+const Scenario* FindScenario(const std::string& name);
+
+class CTestServer {
+public:
+    struct Options {
+        int port = 0;               // 0: any free port
+        int maxSeconds = 30;        // the server stops by itself after this long
+        int stopAfterClosed = 0;    // stop once this many connections have closed (0: never)
+        std::string logPath;        // one line per event; empty: none
+    };
+
+    CTestServer(const Scenario& scenario, const Options& options);
+    ~CTestServer();
+
+    // Binds and listens on 127.0.0.1; false with a message on stderr when it cannot.
+    bool Listen();
+    int Port() const { return m_Port; }
+    // Runs until the time limit, the closed-connection limit or Stop.
+    void Run();
+    void Stop() { m_Stop = true; }
+
+    // Stamps the next sequence number of the connection into a built message, scrambles it and queues it.
+    void Send(TestConnection& c, CPacket& packet);
+    // Queues bytes as they are (for malformed input).
+    void SendRaw(TestConnection& c, const std::vector<BYTE>& bytes);
+    // A built message scrambled for the connection, without queueing it.
+    std::vector<BYTE> Wire(TestConnection& c, CPacket& packet);
+    void CloseAfterFlush(TestConnection& c) { c.closeAfterFlush = true; }
+    void Log(const std::string& line);
+
+private:
+    void Accept();
+    void ReadFrom(TestConnection& c);
+    void Flush(TestConnection& c);
+    void Close(TestConnection& c);
+
+    const Scenario& m_Scenario;
+    Options m_Options;
+    int m_ListenFd = -1;
+    int m_Port = 0;
+    int m_Accepted = 0;
+    int m_Closed = 0;
+    bool m_Stop = false;
+    std::vector<std::unique_ptr<TestConnection>> m_Conns;
+    FILE* m_Log = nullptr;
+};
