@@ -307,6 +307,7 @@ public:
 
     virtual INT_PTR DoModal();
     // A modeless dialog from a template.
+    using CWnd::Create;
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL Create(LPCSTR templateName, CWnd* parent = nullptr);
     void EndDialog(int result);
