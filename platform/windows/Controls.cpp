@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/text/Text.h"
+#include "platform/windows/EditControl.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
 
@@ -110,11 +111,15 @@ LRESULT CALLBACK_Dialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_INITDIALOG: return TRUE;
-    case 0x0028: {  // WM_NEXTDLGCTL
-        MSG m{hwnd, WM_KEYDOWN, VK_TAB, 0, 0, POINT{0, 0}};
-        (void)m;
+    case 0x0028:  // WM_NEXTDLGCTL: wParam a control to focus when lParam says so, else next/previous
+        if (LOWORD(lParam) && wParam) {
+            SetFocus(reinterpret_cast<HWND>(wParam));
+            if (SendMessage(reinterpret_cast<HWND>(wParam), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                SendMessage(reinterpret_cast<HWND>(wParam), 0x00B1 /* EM_SETSEL */, 0, -1);
+        } else {
+            MoveDialogFocus(hwnd, wParam != 0);
+        }
         return 0;
-    }
     case WM_GETFONT: {
         DialogData* d = DataOf<DialogData>(hwnd);
         return reinterpret_cast<LRESULT>(d ? d->font : nullptr);
@@ -322,6 +327,8 @@ LRESULT CALLBACK_Button(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case BM_CLICK: Click(hwnd); return 0;
     case BM_GETCHECK: return d ? static_cast<LRESULT>(d->check) : 0;
     case BM_SETCHECK:
+        // Only check boxes and radio buttons keep a check state.
+        if (IsPush(s) && !(s & BS_PUSHLIKE)) return 0;
         if (d && d->check != wParam) {
             d->check = wParam;
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -494,6 +501,9 @@ void EnsureSystemClasses()
     RegisterSystemClass("Button", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, CALLBACK_Button, IDC_ARROW, nullptr);
     RegisterSystemClass("Static", CS_DBLCLKS, CALLBACK_Static, IDC_ARROW, nullptr);
     RegisterSystemClass("AfxWnd", CS_DBLCLKS, DefWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("Edit", CS_DBLCLKS, EditWindowProc, IDC_IBEAM, nullptr);
+    RegisterSystemClass("RICHEDIT", CS_DBLCLKS, RichEditWindowProc, IDC_IBEAM, nullptr);
+    RegisterSystemClass("msctls_progress32", CS_HREDRAW | CS_VREDRAW, ProgressWindowProc, IDC_ARROW, nullptr);
 }
 
 void SetDialogFont(HWND dlg, HFONT font)
