@@ -470,7 +470,6 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         return r;
     }
     case WM_CREATE:
-        m_created = true;
         Relayout();
         return 0;
     case WM_SETTEXT: {

@@ -81,7 +81,6 @@ protected:
     bool m_focus = false;
     bool m_selecting = false;
     bool m_hideSelection = false;
-    bool m_created = false;
     char m_passwordChar = '*';
     BYTE m_pendingLead = 0;
     int m_scrollX = 0;  // pixels
