@@ -291,6 +291,7 @@ public:
     CDataExchange(CWnd* dlg, BOOL save) : m_pDlgWnd(dlg), m_bSaveAndValidate(save) {}
     CWnd* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
+    int m_idLastControl = 0;  // the control the last DDX_Text exchanged (DDV_ routines act on it)
 };
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
