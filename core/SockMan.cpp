@@ -6,12 +6,7 @@
 
 CSockMan g_SockMan;
 
-CSockMan::CSockMan()
-{
-    // Sockets still open at exit unregister from the loop's list of wait sources when this object is
-    // destroyed; touching that list now makes it outlive this object.
-    platform::RemoveWaitSource(nullptr);
-}
+CSockMan::CSockMan() = default;
 
 CSockMan::~CSockMan() { CloseAll(); }
 

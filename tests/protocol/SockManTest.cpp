@@ -1,5 +1,9 @@
 // The socket manager and its connections over real loopback TCP, with a peer the test drives.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "core/PacketFramer.h"
 #include "core/Packets.h"
@@ -273,4 +277,21 @@ TEST_F(SockManTest, LocalAddressIsKnown)
 {
     EXPECT_FALSE(g_SockMan.GetLocalAddress().empty()) << g_SockMan.GetErrorText();
     EXPECT_FALSE(g_SockMan.GetHostName().empty());
+}
+
+// A connection still open when the process ends is closed by g_SockMan's destructor, which runs after
+// the static objects made later than it; the loop's list of wait sources must still be there.
+TEST(SockManAtExit, AnOpenConnectionClosesCleanlyWhenTheProcessEnds)
+{
+    LoopbackPeer peer;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int slot = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port()));
+        std::exit(slot >= 0 ? 0 : 3);  // runs the exit-time destructors
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
