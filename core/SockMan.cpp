@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/SockWindow.h"
+#include "platform/windows/Wnd.h"
 
 CSockMan g_SockMan;
 
@@ -47,7 +47,7 @@ int CSockMan::Connect(const char* host, UINT port)
     std::string text = sock->m_ErrorText;
     m_Slots[slot] = nullptr;
     delete sock;
-    if (SockWindow().messageBox) SockWindow().messageBox(text.c_str());
+    AfxMessageBox(text.c_str());
     return -1;
 }
 
@@ -88,7 +88,7 @@ BOOL CSockMan::RequestClose(int slot)
     CDataSock* s = GetSocket(slot);
     if (!s || s->m_CloseReported) return FALSE;
     s->m_CloseReported = 1;
-    SockPostMessage(m_Owner, WM_SOCKET_CLOSE, static_cast<WPARAM>(slot), s->NoticeId());
+    ::PostMessage(m_Owner, WM_SOCKET_CLOSE, static_cast<WPARAM>(slot), s->NoticeId());
     return TRUE;
 }
 
