@@ -4,8 +4,6 @@
 
 #include "platform/windows/Wnd.h"
 
-CSockMan g_SockMan;
-
 CSockMan::CSockMan() = default;
 
 CSockMan::~CSockMan() { CloseAll(); }

@@ -7,7 +7,6 @@
 #include "game/Player.h"
 #include "platform/base/Clock.h"
 
-CGame g_Game;
 int g_FiveShown = 0;
 
 using game::GameHost;

@@ -7,8 +7,6 @@
 #include "platform/sound/Mci.h"
 #include "platform/sound/PlaySound.h"
 
-CSound g_Sound;
-
 namespace {
 
 constinit SoundCommonFolderSource g_CommonFolderSource = nullptr;
