@@ -213,13 +213,6 @@ void CGame::OnGameResult(const game::GameResultEntry* list, int count)
     if (host.ExitReserved()) host.LeaveRoom();
 }
 
-void CGame::OnGameResultMessage(const void* body, size_t length)
-{
-    game::GameResultEntry entries[game::kResultEntriesRead];
-    const int n = game::ReadGameResult(body, length, entries, game::kResultEntriesRead);
-    OnGameResult(entries, n);
-}
-
 void CGame::Tick()
 {
     game::IGameHost& host = GameHost();

@@ -68,7 +68,7 @@ protected:
     {
         ResetGlobalsForTests();
         g_RequestPending = 1;
-        boxes.onBox = [this](const sockettest::RecordedBox& b) {
+        boxes.onBox = [this](const testsupport::RecordedBox& b) {
             main.calls.push_back(b.caption == "알림" ? "warning " + b.text + " / " + b.caption : "box " + b.text);
         };
         ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr));
@@ -114,7 +114,7 @@ protected:
         return Wire(n);
     }
 
-    sockettest::BoxRecorder boxes;
+    testsupport::BoxRecorder boxes;
     MainWindow main;
     CountingSockCmnd cmnd;
     std::vector<Received>& got = main.got;
@@ -490,6 +490,8 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
             ASSERT_TRUE(p.Parse(b, n));
             ASSERT_EQ(p.m_Users.size(), 1u);
             lobby = true;
+            // The exit path: closing first, then the logout; the server answers by closing.
+            main.closing = true;
             CLogoutPacket bye;
             bye.Build(1, "tester");
             g_SockMan.Send(g_GameSock, bye.m_Buffer, bye.GetSize());
@@ -498,8 +500,7 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
         }
     };
     ASSERT_TRUE(Pump([&] { return lobby; }, 10000));
-    // The server closes the game connection after the logout; the exit is under way.
-    main.closing = true;
+    // The server closes the game connection after the logout.
     ASSERT_TRUE(Pump([&] { return !main.calls.empty(); }, 10000));
     EXPECT_EQ(main.calls, (std::vector<std::string>{"cancel"}));
     std::vector<int> types;

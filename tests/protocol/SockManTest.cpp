@@ -87,7 +87,7 @@ protected:
         return seqs;
     }
 
-    sockettest::BoxRecorder boxes;
+    testsupport::BoxRecorder boxes;
     RecordingWnd ownerWnd;
     LoopbackPeer peer;
     HWND owner = nullptr;
@@ -266,7 +266,7 @@ TEST_F(SockManTest, UnknownHostFailsAtOnce)
     // An empty name fails the look-up without asking any name server.
     // The failure is shown while its notice waits in the queue, so the box's own loop delivers it.
     std::vector<Notice> duringBox;
-    boxes.onBox = [&](const sockettest::RecordedBox&) {
+    boxes.onBox = [&](const testsupport::RecordedBox&) {
         platform::RunUntilIdle();
         duringBox = notices;
     };
