@@ -9,8 +9,8 @@
 
 constexpr int kSoundSlots = 50;
 constexpr int kMusicSlots = 10;
-// Copies of each effect, so that an effect played again while it sounds overlaps itself.
-constexpr int kSoundEffectCopies = 2;
+// Copies of each effect: one, so that an effect played again while it still sounds starts over.
+constexpr int kSoundEffectCopies = 1;
 
 class CSound {
 public:

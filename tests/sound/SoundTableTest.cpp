@@ -142,27 +142,27 @@ TEST_F(SoundTable, AnEffectPlaysByItsIndexAtFullVolumeInTheCentre)
     EXPECT_EQ(Events(SoundEvent::Kind::Play).at(0).flags, DSBPLAY_LOOPING);
 }
 
-TEST_F(SoundTable, TwoQuickPlaysOfOneEffectOverlapOnADuplicate)
+// Every effect has one copy: the click played twice in quick succession starts over rather than
+// sounding twice.
+TEST_F(SoundTable, PlayingAnEffectAgainWhileItSoundsRestartsIt)
 {
     ASSERT_EQ(sound->Init(owner), 1);
+    xSoundBuffer& slot = sound->m_Slots[16];
+    ASSERT_EQ(slot.m_Copies, 1);
     ASSERT_EQ(sound->Play(16, 0, 100), 1);
     platform::AdvanceClockRaw(30);
+    DWORD play = 0, write = 0;
+    ASSERT_EQ(slot.m_Buffers[0]->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_GT(play, 0u);
     ASSERT_EQ(sound->Play(16, 0, 100), 1);
-    xSoundBuffer& slot = sound->m_Slots[16];
     EXPECT_TRUE(IsPlaying(slot.m_Buffers[0]));
-    EXPECT_TRUE(IsPlaying(slot.m_Buffers[1]));
+    ASSERT_EQ(slot.m_Buffers[0]->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_EQ(play, 0u);
     auto plays = Events(SoundEvent::Kind::Play);
     ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].sample, plays[1].sample);
-    EXPECT_NE(plays[0].buffer, plays[1].buffer);
-    EXPECT_TRUE(Events(SoundEvent::Kind::Stop).empty());
-
-    // With every copy busy, the first copy starts over.
-    ASSERT_EQ(sound->Play(16, 0, 100), 1);
-    plays = Events(SoundEvent::Kind::Play);
-    ASSERT_EQ(plays.size(), 3u);
-    EXPECT_EQ(plays[2].buffer, plays[0].buffer);
-    EXPECT_EQ(plays[2].position, 0u);
+    EXPECT_EQ(plays[0].buffer, plays[1].buffer);
+    EXPECT_EQ(plays[1].position, 0u);
+    EXPECT_EQ(Events(SoundEvent::Kind::Stop).size(), 1u);
 }
 
 TEST_F(SoundTable, IndicesOutsideTheTableAndEmptySlots)
@@ -349,8 +349,6 @@ TEST_F(SoundTable, VolumeAndPanForAllSetCopyZeroOfEveryLoadedSlot)
         sound->m_Slots[i].m_Buffers[0]->GetPan(&p);
         EXPECT_EQ(v, -5000);
         EXPECT_EQ(p, -4000);
-        sound->m_Slots[i].m_Buffers[1]->GetVolume(&v);
-        EXPECT_EQ(v, 0);
     }
 }
 
