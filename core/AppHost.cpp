@@ -1,31 +1,42 @@
 #include "core/AppHost.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/Globals.h"
 #include "platform/base/Messages.h"
 #include "platform/system/TerminalText.h"
+#include "platform/windows/Wnd.h"
 
 namespace {
 
-int FirstButton(UINT type)
+// The window the framework would make a box's owner: the main window, or the active pop-up that
+// belongs to it (a modal dialog of a screen, another box); null while the program has no window.
+HWND FindOwner()
 {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return IDOK;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_YESNOCANCEL:
-    case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;
+    CWnd* mainWnd = AfxGetMainWnd();
+    HWND main = mainWnd ? mainWnd->m_hWnd : nullptr;
+    if (!main || !::IsWindow(main)) return nullptr;
+    HWND active = ::GetActiveWindow();
+    for (HWND w = active; w; w = ::GetWindow(w, GW_OWNER)) {
+        if (w == main) return active;
     }
+    return main;
 }
 
-class CTerminalAppHost : public IClientAppHost {
+class CClientAppHost : public IClientAppHost {
 public:
-    // No other process's window can be reached yet; the refusal's message box follows anyway.
-    void BringRunningCopyToFront(const char*) override {}
-    // The crash reporter comes with the service modules.
+    // Another process's windows are out of this window manager's reach, so a copy started beside a
+    // running one finds nothing and only refuses; the look-up is the one the program makes.
+    void BringRunningCopyToFront(const char* appName) override
+    {
+        if (HWND other = ::FindWindow("#32770", appName)) {
+            if (::IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
+            ::SetForegroundWindow(other);
+        }
+    }
     void SetupCrashReport(const char*, const char*, int) override {}
+    // The sockets are the system's own, with nothing to start.
     bool InitSockets() override { return true; }
     bool InitRichEdit() override { return true; }
 
@@ -39,27 +50,51 @@ public:
         return IDCANCEL;
     }
 
-    HWND BeginMessageBox() override { return nullptr; }
-    void EndMessageBox(HWND) override {}
+    HWND BeginMessageBox() override
+    {
+        HWND owner = FindOwner();
+        const bool disabled = owner && ::IsWindowEnabled(owner);
+        if (disabled) ::EnableWindow(owner, FALSE);
+        m_Open.push_back({owner, disabled});
+        return owner;
+    }
+
+    void EndMessageBox(HWND owner) override
+    {
+        // Boxes nest (a box's own loop may open another); each gives back what it took.
+        for (size_t i = m_Open.size(); i-- > 0;) {
+            if (m_Open[i].owner != owner) continue;
+            if (m_Open[i].disabled && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
+            m_Open.erase(m_Open.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+
     void CloseProgressBoxes() override {}
 
     int RunSkinnedMessageBox(const char* text, const char* caption, UINT buttons) override
     {
-        return RunSystemMessageBox(nullptr, text, caption, buttons);
+        CWnd* main = AfxGetMainWnd();
+        return ::MessageBox(main ? main->m_hWnd : nullptr, text, caption, buttons);
     }
 
-    int RunSystemMessageBox(HWND, const char* text, const char* caption, UINT type) override
+    int RunSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) override
     {
-        std::string line = std::string("[") + (caption ? caption : "") + "] " + (text ? text : "");
-        platform::WriteTerminalLine(stderr, line.c_str());
-        return FirstButton(type);
+        return ::MessageBox(owner, text, caption, type);
     }
+
+private:
+    struct OpenBox {
+        HWND owner;
+        bool disabled;  // enabled when the box came, so enabled again when it goes
+    };
+    std::vector<OpenBox> m_Open;
 };
 
 }  // namespace
 
 IClientAppHost& DefaultClientAppHost()
 {
-    static CTerminalAppHost host;
+    static CClientAppHost host;
     return host;
 }

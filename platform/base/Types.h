@@ -91,6 +91,19 @@ struct POINT {
 };
 using LPPOINT = POINT*;
 
+// A calendar time in its fields, as the system hands it out and the servers send it.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;  // 0 = Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+
 struct SIZE {
     LONG cx;
     LONG cy;

@@ -394,6 +394,8 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH bac
 
 namespace platform {
 // Runs the application object as the platform's entry point would: InitInstance, then the message
-// loop when it asks for one, then ExitInstance. Returns the exit code.
+// loop when it asks for one, then ExitInstance. Returns the exit code. Unless a presenter is active
+// already, the screen is a real window when there is a display, else headless; the argument
+// --headless forces headless and is left out of the application's command line.
 int RunApplication(CWinApp& app, int argc, char** argv);
 }  // namespace platform
