@@ -3,12 +3,18 @@
 //
 // The screen is a real window where there is a display, else headless; --headless forces headless.
 // A headless run has nobody to answer a message box, so each box is written to the terminal and
-// answered with its default button.
+// answered with its default button. --input-script=FILE runs headless and plays the file's input
+// steps into the program (platform/present/InputScript.h), for end-to-end tests and demos.
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/ClientApp.h"
 #include "platform/base/Messages.h"
+#include "platform/present/InputScript.h"
 #include "platform/present/Presenter.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/MessageBox.h"
@@ -32,10 +38,36 @@ int AnswerOnTheTerminal(const platform::MessageBoxRequest& box)
     }
 }
 
+// Takes --input-script=FILE out of the arguments and makes the presenter that plays it. False when
+// the file cannot be read or understood.
+bool TakeInputScript(std::vector<char*>& args)
+{
+    constexpr const char* kOption = "--input-script=";
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (std::strncmp(args[i], kOption, std::strlen(kOption)) != 0) continue;
+        const std::string path = args[i] + std::strlen(kOption);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<platform::InputStep> steps;
+        std::string error;
+        if (!in || !platform::ParseInputScript(text.str(), steps, error)) {
+            platform::WriteTerminalLine(stderr, ("input script " + path + ": " + (in ? error : "cannot be read")).c_str());
+            return false;
+        }
+        platform::SetActivePresenter(platform::MakeScriptedPresenter(std::move(steps)));
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> args(argv, argv + argc);
+    if (!TakeInputScript(args)) return 2;
     platform::SetMessageBoxHook(AnswerOnTheTerminal);
-    return platform::RunApplication(g_App, argc, argv);
+    return platform::RunApplication(g_App, static_cast<int>(args.size()), args.data());
 }

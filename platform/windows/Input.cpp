@@ -413,6 +413,12 @@ HCURSOR LoadCursor(HINSTANCE, LPCSTR name)
     return reinterpret_cast<HCURSOR>(const_cast<char*>(name));
 }
 
+HICON LoadIcon(HINSTANCE, LPCSTR name)
+{
+    if (!IS_INTRESOURCE(name)) return nullptr;
+    return reinterpret_cast<HICON>(const_cast<char*>(name));
+}
+
 HCURSOR SetCursor(HCURSOR cursor)
 {
     HCURSOR old = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(g_cursorId));

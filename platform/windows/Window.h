@@ -335,6 +335,9 @@ BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name);
+// An icon resource: the handle names the resource (icons have no picture in this layer; null for a
+// name that is not a resource id).
+HICON LoadIcon(HINSTANCE inst, LPCSTR name);
 int ShowCursor(BOOL show);
 SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);

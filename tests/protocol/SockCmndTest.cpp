@@ -488,7 +488,8 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
         case SV_USER_LIST: {
             CUserListPacket p;
             ASSERT_TRUE(p.Parse(b, n));
-            ASSERT_EQ(p.m_Users.size(), 1u);
+            ASSERT_FALSE(p.m_Users.empty());
+            EXPECT_EQ(FieldText(p.m_Users[0].userId), "tester");
             lobby = true;
             // The exit path: closing first, then the logout; the server answers by closing.
             main.closing = true;

@@ -39,63 +39,6 @@ std::vector<BYTE> Garbage(size_t n, BYTE seed)
     return g;
 }
 
-// The road of a visit as far as the lobby: the master hands out this same server as the game server.
-void MasterAnswer(CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
-{
-    switch (type) {
-    case CL_GAMESERVER_REQ: {
-        GameServerAddr a{};
-        CopyTextTrunc(a.address, "127.0.0.1");
-        a.port = s.Port();
-        a.echo = 7;
-        CGameServerAddrPacket p;
-        p.Build(a);
-        s.Send(c, p);
-        break;
-    }
-    case CL_LOGIN: {
-        CLoginPacket req;
-        if (!req.Parse(bytes, size)) return;
-        LoginInfo info{};
-        info.loginCode = 1;
-        CopyTextTrunc(info.urlWebStart, "http://127.0.0.1/start");
-        CLoginInfoPacket i;
-        i.Build(info);
-        s.Send(c, i);
-        LoginAccepted ok{};
-        ok.info.serial = 1;
-        CopyTextTrunc(ok.info.userId, "tester");
-        CopyTextTrunc(ok.info.nickname, "tester");
-        ok.channelGroup = 1;
-        ok.channelNo = 1;
-        CopyTextTrunc(ok.channelName, "free-1");
-        CLoginOkPacket p;
-        p.Build(ok);
-        s.Send(c, p);
-        break;
-    }
-    case CL_ROOM_LIST_REQ: {
-        CRoomListPacket p;
-        p.Build({});
-        s.Send(c, p);
-        break;
-    }
-    case CL_USER_LIST_REQ: {
-        UserEntry me{};
-        me.serial = 1;
-        CopyTextTrunc(me.userId, "tester");
-        CopyTextTrunc(me.nickname, "tester");
-        me.place = 1;
-        CUserListPacket p;
-        p.Build({me});
-        s.Send(c, p);
-        break;
-    }
-    case CL_LOGOUT: s.CloseAfterFlush(c); break;
-    default: EchoAnswer(s, c, type, bytes, size, SequenceOf(bytes)); break;
-    }
-}
-
 std::vector<Scenario> MakeScenarios()
 {
     std::vector<Scenario> v;
@@ -108,17 +51,6 @@ std::vector<Scenario> MakeScenarios()
                      Greet(s, c);
                  },
                  [](CTestServer& s, TestConnection& c, int type, BYTE* b, int n) { EchoAnswer(s, c, type, b, n, SequenceOf(b)); }});
-    v.push_back({"master", "the master, then (second connection) the game server up to the lobby",
-                 [](CTestServer& s, TestConnection& c) {
-                     if (c.accepted == 1) {
-                         Greet(s, c);
-                     } else {
-                         CVersionPacket v;
-                         v.Build(PROTOCOL_VERSION);
-                         s.Send(c, v);
-                     }
-                 },
-                 MasterAnswer});
     v.push_back({"garbage", "surrounds its greeting and a notice with garbage, a bad check and bad headers",
                  [](CTestServer& s, TestConnection& c) {
                      s.SendRaw(c, Garbage(37, 3));
@@ -172,6 +104,7 @@ std::vector<Scenario> MakeScenarios()
                  },
                  nullptr});
     v.push_back({"silent", "accepts and says nothing; closes when the client does", nullptr, nullptr});
+    AddVisitScenarios(v);
     return v;
 }
 

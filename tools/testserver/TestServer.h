@@ -38,6 +38,8 @@ struct Scenario {
 };
 
 const std::vector<Scenario>& Scenarios();
+// The road of one visit and the ways it can break (VisitScenarios.cpp).
+void AddVisitScenarios(std::vector<Scenario>& scenarios);
 const Scenario* FindScenario(const std::string& name);
 
 class CTestServer {

@@ -1,0 +1,171 @@
+#include "platform/present/InputScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/Messages.h"
+#include "platform/present/Input.h"
+#include "platform/present/Screen.h"
+#include "platform/system/TerminalText.h"
+#include "platform/windows/WindowManager.h"
+
+namespace platform {
+namespace {
+
+bool ParseInt(const std::string& s, int& out)
+{
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || v < -100000 || v > 100000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool KeyCode(const std::string& name, int& vk)
+{
+    static const struct {
+        const char* name;
+        UINT vk;
+    } names[] = {{"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"SPACE", 0x20}, {"TAB", 0x09}};
+    for (const auto& n : names)
+        if (name == n.name) {
+            vk = static_cast<int>(n.vk);
+            return true;
+        }
+    return ParseInt(name, vk) && vk > 0 && vk < 256;
+}
+
+std::string Trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+std::string Describe(const InputStep& s)
+{
+    switch (s.kind) {
+    case InputStep::WaitCaption: return "wait-caption " + Cp949ToUtf8(s.text);
+    case InputStep::Click: return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::Key: return "key " + std::to_string(s.x);
+    case InputStep::Text: return "text " + Cp949ToUtf8(s.text);
+    case InputStep::Sleep: return "sleep " + std::to_string(s.x);
+    case InputStep::Snapshot: return "snapshot " + s.text;
+    }
+    return {};
+}
+
+bool CaptionShown(const std::string& part)
+{
+    for (HWND h : win::TopLevels()) {
+        win::Window* w = win::Get(h);
+        if (w && (w->style & WS_VISIBLE) && w->text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class ScriptedPresenter : public Presenter {
+public:
+    explicit ScriptedPresenter(std::vector<InputStep> steps) : m_Steps(std::move(steps)) {}
+
+    void Pump() override
+    {
+        // One step per turn of the loop, and only once everything the last one caused is painted.
+        if (m_Next >= m_Steps.size() || win::FindWindowToPaint()) return;
+        const InputStep& s = m_Steps[m_Next];
+        switch (s.kind) {
+        case InputStep::WaitCaption:
+            if (!CaptionShown(s.text)) return;
+            break;
+        case InputStep::Click: input::Click(s.x, s.y); break;
+        case InputStep::Key: input::Key(static_cast<UINT>(s.x)); break;
+        case InputStep::Text: input::Text(s.text); break;
+        case InputStep::Sleep:
+            if (m_SleepUntil < 0) m_SleepUntil = NowMs() + s.x;
+            if (NowMs() < m_SleepUntil) return;
+            m_SleepUntil = -1;
+            break;
+        case InputStep::Snapshot:
+            if (!SaveScreenPng(s.text)) WriteTerminalLine(stderr, ("input: snapshot failed: " + s.text).c_str());
+            break;
+        }
+        WriteTerminalLine(stderr, ("input: " + Describe(s)).c_str());
+        ++m_Next;
+    }
+
+    bool Present() override
+    {
+        win::TakeScreenDirty();
+        return false;
+    }
+
+    // While steps remain the loop must come back to them, even with nothing scheduled.
+    bool NeedsPolling() const override { return m_Next < m_Steps.size(); }
+
+private:
+    std::vector<InputStep> m_Steps;
+    size_t m_Next = 0;
+    int64_t m_SleepUntil = -1;
+};
+
+}  // namespace
+
+bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, std::string& error)
+{
+    steps.clear();
+    std::istringstream in(utf8);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        size_t space = line.find(' ');
+        std::string verb = line.substr(0, space);
+        std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
+        InputStep s{InputStep::Sleep, {}, 0, 0};
+        bool ok = true;
+        if (verb == "wait-caption" && !rest.empty()) {
+            s.kind = InputStep::WaitCaption;
+            s.text = Utf8ToCp949(rest);
+        } else if (verb == "click") {
+            s.kind = InputStep::Click;
+            std::istringstream xy(rest);
+            std::string xs, ys, extra;
+            xy >> xs >> ys >> extra;
+            ok = ParseInt(xs, s.x) && ParseInt(ys, s.y) && extra.empty();
+        } else if (verb == "key") {
+            s.kind = InputStep::Key;
+            ok = KeyCode(rest, s.x);
+        } else if (verb == "text" && !rest.empty()) {
+            s.kind = InputStep::Text;
+            s.text = Utf8ToCp949(rest);
+        } else if (verb == "sleep") {
+            s.kind = InputStep::Sleep;
+            ok = ParseInt(rest, s.x) && s.x >= 0;
+        } else if (verb == "snapshot" && !rest.empty()) {
+            s.kind = InputStep::Snapshot;
+            s.text = rest;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+        steps.push_back(std::move(s));
+    }
+    return true;
+}
+
+std::unique_ptr<Presenter> MakeScriptedPresenter(std::vector<InputStep> steps)
+{
+    return std::make_unique<ScriptedPresenter>(std::move(steps));
+}
+
+}  // namespace platform

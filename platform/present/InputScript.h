@@ -1,0 +1,35 @@
+// A headless presenter that plays a script of user input into a running program, step by step, each
+// step waiting until the screen is ready for it: for end-to-end tests and for unattended demos. The
+// script is UTF-8 text, one step a line ('#' starts a comment):
+//
+//   wait-caption TEXT   wait until a visible top-level window's caption contains TEXT
+//   click X Y           press and release the left button at screen point (X, Y)
+//   key NAME            press and release a key: RETURN, ESCAPE, SPACE, TAB, or a number
+//   text TEXT           type TEXT
+//   sleep MS            let MS milliseconds of real time pass
+//   snapshot PATH       write a PNG of the screen as it is now
+//
+// Each step runs when the message loop has nothing else to do, so what it sees is painted.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/present/Presenter.h"
+
+namespace platform {
+
+struct InputStep {
+    enum Kind { WaitCaption, Click, Key, Text, Sleep, Snapshot } kind;
+    std::string text;  // caption (code page 949), typed text (code page 949) or path
+    int x = 0, y = 0;  // click point; key code; sleep time
+};
+
+// Parses a script; false with the reason (and its line) in `error`.
+bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, std::string& error);
+// A headless presenter that plays the steps as the program runs; once the last has run it goes on
+// as a plain headless presenter. Each step is reported on standard error as "input: <step>".
+std::unique_ptr<Presenter> MakeScriptedPresenter(std::vector<InputStep> steps);
+
+}  // namespace platform

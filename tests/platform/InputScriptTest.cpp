@@ -1,0 +1,102 @@
+// Input scripts: what they accept, and that each step waits for the screen and then acts as a user.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/present/InputScript.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
+{
+    std::vector<platform::InputStep> steps;
+    std::string error;
+    // Script files are UTF-8.
+    const char* script = reinterpret_cast<const char*>(u8"# the road\n"
+                                                       u8"wait-caption 켈베인 루모 Ver1.66 - [\n"
+                                                       u8"  click 733 13  \r\n"
+                                                       u8"\n"
+                                                       u8"key ESCAPE\n"
+                                                       u8"key 65\n"
+                                                       u8"text 안녕\n"
+                                                       u8"sleep 250\n"
+                                                       u8"snapshot out/lobby.png\n");
+    ASSERT_TRUE(platform::ParseInputScript(script, steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 7u);
+    EXPECT_EQ(steps[0].kind, platform::InputStep::WaitCaption);
+    EXPECT_EQ(steps[0].text, "켈베인 루모 Ver1.66 - [");  // code page 949, as captions are
+    EXPECT_EQ(steps[0].text.size(), 23u);
+    EXPECT_EQ(steps[1].kind, platform::InputStep::Click);
+    EXPECT_EQ(steps[1].x, 733);
+    EXPECT_EQ(steps[1].y, 13);
+    EXPECT_EQ(steps[2].x, static_cast<int>(VK_ESCAPE));
+    EXPECT_EQ(steps[3].x, 65);
+    EXPECT_EQ(steps[4].text, "안녕");
+    EXPECT_EQ(steps[5].x, 250);
+    EXPECT_EQ(steps[6].text, "out/lobby.png");
+
+    for (const char* bad : {"click 10\n", "click 1 2 3\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
+                            "jump 1 2\n"}) {
+        std::string script = std::string("key RETURN\n") + bad;
+        EXPECT_FALSE(platform::ParseInputScript(script, steps, error)) << bad;
+        EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+    }
+}
+
+class InputScriptPlay : public PlatformTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetActivePresenter(platform::MakeHeadlessPresenter());
+        PlatformTest::TearDown();
+    }
+    // Turns of the message loop: what is ready runs, then the presenter gets its turn.
+    void Turns(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            platform::RunUntilIdle();
+            platform::ActivePresenter()->Pump();
+        }
+        platform::RunUntilIdle();
+    }
+};
+
+TEST_F(InputScriptPlay, WaitsForTheCaptionThenClicksAndTypesWhereTheUserWould)
+{
+    ScratchFolder dir;
+    const std::string shot = dir / "shot.png";
+    std::vector<platform::InputStep> steps;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("wait-caption lobby\nclick 30 40\nkey ESCAPE\nsnapshot " + shot + "\n", steps,
+                                           error));
+    platform::SetActivePresenter(platform::MakeScriptedPresenter(std::move(steps)));
+    EXPECT_TRUE(platform::ActivePresenter()->NeedsPolling());
+
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop(0, 0, 200, 100));
+    wnd.SetWindowText("loading");
+    wnd.SetFocus();
+    Turns(5);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 0u) << "clicked before the caption came";
+
+    POINT at{};
+    wnd.onMessage = [&](UINT m, WPARAM, LPARAM l) -> LRESULT {
+        if (m == WM_LBUTTONDOWN) at = POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+        return -12345;
+    };
+    wnd.SetWindowText("the lobby");
+    Turns(6);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 1u);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONUP), 1u);
+    EXPECT_EQ(at.x, 30);
+    EXPECT_EQ(at.y, 40);
+    EXPECT_EQ(wnd.Count(WM_KEYDOWN), 1u);
+    struct stat st{};
+    EXPECT_EQ(stat(shot.c_str(), &st), 0) << "no snapshot written";
+    EXPECT_FALSE(platform::ActivePresenter()->NeedsPolling()) << "the script is over";
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// The road of one visit, played by the master (the first connection) and the game server (every later
+// one) on the same port: the version checks, the game server's address, the login with its answers,
+// the lobby's lists, the channel list and the server move with its re-login, the logout; and the same
+// road broken at each place where the client must give up: refusals, wrong versions, lost and
+// unreachable servers, the forced exit.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/Packets.h"
+#include "tools/testserver/TestServer.h"
+
+namespace {
+
+// A loopback port that nothing listens on: taken from the system, then given back.
+int ClosedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// Where the visit departs from the plain road.
+struct VisitPlan {
+    int masterVersion = PROTOCOL_VERSION;
+    int gameVersion = PROTOCOL_VERSION;
+    const char* masterRefusal = nullptr;  // SV_MASTER_REFUSE instead of the version
+    const char* loginRefusal = nullptr;   // SV_LOGIN_FAIL instead of the login's answers
+    bool loseMaster = false;              // close the master when it is asked for a game server
+    bool unreachableGame = false;         // name a game server nobody listens on
+    bool loseGameInLogin = false;         // close the game connection on CL_LOGIN
+    bool loseGameInLobby = false;         // close the game connection once the lists are sent
+    bool forceExitInLobby = false;        // SV_FORCE_EXIT once the lists are sent
+    bool moveOnChannelList = false;       // SV_MOVE_SERVER right after the channel list
+    bool unreachableMove = false;         // ... to a server nobody listens on
+    bool spoofFromMaster = false;         // the master sends a login acceptance of its own
+    bool badUrls = false;                 // addresses with other schemes in SV_LOGIN_INFO
+};
+
+constexpr int16_t kMovedSerial = 77;
+
+MoveTicket Ticket()
+{
+    MoveTicket t{};
+    for (int i = 0; i < 28; ++i) t.data[i] = static_cast<BYTE>(0xA0 + i);
+    wire::Put16(t.data + 20, static_cast<uint16_t>(kMovedSerial));
+    return t;
+}
+
+UserEntry User(int32_t serial, const char* id, const char* nick, int points, int16_t place, int32_t room)
+{
+    UserEntry u{};
+    u.serial = serial;
+    CopyTextTrunc(u.userId, id);
+    CopyTextTrunc(u.nickname, nick);
+    u.wins = serial * 3 % 40;
+    u.losses = serial * 7 % 30;
+    u.points = points;
+    u.place = place;
+    u.roomNo = room;
+    return u;
+}
+
+RoomEntry Room(int32_t no, const char* title, const char* owner, int16_t players, int8_t level, int8_t locked,
+               int8_t playing)
+{
+    RoomEntry r{};
+    r.roomNo = no;
+    CopyTextTrunc(r.title, title);
+    r.ownerSerial = no * 10;
+    CopyTextTrunc(r.ownerId, owner);
+    CopyTextTrunc(r.ownerNick, owner);
+    r.players = players;
+    r.maxPlayers = 2;
+    r.level = level;
+    r.locked = locked;
+    r.playing = playing;
+    return r;
+}
+
+void SendLoginAnswers(CTestServer& s, TestConnection& c, const VisitPlan& plan, bool moved)
+{
+    LoginInfo info{};
+    info.loginCode = 7;
+    info.serverTime = SYSTEMTIME{2008, 3, 0, 14, 21, 30, 0, 0};
+    if (plan.badUrls) {
+        CopyTextTrunc(info.urlTitleBanner, "javascript:alert(1)");
+        CopyTextTrunc(info.urlWebStart, "file:///etc/passwd");
+        CopyTextTrunc(info.urlItemShop, "ftp://127.0.0.1/shop");
+    } else {
+        CopyTextTrunc(info.urlTitleBanner, "http://127.0.0.1/banner");
+        CopyTextTrunc(info.urlWebStart, "http://127.0.0.1/start");
+        CopyTextTrunc(info.urlItemShop, "https://127.0.0.1/shop");
+    }
+    CopyTextTrunc(info.urlWebProfile, "http://127.0.0.1/profile?id=");
+    CLoginInfoPacket i;
+    i.Build(info);
+    s.Send(c, i);
+
+    LoginAccepted ok{};
+    ok.info.serial = moved ? kMovedSerial : 1;
+    CopyTextTrunc(ok.info.userId, "tester");
+    CopyTextTrunc(ok.info.nickname, "tester");
+    ok.info.wins = 12;
+    ok.info.losses = 5;
+    ok.info.points = 1450;
+    CopyTextTrunc(ok.userCN, "cn-0001");
+    ok.channelGroup = moved ? 2 : 1;
+    ok.channelNo = moved ? 2 : 1;
+    CopyTextTrunc(ok.channelName, moved ? "고수-2" : "자유-1");
+    CLoginOkPacket p;
+    p.Build(ok);
+    s.Send(c, p);
+}
+
+void SendLists(CTestServer& s, TestConnection& c, int type)
+{
+    if (type == CL_ROOM_LIST_REQ) {
+        CRoomListPacket p;
+        p.Build({Room(1, "한 판 두실 분", "stone", 1, 0, 0, 0), Room(2, "고수만 오세요", "master", 2, 3, 1, 1),
+                 Room(5, "초보 환영", "newbie", 1, 1, 0, 0)});
+        s.Send(c, p);
+    } else {
+        CUserListPacket p;
+        p.Build({User(1, "tester", "tester", 1450, 1, 0), User(10, "stone", "stone", 980, 3, 1),
+                 User(20, "master", "master", 30210, 3, 2), User(21, "visitor", "visitor", 2200, 3, 2),
+                 User(50, "newbie", "newbie", 120, 3, 5), User(51, "lurker", "lurker", 560, 1, 0)});
+        s.Send(c, p);
+    }
+}
+
+void SendChannels(CTestServer& s, TestConnection& c)
+{
+    std::vector<ChannelGroup> groups(2);
+    groups[0].groupId = 1;
+    CopyTextTrunc(groups[0].name, "자유");
+    groups[1].groupId = 2;
+    CopyTextTrunc(groups[1].name, "고수");
+    std::vector<ChannelRecord> channels;
+    for (int16_t g = 1; g <= 2; ++g)
+        for (int16_t n = 1; n <= 3; ++n) {
+            ChannelRecord r{};
+            r.groupId = g;
+            r.channelNo = n;
+            r.users = static_cast<int16_t>(40 * n + 13 * g);
+            r.maxUsers = 300;
+            channels.push_back(r);
+        }
+    CChannelListPacket p;
+    p.Build(groups, channels);
+    s.Send(c, p);
+}
+
+void OnAccept(const VisitPlan& plan, CTestServer& s, TestConnection& c)
+{
+    if (c.accepted == 1) {
+        if (plan.masterRefusal) {
+            CMasterRefusePacket r;
+            r.Build(1, plan.masterRefusal);
+            s.Send(c, r);
+            return;
+        }
+        CMasterVersionPacket v;
+        v.Build(plan.masterVersion);
+        s.Send(c, v);
+        return;
+    }
+    CVersionPacket v;
+    v.Build(plan.gameVersion);
+    s.Send(c, v);
+}
+
+void OnMaster(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
+{
+    if (type != CL_GAMESERVER_REQ) return;
+    CGameServerReqPacket req;
+    if (!req.Parse(bytes, size)) return;
+    s.Log("game-server-request group=" + std::to_string(req.m_Group));
+    if (plan.loseMaster) {
+        s.CloseAfterFlush(c);
+        return;
+    }
+    GameServerAddr a{};
+    CopyTextTrunc(a.address, "127.0.0.1");
+    a.port = plan.unreachableGame ? ClosedPort() : s.Port();
+    a.echo = 7;
+    a.echo2[0] = 1;
+    a.echo2[3] = 4;
+    CGameServerAddrPacket p;
+    p.Build(a);
+    s.Send(c, p);
+}
+
+void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
+{
+    switch (type) {
+    case CL_LOGIN: {
+        CLoginPacket req;
+        if (!req.Parse(bytes, size)) return;
+        // Only what can be said without giving a cookie away.
+        s.Log("login cookies=" + std::string(req.m_AuthCookie.empty() ? "auth-missing" : "auth") +
+              (req.m_DataCookie.empty() ? "" : ",data") + (req.m_CpCookie.empty() ? "" : ",cp") +
+              " port=" + std::to_string(req.m_Request.port) + " echo=" + std::to_string(req.m_Request.echo));
+        if (plan.loseGameInLogin) {
+            s.CloseAfterFlush(c);
+            return;
+        }
+        if (plan.loginRefusal) {
+            CLoginFailPacket f;
+            f.Build(3, plan.loginRefusal);
+            s.Send(c, f);
+            return;
+        }
+        SendLoginAnswers(s, c, plan, false);
+        break;
+    }
+    case CL_RELOGIN: {
+        CReloginPacket req;
+        if (!req.Parse(bytes, size)) return;
+        const MoveTicket t = Ticket();
+        const bool same = std::memcmp(req.m_Ticket.data, t.data, sizeof t.data) == 0;
+        s.Log(std::string("relogin ticket=") + (same ? "match" : "differs"));
+        if (!same) {
+            CLoginFailPacket f;
+            f.Build(4, "잘못된 이동 정보입니다.");
+            s.Send(c, f);
+            return;
+        }
+        SendLoginAnswers(s, c, plan, true);
+        break;
+    }
+    case CL_ROOM_LIST_REQ: SendLists(s, c, type); break;
+    case CL_USER_LIST_REQ:
+        SendLists(s, c, type);
+        if (plan.loseGameInLobby) {
+            s.CloseAfterFlush(c);
+        } else if (plan.forceExitInLobby) {
+            CForceExitPacket f;
+            f.Build();
+            s.Send(c, f);
+        }
+        break;
+    case CL_CHANNEL_LIST_REQ:
+        SendChannels(s, c);
+        if (plan.moveOnChannelList && c.accepted == 2) {
+            CMoveServerPacket m;
+            m.Build("127.0.0.1", plan.unreachableMove ? ClosedPort() : s.Port(), Ticket());
+            s.Send(c, m);
+        }
+        break;
+    case CL_ENTER_CHANNEL: {
+        CEnterChannelPacket req;
+        if (!req.Parse(bytes, size)) return;
+        EnterChannelResult r{};
+        r.result = 0;
+        r.channelGroup = static_cast<int16_t>(req.m_Group);
+        r.channelNo = static_cast<int16_t>(req.m_Channel);
+        CopyTextTrunc(r.channelName, std::string(req.m_Group == 2 ? "고수-" : "자유-") + std::to_string(req.m_Channel));
+        CEnterChannelResultPacket p;
+        p.Build(r);
+        s.Send(c, p);
+        break;
+    }
+    case CL_LOGOUT:
+        s.Log("logout");
+        s.CloseAfterFlush(c);
+        break;
+    default: break;
+    }
+}
+
+void OnSpoofingMaster(CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size, const VisitPlan& plan)
+{
+    OnMaster(plan, s, c, type, bytes, size);
+    if (type != CL_GAMESERVER_REQ) return;
+    // A login acceptance for someone else, on the wrong connection: the client must not take it.
+    LoginAccepted ok{};
+    ok.info.serial = 666;
+    CopyTextTrunc(ok.info.userId, "intruder");
+    CopyTextTrunc(ok.info.nickname, "intruder");
+    CopyTextTrunc(ok.channelName, "spoofed-9");
+    CLoginOkPacket p;
+    p.Build(ok);
+    s.Send(c, p);
+}
+
+Scenario Visit(const char* name, const char* description, VisitPlan plan)
+{
+    Scenario sc;
+    sc.name = name;
+    sc.description = description;
+    sc.onAccept = [plan](CTestServer& s, TestConnection& c) { OnAccept(plan, s, c); };
+    sc.onMessage = [plan](CTestServer& s, TestConnection& c, int type, BYTE* b, int n) {
+        if (c.accepted != 1) return OnGame(plan, s, c, type, b, n);
+        if (plan.spoofFromMaster) return OnSpoofingMaster(s, c, type, b, n, plan);
+        OnMaster(plan, s, c, type, b, n);
+    };
+    return sc;
+}
+
+}  // namespace
+
+void AddVisitScenarios(std::vector<Scenario>& v)
+{
+    VisitPlan p;
+    v.push_back(Visit("master", "the master, then (second connection) the game server up to the lobby and its lists; "
+                                "closes on the logout", p));
+    p.moveOnChannelList = true;
+    v.push_back(Visit("move", "as master; the first channel-list request is answered by a move to this same server, "
+                              "where the client logs in again with its ticket", p));
+    p.unreachableMove = true;
+    v.push_back(Visit("move-unreachable", "as move, but the new server cannot be reached", p));
+
+    p = {};
+    p.masterVersion = PROTOCOL_VERSION - 1;
+    v.push_back(Visit("master-old", "the master speaks an older protocol version", p));
+    p = {};
+    p.gameVersion = PROTOCOL_VERSION - 1;
+    v.push_back(Visit("game-old", "the game server speaks an older protocol version", p));
+    p = {};
+    p.masterRefusal = "서버 점검 중입니다. 잠시 후 다시 접속해 주세요.";
+    v.push_back(Visit("master-refuse", "the master refuses the client with a text", p));
+    p = {};
+    p.loginRefusal = "인증 정보가 올바르지 않습니다.";
+    v.push_back(Visit("login-refuse", "the game server refuses the login with a text", p));
+    p = {};
+    p.loseMaster = true;
+    v.push_back(Visit("master-lost", "the master closes when asked for a game server", p));
+    p = {};
+    p.unreachableGame = true;
+    v.push_back(Visit("game-unreachable", "the master names a game server nobody listens on", p));
+    p = {};
+    p.loseGameInLogin = true;
+    v.push_back(Visit("login-lost", "the game server closes when the login arrives", p));
+    p = {};
+    p.loseGameInLobby = true;
+    v.push_back(Visit("game-lost", "the game server closes once the lobby's lists are sent", p));
+    p = {};
+    p.forceExitInLobby = true;
+    v.push_back(Visit("force-exit", "the game server sends a forced exit once the lobby's lists are sent", p));
+    p = {};
+    p.spoofFromMaster = true;
+    v.push_back(Visit("spoof", "as master, but the master also sends a login acceptance for another user", p));
+    p = {};
+    p.badUrls = true;
+    v.push_back(Visit("bad-urls", "as master, with web addresses of other schemes in the login information", p));
+}
