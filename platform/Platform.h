@@ -16,6 +16,7 @@
 #include "platform/present/Screen.h"
 #include "platform/text/Text.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/CtrlClasses.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/Queue.h"
 #include "platform/windows/Window.h"

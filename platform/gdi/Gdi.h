@@ -118,6 +118,7 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 
 #pragma pack(push, 2)

@@ -184,9 +184,14 @@ BOOL CDialog::UpdateData(BOOL save)
 
 BOOL CDialog::ContinueModal() { return CWnd::ContinueModal(); }
 
-void CDialog::MapDialogRect(RECT* r) const
+void CDialog::MapDialogRect(RECT* r) const { ::MapDialogRect(m_hWnd, r); }
+
+BOOL MapDialogRect(HWND dlg, RECT* r)
 {
+    Window* w = Get(dlg);
+    if (!w || !r || !w->cls || w->cls->name != "#32770") return FALSE;
     *r = DialogUnitsToPixels(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    return TRUE;
 }
 
 void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, 0x0028 /* WM_NEXTDLGCTL */, 0, 0); }
