@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "controls/KVMsgDlg.h"
 #include "core/Globals.h"
-#include "platform/base/Messages.h"
+#include "platform/Platform.h"
 #include "platform/system/TerminalText.h"
 
 namespace {
@@ -39,13 +40,27 @@ public:
         return IDCANCEL;
     }
 
-    HWND BeginMessageBox() override { return nullptr; }
+    // The owner the framework's way: the active pop-up, else the main window; none before the
+    // program has a window.
+    HWND BeginMessageBox() override
+    {
+        HWND owner = ::GetActiveWindow();
+        if (!owner && AfxGetMainWnd()) owner = AfxGetMainWnd()->m_hWnd;
+        return owner && ::IsWindow(owner) ? owner : nullptr;
+    }
     void EndMessageBox(HWND) override {}
     void CloseProgressBoxes() override {}
 
+    // The skinned box, parented to the main window (the owner when there is none yet).
     int RunSkinnedMessageBox(const char* text, const char* caption, UINT buttons) override
     {
-        return RunSystemMessageBox(nullptr, text, caption, buttons);
+        CWnd* parent = AfxGetMainWnd();
+        if (!parent || !parent->m_hWnd) parent = CWnd::FromHandle(BeginMessageBox());
+        CKVMsgDlg box(text, caption, static_cast<int>(buttons), parent);
+        int result = static_cast<int>(box.DoModal());
+        // A box that could not be made still gets its answer from the user.
+        if (result == -1) result = ::MessageBox(parent ? parent->m_hWnd : nullptr, text, caption, buttons);
+        return result;
     }
 
     int RunSystemMessageBox(HWND, const char* text, const char* caption, UINT type) override

@@ -41,6 +41,22 @@ RECT DialogUnitsToPixels(int x, int y, int cx, int cy)
 
 }  // namespace platform
 
+namespace {
+
+// Where activation goes back to when a box closes: its owner, or, while the owner is disabled by
+// another box still open over it, that box.
+HWND ActivePopupOf(HWND owner, HWND closing)
+{
+    if (IsWindowEnabled(owner)) return owner;
+    for (HWND t : TopLevels()) {
+        Window* w = Get(t);
+        if (t != closing && w && w->owner == owner && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return t;
+    }
+    return owner;
+}
+
+}  // namespace
+
 // -------------------------------------------------------------------------------------------------
 
 CDialog::CDialog() = default;
@@ -130,7 +146,7 @@ INT_PTR CDialog::DoModal()
     // Hand activation back to the owner before the box goes away.
     if (reenable && IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (owner && IsWindow(owner) && ::IsWindowVisible(owner)) ::SetActiveWindow(owner);
+    if (owner && IsWindow(owner) && ::IsWindowVisible(owner)) ::SetActiveWindow(ActivePopupOf(owner, m_hWnd));
     if (m_hWnd) DestroyWindow();
     m_modal = false;
     return m_nModalResult;

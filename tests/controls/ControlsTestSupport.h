@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "media/Sound.h"
 #include "platform/Platform.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/sound/SoundSystem.h"
@@ -49,9 +50,53 @@ inline std::string WriteStrip(const ScratchFolder& dir, const std::string& name,
 
 inline COLORREF PixelOf(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
 
+// Runs one step each time a loop waits (a modal box, say): the test's user acting on what is on
+// the screen. When the steps run out the loop goes on as without a script.
+class IdleScript {
+public:
+    explicit IdleScript(std::vector<std::function<void()>> steps) : m_Steps(std::move(steps))
+    {
+        platform::SetIdleHandler([this] {
+            if (m_Next >= m_Steps.size()) return false;
+            m_Steps[m_Next++]();
+            return true;
+        });
+    }
+    ~IdleScript() { platform::SetIdleHandler(nullptr); }
+    IdleScript(const IdleScript&) = delete;
+    IdleScript& operator=(const IdleScript&) = delete;
+    size_t Done() const { return m_Next; }
+
+private:
+    std::vector<std::function<void()>> m_Steps;
+    size_t m_Next = 0;
+};
+
+// Writes the screen's rectangle r as build/<preset>/snapshots/<name>.png; its path.
+inline std::string WriteSnapshot(const std::string& name, RECT r)
+{
+    const GdiBitmap& screen = platform::ComposeScreen();
+    GdiBitmap part;
+    part.Alloc(r.right - r.left, r.bottom - r.top, 32);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            part.SetXrgb(x - r.left, y - r.top, screen.Contains(x, y) ? screen.GetXrgb(x, y) : 0);
+    std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/" + name + ".png";
+    EXPECT_TRUE(platform::SaveBitmapPng(part, path)) << path;
+    return path;
+}
+
 class ControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::sound::ResetForTests(); }
+    void SetUp() override
+    {
+        platform::sound::ResetForTests();
+        // Without the device the table plays through the system's player, whose log names the file.
+        g_Sound.m_DeviceReady = 0;
+        g_Sound.SetEffectFile(16, ".\\Sound\\click.wav", 1);
+    }
     void TearDown() override
     {
         platform::ResetWindowsForTests();
