@@ -1,32 +1,43 @@
 #include "core/AppHost.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "controls/KVMsgDlg.h"
 #include "core/Globals.h"
 #include "platform/Platform.h"
 #include "platform/system/TerminalText.h"
+#include "platform/windows/Wnd.h"
 
 namespace {
 
-int FirstButton(UINT type)
+// The window the framework would make a box's owner: the main window, or the active pop-up that
+// belongs to it (a modal dialog of a screen, another box); null while the program has no window.
+HWND FindOwner()
 {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return IDOK;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_YESNOCANCEL:
-    case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;
+    CWnd* mainWnd = AfxGetMainWnd();
+    HWND main = mainWnd ? mainWnd->m_hWnd : nullptr;
+    if (!main || !::IsWindow(main)) return nullptr;
+    HWND active = ::GetActiveWindow();
+    for (HWND w = active; w; w = ::GetWindow(w, GW_OWNER)) {
+        if (w == main) return active;
     }
+    return main;
 }
 
-class CTerminalAppHost : public IClientAppHost {
+class CClientAppHost : public IClientAppHost {
 public:
-    // No other process's window can be reached yet; the refusal's message box follows anyway.
-    void BringRunningCopyToFront(const char*) override {}
-    // The crash reporter comes with the service modules.
+    // Another process's windows are out of this window manager's reach, so a copy started beside a
+    // running one finds nothing and only refuses; the look-up is the one the program makes.
+    void BringRunningCopyToFront(const char* appName) override
+    {
+        if (HWND other = ::FindWindow("#32770", appName)) {
+            if (::IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
+            ::SetForegroundWindow(other);
+        }
+    }
     void SetupCrashReport(const char*, const char*, int) override {}
+    // The sockets are the system's own, with nothing to start.
     bool InitSockets() override { return true; }
     bool InitRichEdit() override { return true; }
 
@@ -40,22 +51,37 @@ public:
         return IDCANCEL;
     }
 
-    // The owner the framework's way: the active pop-up, else the main window; none before the
-    // program has a window.
     HWND BeginMessageBox() override
     {
-        HWND owner = ::GetActiveWindow();
-        if (!owner && AfxGetMainWnd()) owner = AfxGetMainWnd()->m_hWnd;
-        return owner && ::IsWindow(owner) ? owner : nullptr;
+        HWND owner = FindOwner();
+        const bool disabled = owner && ::IsWindowEnabled(owner);
+        if (disabled) ::EnableWindow(owner, FALSE);
+        m_Open.push_back({owner, disabled, ::GetActiveWindow()});
+        return owner;
     }
-    void EndMessageBox(HWND) override {}
+
+    void EndMessageBox(HWND owner) override
+    {
+        // Boxes nest (a box's own loop may open another); each gives back what it took.
+        for (size_t i = m_Open.size(); i-- > 0;) {
+            if (m_Open[i].owner != owner) continue;
+            if (m_Open[i].disabled && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
+            // Activation goes back where it was: a box opened over another box returns to it.
+            HWND active = m_Open[i].active;
+            if (active && ::IsWindow(active) && ::IsWindowVisible(active) && ::IsWindowEnabled(active))
+                ::SetActiveWindow(active);
+            m_Open.erase(m_Open.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+
     void CloseProgressBoxes() override {}
 
     // The skinned box, parented to the main window (the owner when there is none yet).
     int RunSkinnedMessageBox(const char* text, const char* caption, UINT buttons) override
     {
         CWnd* parent = AfxGetMainWnd();
-        if (!parent || !parent->m_hWnd) parent = CWnd::FromHandle(BeginMessageBox());
+        if (!parent || !parent->m_hWnd) parent = CWnd::FromHandle(FindOwner());
         CKVMsgDlg box(text, caption, static_cast<int>(buttons), parent);
         int result = static_cast<int>(box.DoModal());
         // A box that could not be made still gets its answer from the user.
@@ -63,18 +89,24 @@ public:
         return result;
     }
 
-    int RunSystemMessageBox(HWND, const char* text, const char* caption, UINT type) override
+    int RunSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) override
     {
-        std::string line = std::string("[") + (caption ? caption : "") + "] " + (text ? text : "");
-        platform::WriteTerminalLine(stderr, line.c_str());
-        return FirstButton(type);
+        return ::MessageBox(owner, text, caption, type);
     }
+
+private:
+    struct OpenBox {
+        HWND owner;
+        bool disabled;  // enabled when the box came, so enabled again when it goes
+        HWND active;    // the active window when the box came
+    };
+    std::vector<OpenBox> m_Open;
 };
 
 }  // namespace
 
 IClientAppHost& DefaultClientAppHost()
 {
-    static CTerminalAppHost host;
+    static CClientAppHost host;
     return host;
 }

@@ -1,8 +1,8 @@
-// What the start-up and the application's message box need of parts that are not in the core: the
-// window layer (message boxes, the other copy's window, the skinned box and the progress boxes of
-// the screens), the crash reporter, the socket and rich-edit support and the main window's modal
-// run. The application object reaches them only through this seam; the default implementation
-// below stands in until those parts exist, and tests put a recording fake in its place.
+// What the start-up and the application's message box need of parts outside the application object:
+// the window layer (the other copy's window, the owner of a box, the plain box), the socket and
+// rich-edit support, and the parts that come with later work: the crash reporter, the main window's
+// modal run, the screens' progress boxes and the skinned message box. The application object reaches
+// them only through this seam; tests put a recording fake in its place.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -20,9 +20,9 @@ public:
     // Runs the main window modally; returns its end code.
     virtual int RunMainWindow() = 0;
 
-    // Message boxes. Begin disables the application's modeless windows and returns the box's owner
-    // (the main window or the active pop-up, disabled while the box is up), or null when the
-    // program has no window yet; End undoes that.
+    // Message boxes. Begin finds the box's owner the framework's way (the main window, or the pop-up
+    // of it that is active) and disables it while the box is up; null when the program has no window
+    // yet. End undoes that.
     virtual HWND BeginMessageBox() = 0;
     virtual void EndMessageBox(HWND owner) = 0;
     // Closes the lobby's and the channel screen's progress boxes when they exist and are visible,
@@ -35,7 +35,15 @@ public:
     virtual int RunSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) = 0;
 };
 
-// Until the window layer, the crash reporter and the main window exist: message boxes and the
-// main window's run are written to the terminal (in UTF-8), the first button of a box is the
-// answer, the program has no window, sockets and rich edit need no set-up.
+// The program's host. Real: the other copy's window is looked for among the top-level dialogs, the
+// owner of a box is found and disabled, the plain box is the platform's, sockets need no start-up.
+// Still to come, and until then as described:
+// - SetupCrashReport: nothing (the crash reporter registers the program's names when it comes);
+// - InitRichEdit: nothing (the chat views' control comes with the skinned controls);
+// - RunMainWindow: writes the master server it would connect to (never a cookie) to the terminal and
+//   returns IDCANCEL; the main window runs CClientDlg modally here;
+// - CloseProgressBoxes: nothing (the screens' progress boxes come with the screens; the real one calls
+//   the OK of each one that has a visible window);
+// - RunSkinnedMessageBox: the plain box owned by the main window, with the button set only; the
+//   skinned CKVMsgDlg takes its place when the skinned controls come.
 IClientAppHost& DefaultClientAppHost();

@@ -23,8 +23,8 @@ constexpr const char* kTextAlreadyRunning = "이미 다른 켈베인 프로그�
 constexpr const char* kTextInitFailed = "프로그램에 필요한 환경을 초기화할 수 없습니다.\r\n\r\n코드 : %s";
 constexpr const char* kTextBadEnvironment = "프로그램에 필요한 환경이 올바르지 않습니다.";
 constexpr const char* kTextNotAuthenticated = "인증이 되지 않았습니다. 로그인 하시기 바랍니다.";
-// String resource 103.
-constexpr const char* kTextSocketInitFailed = "Windows 소켓 초기화에 실패하였습니다.";
+// "Windows 소켓 초기화에 실패하였습니다."
+constexpr UINT kStringSocketInitFailed = 103;
 constexpr const char* kTraceTitle = "루모";
 
 }  // namespace
@@ -40,20 +40,24 @@ const std::string& CClientApp::AppName()
         size_t dot = base.rfind('.');
         if (dot != std::string::npos && dot > 0) base.resize(dot);
         m_AppName = base;
+        // The framework's own boxes take the same caption.
+        m_strAppName = m_AppName.c_str();
+        m_pszAppName = m_strAppName.GetString();
     }
     return m_AppName;
 }
 
 BOOL CClientApp::Refuse(const char* text)
 {
-    DoMessageBox(text, MB_OK, 0);
-    m_nExitCode = 1;
+    AfxMessageBox(text, MB_OK);
+    m_exitCode = 1;
     return FALSE;
 }
 
 BOOL CClientApp::InitInstance()
 {
-    m_nExitCode = 1;
+    m_exitCode = 1;
+    AppName();
     IClientAppHost& host = Host();
 
     // 1. One copy at a time, among all the service's programs that take this name.
@@ -96,7 +100,11 @@ BOOL CClientApp::InitInstance()
     SetCurrentDirToExeDir();
 
     // 8.
-    if (!host.InitSockets()) return Refuse(kTextSocketInitFailed);
+    if (!host.InitSockets()) {
+        AfxMessageBox(kStringSocketInitFailed, MB_OK);
+        m_exitCode = 1;
+        return FALSE;
+    }
 
     // 9. The chat views are rich-edit controls; their library's result is not needed.
     host.InitRichEdit();
@@ -113,11 +121,11 @@ BOOL CClientApp::InitInstance()
 
     // 11. The whole visit is the main window's modal run.
     host.RunMainWindow();
-    m_nExitCode = 0;
+    m_exitCode = 0;
     return FALSE;
 }
 
-int CClientApp::DoMessageBox(const char* text, UINT type, UINT)
+int CClientApp::DoMessageBox(LPCSTR text, UINT type, UINT)
 {
     IClientAppHost& host = Host();
     HWND owner = host.BeginMessageBox();
@@ -139,5 +147,3 @@ int CClientApp::DoMessageBox(const char* text, UINT type, UINT)
     host.EndMessageBox(owner);
     return result;
 }
-
-int AppMessageBox(const char* text, UINT type, UINT helpId) { return g_App.DoMessageBox(text, type, helpId); }

@@ -7,23 +7,23 @@
 
 #include "core/AppHost.h"
 #include "platform/base/Types.h"
+#include "platform/windows/Wnd.h"
 
-class CClientApp {
+class CClientApp : public CWinApp {
 public:
     CClientApp() = default;
     CClientApp(const CClientApp&) = delete;
     CClientApp& operator=(const CClientApp&) = delete;
-    virtual ~CClientApp() = default;
+    ~CClientApp() override = default;
 
     // The start-up. FALSE in every case, after the main window has ended or after a refusal, so
-    // that no message loop runs and the program ends.
-    virtual BOOL InitInstance();
-    // The program's exit code: 0 once the main window has run, 1 after a refused start.
-    virtual int ExitInstance() { return m_nExitCode; }
-    // Shows a message box: the skinned box for OK, OK/Cancel and Yes/No when the program has a
-    // window (after closing the screens' open progress boxes), else the system's box; the caption
-    // is the application name. Returns the button pressed.
-    virtual int DoMessageBox(const char* text, UINT type, UINT helpId);
+    // that no message loop runs and the program ends; the exit code is 0 once the main window has
+    // run, 1 after a refused start.
+    BOOL InitInstance() override;
+    // Every message box of the program (AfxMessageBox comes here): the skinned box for OK,
+    // OK/Cancel and Yes/No when the program has a window (after closing the screens' open progress
+    // boxes), else the system's box; the caption is the application name. Returns the button pressed.
+    int DoMessageBox(LPCSTR text, UINT type, UINT helpId) override;
 
     // The executable's base name.
     const std::string& AppName();
@@ -35,10 +35,7 @@ private:
 
     IClientAppHost* m_pHost = nullptr;
     std::string m_AppName;
-    int m_nExitCode = 1;  // the framework's exit code, kept here until the framework class exists
 };
 
+// The application object, built first of the process-wide objects.
 extern CClientApp g_App;
-
-// A message box through the application object (what the framework's message-box calls do).
-int AppMessageBox(const char* text, UINT type = 0, UINT helpId = 0);

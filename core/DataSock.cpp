@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/Packet.h"
-#include "core/SockWindow.h"
+#include "platform/windows/Window.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ BOOL CDataSock::Connect(HWND owner, const char* host, UINT port, int slot)
     } else {
         m_ErrorText = Format("CDataSock::Connect() error : %d (Socket ID=%d)", GetLastError(), slot);
     }
-    SockPostMessage(m_hOwner, WM_SOCKET_CONNECT_FAIL, static_cast<WPARAM>(m_SlotId), NoticeId());
+    ::PostMessage(m_hOwner, WM_SOCKET_CONNECT_FAIL, static_cast<WPARAM>(m_SlotId), NoticeId());
     return FALSE;
 }
 
@@ -60,7 +60,7 @@ void CDataSock::Lose()
     StopNotifications();
     if (m_CloseReported == 0) {
         m_CloseReported = 1;
-        SockPostMessage(m_hOwner, WM_SOCKET_CLOSE, static_cast<WPARAM>(m_SlotId), NoticeId());
+        ::PostMessage(m_hOwner, WM_SOCKET_CLOSE, static_cast<WPARAM>(m_SlotId), NoticeId());
     }
 }
 
@@ -120,7 +120,7 @@ void CDataSock::OnReceive(int error)
         return;
     }
     // The handler reads, and may delete this connection: nothing here touches it afterwards.
-    SockSendMessage(m_hOwner, WM_SOCKET_RECEIVE, static_cast<WPARAM>(m_SlotId), NoticeId());
+    ::SendMessage(m_hOwner, WM_SOCKET_RECEIVE, static_cast<WPARAM>(m_SlotId), NoticeId());
 }
 
 void CDataSock::OnSend(int error)
@@ -143,7 +143,7 @@ void CDataSock::OnConnect(int error)
     if (error != 0) {
         m_ErrorText = Format("CDataSock::OnConnect() error : %d (Socket ID=%d)", error, m_SlotId);
         m_Connected = 0;
-        SockPostMessage(m_hOwner, WM_SOCKET_CONNECT_FAIL, static_cast<WPARAM>(m_SlotId), NoticeId());
+        ::PostMessage(m_hOwner, WM_SOCKET_CONNECT_FAIL, static_cast<WPARAM>(m_SlotId), NoticeId());
         return;
     }
     GetPeerName(m_PeerAddress, m_PeerPort);
@@ -151,7 +151,7 @@ void CDataSock::OnConnect(int error)
     // Requests queued while connecting go out now, in order.
     Flush();
     if (!m_Connected) return;
-    SockSendMessage(m_hOwner, WM_SOCKET_CONNECT, static_cast<WPARAM>(m_SlotId), NoticeId());
+    ::SendMessage(m_hOwner, WM_SOCKET_CONNECT, static_cast<WPARAM>(m_SlotId), NoticeId());
 }
 
 void CDataSock::OnClose(int error) { Lose(); }

@@ -1,10 +1,17 @@
-// Process-wide objects of the client core, in the order of the process's static construction (one
-// translation unit, so the order holds); each is destroyed in the reverse order at exit. The
-// objects that the other subsystems own are built in their own files.
+// The process-wide state and objects, built in one translation unit so that their order of static
+// construction holds; each is destroyed in the reverse order at exit. The classes live in their own
+// files; only the objects are defined here. Objects still to come take their places in the order
+// where the comments name them.
 #include "core/Globals.h"
 
 #include "core/ClientApp.h"
 #include "core/MsgServiceControl.h"
+#include "core/Packet.h"
+#include "core/SockMan.h"
+#include "game/Game.h"
+#include "game/Player.h"
+#include "media/Sound.h"
+#include "media/SoundDevice.h"
 #include "platform/base/Clock.h"
 #include "platform/system/NamedMutex.h"
 
@@ -36,12 +43,21 @@ CClientDlg* g_pClientDlg = nullptr;
 CTitleDlg* g_pTitleDlg = nullptr;
 CLobyDlg* g_pLobyDlg = nullptr;
 CGameDlg* g_pGameDlg = nullptr;
+// Records: zero before any constructor runs.
+RoomEntry g_CurRoom = {};
+ItemList g_ItemList = {};
+GameServerAddr g_GameServerAddr = {};
+MoveTicket g_MoveTicket = {};
 
 // 1. The application object.
 CClientApp g_App;
 // 2. The messenger service's control.
 CMsgServiceControl g_MsgServiceControl;
-// (3-8: g_SockMan, g_Sound, g_Display, g_Font, g_NoChat, g_WebProfileDlg.)
+// 3. The socket manager.
+CSockMan g_SockMan;
+// 4. The sound table.
+CSound g_Sound;
+// (5-8: g_Display, g_Font, g_NoChat, g_WebProfileDlg.)
 // 9.
 std::string g_UrlSpare1;
 std::string g_UrlSpare2;
@@ -68,12 +84,20 @@ RECT g_MainRect = {0, 0, 0, 0};
 std::time_t g_ServerTime = 0;
 std::time_t g_LocalTime = 0;
 int64_t g_ServerTimeOffset = 0;
-// (13-16: g_Players, g_Field, g_Game, g_WhisperDlg.)
+// 13. The seats, built in index order.
+CPlayer g_Players[kPlayerSlots];
+// 14. (g_Field,) then the game.
+CGame g_Game;
+// (15: g_WhisperDlg.)
 // 17.
 std::string g_LastReportTarget;
 DWORD g_ReportLockUntil = GetTickCount();
 std::string g_WebProfileUrl;
-// (18-20: g_SoundDevice, g_CdAudio, g_MsgBuffer, the early crash-report registration.)
+// 18. The sound device's holder (then g_CdAudio).
+xSound g_SoundDevice;
+// 19. The pool of message buffers.
+CMsgBuffer g_MsgBuffer;
+// (20: the early crash-report registration.)
 
 void SetServiceTimeReference(std::time_t serverTime)
 {
@@ -133,4 +157,8 @@ void ResetGlobalsForTests()
     g_pTitleDlg = nullptr;
     g_pLobyDlg = nullptr;
     g_pGameDlg = nullptr;
+    g_CurRoom = {};
+    g_ItemList = {};
+    g_GameServerAddr = {};
+    g_MoveTicket = {};
 }

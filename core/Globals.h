@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/PacketRecords.h"
 #include "platform/base/Types.h"
 
 enum ClientState : int32_t {
@@ -60,6 +61,21 @@ extern std::time_t g_ServerTime;
 extern std::time_t g_LocalTime;
 extern int64_t g_ServerTimeOffset;
 
+// The room the user is in (zero outside a room); its playing byte is the game-running flag.
+extern RoomEntry g_CurRoom;
+
+// The user's items, as the last SV_ITEM_INFO gave them.
+struct ItemList {
+    static constexpr int kCapacity = 30;
+    int32_t count;
+    ItemRecord items[kCapacity];
+};
+extern ItemList g_ItemList;
+// The game server the master named (SV_GAMESERVER_ADDR); the login request echoes parts of it.
+extern GameServerAddr g_GameServerAddr;
+// The ticket of a server move (SV_MOVE_SERVER), handed back in CL_RELOGIN.
+extern MoveTicket g_MoveTicket;
+
 extern int32_t g_EventActive;
 extern int32_t g_EventKind;
 extern int32_t g_EventCoinOn;
@@ -99,5 +115,6 @@ void SetServiceTimeReference(std::time_t serverTime);
 std::time_t GetServicePresentTime();
 
 // Puts every value above back to its start value and closes the single-instance mutex, so each
-// test starts from a fresh process's state.
+// test starts from a fresh process's state. The objects (sockets, sound table, seats, game) are the
+// business of their own tests.
 void ResetGlobalsForTests();

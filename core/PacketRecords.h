@@ -6,17 +6,7 @@
 
 #include "core/PacketFields.h"
 
-// The platform's calendar time record: eight 16-bit fields, 16 bytes on the wire.
-struct SYSTEMTIME {
-    WORD wYear;
-    WORD wMonth;
-    WORD wDayOfWeek;
-    WORD wDay;
-    WORD wHour;
-    WORD wMinute;
-    WORD wSecond;
-    WORD wMilliseconds;
-};
+// The platform's calendar time record: 16 bytes on the wire.
 LUMO_FIELDS(SYSTEMTIME)
 {
     io.U16(r.wYear), io.U16(r.wMonth), io.U16(r.wDayOfWeek), io.U16(r.wDay);

@@ -1,32 +1,17 @@
 #include "core/SockCmnd.h"
 
+#include "core/Globals.h"
 #include "core/PacketFramer.h"
 #include "core/SockMan.h"
-#include "core/SockWindow.h"
 
-namespace {
-
-// Connection phases (g_ClientState).
-constexpr int kMaster = 0, kLogin = 1, kChannelSelect = 2, kLobby = 3, kRoom = 4;
-
-}  // namespace
-
-CSockCmnd::~CSockCmnd()
+BOOL CSockCmnd::Create(CWnd* mainWnd, ISockCmndHost* host)
 {
-    if (m_hWnd && SockWindow().destroyWindow) SockWindow().destroyWindow(m_hWnd);
-}
-
-bool CSockCmnd::Create(HWND mainWnd, ISockCmndHost* host)
-{
-    m_MainWnd = mainWnd;
+    m_MainWnd = mainWnd ? mainWnd->m_hWnd : nullptr;
     m_Host = host;
-    auto& hooks = SockWindow();
-    if (!hooks.createChild) return false;
-    m_hWnd = hooks.createChild(mainWnd, kControlId,
-                               [this](UINT msg, WPARAM w, LPARAM l) { return WindowProc(msg, w, l); });
-    if (!m_hWnd) return false;
+    // Child style only: never shown, never in the way of the screens' input.
+    if (!CWnd::Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), mainWnd, kControlId)) return FALSE;
     g_SockMan.SetOwner(m_hWnd);
-    return true;
+    return TRUE;
 }
 
 LRESULT CSockCmnd::WindowProc(UINT msg, WPARAM w, LPARAM l)
@@ -38,7 +23,7 @@ LRESULT CSockCmnd::WindowProc(UINT msg, WPARAM w, LPARAM l)
     case WM_SOCKET_CLOSE: OnSocketClose(w, l); return 0;
     case WM_SOCKET_CONNECT: OnSocketConnect(w, l); return 0;
     case WM_SOCKET_CONNECT_FAIL: OnSocketConnectFailed(w, l); return 0;
-    default: return 0;
+    default: return CWnd::WindowProc(msg, w, l);
     }
 }
 
@@ -53,7 +38,7 @@ void CSockCmnd::OnSocketReceive(WPARAM w, LPARAM connection)
     FramedMessage msg;
     while (CutMessage(sock->m_RecvBuf, msg)) {
         ServerPacketMsg m{slot, msg.type, msg.length(), msg.bytes.data()};
-        SockSendMessage(m_MainWnd, WM_SERVER_PACKET, reinterpret_cast<WPARAM>(&m), 0);
+        ::SendMessage(m_MainWnd, WM_SERVER_PACKET, reinterpret_cast<WPARAM>(&m), 0);
         // The handler may have closed this connection, or closed it and opened another in the slot.
         if (g_SockMan.GetSocket(slot, connection) != sock) return;
     }
@@ -69,34 +54,38 @@ void CSockCmnd::OnSocketClose(WPARAM w, LPARAM connection)
 {
     const int slot = static_cast<int>(w);
     // A notice for a connection that is already gone (or replaced in its slot) does nothing.
-    if (!g_SockMan.GetSocket(slot, connection) || !m_Host) return;
-    ISockCmndHost& h = *m_Host;
-    if (slot == h.GetMasterSock()) {
-        h.SetMasterSock(-1);
-        if (h.GetClientState() == kMaster) {
+    if (!g_SockMan.GetSocket(slot, connection)) return;
+    ISockCmndHost* h = m_Host;
+    if (slot == g_MasterSock) {
+        g_MasterSock = -1;
+        if (g_ClientState == CS_MASTER) {
             CloseEverything();
-            h.SetGameSock(-1);
-            if (!h.IsExitNow()) h.ShowAppMessage("메인 서버와의 접속이 끊어졌습니다");
-            h.SetClientState(kMaster);
-            h.ChangeView(0);
-            h.OnCancel();
-        }
-    } else if (slot == h.GetGameSock()) {
-        CloseEverything();
-        h.SetGameSock(-1);
-        h.SetMasterSock(-1);
-        const int state = h.GetClientState();
-        if (state == kChannelSelect || state == kLobby || state == kRoom) {
-            if (!h.IsClosing()) {
-                h.ShowSystemWarning("게임 서버와의 접속이 끊어졌습니다", "알림");
-                h.SetClientState(kMaster);
-                h.ChangeView(0);
-                h.PostQuit();
+            g_GameSock = -1;
+            if (!(h && h->IsExitNow())) AfxMessageBox("메인 서버와의 접속이 끊어졌습니다");
+            g_ClientState = CS_MASTER;
+            if (h) {
+                h->ChangeView(0);
+                h->OnCancel();
             }
-            h.SetExitNow();
-            h.OnCancel();
-        } else if (state == kMaster || state == kLogin) {
-            h.EnableConnectCancel();
+        }
+    } else if (slot == g_GameSock) {
+        CloseEverything();
+        g_GameSock = -1;
+        g_MasterSock = -1;
+        const int state = g_ClientState;
+        if (state == CS_CHANNEL_SELECT || state == CS_LOBBY || state == CS_ROOM) {
+            if (!(h && h->IsClosing())) {
+                ::MessageBox(m_MainWnd, "게임 서버와의 접속이 끊어졌습니다", "알림", MB_OK | MB_ICONWARNING);
+                g_ClientState = CS_MASTER;
+                if (h) h->ChangeView(0);
+                ::PostMessage(m_MainWnd, WM_QUIT, 0, 0);
+            }
+            if (h) {
+                h->SetExitNow();
+                h->OnCancel();
+            }
+        } else if (state == CS_MASTER || state == CS_LOGIN) {
+            if (h) h->EnableConnectCancel();
         }
     }
     // The reactions above may have closed it already, or the quit path opened another in the slot.
@@ -106,21 +95,23 @@ void CSockCmnd::OnSocketClose(WPARAM w, LPARAM connection)
 void CSockCmnd::OnSocketConnectFailed(WPARAM w, LPARAM connection)
 {
     const int slot = static_cast<int>(w);
-    if (!g_SockMan.GetSocket(slot, connection) || !m_Host) return;
-    ISockCmndHost& h = *m_Host;
-    const int state = h.GetClientState();
-    if ((state == kMaster && slot == h.GetMasterSock()) || (state == kLogin && slot == h.GetGameSock())) {
-        h.SetClientState(kMaster);
-        h.SetRequestPending(0);
-        h.ShowAppMessage("메인 서버와 접속이 실패하였습니다");
-        h.CancelConnectBox();
-    } else if (state == kChannelSelect && slot == h.GetGameSock() && h.GetRelogin()) {
-        h.SetClientState(kMaster);
-        h.SetRelogin(0);
-        h.SetRequestPending(0);
-        h.ShowAppMessage("채널 이동에 실패하였습니다");
-        h.SetExitNow();
-        h.OnCancel();
+    if (!g_SockMan.GetSocket(slot, connection)) return;
+    ISockCmndHost* h = m_Host;
+    const int state = g_ClientState;
+    if ((state == CS_MASTER && slot == g_MasterSock) || (state == CS_LOGIN && slot == g_GameSock)) {
+        g_ClientState = CS_MASTER;
+        g_RequestPending = 0;
+        AfxMessageBox("메인 서버와 접속이 실패하였습니다");
+        if (h) h->CancelConnectBox();
+    } else if (state == CS_CHANNEL_SELECT && slot == g_GameSock && g_Relogin) {
+        g_ClientState = CS_MASTER;
+        g_Relogin = 0;
+        g_RequestPending = 0;
+        AfxMessageBox("채널 이동에 실패하였습니다");
+        if (h) {
+            h->SetExitNow();
+            h->OnCancel();
+        }
     }
     // Only the connection the notice named is closed; the handlers above may have closed it already.
     if (g_SockMan.GetSocket(slot, connection)) g_SockMan.CloseSocket(slot);

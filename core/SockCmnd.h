@@ -5,6 +5,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/base/Types.h"
+#include "platform/windows/Wnd.h"
 
 constexpr UINT WM_SERVER_PACKET = WM_USER + 500;
 
@@ -16,31 +17,18 @@ struct ServerPacketMsg {
     BYTE* bytes;     // a private copy of the whole message, still scrambled (CPacket::Attach restores it)
 };
 
-// What the notification window needs of the rest of the client: the process-wide connection state
-// and the main window's operations. The main window provides it.
+// What the notification window needs of the main window besides its handle: its exit flags, its
+// screens and its quit path, and the connect box it owns. The main window implements it; until it
+// exists (and in tests that only frame) there may be none, and then these reactions do nothing.
 class ISockCmndHost {
 public:
     virtual ~ISockCmndHost() = default;
-
-    virtual int GetClientState() = 0;
-    virtual void SetClientState(int state) = 0;
-    virtual int GetMasterSock() = 0;
-    virtual void SetMasterSock(int slot) = 0;
-    virtual int GetGameSock() = 0;
-    virtual void SetGameSock(int slot) = 0;
-    virtual void SetRequestPending(int value) = 0;
-    virtual int GetRelogin() = 0;
-    virtual void SetRelogin(int value) = 0;
 
     virtual bool IsExitNow() = 0;  // CClientDlg::m_ExitNow
     virtual void SetExitNow() = 0;
     virtual bool IsClosing() = 0;  // CClientDlg::m_Closing: the exit is under way
     virtual void ChangeView(int view) = 0;
     virtual void OnCancel() = 0;   // the main window's quit path
-    virtual void PostQuit() = 0;   // WM_QUIT to the main window
-    virtual void ShowAppMessage(const char* text) = 0;  // the application's message box
-    // The system message box owned by the main window, warning icon.
-    virtual void ShowSystemWarning(const char* text, const char* caption) = 0;
     // The connect box's Cancel button (id 2) made usable, when the box and its button exist. The
     // loading skin hides that button, so it must be shown as well as enabled, or nothing is left to
     // end the program with.
@@ -49,21 +37,19 @@ public:
     virtual void CancelConnectBox() = 0;
 };
 
-class CSockCmnd {
+class CSockCmnd : public CWnd {
 public:
     static constexpr int kControlId = 5454;
 
     CSockCmnd() = default;
-    CSockCmnd(const CSockCmnd&) = delete;
-    CSockCmnd& operator=(const CSockCmnd&) = delete;
-    virtual ~CSockCmnd();
+    ~CSockCmnd() override = default;
 
-    // Creates the window as an invisible child of the main window and makes it the owner of every
-    // connection (g_SockMan.SetOwner). False when the window cannot be created.
-    bool Create(HWND mainWnd, ISockCmndHost* host);
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    // Creates the window as an invisible child of the main window (no title, empty rectangle, control
+    // id 5454) and makes it the owner of every connection (g_SockMan.SetOwner). False when the window
+    // cannot be created.
+    BOOL Create(CWnd* mainWnd, ISockCmndHost* host);
 
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void OnSocketReceive(WPARAM slot, LPARAM connection);
     void OnSocketClose(WPARAM slot, LPARAM connection);
@@ -74,9 +60,9 @@ public:
     void OnListenerClose(WPARAM slot, LPARAM listener) {}
 
 private:
+    using CWnd::Create;
     void CloseEverything();
 
-    HWND m_hWnd = nullptr;
     HWND m_MainWnd = nullptr;
     ISockCmndHost* m_Host = nullptr;
 };

@@ -2,16 +2,9 @@
 
 #include <cstdio>
 
-#include "core/SockWindow.h"
+#include "platform/windows/Wnd.h"
 
-CSockMan g_SockMan;
-
-CSockMan::CSockMan()
-{
-    // Sockets still open at exit unregister from the loop's list of wait sources when this object is
-    // destroyed; touching that list now makes it outlive this object.
-    platform::RemoveWaitSource(nullptr);
-}
+CSockMan::CSockMan() = default;
 
 CSockMan::~CSockMan() { CloseAll(); }
 
@@ -52,7 +45,7 @@ int CSockMan::Connect(const char* host, UINT port)
     std::string text = sock->m_ErrorText;
     m_Slots[slot] = nullptr;
     delete sock;
-    if (SockWindow().messageBox) SockWindow().messageBox(text.c_str());
+    AfxMessageBox(text.c_str());
     return -1;
 }
 
@@ -93,7 +86,7 @@ BOOL CSockMan::RequestClose(int slot)
     CDataSock* s = GetSocket(slot);
     if (!s || s->m_CloseReported) return FALSE;
     s->m_CloseReported = 1;
-    SockPostMessage(m_Owner, WM_SOCKET_CLOSE, static_cast<WPARAM>(slot), s->NoticeId());
+    ::PostMessage(m_Owner, WM_SOCKET_CLOSE, static_cast<WPARAM>(slot), s->NoticeId());
     return TRUE;
 }
 

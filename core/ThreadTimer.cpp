@@ -1,20 +1,12 @@
 #include "core/ThreadTimer.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
-
-namespace {
-
-std::atomic<ThreadTimerPostFn> g_post{nullptr};
-
-}  // namespace
-
-void SetThreadTimerPoster(ThreadTimerPostFn post) { g_post.store(post, std::memory_order_release); }
+#include "platform/windows/Window.h"
 
 // The wake event (auto-reset) and the stop flag, with the values the worker was started with. Held
 // by the worker through a shared pointer, so a worker that must be abandoned never touches freed
@@ -124,8 +116,8 @@ void CThreadTimer::ThreadProc(std::shared_ptr<Shared> shared)
         if (s.callback) {
             s.callback(s.user, WM_TIMER, static_cast<UINT_PTR>(s.id), GetTickCount());
         } else if (s.user) {
-            if (ThreadTimerPostFn post = g_post.load(std::memory_order_acquire))
-                post(s.user, WM_TIMER, static_cast<WPARAM>(s.id), 0);
+            // PostMessage is the one call that is safe from another thread.
+            ::PostMessage(s.user, WM_TIMER, static_cast<WPARAM>(s.id), 0);
         }
     }
     {

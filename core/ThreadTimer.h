@@ -11,11 +11,6 @@
 // Called on the worker thread with (user, WM_TIMER, id, the tick count); it must only post messages.
 using ThreadTimerProc = void (*)(HWND user, UINT msg, UINT_PTR id, DWORD time);
 
-// How the worker posts WM_TIMER to a window when it has no callback. The platform's thread-safe
-// PostMessage goes here; until it is installed, a tick without a callback goes nowhere.
-using ThreadTimerPostFn = BOOL (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-void SetThreadTimerPoster(ThreadTimerPostFn post);
-
 class CThreadTimer {
 public:
     CThreadTimer();
@@ -24,6 +19,8 @@ public:
     CThreadTimer& operator=(const CThreadTimer&) = delete;
 
     // false when the timer runs already (nothing changes then) or the worker cannot be started.
+    // Without a callback each tick posts WM_TIMER (wParam the id) to the user window, when there is
+    // one; a tick for a window that has gone meanwhile is dropped by the queue.
     bool Start(HWND user, int id, DWORD period, ThreadTimerProc callback);
     // false when the timer is not running.
     bool Stop();

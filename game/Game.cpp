@@ -7,7 +7,6 @@
 #include "game/Player.h"
 #include "platform/base/Clock.h"
 
-CGame g_Game;
 int g_FiveShown = 0;
 
 using game::GameHost;
@@ -212,13 +211,6 @@ void CGame::OnGameResult(const game::GameResultEntry* list, int count)
     host.FocusChatInput();
     host.ReloadPanels();
     if (host.ExitReserved()) host.LeaveRoom();
-}
-
-void CGame::OnGameResultMessage(const void* body, size_t length)
-{
-    game::GameResultEntry entries[game::kResultEntriesRead];
-    const int n = game::ReadGameResult(body, length, entries, game::kResultEntriesRead);
-    OnGameResult(entries, n);
 }
 
 void CGame::Tick()

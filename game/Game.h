@@ -39,10 +39,9 @@ public:
     // SV_MOVE, the only way stones enter the board: the echo of either player's move. Taken only while
     // a game runs and only for an empty cell of the board with a colour; anything else is dropped.
     void OnMove(const game::MoveRecord* move);
-    // SV_GAME_RESULT: the first two of count entries; ends the game and shows the result.
+    // SV_GAME_RESULT, as its packet class read it: the first two of count entries; ends the game and
+    // shows the result.
     void OnGameResult(const game::GameResultEntry* list, int count);
-    // SV_GAME_RESULT from its body: the entries its count gives and its length holds.
-    void OnGameResultMessage(const void* body, size_t length);
     // Every 50 ms while the client is in a room: blink, field, clock, and the own time-out.
     void Tick();
     // CL_EXIT_RESERVE with flag 1 (leave after the game) or 0 (cancel).

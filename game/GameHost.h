@@ -1,6 +1,7 @@
 // What the game model needs of the rest of the client: the core's process-wide state and requests,
 // the sound effects, the game room dialog, its panels and clock view, and the field of the board
-// view. The program installs one host at start-up; tests install a recording one.
+// view. The program's own host (ClientGameHost.h) serves unless another is installed; tests install
+// a recording one.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +17,8 @@ struct TimeoutRequest {
 };
 static_assert(sizeof(TimeoutRequest) == 16);
 
-// CL_EXIT_RESERVE (1000), 28 bytes.
-struct ExitReservation {
-    int32_t roomNo;         // g_CurRoom's room number
-    int32_t serial;         // the own serial (first field of the own UserInfo)
-    char userId[kIdSize];   // the own user id (all zero when it has 16 characters or more)
-    int32_t flag;           // 1 reserve leaving after the game, 0 cancel
-};
-static_assert(sizeof(ExitReservation) == 28);
+// CL_EXIT_RESERVE (1000) carries an ExitReservation: g_CurRoom's room number, the own serial, the own
+// user id (all zero when it has 16 characters or more) and the flag (1 reserve, 0 cancel).
 
 // The field's display states and the outcomes it shows.
 enum FieldState : int { FIELD_WAITING = 0, FIELD_INTRO = 1, FIELD_PLAYING = 2, FIELD_RESULT = 3 };
@@ -76,7 +71,7 @@ public:
     virtual void SetFieldResult(int outcome, DWORD resultTick) = 0;
 };
 
-// The installed host, or one that does nothing when none is.
+// The installed host, or the program's own when none is.
 IGameHost& GameHost();
 void SetGameHost(IGameHost* host);
 

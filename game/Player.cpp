@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-CPlayer g_Players[kPlayerSlots];
-
 CPlayer::CPlayer()
 {
     Reset();

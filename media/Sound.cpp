@@ -3,11 +3,9 @@
 #include <cstdio>
 
 #include "media/Music.h"
-#include "platform/sound/Hooks.h"
+#include "platform/windows/Window.h"
 #include "platform/sound/Mci.h"
 #include "platform/sound/PlaySound.h"
-
-CSound g_Sound;
 
 namespace {
 
@@ -50,11 +48,7 @@ constexpr SharedEffectEntry kSharedEffects[] = {
     {21, "%s\\Resource\\image\\PCRoom.wav"},
 };
 
-// The notification window's class and window styles: horizontal and vertical redraw; client edge;
-// the overlapped-window style.
-constexpr UINT kNotifyClassStyle = 0x0002 | 0x0001;
-constexpr DWORD kNotifyExStyle = 0x00000200;
-constexpr DWORD kNotifyStyle = 0x00CF0000;
+constexpr const char* kNotifyClass = "SockWindow";
 
 }  // namespace
 
@@ -178,24 +172,27 @@ void CSound::SetPanAll(int pan)
 int CSound::CreateNotifyWindow(HWND owner)
 {
     if (m_NotifyWnd) return 1;
-    platform::sound::HiddenWindowSpec spec;
-    spec.className = "SockWindow";
-    spec.classStyle = kNotifyClassStyle;
-    spec.proc = &SoundNotifyWndProc;
-    spec.windowExtraBytes = 4;
-    spec.exStyle = kNotifyExStyle;
-    spec.title = "Socket Window";
-    spec.style = kNotifyStyle;
-    spec.parent = owner;
-    spec.userData = reinterpret_cast<LONG_PTR>(this);
-    m_NotifyWnd = platform::sound::CreateHiddenWindow(spec);
-    return m_NotifyWnd ? 1 : 0;
+    HINSTANCE instance = owner ? reinterpret_cast<HINSTANCE>(::GetWindowLongPtr(owner, GWL_HINSTANCE)) : nullptr;
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &SoundNotifyWndProc;
+    wc.cbWndExtra = 4;
+    wc.hInstance = instance;
+    wc.lpszClassName = kNotifyClass;
+    // A second table (or a second start) finds the class registered already.
+    ::RegisterClass(&wc);
+    // Never shown: it only receives the music player's end-of-piece notices.
+    m_NotifyWnd = ::CreateWindowEx(WS_EX_CLIENTEDGE, kNotifyClass, "Socket Window", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0,
+                                   owner, nullptr, instance, nullptr);
+    if (!m_NotifyWnd) return 0;
+    ::SetWindowLongPtr(m_NotifyWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return 1;
 }
 
 int CSound::DestroyNotifyWindow()
 {
     if (!m_NotifyWnd) return 0;
-    platform::sound::DestroyHiddenWindow(m_NotifyWnd);
+    ::DestroyWindow(m_NotifyWnd);
     m_NotifyWnd = nullptr;
     return 1;
 }
@@ -203,5 +200,5 @@ int CSound::DestroyNotifyWindow()
 LRESULT SoundNotifyWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == MM_MCINOTIFY) OnMusicNotify(wParam, lParam);
-    return platform::sound::DefaultWindowProc(window, msg, wParam, lParam);
+    return ::DefWindowProc(window, msg, wParam, lParam);
 }

@@ -9,8 +9,8 @@
 
 constexpr int kSoundSlots = 50;
 constexpr int kMusicSlots = 10;
-// Copies of each effect, so that an effect played again while it sounds overlaps itself.
-constexpr int kSoundEffectCopies = 2;
+// Copies of each effect: one, so that an effect played again while it still sounds starts over.
+constexpr int kSoundEffectCopies = 1;
 
 class CSound {
 public:
@@ -50,7 +50,9 @@ extern CSound g_Sound;
 // The window procedure of the music-notification window.
 LRESULT SoundNotifyWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Where the sound table finds the service's shared folder (the service modules' GetCommonFolder:
-// buffer, size; 1 when found). Until it is set the folder is unknown.
+// Where the sound table finds the service's shared folder: the service modules' GetCommonFolder
+// (buffer, size; 1 when found, with the install path from the registry plus "\\Common" in the buffer).
+// Those modules set it when they come; until then (and with null) the folder is unknown, and the three
+// effects kept there stay unregistered.
 using SoundCommonFolderSource = int (*)(char* buffer, int size);
 void SetSoundCommonFolderSource(SoundCommonFolderSource source);

@@ -14,8 +14,6 @@ namespace {
 constinit int g_LiveSoundObjects = 0;
 }  // namespace
 
-xSound g_SoundDevice;
-
 xSound::xSound() { ++g_LiveSoundObjects; }
 
 xSound::~xSound()

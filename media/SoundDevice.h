@@ -28,5 +28,6 @@ public:
     static int SetMasterVolume(int volume);
 };
 
-// Holds the device state from process start to exit.
+// Holds the device state from process start to exit (built with the other process-wide objects, in
+// core/Globals.cpp).
 extern xSound g_SoundDevice;

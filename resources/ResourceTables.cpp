@@ -25,7 +25,9 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
 
 const std::vector<StringEntry>& StringTable()
 {
-    static const std::vector<StringEntry> t = {};
+    static const std::vector<StringEntry> t = {
+        {103, "Windows 소켓 초기화에 실패하였습니다."},
+    };
     return t;
 }
 

@@ -27,6 +27,9 @@ using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using COLORREF = DWORD;
+using HRESULT = LONG;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPTSTR = char*;
@@ -87,6 +90,19 @@ struct POINT {
     LONG y;
 };
 using LPPOINT = POINT*;
+
+// A calendar time in its fields, as the system hands it out and the servers send it.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;  // 0 = Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
 
 struct SIZE {
     LONG cx;

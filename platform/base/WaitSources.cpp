@@ -6,10 +6,12 @@
 namespace platform {
 namespace {
 
+// Never destroyed: sockets still open when the process ends (those of g_SockMan among them)
+// unregister from their destructors, which may run after every other static object is gone.
 std::vector<WaitSource*>& Sources()
 {
-    static std::vector<WaitSource*> s;
-    return s;
+    static auto* s = new std::vector<WaitSource*>();
+    return *s;
 }
 
 }  // namespace

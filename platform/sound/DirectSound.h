@@ -10,7 +10,6 @@
 #include "platform/base/Types.h"
 #include "platform/sound/WaveFormat.h"
 
-using HRESULT = LONG;
 #ifndef SUCCEEDED
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #endif

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/sound/Engine.h"
-#include "platform/sound/Hooks.h"
+#include "platform/system/Files.h"
+#include "platform/windows/Window.h"
 
 namespace platform::sound {
 namespace {
@@ -71,7 +72,7 @@ bool IsFile(const std::string& path)
 {
     if (path.empty()) return false;
     struct stat st;
-    return ::stat(ResolvePath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(platform::ResolvePath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool EndsWithIgnoringCase(const std::string& s, const char* suffix)
@@ -197,7 +198,7 @@ void Send(const std::vector<Notice>& notices)
 {
     // Posted, as the system does, after the command has returned its state to the caller.
     for (const Notice& n : notices)
-        if (n.window) PostWindowMessage(n.window, MM_MCINOTIFY, n.code, static_cast<LPARAM>(n.id));
+        if (n.window) ::PostMessage(n.window, MM_MCINOTIFY, n.code, static_cast<LPARAM>(n.id));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/Hooks.h"
+#include "platform/system/Files.h"
 
 struct MmioFile {
     std::FILE* file = nullptr;
@@ -92,7 +92,7 @@ HMMIO mmioOpen(LPSTR file, LPMMIOINFO info, DWORD flags)
     };
     if (!file) return fail(MMIOERR_CANNOTOPEN);
     if (flags & (MMIO_WRITE | MMIO_READWRITE | MMIO_CREATE)) return fail(MMIOERR_CANNOTOPEN);
-    std::string path = platform::sound::ResolvePath(file);
+    std::string path = platform::ResolvePath(file);
     std::FILE* fp = std::fopen(path.c_str(), "rb");
     if (!fp) return fail(MMIOERR_CANNOTOPEN);
     auto* h = new (std::nothrow) MmioFile();

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -83,14 +84,29 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
 
 int platform::RunApplication(CWinApp& app, int argc, char** argv)
 {
+    // --headless is the layer's own option: it chooses the presenter and is not the program's.
+    bool headless = false;
     static std::string cmdLine;
     cmdLine.clear();
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) cmdLine += ' ';
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+            continue;
+        }
+        if (!cmdLine.empty()) cmdLine += ' ';
         cmdLine += argv[i];
     }
     app.m_lpCmdLine = cmdLine.c_str();
-    if (!ActivePresenter()) SetActivePresenter(MakeHeadlessPresenter());
+    // A presenter chosen before (by a test, say) stays. Otherwise a real window where there is a
+    // display, else the framebuffer.
+    if (!ActivePresenter()) {
+        std::unique_ptr<Presenter> presenter;
+        if (!headless) {
+            std::string why;
+            presenter = MakeSdlPresenter(&why);
+        }
+        SetActivePresenter(presenter ? std::move(presenter) : MakeHeadlessPresenter());
+    }
     if (!app.InitInstance()) return app.ExitInstance();
     return app.Run();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/text/Text.h"
+#include "platform/windows/EditControl.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
 
@@ -110,11 +111,15 @@ LRESULT CALLBACK_Dialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_INITDIALOG: return TRUE;
-    case 0x0028: {  // WM_NEXTDLGCTL
-        MSG m{hwnd, WM_KEYDOWN, VK_TAB, 0, 0, POINT{0, 0}};
-        (void)m;
+    case 0x0028:  // WM_NEXTDLGCTL: wParam a control to focus when lParam says so, else next/previous
+        if (LOWORD(lParam) && wParam) {
+            SetFocus(reinterpret_cast<HWND>(wParam));
+            if (SendMessage(reinterpret_cast<HWND>(wParam), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                SendMessage(reinterpret_cast<HWND>(wParam), 0x00B1 /* EM_SETSEL */, 0, -1);
+        } else {
+            MoveDialogFocus(hwnd, wParam != 0);
+        }
         return 0;
-    }
     case WM_GETFONT: {
         DialogData* d = DataOf<DialogData>(hwnd);
         return reinterpret_cast<LRESULT>(d ? d->font : nullptr);
@@ -208,25 +213,44 @@ void PaintButton(HWND hwnd)
         HBRUSH bg = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                                                    reinterpret_cast<LPARAM>(hwnd)))
                            : nullptr;
-        if (bg) FillRect(dc, &r, bg);
+        if (bg && t != BS_GROUPBOX) FillRect(dc, &r, bg);
         if (t == BS_GROUPBOX) {
+            // A group box is a frame around its siblings: it never paints over the inside.
             RECT fr{r.left, r.top + 6, r.right, r.bottom};
             Edge(dc, fr, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+            InflateRect(&fr, -1, -1);
+            Edge(dc, fr, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
             RECT tr{r.left + 8, r.top, r.right - 8, r.top + 14};
-            SetBkMode(dc, OPAQUE);
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            DrawText(dc, text, -1, &tr, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+            tr.left -= 2;
+            tr.right += 2;
+            if (bg) FillRect(dc, &tr, bg);
+            tr.left += 2;
             DrawText(dc, text, -1, &tr, DT_LEFT | DT_SINGLELINE);
         } else {
             int cy = (r.top + r.bottom) / 2;
             RECT box{r.left, cy - 6, r.left + 13, cy + 7};
             bool radio = t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
-            FillBox(dc, box, enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
-            Edge(dc, box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-            if (d && d->check) {
-                COLORREF mark = enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT);
-                if (radio) {
-                    FillBox(dc, RECT{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4}, mark);
-                } else {
+            COLORREF mark = enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT);
+            if (radio) {
+                // A round button: a white disc in a sunken ring, lit from the top left.
+                int cx2 = box.left + box.right - 1, cy2 = box.top + box.bottom - 1;  // twice the centre
+                for (int y = box.top; y < box.bottom; ++y)
+                    for (int x = box.left; x < box.right; ++x) {
+                        int dx = 2 * x - cx2, dy = 2 * y - cy2;
+                        int r2 = dx * dx + dy * dy;
+                        if (r2 > 13 * 13) continue;
+                        COLORREF c = enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE);
+                        if (r2 > 9 * 9) c = (dx + dy < 0) ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_BTNHIGHLIGHT);
+                        if (d && d->check && r2 <= 4 * 4) c = mark;
+                        FillBox(dc, RECT{x, y, x + 1, y + 1}, c);
+                    }
+            } else {
+                FillBox(dc, box, enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
+                Edge(dc, box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+            }
+            if (d && d->check && !radio) {
+                {
                     for (int i = 0; i < 7; ++i) {
                         int x = box.left + 3 + i;
                         int y = i < 3 ? box.top + 5 + i : box.top + 7 - (i - 2);
@@ -322,6 +346,8 @@ LRESULT CALLBACK_Button(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case BM_CLICK: Click(hwnd); return 0;
     case BM_GETCHECK: return d ? static_cast<LRESULT>(d->check) : 0;
     case BM_SETCHECK:
+        // Only check boxes and radio buttons keep a check state.
+        if (IsPush(s) && !(s & BS_PUSHLIKE)) return 0;
         if (d && d->check != wParam) {
             d->check = wParam;
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -494,6 +520,9 @@ void EnsureSystemClasses()
     RegisterSystemClass("Button", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, CALLBACK_Button, IDC_ARROW, nullptr);
     RegisterSystemClass("Static", CS_DBLCLKS, CALLBACK_Static, IDC_ARROW, nullptr);
     RegisterSystemClass("AfxWnd", CS_DBLCLKS, DefWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("Edit", CS_DBLCLKS, EditWindowProc, IDC_IBEAM, nullptr);
+    RegisterSystemClass("RICHEDIT", CS_DBLCLKS, RichEditWindowProc, IDC_IBEAM, nullptr);
+    RegisterSystemClass("msctls_progress32", CS_HREDRAW | CS_VREDRAW, ProgressWindowProc, IDC_ARROW, nullptr);
 }
 
 void SetDialogFont(HWND dlg, HFONT font)

@@ -22,7 +22,7 @@ LRESULT HitTestDefault(Window* w, POINT screen)
     if (PtInRect(&cr, c)) return HTCLIENT;
     RECT in = ClientInset(w);
     int y = screen.y - wr.top, x = screen.x - wr.left;
-    if ((w->style & WS_VSCROLL) && w->vscroll.visible && x >= (wr.right - wr.left) - in.right &&
+    if (VScrollShown(w) && x >= (wr.right - wr.left) - in.right &&
         x < (wr.right - wr.left) - in.right + 16 && y >= in.top && y < (wr.bottom - wr.top) - in.bottom)
         return 7;  // HTVSCROLL
     if ((w->style & WS_CAPTION) == WS_CAPTION) {

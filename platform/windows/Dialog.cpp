@@ -5,6 +5,7 @@
 
 #include "platform/base/Resources.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/EditControl.h"
 #include "platform/windows/Queue.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
@@ -258,6 +259,7 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 
 void DDX_Text(CDataExchange* dx, int id, CString& value)
 {
+    dx->m_idLastControl = id;
     if (dx->m_bSaveAndValidate)
         dx->m_pDlgWnd->GetDlgItemText(id, value);
     else
@@ -266,6 +268,7 @@ void DDX_Text(CDataExchange* dx, int id, CString& value)
 
 void DDX_Text(CDataExchange* dx, int id, int& value)
 {
+    dx->m_idLastControl = id;
     if (dx->m_bSaveAndValidate)
         value = static_cast<int>(dx->m_pDlgWnd->GetDlgItemInt(id));
     else
@@ -280,7 +283,12 @@ void DDX_Check(CDataExchange* dx, int id, int& value)
         dx->m_pDlgWnd->CheckDlgButton(id, static_cast<UINT>(value));
 }
 
-void DDV_MaxChars(CDataExchange*, const CString&, int) {}
+// Loading the dialog also limits the edit, so it never takes more than the value may hold.
+void DDV_MaxChars(CDataExchange* dx, const CString&, int maxChars)
+{
+    if (dx->m_bSaveAndValidate || !dx->m_idLastControl) return;
+    dx->m_pDlgWnd->SendDlgItemMessage(dx->m_idLastControl, 0x00C5 /* EM_LIMITTEXT */, static_cast<WPARAM>(maxChars), 0);
+}
 
 // -------------------------------------------------------------------------------------------------
 // The dialog manager
@@ -293,11 +301,13 @@ bool IsTabStop(HWND h)
     return (s & WS_TABSTOP) && (s & WS_VISIBLE) && !(s & WS_DISABLED);
 }
 
-void MoveFocus(HWND dlg, bool back)
+}  // namespace
+
+void platform::win::MoveDialogFocus(HWND dlg, bool back)
 {
     Window* d = Get(dlg);
     if (!d || d->children.empty()) return;
-    const auto& kids = d->children;
+    const std::vector<HWND> kids = d->children;
     HWND f = GetFocus();
     auto it = std::find(kids.begin(), kids.end(), f);
     size_t n = kids.size();
@@ -306,12 +316,13 @@ void MoveFocus(HWND dlg, bool back)
         size_t i = back ? (start + n - k) % n : (start + k) % n;
         if (IsTabStop(kids[i])) {
             SetFocus(kids[i]);
+            // Tabbing into an edit selects its whole text.
+            if (GetFocus() == kids[i] && (SendMessage(kids[i], WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+                SendMessage(kids[i], 0x00B1 /* EM_SETSEL */, 0, -1);
             return;
         }
     }
 }
-
-}  // namespace
 
 BOOL IsDialogMessage(HWND dlg, MSG* msg)
 {
@@ -324,7 +335,7 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg)
         switch (msg->wParam) {
         case VK_TAB:
             if (code & DLGC_WANTTAB) break;
-            MoveFocus(dlg, GetKeyState(VK_SHIFT) < 0);
+            MoveDialogFocus(dlg, GetKeyState(VK_SHIFT) < 0);
             return TRUE;
         case VK_RETURN: {
             HWND f = GetFocus();

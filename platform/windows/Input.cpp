@@ -251,6 +251,7 @@ void ForgetWindowInput(HWND hwnd)
 
 void ForgetFocusAndActivation(HWND hwnd)
 {
+    ForgetCaret(hwnd);
     if (g_capture == hwnd) g_capture = nullptr;
     if (g_focus == hwnd || (g_focus && !IsWindow(g_focus))) g_focus = nullptr;
     if (g_active == hwnd) {

@@ -72,9 +72,11 @@ void PaintNow(HWND hwnd, bool children)
     Window* w = Get(hwnd);
     if (!w || !IsVisibleChain(w)) return;
     if (!w->update.IsEmpty() || w->ncDirty || w->internalPaint) {
+        bool caret = CaretTouchedByPaint(hwnd);
         unsigned serial = w->paintSerial;
         SendMessage(hwnd, WM_PAINT, 0, 0);
         ValidateAfterPaint(hwnd, serial);
+        if (caret) DrawCaretAfterPaint(hwnd);
     }
     w = Get(hwnd);
     if (!w || !children) return;
@@ -360,6 +362,10 @@ void PaintNonClient(HWND hwnd)
         Edge3D(dc, r, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
         InflateRect(&r, -1, -1);
     }
+    if (w->exStyle & WS_EX_STATICEDGE) {
+        Edge3D(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        InflateRect(&r, -1, -1);
+    }
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
         int ch = (w->exStyle & WS_EX_TOOLWINDOW) ? 16 : 19;
         bool active = GetActiveWindow() == hwnd;
@@ -382,7 +388,7 @@ void PaintNonClient(HWND hwnd)
             }
         }
     }
-    if ((w->style & WS_VSCROLL) && w->vscroll.visible) {
+    if (VScrollShown(w)) {
         RECT bar = VScrollBarRect(w);
         Fill(dc, bar.left, bar.top, bar.right, bar.bottom, RGB(236, 233, 216));
         RECT up{bar.left, bar.top, bar.right, bar.top + 16}, down{bar.left, bar.bottom - 16, bar.right, bar.bottom};

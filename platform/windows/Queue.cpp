@@ -295,9 +295,11 @@ LRESULT DispatchMessage(const MSG* msg)
     Window* w = Get(msg->hwnd);
     if (!w) return 0;
     if (msg->message == WM_PAINT) {
+        bool caret = CaretTouchedByPaint(msg->hwnd);
         unsigned serial = w->paintSerial;
         LRESULT r = SendMessage(msg->hwnd, WM_PAINT, 0, 0);
         ValidateAfterPaint(msg->hwnd, serial);
+        if (caret) DrawCaretAfterPaint(msg->hwnd);
         return r;
     }
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);

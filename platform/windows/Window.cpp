@@ -99,8 +99,8 @@ RECT ClientInset(const Window* w)
     if (w->exStyle & WS_EX_CLIENTEDGE) grow(2);
     if (w->exStyle & WS_EX_STATICEDGE) grow(1);
     if ((w->style & WS_CAPTION) == WS_CAPTION) in.top += (w->exStyle & WS_EX_TOOLWINDOW) ? 16 : 19;
-    if ((w->style & WS_VSCROLL) && w->vscroll.visible) in.right += 16;
-    if ((w->style & WS_HSCROLL) && w->hscroll.visible) in.bottom += 16;
+    if (VScrollShown(w)) in.right += 16;
+    if (HScrollShown(w)) in.bottom += 16;
     return in;
 }
 
@@ -177,6 +177,16 @@ bool TakeScreenDirty()
 }
 
 void SetCreatingObject(CWnd* obj) { g_creating = obj; }
+
+bool VScrollShown(const Window* w)
+{
+    return (w->style & WS_VSCROLL) && w->vscroll.visible && !(w->vscroll.flat && w->vscroll.flatDisabled);
+}
+
+bool HScrollShown(const Window* w)
+{
+    return (w->style & WS_HSCROLL) && w->hscroll.visible && !(w->hscroll.flat && w->hscroll.flatDisabled);
+}
 
 ScrollState* ScrollFor(HWND hwnd, int bar)
 {

@@ -387,3 +387,14 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 
 // Message boxes (the plain box; the application may show its own through CWinApp::DoMessageBox).
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// The caret: one for the whole program, owned by one window, blinking while shown. It is drawn
+// inverted over the owner's painting; a new caret starts hidden.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hwnd);
+BOOL HideCaret(HWND hwnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* out);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT ms);

@@ -34,6 +34,8 @@ struct ScrollState {
     int pos = 0, trackPos = 0;
     bool visible = true;
     bool enabled = true;
+    bool flat = false;          // InitializeFlatSB
+    bool flatDisabled = false;  // every arrow disabled through FlatSB_EnableScrollBar: no bar shown
 };
 
 struct Window {
@@ -126,6 +128,9 @@ int64_t NextTimerDelay();
 
 // Window scroll bar of WS_VSCROLL/WS_HSCROLL windows.
 ScrollState* ScrollFor(HWND hwnd, int bar);
+// Whether the window's vertical / horizontal bar takes room and is drawn.
+bool VScrollShown(const Window* w);
+bool HScrollShown(const Window* w);
 
 // The modal move loop of a caption drag (WM_NCLBUTTONDOWN with HTCAPTION).
 void RunMoveLoop(HWND hwnd, POINT start);
@@ -146,4 +151,16 @@ RECT VScrollThumb(const ScrollState& s, RECT bar);
 // Where the mouse is, in screen coordinates.
 POINT CursorPos();
 
+}  // namespace platform::win
+
+namespace platform::win {
+// The caret's part in painting: before a window's WM_PAINT, whether the caret it owns is showing
+// and its rectangle was touched (the whole rectangle is then added to the update region); after it,
+// the caret is drawn over what the window painted.
+bool CaretTouchedByPaint(HWND hwnd);
+void DrawCaretAfterPaint(HWND hwnd);
+// A window going away takes its caret with it.
+void ForgetCaret(HWND hwnd);
+// Tests: where the caret is drawn and whether it shows now (client coordinates of its owner).
+bool CaretVisibleNow(HWND* owner, RECT* rect);
 }  // namespace platform::win

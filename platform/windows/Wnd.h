@@ -299,6 +299,7 @@ public:
     CDataExchange(CWnd* dlg, BOOL save) : m_pDlgWnd(dlg), m_bSaveAndValidate(save) {}
     CWnd* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
+    int m_idLastControl = 0;  // the control the last DDX_Text exchanged (DDV_ routines act on it)
 };
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
@@ -401,6 +402,8 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH bac
 
 namespace platform {
 // Runs the application object as the platform's entry point would: InitInstance, then the message
-// loop when it asks for one, then ExitInstance. Returns the exit code.
+// loop when it asks for one, then ExitInstance. Returns the exit code. Unless a presenter is active
+// already, the screen is a real window when there is a display, else headless; the argument
+// --headless forces headless and is left out of the application's command line.
 int RunApplication(CWinApp& app, int argc, char** argv);
 }  // namespace platform

@@ -139,32 +139,52 @@ TEST_F(KVMsgDlgs, ABoxOpenedInsideAnotherBoxEndsFirstAndTheOuterOneLivesOn)
 
 TEST_F(KVMsgDlgs, TheApplicationsMessageBoxesShowTheSkinnedBox)
 {
-    // The default host of the application object: with a window up, OK, OK/Cancel and Yes/No are
-    // the skinned box, answered by the user, and the box is gone afterwards.
+    // The application object's own host: with a main window, OK, OK/Cancel and Yes/No are the
+    // skinned box, answered by the user, and the box is gone afterwards.
+    g_App.m_pMainWnd = &m_Main;
     struct Case {
         UINT type;
         UINT key;
         int result;
     } cases[] = {{MB_OK, VK_RETURN, IDOK}, {MB_OKCANCEL, VK_ESCAPE, IDCANCEL}, {MB_YESNO, VK_ESCAPE, IDNO},
                  {MB_YESNO | MB_ICONQUESTION, VK_RETURN, IDYES}};
+    int plainBoxes = 0;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+        ++plainBoxes;
+        return IDABORT;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        int plainBoxes = 0;
-        platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
-            ++plainBoxes;
-            return IDABORT;
-        });
         HWND seen = nullptr;
         IdleScript user({[&] {
             seen = ::GetActiveWindow();
             Key(c.key);
         }});
-        EXPECT_EQ(g_App.DoMessageBox("저장하시겠습니까?", c.type, 0), c.result);
+        EXPECT_EQ(AfxMessageBox("저장하시겠습니까?", c.type), c.result);
         EXPECT_EQ(plainBoxes, 0);
         ASSERT_NE(seen, nullptr);
+        EXPECT_NE(seen, m_Main.m_hWnd);
         EXPECT_FALSE(::IsWindow(seen));
-        platform::SetMessageBoxHook(nullptr);
+        EXPECT_TRUE(m_Main.IsWindowEnabled());
     }
+
+    // A box raised while another one waits: the inner one answers first, and the keyboard then
+    // reaches the outer one again.
+    RecordingWnd relay;
+    relay.CreateTop(700, 500, 10, 10);
+    int inner = 0;
+    relay.onMessage = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg != WM_APP + 8) return -12345;
+        inner = AfxMessageBox("방장이 게임을 시작했습니다.", MB_OK);
+        return 0;
+    };
+    m_Main.SetActiveWindow();
+    IdleScript user({[&] { relay.PostMessage(WM_APP + 8); }, [&] { Key(VK_RETURN); }, [&] { Key(VK_RETURN); }});
+    EXPECT_EQ(AfxMessageBox("나가시겠습니까?", MB_YESNO), IDYES);
+    EXPECT_EQ(inner, IDOK);
+    EXPECT_EQ(user.Done(), 3u);
+    EXPECT_EQ(plainBoxes, 0);
+    g_App.m_pMainWnd = nullptr;
 }
 
 TEST_F(KVMsgDlgs, SnapshotsOfEachKind)

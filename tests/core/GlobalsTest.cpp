@@ -26,6 +26,12 @@ TEST(Globals, StartValuesAndTheirReset)
     g_UrlItemShop = "http://shop";
     g_ServerTimeOffset = 99;
     g_MainRect = {1, 2, 3, 4};
+    g_CurRoom.roomNo = 12;
+    g_CurRoom.playing = 1;
+    g_ItemList.count = 3;
+    g_ItemList.items[2].itemCode = 501;
+    g_GameServerAddr.port = 21200;
+    g_MoveTicket.data[20] = 9;
     ResetGlobalsForTests();
     EXPECT_EQ(g_ClientState, CS_MASTER);
     EXPECT_EQ(g_RequestPending, 0);
@@ -34,6 +40,12 @@ TEST(Globals, StartValuesAndTheirReset)
     EXPECT_TRUE(g_UrlItemShop.empty());
     EXPECT_EQ(g_ServerTimeOffset, 0);
     EXPECT_EQ(g_MainRect.right, 0);
+    EXPECT_EQ(g_CurRoom.roomNo, 0);
+    EXPECT_EQ(g_CurRoom.playing, 0);
+    EXPECT_EQ(g_ItemList.count, 0);
+    EXPECT_EQ(g_ItemList.items[2].itemCode, 0);
+    EXPECT_EQ(g_GameServerAddr.port, 0);
+    EXPECT_EQ(g_MoveTicket.NewSerial(), 0);
 }
 
 TEST(Globals, ServicePresentTimeFollowsTheOffset)

@@ -21,7 +21,10 @@ protected:
     {
         std::vector<std::pair<std::string, std::string>> env{{"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}};
         if (withCommonPath) env.emplace_back("KVENV_CommonPath", kCommon);
-        return RunChild(kLumo, args, env, {"KVENV_CommonPath"});
+        // Headless wherever the test runs: nobody is there to answer a box on a screen.
+        std::vector<std::string> all = args;
+        all.insert(all.begin(), "--headless");
+        return RunChild(kLumo, all, env, {"KVENV_CommonPath"});
     }
     ScratchFolder m_dir;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Platform.h"
 #include "core/Globals.h"
 #include "tests/core/StartupFixture.h"
 
@@ -65,12 +66,87 @@ TEST_F(AppMessageBoxes, AnOpenProgressBoxIsClosedFirst)
 
 TEST_F(AppMessageBoxes, TheFrameworkCallReachesTheApplicationObject)
 {
-    g_App.SetHost(&m_host);
+    EXPECT_EQ(AfxGetApp(), &g_App);
     m_host.systemAnswer = IDYES;
-    EXPECT_EQ(AppMessageBox("x", MB_YESNO), IDYES);
-    g_App.SetHost(nullptr);
+    EXPECT_EQ(AfxMessageBox("x", MB_YESNO), IDYES);
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0].text, "x");
+    // A box by string resource goes the same way.
+    m_host = FakeAppHost();
+    AfxMessageBox(103);
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0].text, "Windows 소켓 초기화에 실패하였습니다.");
+}
+
+// The program's own host: the owner of a box is the main window, or the pop-up of it that is
+// active, disabled while the box is up; before there is a main window a box has no owner.
+class ProgramHostBoxes : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        m_app.SetHost(nullptr);
+        platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+            shown.push_back({false, r.owner, r.text, r.caption, r.type});
+            ownerEnabledDuringBox = r.owner && ::IsWindowEnabled(r.owner);
+            return IDNO;
+        });
+    }
+    void TearDown() override
+    {
+        m_app.m_pMainWnd = nullptr;
+        platform::ResetWindowsForTests();
+        StartupFixture::TearDown();
+    }
+    std::vector<RecordedBox> shown;
+    bool ownerEnabledDuringBox = true;
+};
+
+TEST_F(ProgramHostBoxes, NoWindowYetMeansNoOwner)
+{
+    EXPECT_EQ(AfxMessageBox("alone", MB_ABORTRETRYIGNORE), IDNO);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].owner, nullptr);
+    EXPECT_EQ(shown[0].caption, "core_tests");
+    EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_ABORTRETRYIGNORE));
+}
+
+TEST_F(ProgramHostBoxes, TheOwnerIsDisabledWhileTheBoxIsUp)
+{
+    CWnd mainWnd, popup, stranger;
+    ASSERT_TRUE(mainWnd.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, "popup", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, mainWnd.m_hWnd, nullptr));
+    ASSERT_TRUE(stranger.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    m_app.m_pMainWnd = &mainWnd;
+    struct Case {
+        const char* what;
+        HWND active;
+        UINT type;
+        HWND owner;
+    } cases[] = {
+        {"the main window active", mainWnd.m_hWnd, MB_RETRYCANCEL, mainWnd.m_hWnd},
+        {"a pop-up of it active", popup.m_hWnd, MB_YESNOCANCEL, popup.m_hWnd},
+        {"a window of nobody active", stranger.m_hWnd, MB_RETRYCANCEL, mainWnd.m_hWnd},
+        // OK, OK/Cancel and Yes/No go to the skinned box (tests/controls).
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        ::SetActiveWindow(c.active);
+        EXPECT_EQ(AfxMessageBox("text", c.type), IDNO);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].owner, c.owner);
+        EXPECT_TRUE(::IsWindowEnabled(mainWnd.m_hWnd));
+        EXPECT_TRUE(::IsWindowEnabled(popup.m_hWnd));
+    }
+    // While the box is up its owner takes no input; a window that was disabled before stays so.
+    shown.clear();
+    ::SetActiveWindow(mainWnd.m_hWnd);
+    AfxMessageBox("again?", MB_RETRYCANCEL);
+    EXPECT_FALSE(ownerEnabledDuringBox);
+    mainWnd.EnableWindow(FALSE);
+    AfxMessageBox("again?", MB_RETRYCANCEL);
+    EXPECT_FALSE(::IsWindowEnabled(mainWnd.m_hWnd));
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        m_app.SetHost(nullptr);
         ResetGlobalsForTests();
         g_RunParamDllLoader.Free();
         platform::SetNamedObjectFolder(nullptr);
@@ -136,7 +137,8 @@ protected:
 
     ScratchFolder m_scratch;
     FakeAppHost m_host;
-    CClientApp m_app;
+    // The program's own application object, the one the framework's message-box calls reach.
+    CClientApp& m_app = g_App;
 
 private:
     std::vector<std::optional<std::string>> m_savedEnv;

@@ -7,6 +7,7 @@
 
 #include "core/ThreadTimer.h"
 #include "platform/base/Messages.h"
+#include "tests/platform/WindowTestSupport.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ protected:
         g_log.id = 0;
         g_log.user = nullptr;
     }
+    void TearDown() override { platform::ResetWindowsForTests(); }
 };
 
 TEST_F(ThreadTimerTest, StopWithoutStartIsRefused)
@@ -121,57 +123,42 @@ TEST_F(ThreadTimerTest, DestroyingARunningTimerStopsItsWorker)
     EXPECT_EQ(g_log.ticks.load(), atDestroy);
 }
 
-struct Posted {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-std::mutex g_postedMutex;
-std::vector<Posted> g_posted;
-
-BOOL RecordPost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+// Runs the queue (in real time) until the window has had n ticks or two seconds have passed.
+bool WaitForWindowTicks(RecordingWnd& wnd, size_t n)
 {
-    std::lock_guard<std::mutex> lock(g_postedMutex);
-    g_posted.push_back({hwnd, msg, wParam, lParam});
-    return TRUE;
-}
-
-size_t PostedCount()
-{
-    std::lock_guard<std::mutex> lock(g_postedMutex);
-    return g_posted.size();
+    for (int i = 0; i < 400 && wnd.timers.size() < n; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        platform::RunUntilIdle();
+    }
+    return wnd.timers.size() >= n;
 }
 
 TEST_F(ThreadTimerTest, WithoutCallbackPostsWmTimerToTheUserWindow)
 {
-    SetThreadTimerPoster(RecordPost);
-    {
-        std::lock_guard<std::mutex> lock(g_postedMutex);
-        g_posted.clear();
-    }
-    HWND wnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x77));
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop(0, 0, 10, 10, WS_POPUP));
     CThreadTimer timer;
-    ASSERT_TRUE(timer.Start(wnd, 30, kPeriod, nullptr));
-    for (int i = 0; i < 400 && PostedCount() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(timer.Start(wnd.m_hWnd, 30, kPeriod, nullptr));
+    EXPECT_TRUE(WaitForWindowTicks(wnd, 2));
     EXPECT_TRUE(timer.Stop());
-    {
-        std::lock_guard<std::mutex> lock(g_postedMutex);
-        ASSERT_GE(g_posted.size(), 2u);
-        for (const Posted& p : g_posted) {
-            EXPECT_EQ(p.hwnd, wnd);
-            EXPECT_EQ(p.msg, WM_TIMER);
-            EXPECT_EQ(p.wParam, 30u);
-            EXPECT_EQ(p.lParam, 0);
-        }
-        g_posted.clear();
-    }
-    // No window and no callback: the worker runs and posts nothing.
-    ASSERT_TRUE(timer.Start(nullptr, 31, kPeriod, nullptr));
+    platform::RunUntilIdle();
+    for (UINT_PTR id : wnd.timers) EXPECT_EQ(id, 30u);
+
+    // Ticks for a window that is gone are dropped by the queue.
+    ASSERT_TRUE(timer.Start(wnd.m_hWnd, 31, kPeriod, nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4 * kPeriod));
+    const size_t before = wnd.timers.size();
+    wnd.DestroyWindow();
     std::this_thread::sleep_for(std::chrono::milliseconds(10 * kPeriod));
     EXPECT_TRUE(timer.Stop());
-    EXPECT_EQ(PostedCount(), 0u);
-    SetThreadTimerPoster(nullptr);
+    platform::RunUntilIdle();
+    EXPECT_EQ(wnd.timers.size(), before);
+
+    // No window and no callback: the worker runs and posts nothing.
+    ASSERT_TRUE(timer.Start(nullptr, 32, kPeriod, nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 * kPeriod));
+    EXPECT_TRUE(timer.Stop());
+    EXPECT_EQ(platform::RunUntilIdle(), 0);
 }
 
 std::atomic<bool> g_release{false};

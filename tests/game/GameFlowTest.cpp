@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RoomPackets.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/Seats.h"
@@ -65,6 +66,7 @@ game::GameResultEntry ResultEntry(const char* id, int points, int wins, int loss
 }
 
 // A SV_GAME_RESULT body: the count word, then the entries; cut to `length` bytes when given.
+static_assert(sizeof(game::GameResultEntry) == WireSize<game::GameResultEntry>(), "entries lie in memory as on the wire");
 std::vector<BYTE> ResultBody(int32_t count, const std::vector<game::GameResultEntry>& entries, long length = -1)
 {
     std::vector<BYTE> body(sizeof count + entries.size() * sizeof(game::GameResultEntry));
@@ -72,6 +74,20 @@ std::vector<BYTE> ResultBody(int32_t count, const std::vector<game::GameResultEn
     if (!entries.empty()) std::memcpy(body.data() + sizeof count, entries.data(), entries.size() * sizeof entries[0]);
     if (length >= 0) body.resize(static_cast<size_t>(length));
     return body;
+}
+
+// SV_GAME_RESULT as the client core hands it over: read whole by its packet class, or dropped before
+// the game sees it. True when it reached the game.
+bool DeliverResult(const std::vector<BYTE>& body)
+{
+    CPacket raw;
+    if (!raw.Init(SV_GAME_RESULT)) return false;
+    if (!body.empty()) raw.Append(body.data(), static_cast<int>(body.size()));
+    std::vector<BYTE> bytes(raw.m_Buffer, raw.m_Buffer + raw.GetSize());
+    CGameResultPacket packet;
+    if (!packet.Parse(bytes.data(), static_cast<int>(bytes.size()))) return false;
+    g_Game.OnGameResult(packet.m_Results.data(), static_cast<int>(packet.m_Results.size()));
+    return true;
 }
 
 class GameFlowTest : public gametest::GameFixture {
@@ -114,8 +130,7 @@ protected:
     }
     void Result(const std::vector<game::GameResultEntry>& entries)
     {
-        const auto body = ResultBody(static_cast<int32_t>(entries.size()), entries);
-        g_Game.OnGameResultMessage(body.data(), body.size());
+        ASSERT_TRUE(DeliverResult(ResultBody(static_cast<int32_t>(entries.size()), entries)));
     }
     // The game room dialog's 5-second post-game timer, on the virtual clock.
     void RunTicksWithResetTimer(int n)
@@ -447,7 +462,9 @@ TEST_F(GameFlowTest, BlinkPhaseTurnsEvery400MsWhateverTheState)
     EXPECT_EQ(changes, 8);
 }
 
-TEST_F(GameFlowTest, ResultBodiesAreReadByTheirCountWithinTheirLength)
+// The handler reads the first two entries of a list its packet class read whole; a message whose
+// count runs past its body, or that has no count, never reaches the game.
+TEST_F(GameFlowTest, ResultsAreTheFirstTwoEntriesOfAWholeList)
 {
     const auto mine = ResultEntry("me", 1600, 20, 5, +10);
     const auto bots = ResultEntry("bot", 800, 3, 9, -10);
@@ -456,34 +473,37 @@ TEST_F(GameFlowTest, ResultBodiesAreReadByTheirCountWithinTheirLength)
     struct Case {
         const char* name;
         std::vector<BYTE> body;
-        bool mineRead, botsRead;
+        bool delivered, mineRead, botsRead;
     };
     const Case cases[] = {
-        {"both", ResultBody(2, {mine, bots}), true, true},
-        {"bot first", ResultBody(2, {bots, mine}), true, true},
-        {"one of one", ResultBody(1, {mine}), true, false},
-        {"count 1 of two", ResultBody(1, {mine, bots}), true, false},
-        {"count 5, one held", ResultBody(5, {mine}), true, false},
-        {"second entry cut", ResultBody(2, {mine, bots}, 4 + kEntry + kEntry / 2), true, false},
-        {"first entry cut", ResultBody(2, {mine, bots}, 4 + kEntry - 1), false, false},
-        {"count 0", ResultBody(0, {mine, bots}), false, false},
-        {"negative count", ResultBody(-1, {mine, bots}), false, false},
-        {"no room for the count", ResultBody(2, {mine}, 3), false, false},
-        {"empty", ResultBody(0, {}, 0), false, false},
-        {"a stranger first", ResultBody(2, {stranger, bots}), false, true},
-        {"two of three only", ResultBody(3, {stranger, bots, mine}), false, true},
+        {"both", ResultBody(2, {mine, bots}), true, true, true},
+        {"bot first", ResultBody(2, {bots, mine}), true, true, true},
+        {"one of one", ResultBody(1, {mine}), true, true, false},
+        {"count 1 of two", ResultBody(1, {mine, bots}), true, true, false},
+        {"count 0", ResultBody(0, {mine, bots}), true, false, false},
+        {"a stranger first", ResultBody(2, {stranger, bots}), true, false, true},
+        {"two of three only", ResultBody(3, {stranger, bots, mine}), true, false, true},
+        {"count 5, one held", ResultBody(5, {mine}), false, false, false},
+        {"second entry cut", ResultBody(2, {mine, bots}, 4 + kEntry + kEntry / 2), false, false, false},
+        {"first entry cut", ResultBody(2, {mine, bots}, 4 + kEntry - 1), false, false, false},
+        {"negative count", ResultBody(-1, {mine, bots}), false, false, false},
+        {"no room for the count", ResultBody(2, {mine}, 3), false, false, false},
+        {"empty", ResultBody(0, {}, 0), false, false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SetUp();
         JoinAsGuest();
         Start(StartRecord("bot", "me", 1));
-        g_Game.OnGameResultMessage(c.body.empty() ? nullptr : c.body.data(), c.body.size());
-        EXPECT_EQ(g_Game.m_ResultShown, 1) << c.name;
-        EXPECT_EQ(host.playing, 0) << c.name;
-        EXPECT_EQ(host.fieldState, game::FIELD_RESULT) << c.name;
-        EXPECT_EQ(g_Players[0].m_Info.points, c.mineRead ? 1600 : 1500) << c.name;
-        EXPECT_EQ(g_Players[1].m_Info.points, c.botsRead ? 800 : 900) << c.name;
-        EXPECT_EQ(host.fieldOutcome, c.mineRead ? game::OUTCOME_WIN : game::OUTCOME_DRAW) << c.name;
+        EXPECT_EQ(DeliverResult(c.body), c.delivered);
+        EXPECT_EQ(g_Game.m_ResultShown, c.delivered ? 1 : 0);
+        EXPECT_EQ(host.playing, c.delivered ? 0 : 1);
+        EXPECT_EQ(host.fieldState, c.delivered ? game::FIELD_RESULT : game::FIELD_INTRO);
+        EXPECT_EQ(g_Players[0].m_Info.points, c.mineRead ? 1600 : 1500);
+        EXPECT_EQ(g_Players[1].m_Info.points, c.botsRead ? 800 : 900);
+        if (c.delivered) {
+            EXPECT_EQ(host.fieldOutcome, c.mineRead ? game::OUTCOME_WIN : game::OUTCOME_DRAW);
+        }
     }
 }
 

@@ -3,71 +3,94 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockCmnd.h"
 #include "core/SockMan.h"
-#include "tests/support/FakeWindows.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/SocketLoop.h"
 #include "tests/support/TestServerProcess.h"
 
 namespace {
 
-constexpr int CS_MASTER = 0, CS_LOGIN = 1, CS_CHANNEL_SELECT = 2, CS_LOBBY = 3, CS_ROOM = 4;
-
-// Records what the notification window asks of the rest of the client.
-class FakeHost : public ISockCmndHost {
-public:
-    int state = CS_MASTER, masterSock = -1, gameSock = -1, requestPending = 1, relogin = 0;
-    bool exitNow = false, closing = false;
-    std::vector<std::string> calls;
-
-    int GetClientState() override { return state; }
-    void SetClientState(int s) override { state = s; }
-    int GetMasterSock() override { return masterSock; }
-    void SetMasterSock(int s) override { masterSock = s; }
-    int GetGameSock() override { return gameSock; }
-    void SetGameSock(int s) override { gameSock = s; }
-    void SetRequestPending(int v) override { requestPending = v; }
-    int GetRelogin() override { return relogin; }
-    void SetRelogin(int v) override { relogin = v; }
-    bool IsExitNow() override { return exitNow; }
-    void SetExitNow() override { exitNow = true; }
-    bool IsClosing() override { return closing; }
-    void ChangeView(int v) override { calls.push_back("view " + std::to_string(v)); }
-    void OnCancel() override { calls.push_back("cancel"); }
-    void PostQuit() override { calls.push_back("quit"); }
-    void ShowAppMessage(const char* t) override { calls.push_back(std::string("box ") + t); }
-    void ShowSystemWarning(const char* t, const char* c) override
-    {
-        calls.push_back(std::string("warning ") + t + " / " + c);
-    }
-    void EnableConnectCancel() override { calls.push_back("enable cancel"); }
-    void CancelConnectBox() override { calls.push_back("cancel connect box"); }
-};
+using sockettest::Pump;
+using sockettest::PumpFor;
 
 struct Received {
     int slot, type;
     std::vector<BYTE> bytes;
 };
 
+// The main window as the notification window sees it: WM_SERVER_PACKET arrives here, and what it is
+// asked to do (and every message box shown meanwhile) is recorded in order.
+class MainWindow : public CWnd, public ISockCmndHost {
+public:
+    bool exitNow = false, closing = false;
+    std::vector<std::string> calls;
+    std::vector<Received> got;
+    std::function<void(const Received&)> onPacket;
+
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+    {
+        if (m != WM_SERVER_PACKET) return CWnd::WindowProc(m, w, l);
+        auto* msg = reinterpret_cast<ServerPacketMsg*>(w);
+        got.push_back({msg->slot, msg->type, std::vector<BYTE>(msg->bytes, msg->bytes + msg->length)});
+        if (onPacket) onPacket(got.back());
+        return 1;
+    }
+
+    bool IsExitNow() override { return exitNow; }
+    void SetExitNow() override { exitNow = true; }
+    bool IsClosing() override { return closing; }
+    void ChangeView(int v) override { calls.push_back("view " + std::to_string(v)); }
+    void OnCancel() override { calls.push_back("cancel"); }
+    void EnableConnectCancel() override { calls.push_back("enable cancel"); }
+    void CancelConnectBox() override { calls.push_back("cancel connect box"); }
+};
+
+// The notification window, counting what reaches it.
+class CountingSockCmnd : public CSockCmnd {
+public:
+    std::map<UINT, int> counts;
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+    {
+        ++counts[m];
+        return CSockCmnd::WindowProc(m, w, l);
+    }
+};
+
 class SockCmndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mainWnd = windows.Create([this](UINT m, WPARAM w, LPARAM) {
-            if (m != WM_SERVER_PACKET) return LRESULT{0};
-            auto* msg = reinterpret_cast<ServerPacketMsg*>(w);
-            got.push_back({msg->slot, msg->type, std::vector<BYTE>(msg->bytes, msg->bytes + msg->length)});
-            if (onPacket) onPacket(got.back());
-            return LRESULT{1};
-        });
-        ASSERT_TRUE(cmnd.Create(mainWnd, &host));
+        ResetGlobalsForTests();
+        g_RequestPending = 1;
+        boxes.onBox = [this](const testsupport::RecordedBox& b) {
+            main.calls.push_back(b.caption == "알림" ? "warning " + b.text + " / " + b.caption : "box " + b.text);
+        };
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr));
+        ASSERT_TRUE(cmnd.Create(&main, &main));
     }
-    void TearDown() override { g_SockMan.CloseAll(); }
+    void TearDown() override
+    {
+        g_SockMan.CloseAll();
+        platform::ResetWindowsForTests();
+        ResetGlobalsForTests();
+    }
 
     int Connect(int port) { return g_SockMan.Connect("127.0.0.1", static_cast<UINT>(port)); }
+    LRESULT Notify(UINT msg, int slot, LPARAM id) { return ::SendMessage(cmnd.m_hWnd, msg, static_cast<WPARAM>(slot), id); }
+    // Whether the notification window's reactions posted WM_QUIT (taken out of the queue).
+    static bool TakeQuit()
+    {
+        platform::RunUntilIdle();
+        const bool quit = platform::QuitPending();
+        platform::ClearQuit();
+        return quit;
+    }
 
     // Parses a received message as a notice; its text, or "<bad>".
     static std::string NoticeText(Received r)
@@ -91,16 +114,26 @@ protected:
         return Wire(n);
     }
 
-    FakeWindows windows;
-    FakeHost host;
-    CSockCmnd cmnd;
-    HWND mainWnd = nullptr;
-    std::vector<Received> got;
-    std::function<void(const Received&)> onPacket;
+    testsupport::BoxRecorder boxes;
+    MainWindow main;
+    CountingSockCmnd cmnd;
+    std::vector<Received>& got = main.got;
+    std::function<void(const Received&)>& onPacket = main.onPacket;
     DWORD peerSeq = 0;
 };
 
 }  // namespace
+
+TEST_F(SockCmndTest, IsAnInvisibleChildOfTheMainWindowAndOwnsTheConnections)
+{
+    EXPECT_EQ(::GetParent(cmnd.m_hWnd), main.m_hWnd);
+    EXPECT_EQ(::GetDlgItem(main.m_hWnd, CSockCmnd::kControlId), cmnd.m_hWnd);
+    EXPECT_EQ(cmnd.GetStyle() & (WS_VISIBLE | WS_CHILD), static_cast<DWORD>(WS_CHILD));
+    CRect r;
+    cmnd.GetWindowRect(&r);
+    EXPECT_TRUE(r.IsRectEmpty());
+    EXPECT_EQ(g_SockMan.GetOwner(), cmnd.m_hWnd);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Framing on a connection the test drives.
@@ -110,14 +143,14 @@ TEST_F(SockCmndTest, TwoWholeMessagesAndTenBytesOfAThird)
     LoopbackPeer peer;
     int slot = Connect(peer.Port());
     int conn = -1;
-    ASSERT_TRUE(windows.Pump([&] { return (conn = conn < 0 ? peer.Accept() : conn) >= 0; }));
+    ASSERT_TRUE(Pump([&] { return (conn = conn < 0 ? peer.Accept() : conn) >= 0; }));
     auto a = Notice("one"), b = Notice("two"), c = Notice("three");
     std::vector<BYTE> chunk = a;
     chunk.insert(chunk.end(), b.begin(), b.end());
     chunk.insert(chunk.end(), c.begin(), c.begin() + 10);
     peer.Write(conn, chunk);
-    ASSERT_TRUE(windows.Pump([&] { return got.size() >= 2; }));
-    windows.PumpFor(20);
+    ASSERT_TRUE(Pump([&] { return got.size() >= 2; }));
+    PumpFor(20);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].slot, slot);
     EXPECT_EQ(got[0].type, SV_NOTICE);
@@ -125,7 +158,7 @@ TEST_F(SockCmndTest, TwoWholeMessagesAndTenBytesOfAThird)
     EXPECT_EQ(NoticeText(got[1]), "two");
     EXPECT_EQ(g_SockMan.GetSocket(slot)->m_RecvBuf.GetUsed(), 10);
     peer.Write(conn, std::vector<BYTE>(c.begin() + 10, c.end()));
-    ASSERT_TRUE(windows.Pump([&] { return got.size() == 3; }));
+    ASSERT_TRUE(Pump([&] { return got.size() == 3; }));
     EXPECT_EQ(NoticeText(got[2]), "three");
 }
 
@@ -136,7 +169,7 @@ TEST_F(SockCmndTest, HandlerThatClosesTheConnectionStopsTheFraming)
         LoopbackPeer peer;
         int slot = Connect(peer.Port());
         int conn = -1;
-        ASSERT_TRUE(windows.Pump([&] { return (conn = conn < 0 ? peer.Accept() : conn) >= 0; }));
+        ASSERT_TRUE(Pump([&] { return (conn = conn < 0 ? peer.Accept() : conn) >= 0; }));
         onPacket = [&](const Received& r) {
             g_SockMan.CloseSocket(r.slot);  // as the dispatcher closes the master after the login
             if (reopen) {
@@ -146,8 +179,8 @@ TEST_F(SockCmndTest, HandlerThatClosesTheConnectionStopsTheFraming)
         auto a = Notice("first"), b = Notice("second");
         a.insert(a.end(), b.begin(), b.end());
         peer.Write(conn, a);
-        ASSERT_TRUE(windows.Pump([&] { return !got.empty(); }));
-        windows.PumpFor(30);
+        ASSERT_TRUE(Pump([&] { return !got.empty(); }));
+        PumpFor(30);
         EXPECT_EQ(got.size(), 1u) << (reopen ? "closed and reopened" : "closed");
         onPacket = nullptr;
         g_SockMan.CloseAll();
@@ -161,7 +194,7 @@ TEST_F(SockCmndTest, NestedReceiveDeliversEveryMessageOnce)
     LoopbackPeer peer;
     Connect(peer.Port());
     int conn = -1;
-    ASSERT_TRUE(windows.Pump([&] { return (conn = conn < 0 ? peer.Accept() : conn) >= 0; }));
+    ASSERT_TRUE(Pump([&] { return (conn = conn < 0 ? peer.Accept() : conn) >= 0; }));
     bool nested = false;
     onPacket = [&](const Received& r) {
         if (NoticeText(r) != "modal" || nested) {
@@ -172,13 +205,13 @@ TEST_F(SockCmndTest, NestedReceiveDeliversEveryMessageOnce)
         auto last = Notice("after");
         more.insert(more.end(), last.begin(), last.end());
         peer.Write(conn, more);
-        windows.Pump([&] { return got.size() >= 4; }, 2000);  // the box's own loop
+        Pump([&] { return got.size() >= 4; }, 2000);  // the box's own loop
     };
     auto a = Notice("modal"), b = Notice("queued");
     a.insert(a.end(), b.begin(), b.end());
     peer.Write(conn, a);
-    ASSERT_TRUE(windows.Pump([&] { return got.size() >= 4; }));
-    windows.PumpFor(20);
+    ASSERT_TRUE(Pump([&] { return got.size() >= 4; }));
+    PumpFor(20);
     std::vector<std::string> texts;
     for (auto& r : got) texts.push_back(NoticeText(r));
     EXPECT_EQ(texts, (std::vector<std::string>{"modal", "queued", "inside", "after"}));
@@ -191,15 +224,16 @@ TEST_F(SockCmndTest, StaleNoticesAreIgnored)
     LPARAM old = g_SockMan.GetSocket(slot)->NoticeId();
     g_SockMan.CloseSocket(slot);
     ASSERT_EQ(Connect(peer.Port()), slot);
-    host.state = CS_LOBBY;
-    host.gameSock = slot;
-    cmnd.WindowProc(WM_SOCKET_CLOSE, static_cast<WPARAM>(slot), old);
-    cmnd.WindowProc(WM_SOCKET_CONNECT_FAIL, static_cast<WPARAM>(slot), old);
-    cmnd.WindowProc(WM_SOCKET_RECEIVE, static_cast<WPARAM>(slot), old);
+    g_ClientState = CS_LOBBY;
+    g_GameSock = slot;
+    Notify(WM_SOCKET_CLOSE, slot, old);
+    Notify(WM_SOCKET_CONNECT_FAIL, slot, old);
+    Notify(WM_SOCKET_RECEIVE, slot, old);
     EXPECT_NE(g_SockMan.GetSocket(slot), nullptr) << "a late notice must not act on the newer connection";
-    EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(host.gameSock, slot);
-    cmnd.WindowProc(WM_SOCKET_CLOSE, 21, 0);  // outside the table
+    EXPECT_TRUE(main.calls.empty());
+    EXPECT_EQ(g_GameSock, slot);
+    Notify(WM_SOCKET_CLOSE, 21, 0);  // outside the table
+    EXPECT_FALSE(TakeQuit());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -213,37 +247,48 @@ TEST_F(SockCmndTest, LostConnectionByPhase)
         bool master;  // the lost slot is the master's (else the game's)
         bool closing, exitNow;
         std::vector<std::string> calls;
+        bool quit;  // WM_QUIT posted to the main window
         bool allClosed;
     } cases[] = {
         {"master lost before a game server", CS_MASTER, true, false, false,
-         {"box 메인 서버와의 접속이 끊어졌습니다", "view 0", "cancel"}, true},
-        {"master lost while already quitting", CS_MASTER, true, false, true, {"view 0", "cancel"}, true},
-        {"master lost after the login", CS_LOBBY, true, false, false, {}, false},
+         {"box 메인 서버와의 접속이 끊어졌습니다", "view 0", "cancel"}, false, true},
+        {"master lost while already quitting", CS_MASTER, true, false, true, {"view 0", "cancel"}, false, true},
+        {"master lost after the login", CS_LOBBY, true, false, false, {}, false, false},
         {"game lost in the lobby", CS_LOBBY, false, false, false,
-         {"warning 게임 서버와의 접속이 끊어졌습니다 / 알림", "view 0", "quit", "cancel"}, true},
+         {"warning 게임 서버와의 접속이 끊어졌습니다 / 알림", "view 0", "cancel"}, true, true},
         {"game lost in a room", CS_ROOM, false, false, false,
-         {"warning 게임 서버와의 접속이 끊어졌습니다 / 알림", "view 0", "quit", "cancel"}, true},
+         {"warning 게임 서버와의 접속이 끊어졌습니다 / 알림", "view 0", "cancel"}, true, true},
         {"game lost on the channel screen", CS_CHANNEL_SELECT, false, false, false,
-         {"warning 게임 서버와의 접속이 끊어졌습니다 / 알림", "view 0", "quit", "cancel"}, true},
-        {"game lost while the exit is under way", CS_LOBBY, false, true, false, {"cancel"}, true},
-        {"game lost during the login", CS_LOGIN, false, false, false, {"enable cancel"}, true},
+         {"warning 게임 서버와의 접속이 끊어졌습니다 / 알림", "view 0", "cancel"}, true, true},
+        {"game lost while the exit is under way", CS_LOBBY, false, true, false, {"cancel"}, false, true},
+        {"game lost during the login", CS_LOGIN, false, false, false, {"enable cancel"}, false, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         LoopbackPeer peer;
-        host = FakeHost{};
-        host.state = c.state;
-        host.closing = c.closing;
-        host.exitNow = c.exitNow;
-        host.masterSock = Connect(peer.Port());
-        host.gameSock = Connect(peer.Port());
-        const int lost = c.master ? host.masterSock : host.gameSock;
-        const int other = c.master ? host.gameSock : host.masterSock;
-        cmnd.WindowProc(WM_SOCKET_CLOSE, static_cast<WPARAM>(lost), g_SockMan.GetSocket(lost)->NoticeId());
-        EXPECT_EQ(host.calls, c.calls) << c.what;
-        EXPECT_EQ(g_SockMan.GetSocket(lost), nullptr) << c.what;
-        EXPECT_EQ(g_SockMan.GetSocket(other) == nullptr, c.allClosed) << c.what;
-        EXPECT_EQ(c.master ? host.masterSock : host.gameSock, -1) << c.what;
-        EXPECT_EQ(host.exitNow, c.exitNow || (!c.master && c.state >= CS_CHANNEL_SELECT)) << c.what;
+        main.calls.clear();
+        boxes.boxes.clear();
+        main.closing = c.closing;
+        main.exitNow = c.exitNow;
+        g_ClientState = static_cast<ClientState>(c.state);
+        g_MasterSock = Connect(peer.Port());
+        g_GameSock = Connect(peer.Port());
+        const int lost = c.master ? g_MasterSock : g_GameSock;
+        const int other = c.master ? g_GameSock : g_MasterSock;
+        Notify(WM_SOCKET_CLOSE, lost, g_SockMan.GetSocket(lost)->NoticeId());
+        EXPECT_EQ(main.calls, c.calls);
+        EXPECT_EQ(TakeQuit(), c.quit);
+        EXPECT_EQ(g_SockMan.GetSocket(lost), nullptr);
+        EXPECT_EQ(g_SockMan.GetSocket(other) == nullptr, c.allClosed);
+        EXPECT_EQ(c.master ? g_MasterSock : g_GameSock, -1);
+        EXPECT_EQ(main.exitNow, c.exitNow || (!c.master && c.state >= CS_CHANNEL_SELECT));
+        if (c.quit) {
+            EXPECT_EQ(g_ClientState, CS_MASTER);
+            // The warning is the system's box, owned by the main window.
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].owner, main.m_hWnd);
+            EXPECT_EQ(boxes.boxes[0].type, MB_OK | MB_ICONWARNING);
+        }
         g_SockMan.CloseAll();
     }
 }
@@ -265,22 +310,26 @@ TEST_F(SockCmndTest, FailedConnectByPhase)
         {"game slot in the master phase", CS_MASTER, false, 0, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         LoopbackPeer peer;
-        host = FakeHost{};
-        host.state = c.state;
-        host.relogin = c.relogin;
+        ResetGlobalsForTests();
+        g_RequestPending = 1;
+        main.calls.clear();
+        main.exitNow = false;
+        g_ClientState = static_cast<ClientState>(c.state);
+        g_Relogin = c.relogin;
         int slot = Connect(peer.Port());
-        (c.master ? host.masterSock : host.gameSock) = slot;
-        cmnd.WindowProc(WM_SOCKET_CONNECT_FAIL, static_cast<WPARAM>(slot), g_SockMan.GetSocket(slot)->NoticeId());
-        EXPECT_EQ(host.calls, c.calls) << c.what;
-        EXPECT_EQ(g_SockMan.GetSocket(slot), nullptr) << c.what;
+        (c.master ? g_MasterSock : g_GameSock) = slot;
+        Notify(WM_SOCKET_CONNECT_FAIL, slot, g_SockMan.GetSocket(slot)->NoticeId());
+        EXPECT_EQ(main.calls, c.calls);
+        EXPECT_EQ(g_SockMan.GetSocket(slot), nullptr);
         if (!c.calls.empty()) {
-            EXPECT_EQ(host.state, CS_MASTER) << c.what;
-            EXPECT_EQ(host.requestPending, 0) << c.what;
+            EXPECT_EQ(g_ClientState, CS_MASTER);
+            EXPECT_EQ(g_RequestPending, 0);
         }
         if (c.relogin) {
-            EXPECT_EQ(host.relogin, 0);
-            EXPECT_TRUE(host.exitNow);
+            EXPECT_EQ(g_Relogin, 0);
+            EXPECT_TRUE(main.exitNow);
         }
         g_SockMan.CloseAll();
     }
@@ -293,7 +342,7 @@ TEST_F(SockCmndTest, ConversationWithTheTestServer)
 {
     for (const char* scenario : {"echo", "bytewise"}) {
         got.clear();
-        windows.sentCount.clear();
+        cmnd.counts.clear();
         TestServerProcess server(scenario);
         ASSERT_GT(server.Port(), 0) << scenario;
         int slot = Connect(server.Port());
@@ -305,7 +354,7 @@ TEST_F(SockCmndTest, ConversationWithTheTestServer)
         CKeepAlivePacket k;
         k.Build();
         g_SockMan.Send(slot, k.m_Buffer, k.GetSize());
-        ASSERT_TRUE(windows.Pump([&] { return got.size() >= 3; }, 10000)) << scenario << " got " << got.size();
+        ASSERT_TRUE(Pump([&] { return got.size() >= 3; }, 10000)) << scenario << " got " << got.size();
         CMasterVersionPacket v;
         ASSERT_EQ(got[0].type, SV_MASTER_VERSION);
         ASSERT_TRUE(v.Parse(got[0].bytes.data(), static_cast<int>(got[0].bytes.size())));
@@ -315,7 +364,7 @@ TEST_F(SockCmndTest, ConversationWithTheTestServer)
         if (std::string(scenario) == "bytewise") {
             size_t bytes = 0;
             for (auto& r : got) bytes += r.bytes.size();
-            EXPECT_GT(windows.sentCount[WM_SOCKET_RECEIVE], 12) << "the messages came in pieces (" << bytes << " bytes)";
+            EXPECT_GT(cmnd.counts[WM_SOCKET_RECEIVE], 12) << "the messages came in pieces (" << bytes << " bytes)";
         }
         g_SockMan.CloseAll();
     }
@@ -326,7 +375,7 @@ TEST_F(SockCmndTest, GarbageAroundMessagesLosesNone)
     TestServerProcess server("garbage");
     ASSERT_GT(server.Port(), 0);
     Connect(server.Port());
-    ASSERT_TRUE(windows.Pump([&] {
+    ASSERT_TRUE(Pump([&] {
         for (auto& r : got)
             if (NoticeText(r) == "after the garbage") return true;
         return false;
@@ -347,27 +396,27 @@ TEST_F(SockCmndTest, PeerLastMessageBeforeItClosesIsDelivered)
 {
     TestServerProcess server("refuse-close");
     ASSERT_GT(server.Port(), 0);
-    host.state = CS_MASTER;
-    host.masterSock = Connect(server.Port());
-    ASSERT_TRUE(windows.Pump([&] { return !host.calls.empty(); }, 10000));
+    g_ClientState = CS_MASTER;
+    g_MasterSock = Connect(server.Port());
+    ASSERT_TRUE(Pump([&] { return !main.calls.empty(); }, 10000));
     ASSERT_EQ(got.size(), 1u);
     CMasterRefusePacket r;
     ASSERT_TRUE(r.Parse(got[0].bytes.data(), static_cast<int>(got[0].bytes.size())));
     EXPECT_EQ(r.m_Text, "closed for maintenance");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"box 메인 서버와의 접속이 끊어졌습니다", "view 0", "cancel"}));
-    EXPECT_EQ(host.masterSock, -1);
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"box 메인 서버와의 접속이 끊어졌습니다", "view 0", "cancel"}));
+    EXPECT_EQ(g_MasterSock, -1);
 }
 
 TEST_F(SockCmndTest, CloseInTheMiddleOfAMessage)
 {
     TestServerProcess server("close-midmessage");
     ASSERT_GT(server.Port(), 0);
-    host.state = CS_LOGIN;
-    host.gameSock = Connect(server.Port());
-    ASSERT_TRUE(windows.Pump([&] { return !host.calls.empty(); }, 10000));
+    g_ClientState = CS_LOGIN;
+    g_GameSock = Connect(server.Port());
+    ASSERT_TRUE(Pump([&] { return !main.calls.empty(); }, 10000));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(NoticeText(got[0]), "whole");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"enable cancel"}));
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"enable cancel"}));
     EXPECT_EQ(g_SockMan.GetSocket(0), nullptr);
 }
 
@@ -375,12 +424,13 @@ TEST_F(SockCmndTest, MessageLongerThanTheBufferEndsTheConnection)
 {
     TestServerProcess server("oversized");
     ASSERT_GT(server.Port(), 0);
-    host.state = CS_LOBBY;
-    host.gameSock = Connect(server.Port());
-    ASSERT_TRUE(windows.Pump([&] { return !host.calls.empty(); }, 10000));
+    g_ClientState = CS_LOBBY;
+    g_GameSock = Connect(server.Port());
+    ASSERT_TRUE(Pump([&] { return !main.calls.empty(); }, 10000));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, SV_MASTER_VERSION);
-    EXPECT_EQ(host.calls.back(), "cancel");
+    EXPECT_EQ(main.calls.back(), "cancel");
+    EXPECT_TRUE(TakeQuit());
 }
 
 // The road from the master to the lobby, with the master's connection closed from inside the
@@ -390,7 +440,7 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
     std::string log = std::string(LUMO_RUN_DIR) + "/testserver-road-" + std::to_string(getpid()) + ".log";
     TestServerProcess server("master", log);
     ASSERT_GT(server.Port(), 0);
-    host.masterSock = Connect(server.Port());
+    g_MasterSock = Connect(server.Port());
     bool lobby = false;
     onPacket = [&](const Received& r) {
         BYTE* b = const_cast<BYTE*>(r.bytes.data());
@@ -405,13 +455,13 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
         case SV_GAMESERVER_ADDR: {
             CGameServerAddrPacket a;
             ASSERT_TRUE(a.Parse(b, n));
-            host.state = CS_LOGIN;
-            host.gameSock = Connect(a.m_Addr.port);
+            g_ClientState = CS_LOGIN;
+            g_GameSock = Connect(a.m_Addr.port);
             break;
         }
         case SV_VERSION: {
             LoginRequest req{};
-            CDataSock* s = g_SockMan.GetSocket(host.gameSock);
+            CDataSock* s = g_SockMan.GetSocket(g_GameSock);
             CopyTextTrunc(req.serverAddr, s->m_PeerAddress);
             CopyTextTrunc(req.localAddr, g_SockMan.GetLocalAddress());
             req.port = static_cast<int32_t>(s->m_PeerPort) + 20000;
@@ -424,15 +474,15 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
             CLoginOkPacket p;
             ASSERT_TRUE(p.Parse(b, n));
             EXPECT_EQ(FieldText(p.m_Accepted.info.userId), "tester");
-            g_SockMan.CloseSocket(host.masterSock);
-            host.masterSock = -1;
-            host.state = CS_LOBBY;
+            g_SockMan.CloseSocket(g_MasterSock);
+            g_MasterSock = -1;
+            g_ClientState = CS_LOBBY;
             CRoomListReqPacket rooms;
             rooms.Build();
-            g_SockMan.Send(host.gameSock, rooms.m_Buffer, rooms.GetSize());
+            g_SockMan.Send(g_GameSock, rooms.m_Buffer, rooms.GetSize());
             CUserListReqPacket users;
             users.Build();
-            g_SockMan.Send(host.gameSock, users.m_Buffer, users.GetSize());
+            g_SockMan.Send(g_GameSock, users.m_Buffer, users.GetSize());
             break;
         }
         case SV_USER_LIST: {
@@ -440,18 +490,19 @@ TEST_F(SockCmndTest, FromTheMasterToTheGameServer)
             ASSERT_TRUE(p.Parse(b, n));
             ASSERT_EQ(p.m_Users.size(), 1u);
             lobby = true;
+            // The exit path: closing first, then the logout; the server answers by closing.
+            main.closing = true;
             CLogoutPacket bye;
             bye.Build(1, "tester");
-            g_SockMan.Send(host.gameSock, bye.m_Buffer, bye.GetSize());
+            g_SockMan.Send(g_GameSock, bye.m_Buffer, bye.GetSize());
             break;
         }
         }
     };
-    ASSERT_TRUE(windows.Pump([&] { return lobby; }, 10000));
-    // The server closes the game connection after the logout; the exit is under way.
-    host.closing = true;
-    ASSERT_TRUE(windows.Pump([&] { return !host.calls.empty(); }, 10000));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"cancel"}));
+    ASSERT_TRUE(Pump([&] { return lobby; }, 10000));
+    // The server closes the game connection after the logout.
+    ASSERT_TRUE(Pump([&] { return !main.calls.empty(); }, 10000));
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"cancel"}));
     std::vector<int> types;
     for (auto& r : got) types.push_back(r.type);
     EXPECT_EQ(types, (std::vector<int>{SV_MASTER_VERSION, SV_GAMESERVER_ADDR, SV_VERSION, SV_LOGIN_INFO, SV_LOGIN_OK,

@@ -1,13 +1,21 @@
 // The socket manager and its connections over real loopback TCP, with a peer the test drives.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "core/PacketFramer.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
-#include "tests/support/FakeWindows.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/SocketLoop.h"
 
 namespace {
+
+using sockettest::Pump;
+using sockettest::PumpFor;
 
 struct Notice {
     UINT msg;
@@ -17,16 +25,24 @@ struct Notice {
 
 class SockManTest : public ::testing::Test {
 protected:
+    // The owner of the notices: a hidden window that records them.
     void SetUp() override
     {
-        owner = windows.Create([this](UINT m, WPARAM w, LPARAM l) {
+        ownerWnd.onMessage = [this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m < WM_SOCKET_ACCEPT || m > WM_SOCKET_CONNECT_FAIL) return -12345;
             notices.push_back({m, static_cast<int>(w), l});
             if (m == WM_SOCKET_RECEIVE && onReceive) onReceive(static_cast<int>(w), l);
-            return LRESULT{0};
-        });
+            return 0;
+        };
+        ASSERT_TRUE(ownerWnd.CreateTop(0, 0, 0, 0, WS_POPUP));
+        owner = ownerWnd.m_hWnd;
         g_SockMan.SetOwner(owner);
     }
-    void TearDown() override { g_SockMan.CloseAll(); }
+    void TearDown() override
+    {
+        g_SockMan.CloseAll();
+        platform::ResetWindowsForTests();
+    }
 
     int Count(UINT msg, int slot = -1) const
     {
@@ -41,7 +57,7 @@ protected:
         int slot = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port()));
         EXPECT_GE(slot, 0);
         conn = -1;
-        EXPECT_TRUE(windows.Pump([&] {
+        EXPECT_TRUE(Pump([&] {
             if (conn < 0) conn = peer.Accept();
             return conn >= 0 && Count(WM_SOCKET_CONNECT, slot) > 0;
         }));
@@ -71,7 +87,8 @@ protected:
         return seqs;
     }
 
-    FakeWindows windows;
+    testsupport::BoxRecorder boxes;
+    RecordingWnd ownerWnd;
     LoopbackPeer peer;
     HWND owner = nullptr;
     std::vector<Notice> notices;
@@ -93,7 +110,7 @@ TEST_F(SockManTest, SequenceStartsAtOnePerConnectionAndMessagesQueueWhileConnect
     g_SockMan.Send(slotB, msg.data(), static_cast<int>(msg.size()));
     std::vector<BYTE> a, b;
     int ca = -1, cb = -1;
-    ASSERT_TRUE(windows.Pump([&] {
+    ASSERT_TRUE(Pump([&] {
         if (ca < 0) ca = peer.Accept();
         else if (cb < 0) cb = peer.Accept();
         if (ca >= 0) peer.Read(ca, a);
@@ -132,7 +149,7 @@ TEST_F(SockManTest, AllSlotsInUse)
 {
     for (int i = 0; i < CSockMan::kSlots; ++i) ASSERT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), i);
     EXPECT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), -1);
-    EXPECT_TRUE(windows.boxes.empty()) << "no message box for a full table";
+    EXPECT_TRUE(boxes.boxes.empty()) << "no message box for a full table";
     EXPECT_TRUE(g_SockMan.CloseSocket(7));
     EXPECT_FALSE(g_SockMan.CloseSocket(7));
     EXPECT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), 7);
@@ -153,7 +170,7 @@ TEST_F(SockManTest, MessageThatDoesNotFitLosesTheConnectionOnce)
     auto msg = KeepAlive();
     g_SockMan.Send(slot, msg.data(), static_cast<int>(msg.size()));
     s->Lose();
-    windows.PumpFor(20);
+    PumpFor(20);
     EXPECT_EQ(Count(WM_SOCKET_CLOSE, slot), 1);
     EXPECT_EQ(g_SockMan.GetSocket(slot), s) << "the layer never deletes a connection by itself";
 }
@@ -180,7 +197,7 @@ TEST_F(SockManTest, PartialSendsKeepTheTailInOrder)
     ++sent;
     ASSERT_EQ(s->m_Connected, 1);
     std::vector<BYTE> got;
-    ASSERT_TRUE(windows.Pump([&] {
+    ASSERT_TRUE(Pump([&] {
         peer.Read(conn, got);
         return s->m_SendBuf.GetUsed() == 0 && got.size() == static_cast<size_t>(sent) * p.GetSize();
     }, 10000));
@@ -194,7 +211,7 @@ TEST_F(SockManTest, CloseSocketReportsNothing)
     int conn;
     int slot = ConnectAndAccept(conn);
     EXPECT_TRUE(g_SockMan.CloseSocket(slot));
-    windows.PumpFor(20);
+    PumpFor(20);
     EXPECT_EQ(Count(WM_SOCKET_CLOSE), 0);
 }
 
@@ -210,9 +227,9 @@ TEST_F(SockManTest, PeerCloseIsReportedOnceAfterItsLastBytes)
     onReceive = [&](int s, LPARAM) { received += g_SockMan.Receive(s); };
     peer.Write(conn, bytes);
     peer.Close(conn);
-    ASSERT_TRUE(windows.Pump([&] { return Count(WM_SOCKET_CLOSE, slot) > 0; }));
+    ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_CLOSE, slot) > 0; }));
     EXPECT_EQ(received, 20) << "the bytes sent before the close are read first";
-    windows.PumpFor(30);
+    PumpFor(30);
     EXPECT_EQ(Count(WM_SOCKET_CLOSE, slot), 1);
     EXPECT_EQ(g_SockMan.RequestClose(slot), FALSE) << "already reported";
 }
@@ -223,7 +240,7 @@ TEST_F(SockManTest, FullReceiveBufferLosesTheConnection)
     int slot = ConnectAndAccept(conn);
     onReceive = [&](int s, LPARAM) { g_SockMan.Receive(s); };  // reads, never frames
     peer.Write(conn, std::vector<BYTE>(SOCK_BUFFER_SIZE + 100, 'x'));
-    ASSERT_TRUE(windows.Pump([&] { return Count(WM_SOCKET_CLOSE, slot) > 0; }));
+    ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_CLOSE, slot) > 0; }));
     EXPECT_EQ(g_SockMan.GetSocket(slot)->m_RecvBuf.GetUsed(), SOCK_BUFFER_SIZE);
 }
 
@@ -234,12 +251,12 @@ TEST_F(SockManTest, RefusedConnectIsReported)
     int slot = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(port));
     if (slot < 0) {
         // Refused at once: shown in the application's message box, the slot is already free.
-        ASSERT_EQ(windows.boxes.size(), 1u);
-        EXPECT_NE(windows.boxes[0].find("CDataSock::Connect() error"), std::string::npos);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find("CDataSock::Connect() error"), std::string::npos);
     } else {
-        ASSERT_TRUE(windows.Pump([&] { return Count(WM_SOCKET_CONNECT_FAIL, slot) > 0; }));
+        ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_CONNECT_FAIL, slot) > 0; }));
         EXPECT_NE(g_SockMan.GetSocket(slot)->m_ErrorText.find("CDataSock::OnConnect() error"), std::string::npos);
-        EXPECT_TRUE(windows.boxes.empty());
+        EXPECT_TRUE(boxes.boxes.empty());
     }
     EXPECT_EQ(Count(WM_SOCKET_CONNECT), 0);
 }
@@ -247,13 +264,20 @@ TEST_F(SockManTest, RefusedConnectIsReported)
 TEST_F(SockManTest, UnknownHostFailsAtOnce)
 {
     // An empty name fails the look-up without asking any name server.
+    // The failure is shown while its notice waits in the queue, so the box's own loop delivers it.
+    std::vector<Notice> duringBox;
+    boxes.onBox = [&](const testsupport::RecordedBox&) {
+        platform::RunUntilIdle();
+        duringBox = notices;
+    };
     EXPECT_EQ(g_SockMan.Connect("", 7000), -1);
-    ASSERT_EQ(windows.boxes.size(), 1u);
-    EXPECT_NE(windows.boxes[0].find("(Socket ID=0)"), std::string::npos);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("(Socket ID=0)"), std::string::npos);
     EXPECT_EQ(g_SockMan.GetSocket(0), nullptr);
-    // The failure notice it posted names a connection that no longer exists.
-    ASSERT_EQ(windows.posted.size(), 1u);
-    EXPECT_EQ(windows.posted[0].msg, WM_SOCKET_CONNECT_FAIL);
+    // The failure notice names a connection that no longer exists.
+    ASSERT_EQ(duringBox.size(), 1u);
+    EXPECT_EQ(duringBox[0].msg, WM_SOCKET_CONNECT_FAIL);
+    EXPECT_EQ(g_SockMan.GetSocket(0, duringBox[0].id), nullptr);
 }
 
 TEST_F(SockManTest, NoticesNameTheirConnection)
@@ -273,4 +297,21 @@ TEST_F(SockManTest, LocalAddressIsKnown)
 {
     EXPECT_FALSE(g_SockMan.GetLocalAddress().empty()) << g_SockMan.GetErrorText();
     EXPECT_FALSE(g_SockMan.GetHostName().empty());
+}
+
+// A connection still open when the process ends is closed by g_SockMan's destructor, which runs after
+// the static objects made later than it; the loop's list of wait sources must still be there.
+TEST(SockManAtExit, AnOpenConnectionClosesCleanlyWhenTheProcessEnds)
+{
+    LoopbackPeer peer;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int slot = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port()));
+        std::exit(slot >= 0 ? 0 : 3);  // runs the exit-time destructors
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -1,6 +1,6 @@
 #include "media/Music.h"
-#include "platform/sound/Hooks.h"
 #include "platform/sound/Mci.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/sound/SoundFixtures.h"
 
 using namespace soundtest;
@@ -8,26 +8,31 @@ using platform::sound::SoundEvent;
 
 namespace {
 
-std::vector<std::pair<WPARAM, HWND>> g_Notices;
-
 class MusicTest : public SoundTest {
 protected:
+    // The notification window: a hidden window that records the notices delivered to it.
     void SetUp() override
     {
         SoundTest::SetUp();
-        g_Notices.clear();
-        platform::sound::WindowHooks h;
-        h.post = [](HWND w, UINT msg, WPARAM code, LPARAM) -> BOOL {
-            if (msg == MM_MCINOTIFY) g_Notices.emplace_back(code, w);
-            return TRUE;
+        notified.onMessage = [this](UINT msg, WPARAM code, LPARAM) -> LRESULT {
+            if (msg != MM_MCINOTIFY) return -12345;
+            notices.emplace_back(code, notified.m_hWnd);
+            return 0;
         };
-        platform::sound::SetWindowHooks(h);
+        ASSERT_TRUE(notified.CreateTop(0, 0, 0, 0, WS_POPUP));
+        window = notified.m_hWnd;
         SetMusicFile(nullptr, nullptr);
     }
     void TearDown() override
     {
-        platform::sound::SetWindowHooks({});
+        platform::ResetWindowsForTests();
         SoundTest::TearDown();
+    }
+    // The notices posted so far, once the queue has delivered them.
+    const std::vector<std::pair<WPARAM, HWND>>& Notices()
+    {
+        platform::RunUntilIdle();
+        return notices;
     }
     static std::vector<std::string> Commands()
     {
@@ -37,7 +42,9 @@ protected:
     }
 
     TempDir dir;
-    HWND window = reinterpret_cast<HWND>(0x99);
+    RecordingWnd notified;
+    HWND window = nullptr;
+    std::vector<std::pair<WPARAM, HWND>> notices;
 };
 
 }  // namespace
@@ -66,17 +73,17 @@ TEST_F(MusicTest, PlaysAFileWithBlanksInItsPathAndLoopsOnlyOnSuccess)
     }
     platform::sound::ClearRecordedEvents();
     ASSERT_TRUE(platform::sound::CompleteMciPlay("MUSIC"));
-    ASSERT_EQ(g_Notices.size(), 1u);
-    EXPECT_EQ(g_Notices[0].first, MCI_NOTIFY_SUCCESSFUL);
-    EXPECT_EQ(g_Notices[0].second, window);
-    OnMusicNotify(g_Notices[0].first, 1);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(notices[0].first, MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(notices[0].second, window);
+    OnMusicNotify(notices[0].first, 1);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"play MUSIC from 0 notify"}));
 
     // "close all" ends the piece that was waiting for its end.
-    g_Notices.clear();
+    notices.clear();
     EXPECT_EQ(CloseAllMci(), 1);
-    ASSERT_EQ(g_Notices.size(), 1u);
-    EXPECT_EQ(g_Notices[0].first, MCI_NOTIFY_ABORTED);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(notices[0].first, MCI_NOTIFY_ABORTED);
     EXPECT_FALSE(platform::sound::IsMciPlaying("MUSIC"));
 
     // Without looping an end is only an end.
@@ -139,8 +146,8 @@ TEST_F(MusicTest, TheSequencerStandInAnswersAsTheSystemDoes)
     ASSERT_EQ(mciSendString("play MUSIC from 0 notify", nullptr, 0, window), 0u);
     ASSERT_EQ(mciSendString("play MUSIC from 0 notify", nullptr, 0, window), 0u);
     ASSERT_EQ(mciSendString("stop MUSIC", nullptr, 0, nullptr), 0u);
-    ASSERT_EQ(g_Notices.size(), 2u);
-    EXPECT_EQ(g_Notices[0].first, MCI_NOTIFY_SUPERSEDED);
-    EXPECT_EQ(g_Notices[1].first, MCI_NOTIFY_ABORTED);
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(notices[0].first, MCI_NOTIFY_SUPERSEDED);
+    EXPECT_EQ(notices[1].first, MCI_NOTIFY_ABORTED);
     EXPECT_FALSE(platform::sound::CompleteMciPlay("MUSIC"));
 }

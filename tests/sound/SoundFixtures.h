@@ -146,6 +146,10 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset()
     {
+        // The program holds the device through g_SoundDevice from start to exit, so a buffer that
+        // goes does not take the device with it; these tests run with the process's objects too.
+        xSound* volatile holder = &g_SoundDevice;
+        static_cast<void>(holder);
         xSound::ReleaseDevice();
         platform::sound::ResetForTests();
         xSound::SetMasterVolume(100);

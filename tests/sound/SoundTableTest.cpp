@@ -4,58 +4,16 @@
 #include "media/Music.h"
 #include "media/Sound.h"
 #include "platform/Platform.h"
-#include "platform/sound/Hooks.h"
 #include "platform/sound/Mci.h"
 #include "platform/sound/PlaySound.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/sound/SoundFixtures.h"
 
 using namespace soundtest;
 using platform::sound::FailPoint;
-using platform::sound::HiddenWindowSpec;
 using platform::sound::SoundEvent;
 
 namespace {
-
-// A window layer that records the notification window and delivers posted messages at once.
-struct FakeWindows {
-    static inline int created = 0;
-    static inline int destroyed = 0;
-    static inline int defaultCalls = 0;
-    static inline HiddenWindowSpec spec;
-    static inline std::string className, title;
-    static inline std::vector<WPARAM> posted;
-    static inline const HWND kWindow = reinterpret_cast<HWND>(0x4242);
-
-    static void Install()
-    {
-        created = destroyed = defaultCalls = 0;
-        spec = {};
-        posted.clear();
-        platform::sound::WindowHooks h;
-        h.createHidden = [](const HiddenWindowSpec& s) {
-            ++created;
-            spec = s;
-            className = s.className;
-            title = s.title;
-            return kWindow;
-        };
-        h.destroy = [](HWND) -> BOOL {
-            ++destroyed;
-            return TRUE;
-        };
-        h.defProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
-            ++defaultCalls;
-            return 0;
-        };
-        h.post = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> BOOL {
-            if (msg == MM_MCINOTIFY) posted.push_back(wp);
-            if (w == kWindow && spec.proc) spec.proc(w, msg, wp, lp);
-            return TRUE;
-        };
-        platform::sound::SetWindowHooks(h);
-    }
-    static void Remove() { platform::sound::SetWindowHooks({}); }
-};
 
 const char* const kSoundNames[] = {"start", "roomin", "win", "lose", "lumostone_sound2", "samsam",
                                    "timer1", "lobyexit", "timer2", "lumostone_sound1", "lobycheck", "char",
@@ -76,7 +34,8 @@ protected:
     void SetUp() override
     {
         SoundTest::SetUp();
-        FakeWindows::Install();
+        ASSERT_TRUE(ownerWnd.CreateTop(0, 0, 800, 600, WS_POPUP));
+        owner = ownerWnd.m_hWnd;
         // Each effect its own pitch and length, so plays can be told apart by their samples.
         for (int i = 0; i < 19; ++i)
             if (kSoundNames[i])
@@ -94,7 +53,7 @@ protected:
         sound.reset();
         cwd.reset();
         SetSoundCommonFolderSource(nullptr);
-        FakeWindows::Remove();
+        platform::ResetWindowsForTests();
         SoundTest::TearDown();
     }
     uint32_t SampleOf(int index) const { return platform::sound::SampleId(sound->m_Slots[index].m_Buffers[0]); }
@@ -102,8 +61,23 @@ protected:
     TempDir dir;
     std::unique_ptr<ScopedCurrentDir> cwd;
     std::unique_ptr<CSound> sound;
-    HWND owner = reinterpret_cast<HWND>(0x77);
+    RecordingWnd ownerWnd;  // the main window the table is started with
+    HWND owner = nullptr;
 };
+
+std::string ClassOf(HWND w)
+{
+    char name[64] = {};
+    ::GetClassName(w, name, sizeof name);
+    return name;
+}
+
+std::string TitleOf(HWND w)
+{
+    char title[64] = {};
+    ::GetWindowText(w, title, sizeof title);
+    return title;
+}
 
 }  // namespace
 
@@ -127,19 +101,27 @@ TEST_F(SoundTable, InitRegistersTheTableLoadsItAndMakesTheNotificationWindow)
         }
     }
 
-    ASSERT_EQ(FakeWindows::created, 1);
-    EXPECT_EQ(sound->m_NotifyWnd, FakeWindows::kWindow);
-    EXPECT_EQ(FakeWindows::className, "SockWindow");
-    EXPECT_EQ(FakeWindows::title, "Socket Window");
-    EXPECT_EQ(FakeWindows::spec.classStyle, 0x0003u);
-    EXPECT_EQ(FakeWindows::spec.windowExtraBytes, 4);
-    EXPECT_EQ(FakeWindows::spec.exStyle, 0x00000200u);
-    EXPECT_EQ(FakeWindows::spec.style, 0x00CF0000u);
-    EXPECT_EQ(FakeWindows::spec.width, 0);
-    EXPECT_EQ(FakeWindows::spec.parent, owner);
-    EXPECT_EQ(FakeWindows::spec.userData, reinterpret_cast<LONG_PTR>(sound.get()));
+    // The hidden music-notification window, of its own class, owned by the main window.
+    const HWND wnd = sound->m_NotifyWnd;
+    ASSERT_TRUE(::IsWindow(wnd));
+    EXPECT_EQ(ClassOf(wnd), "SockWindow");
+    EXPECT_EQ(TitleOf(wnd), "Socket Window");
+    WNDCLASS wc{};
+    ASSERT_TRUE(::GetClassInfo(nullptr, "SockWindow", &wc));
+    EXPECT_EQ(wc.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(wc.lpfnWndProc, &SoundNotifyWndProc);
+    EXPECT_EQ(static_cast<DWORD>(::GetWindowLongPtr(wnd, GWL_EXSTYLE)), WS_EX_CLIENTEDGE);
+    const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(wnd, GWL_STYLE));
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(style & (WS_CHILD | WS_POPUP | WS_VISIBLE), 0u);
+    EXPECT_FALSE(::IsWindowVisible(wnd));
+    EXPECT_EQ(::GetWindow(wnd, GW_OWNER), owner);
+    CRect r;
+    ::GetWindowRect(wnd, &r);
+    EXPECT_TRUE(r.IsRectEmpty());
+    EXPECT_EQ(::GetWindowLongPtr(wnd, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(sound.get()));
     EXPECT_EQ(sound->CreateNotifyWindow(owner), 1);
-    EXPECT_EQ(FakeWindows::created, 1);  // only one
+    EXPECT_EQ(sound->m_NotifyWnd, wnd);  // only one
 }
 
 TEST_F(SoundTable, AnEffectPlaysByItsIndexAtFullVolumeInTheCentre)
@@ -160,27 +142,27 @@ TEST_F(SoundTable, AnEffectPlaysByItsIndexAtFullVolumeInTheCentre)
     EXPECT_EQ(Events(SoundEvent::Kind::Play).at(0).flags, DSBPLAY_LOOPING);
 }
 
-TEST_F(SoundTable, TwoQuickPlaysOfOneEffectOverlapOnADuplicate)
+// Every effect has one copy: the click played twice in quick succession starts over rather than
+// sounding twice.
+TEST_F(SoundTable, PlayingAnEffectAgainWhileItSoundsRestartsIt)
 {
     ASSERT_EQ(sound->Init(owner), 1);
+    xSoundBuffer& slot = sound->m_Slots[16];
+    ASSERT_EQ(slot.m_Copies, 1);
     ASSERT_EQ(sound->Play(16, 0, 100), 1);
     platform::AdvanceClockRaw(30);
+    DWORD play = 0, write = 0;
+    ASSERT_EQ(slot.m_Buffers[0]->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_GT(play, 0u);
     ASSERT_EQ(sound->Play(16, 0, 100), 1);
-    xSoundBuffer& slot = sound->m_Slots[16];
     EXPECT_TRUE(IsPlaying(slot.m_Buffers[0]));
-    EXPECT_TRUE(IsPlaying(slot.m_Buffers[1]));
+    ASSERT_EQ(slot.m_Buffers[0]->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_EQ(play, 0u);
     auto plays = Events(SoundEvent::Kind::Play);
     ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].sample, plays[1].sample);
-    EXPECT_NE(plays[0].buffer, plays[1].buffer);
-    EXPECT_TRUE(Events(SoundEvent::Kind::Stop).empty());
-
-    // With every copy busy, the first copy starts over.
-    ASSERT_EQ(sound->Play(16, 0, 100), 1);
-    plays = Events(SoundEvent::Kind::Play);
-    ASSERT_EQ(plays.size(), 3u);
-    EXPECT_EQ(plays[2].buffer, plays[0].buffer);
-    EXPECT_EQ(plays[2].position, 0u);
+    EXPECT_EQ(plays[0].buffer, plays[1].buffer);
+    EXPECT_EQ(plays[1].position, 0u);
+    EXPECT_EQ(Events(SoundEvent::Kind::Stop).size(), 1u);
 }
 
 TEST_F(SoundTable, IndicesOutsideTheTableAndEmptySlots)
@@ -304,7 +286,6 @@ TEST_F(SoundTable, WithoutTheDeviceEffectsFallBackToTheSystemPlayer)
     ASSERT_EQ(sound->Init(owner), 0);
     EXPECT_EQ(sound->m_DeviceReady, 0);
     EXPECT_EQ(sound->m_NotifyWnd, nullptr);
-    EXPECT_EQ(FakeWindows::created, 0);
     EXPECT_EQ(sound->m_Files[16], ".\\Sound\\click.wav");  // registered for the fall-back
     EXPECT_EQ(sound->m_Slots[16].m_Buffers, nullptr);       // but nothing loaded
 
@@ -368,8 +349,6 @@ TEST_F(SoundTable, VolumeAndPanForAllSetCopyZeroOfEveryLoadedSlot)
         sound->m_Slots[i].m_Buffers[0]->GetPan(&p);
         EXPECT_EQ(v, -5000);
         EXPECT_EQ(p, -4000);
-        sound->m_Slots[i].m_Buffers[1]->GetVolume(&v);
-        EXPECT_EQ(v, 0);
     }
 }
 
@@ -377,10 +356,12 @@ TEST_F(SoundTable, ReleaseFreesTheSlotsClosesMusicAndTheWindowButKeepsTheNames)
 {
     ASSERT_EQ(sound->Init(owner), 1);
     sound->Play(2, 0, 100);
+    const HWND wnd = sound->m_NotifyWnd;
+    ASSERT_TRUE(::IsWindow(wnd));
     platform::sound::ClearRecordedEvents();
     sound->Release();
     for (const xSoundBuffer& s : sound->m_Slots) EXPECT_EQ(s.m_Buffers, nullptr);
-    EXPECT_EQ(FakeWindows::destroyed, 1);
+    EXPECT_FALSE(::IsWindow(wnd));
     EXPECT_EQ(sound->m_NotifyWnd, nullptr);
     EXPECT_EQ(Events(SoundEvent::Kind::Mci).size(), 1u);
     EXPECT_EQ(sound->m_Files[2], ".\\Sound\\win.wav");
@@ -397,13 +378,16 @@ TEST_F(SoundTable, TheNotificationWindowHandsMusicEndsToThePlayer)
     ASSERT_EQ(sound->PlayMusic(1), 1);
     EXPECT_TRUE(platform::sound::IsMciPlaying("MUSIC"));
 
-    // The end of the piece comes back through the window and starts it again.
+    // The end of the piece is posted to the window, and its delivery starts the piece again.
     platform::sound::ClearRecordedEvents();
     ASSERT_TRUE(platform::sound::CompleteMciPlay("MUSIC"));
+    EXPECT_TRUE(Events(SoundEvent::Kind::Mci).empty()) << "not before the message is delivered";
+    platform::RunUntilIdle();
     auto mci = Events(SoundEvent::Kind::Mci);
     ASSERT_EQ(mci.size(), 1u);
     EXPECT_EQ(mci[0].text, "play MUSIC from 0 notify");
-    EXPECT_GE(FakeWindows::defaultCalls, 1);  // and every message goes on to the default procedure
+    // Every message goes on to the default procedure, which answers for the window's title.
+    EXPECT_EQ(::SendMessage(sound->m_NotifyWnd, WM_GETTEXTLENGTH, 0, 0), 13);
 
     // Other ends (aborted, superseded, failed) never replay.
     for (WPARAM code : {MCI_NOTIFY_ABORTED, MCI_NOTIFY_SUPERSEDED, MCI_NOTIFY_FAILURE}) {
