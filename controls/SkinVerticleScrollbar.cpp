@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr UINT kEmLineScroll = 0x00B6;  // the edit controls' EM_LINESCROLL
-
 void BlitPart(HDC dc, int x, int y, int w, int h, CMyBitmap& bmp, int srcX)
 {
     if (!bmp.IsLoaded()) return;
@@ -159,7 +157,7 @@ void CSkinVerticleScrollbar::OnDrag(CPoint p)
         // The view's position is in pixels; the line height turns the thumb's offset into lines.
         int offset = static_cast<int>((m_ThumbTop - m_UpHeight) / m_PixelsPerUnit - pos);
         int lines = offset / std::max(1, m_LineHeight);
-        if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SendMessage(kEmLineScroll, 0, lines);
+        if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SendMessage(EM_LINESCROLL, 0, lines);
     }
     ClampThumb(h);
     Draw();

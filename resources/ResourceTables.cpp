@@ -1,6 +1,7 @@
 #include "resources/ResourceTables.h"
 
 #include "platform/windows/Controls.h"
+#include "platform/windows/Edit.h"
 #include "platform/windows/Wnd.h"
 
 namespace resources {
@@ -19,6 +20,13 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
          }},
         // The progress and notice box: its sprite skin sizes, shapes and draws it.
         {134, WS_POPUP | DS_CENTER, 0, 0, 0, 120, 60, "", "굴림", 9, {}},
+        // The game room's exit question: a plain captioned box.
+        {246, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 172, 74, "나가기", "굴림", 9,
+         {
+             {"Edit", "", 1044, 10, 10, 152, 30, WS_VISIBLE | ES_CENTER | ES_MULTILINE | ES_READONLY},
+             {"Button", "예", 6, 34, 50, 48, 15, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+             {"Button", "아니오", 7, 90, 50, 48, 15, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+         }},
     };
     return t;
 }

@@ -151,6 +151,12 @@ int ApplyFontSubstToWindow(HWND hwnd)
     HFONT substitute = nullptr;
     if (g_FontSubstManager.SubstFromFont(font, &substitute))
         SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(substitute), 1);
+    // A rich edit takes the face as its default character format too (other windows ignore it).
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_FACE;
+    std::strncpy(cf.szFaceName, g_FontSubstManager.Face(), sizeof cf.szFaceName - 1);
+    SendMessage(hwnd, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
     return 1;
 }
 

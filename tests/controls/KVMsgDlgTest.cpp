@@ -1,4 +1,5 @@
 #include "controls/KVMsgDlg.h"
+#include "controls/MsgBox.h"
 #include "core/ClientApp.h"
 #include "tests/controls/ControlsTestSupport.h"
 
@@ -216,6 +217,60 @@ TEST_F(KVMsgDlgs, SnapshotsOfEachKind)
         platform::input::MouseMove(780, 580);
         platform::RunUntilIdle();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The plain exit question of the game room.
+TEST_F(KVMsgDlgs, TheExitQuestionAnswersYesOnlyFromItsYesButtonAndEnter)
+{
+    auto clickItem = [](HWND dlg, int id) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(dlg, id), &r);
+        Click(r.CenterPoint().x, r.CenterPoint().y);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> act;
+        INT_PTR result;
+    } cases[] = {
+        {"yes", [&](HWND d) { clickItem(d, 6); }, IDOK},
+        {"no", [&](HWND d) { clickItem(d, 7); }, IDCANCEL},
+        {"enter", [](HWND) { Key(VK_RETURN); }, IDOK},
+        {"escape", [](HWND) { Key(VK_ESCAPE); }, IDCANCEL},
+        {"the close box", [](HWND d) { ::PostMessage(d, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMsgBox box(nullptr);
+        std::string text, caption;
+        IdleScript user({[&] {
+            HWND d = ::GetActiveWindow();
+            char buf[256];
+            ::GetDlgItemText(d, IDC_MSGBOX_TEXT, buf, sizeof buf);
+            text = buf;
+            ::GetWindowText(d, buf, sizeof buf);
+            caption = buf;
+            c.act(d);
+        }});
+        EXPECT_EQ(box.ShowModal("게임 중입니다. 정말 나가시겠습니까?", "나가기"), c.result);
+        EXPECT_EQ(text, "게임 중입니다. 정말 나가시겠습니까?");
+        EXPECT_EQ(caption, "나가기");
+        platform::AdvanceClock(1000);
+    }
+    // No caption keeps the template's.
+    CMsgBox plain(nullptr);
+    std::string caption;
+    IdleScript user({[&] {
+        char buf[64];
+        ::GetWindowText(::GetActiveWindow(), buf, sizeof buf);
+        caption = buf;
+        Key(VK_ESCAPE);
+    }});
+    EXPECT_EQ(plain.ShowModal("?", nullptr), IDCANCEL);
+    EXPECT_EQ(caption, "나가기");
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ using platform::input::MouseDown;
 using platform::input::MouseMove;
 using platform::input::MouseUp;
 
-constexpr UINT kLineScroll = 0x00B6;
-
 // A chat view stand-in: a vertical scroll range in pixels, lines of 10 pixels, a page of 100.
 class FakeView : public CWnd {
 public:
@@ -42,7 +40,7 @@ public:
             SetScrollPos(SB_VERT, std::clamp(Pos() + dir * step, 0, std::max(0, limit)));
             return 0;
         }
-        if (msg == kLineScroll) {
+        if (msg == EM_LINESCROLL) {
             lineScrolls.push_back(static_cast<int>(l));
             return 0;
         }
