@@ -1,6 +1,8 @@
 // The rasteriser's cut blits beside SDL2's SDL_BlitSurface doing the same work on the same 16-bit
 // 5-5-5 800 x 600 buffer: a colour-keyed raw cut, a run-length cut (SDL: colour key with
-// SDL_RLEACCEL) and blended cuts (SDL: alpha modulation), each of 64 x 64 and 400 x 300 pixels.
+// SDL_RLEACCEL) and blended cuts (SDL: alpha modulation), each of 64 x 64 and 400 x 300 pixels. The
+// Page_ rows draw the same cuts as the client does, through an 800 x 600 drawing page's cut draw
+// (its checks, target, clip and routine choice included).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "media/Cut.h"
+#include "media/Page.h"
 #include "media/gfx/Gfx.h"
 
 namespace {
@@ -151,6 +155,44 @@ void Gfx_BlockAlpha(benchmark::State& state)
     Report(state, c);
 }
 
+// ---- Through a drawing page ----
+
+xCut AsCut(const Cut& c, bool rle)
+{
+    xCut cut{};
+    cut.m_Rle = rle ? 1 : 0;
+    cut.m_Key = kKey;
+    cut.m_Width = c.w;
+    cut.m_Height = c.h;
+    cut.m_Format = 555;
+    const BYTE* data = rle ? c.rle.data() : reinterpret_cast<const BYTE*>(c.pixels.data());
+    cut.m_Pixels = const_cast<BYTE*>(data);
+    cut.m_DataSize = static_cast<int32_t>(rle ? c.rle.size() : c.pixels.size() * 2);
+    return cut;
+}
+
+void Page_Draw(benchmark::State& state, bool rle, DWORD flags)
+{
+    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
+    const xCut cut = AsCut(c, rle);
+    xPage page;
+    if (!page.Create(kPageW, kPageH, 16)) {
+        state.SkipWithError("no page");
+        return;
+    }
+    page.FillRect(0, 0, kPageW - 1, kPageH - 1, 0x2104);
+    for (auto _ : state) {
+        page.DrawCut(kX, kY, &cut, flags, kLevel, 0);
+        benchmark::ClobberMemory();
+    }
+    Report(state, c);
+}
+
+void Page_KeyedRaw(benchmark::State& s) { Page_Draw(s, false, 0); }
+void Page_Rle(benchmark::State& s) { Page_Draw(s, true, 0); }
+void Page_KeyedRawAlpha(benchmark::State& s) { Page_Draw(s, false, BLIT_ALPHA); }
+void Page_RleAlpha(benchmark::State& s) { Page_Draw(s, true, BLIT_ALPHA); }
+
 // ---- SDL2 ----
 
 struct SdlPair {
@@ -213,12 +255,16 @@ void Sdl_AlphaMod(benchmark::State& s) { Sdl_Blit(s, false, false, kSdlAlpha); }
 
 // Pairs: the rasteriser's routine, then SDL doing the same work.
 BENCHMARK(Gfx_KeyedRaw)->Arg(64)->Arg(400);
+BENCHMARK(Page_KeyedRaw)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_ColorKey)->Arg(64)->Arg(400);
 BENCHMARK(Gfx_Rle)->Arg(64)->Arg(400);
+BENCHMARK(Page_Rle)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_ColorKeyRle)->Arg(64)->Arg(400);
 BENCHMARK(Gfx_KeyedRawAlpha)->Arg(64)->Arg(400);
+BENCHMARK(Page_KeyedRawAlpha)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_ColorKeyAlphaMod)->Arg(64)->Arg(400);
 BENCHMARK(Gfx_RleAlpha)->Arg(64)->Arg(400);
+BENCHMARK(Page_RleAlpha)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_ColorKeyRleAlphaMod)->Arg(64)->Arg(400);
 BENCHMARK(Gfx_BlockAlpha)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_AlphaMod)->Arg(64)->Arg(400);

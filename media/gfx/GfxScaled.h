@@ -3,6 +3,9 @@
 // shows source column ceil((t + 1) sw / dw) - 1, and rows likewise). Clipping only takes pixels
 // away: the visible part shows what the unclipped image shows there. Rules on 555 channels; sizes
 // below 1 draw nothing.
+//
+// Each routine has a Mirrored member (left-right: target column t shows what the upright image shows
+// at column dw - 1 - t) and a Flipped member (upside down, by rows likewise).
 #pragma once
 
 #include "media/gfx/GfxTarget.h"
@@ -30,3 +33,45 @@ void gfxBlitScaledRleMultiply(int x, int y, int sw, int sh, WORD* bits, int dw, 
                               int level);
 void gfxBlitScaledRleAlphaMap(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, const BYTE* data,
                               const BYTE* alpha, int level);
+
+// The Mirrored and Flipped members.
+void gfxBlitScaledKeyedMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                const WORD* pixels, WORD key);
+void gfxBlitScaledKeyedAlphaMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                     const WORD* pixels, WORD key, int level);
+void gfxBlitScaledKeyedScreenMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                      const WORD* pixels, WORD key, int level);
+void gfxBlitScaledKeyedMultiplyMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                        const WORD* pixels, WORD key, int level);
+void gfxBlitScaledKeyedAlphaMapMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                        const WORD* pixels, WORD key, const BYTE* alpha, int level);
+void gfxBlitScaledRleMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, const BYTE* data);
+void gfxBlitScaledRleHalfMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, const BYTE* data);
+void gfxBlitScaledRleAlphaMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                   const BYTE* data, int level);
+void gfxBlitScaledRleScreenMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                    const BYTE* data, int level);
+void gfxBlitScaledRleMultiplyMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                      const BYTE* data, int level);
+void gfxBlitScaledRleAlphaMapMirrored(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                      const BYTE* data, const BYTE* alpha, int level);
+void gfxBlitScaledKeyedFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                               const WORD* pixels, WORD key);
+void gfxBlitScaledKeyedAlphaFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                    const WORD* pixels, WORD key, int level);
+void gfxBlitScaledKeyedScreenFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                     const WORD* pixels, WORD key, int level);
+void gfxBlitScaledKeyedMultiplyFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                       const WORD* pixels, WORD key, int level);
+void gfxBlitScaledKeyedAlphaMapFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                       const WORD* pixels, WORD key, const BYTE* alpha, int level);
+void gfxBlitScaledRleFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, const BYTE* data);
+void gfxBlitScaledRleHalfFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, const BYTE* data);
+void gfxBlitScaledRleAlphaFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                  const BYTE* data, int level);
+void gfxBlitScaledRleScreenFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                   const BYTE* data, int level);
+void gfxBlitScaledRleMultiplyFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                     const BYTE* data, int level);
+void gfxBlitScaledRleAlphaMapFlipped(int x, int y, int sw, int sh, WORD* bits, int dw, int dh,
+                                     const BYTE* data, const BYTE* alpha, int level);

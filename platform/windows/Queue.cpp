@@ -32,11 +32,11 @@ struct Timer {
 };
 
 std::mutex g_postMutex;
-std::deque<MSG> g_posted;
+std::deque<MSG>& g_posted = *new std::deque<MSG>;  // outlives the static objects
 std::atomic<bool> g_quit{false};
 int g_quitCode = 0;
 int g_wakeFd = -1;
-std::vector<Timer> g_timers;
+std::vector<Timer>& g_timers = *new std::vector<Timer>;
 UINT_PTR g_nextThreadTimerId = 0x7FFF0000;
 DWORD g_messageTime = 0;
 std::thread::id g_uiThread;

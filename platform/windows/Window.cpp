@@ -22,24 +22,25 @@ struct Slot {
 
 std::vector<Slot>& Slots()
 {
-    static std::vector<Slot> s(1);  // slot 0 is never used, so no handle is null
-    return s;
+    // The window tables outlive every static object: windows may still be destroyed at exit.
+    static auto* s = new std::vector<Slot>(1);  // slot 0 is never used, so no handle is null
+    return *s;
 }
 std::vector<uint32_t>& FreeSlots()
 {
-    static std::vector<uint32_t> f;
-    return f;
+    static auto* f = new std::vector<uint32_t>;
+    return *f;
 }
 std::vector<HWND>& TopList()
 {
-    static std::vector<HWND> t;
-    return t;
+    static auto* t = new std::vector<HWND>;
+    return *t;
 }
 std::map<std::string, WindowClass, bool (*)(const std::string&, const std::string&)>& Classes()
 {
-    static std::map<std::string, WindowClass, bool (*)(const std::string&, const std::string&)> c(
+    static auto* c = new std::map<std::string, WindowClass, bool (*)(const std::string&, const std::string&)>(
         [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
-    return c;
+    return *c;
 }
 
 constexpr uint32_t kIndexBits = 20;

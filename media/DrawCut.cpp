@@ -1,0 +1,382 @@
+// The drawing page's cut draws: one image of a sprite at its own size, stretched, turned or copied
+// opaquely. Each draw picks exactly one rasteriser routine from the cut's kind, its orientation and
+// the first effect flag in a fixed order, so no flag is tested per pixel.
+#include <algorithm>
+#include <climits>
+
+#include "media/Cut.h"
+#include "media/DrawCommon.h"
+#include "media/Page.h"
+#include "media/Sprite.h"
+#include "media/gfx/Gfx.h"
+
+namespace {
+
+using draw::Sat;
+
+constexpr DWORD kFlips = BLIT_FLIP_LR | BLIT_FLIP_UD;
+constexpr short kFormatAlphaPlane = 5558;
+
+enum class Orient { Upright, Mirrored, Flipped };
+
+// Left-right wins over upside down; the flip bits are taken out of the flags.
+Orient TakeOrientation(DWORD& flags)
+{
+    const Orient o = (flags & BLIT_FLIP_LR) ? Orient::Mirrored : (flags & BLIT_FLIP_UD) ? Orient::Flipped : Orient::Upright;
+    flags &= ~kFlips;
+    return o;
+}
+
+const xCut* CutOf(const xSprite* sprite, int index)
+{
+    if (!sprite || !sprite->m_Cuts || index < 0 || index >= sprite->m_Header.cutCount) return nullptr;
+    return &sprite->m_Cuts[index];
+}
+
+const BYTE* Rle(const xCut* c) { return c->m_Pixels; }
+const WORD* Raw(const xCut* c) { return reinterpret_cast<const WORD*>(c->m_Pixels); }
+
+// A raw routine drawn upside down one source row at a time: source row r lands on row y + h - 1 - r,
+// each clipped on its own. Only the effects without a Flipped member of their own come this way.
+template <class Row>
+void RawRowsFlipped(int y, int w, int h, const xCut* c, Row row)
+{
+    const WORD* px = Raw(c);
+    const BYTE* alpha = c->m_Alpha;
+    for (int r = 0; r < h; ++r) {
+        const size_t at = static_cast<size_t>(r) * static_cast<size_t>(w);
+        row(y + h - 1 - r, px + at, alpha ? alpha + at : nullptr);
+    }
+}
+
+}  // namespace
+
+// ---- Preamble and placement
+
+bool xPage::CutPreamble(const xCut* cut, DWORD& flags)
+{
+    // A cut that failed to load keeps its size but has no pixels: nothing to hand to a blitter.
+    if (!cut || !Is16() || !cut->m_Pixels || cut->m_Width <= 0 || cut->m_Height <= 0) return false;
+    if (m_ClipOn == 1) flags |= BLIT_CLIP;
+    if (g_GfxTargetWidth != m_Width || g_GfxTargetHeight != m_Height || g_GfxPitch != m_PitchPixels ||
+        g_GfxPackColor != gfxPack555)
+        Target();
+    int l = 0, t = 0, r = m_Width - 1, b = m_Height - 1;
+    if (flags & BLIT_CLIP) {
+        // The clip fields are public and survive a re-creation at a smaller size: keep them on the page.
+        l = std::max(m_ClipLeft, 0);
+        t = std::max(m_ClipTop, 0);
+        r = std::min(m_ClipRight, m_Width - 1);
+        b = std::min(m_ClipBottom, m_Height - 1);
+        flags &= ~BLIT_CLIP;
+    }
+    gfxSetClip(l, t, r, b);
+    if (l > r || t > b) return false;
+    if (!(cut->m_Format == kFormatAlphaPlane && cut->m_Alpha)) flags &= ~BLIT_ALPHA_PLANE;
+    return true;
+}
+
+int xPage::DrawSpriteCut(int x, int y, const xSprite* sprite, int index, DWORD flags, int level, DWORD colour)
+{
+    const xCut* c = CutOf(sprite, index);
+    return c ? DrawCut(x, y, c, flags, level, colour) : 0;
+}
+
+int xPage::DrawCut(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour)
+{
+    if (!CutPreamble(cut, flags)) return 0;
+    if (flags & BLIT_MIRROR) {
+        flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
+        long long mx = 2LL * m_MirrorX - x - cut->m_Width;
+        if (flags & BLIT_HOTSPOT) {
+            mx -= cut->m_HotX;
+            y = Sat(static_cast<long long>(y) + cut->m_HotY);
+            flags &= ~BLIT_HOTSPOT;
+        }
+        x = Sat(mx);
+    } else if (flags & BLIT_HOTSPOT) {
+        x = Sat(static_cast<long long>(x) + cut->m_HotX);
+        y = Sat(static_cast<long long>(y) + cut->m_HotY);
+        flags &= ~BLIT_HOTSPOT;
+    }
+    return DrawCutPlaced(x, y, cut, flags, draw::ClampLevel(level), colour);
+}
+
+// The cut at its own size at (x, y), the target and clip set, the placement flags applied.
+int xPage::DrawCutPlaced(int x, int y, const xCut* c, DWORD flags, int level, DWORD colour)
+{
+    WORD* bits = Pixels();
+    const int w = c->m_Width, h = c->m_Height;
+    const Orient o = TakeOrientation(flags);
+    const WORD tint = static_cast<WORD>(colour);
+    if (c->m_Rle) {
+        const BYTE* d = Rle(c);
+        const BYTE* a = c->m_Alpha;
+        const bool up = o == Orient::Upright, mir = o == Orient::Mirrored;
+#define LUMO_RLE3(NAME, ...)                                  \
+    (up    ? gfxBlitRle##NAME(x, y, w, h, bits, d __VA_ARGS__) \
+     : mir ? gfxBlitRle##NAME##Mirrored(x, y, w, h, bits, d __VA_ARGS__) \
+           : gfxBlitRle##NAME##Flipped(x, y, w, h, bits, d __VA_ARGS__))
+        if (flags == 0)
+            LUMO_RLE3();
+        else if (up && (flags & BLIT_SOFT_ENDS))
+            gfxBlitRleSoftEdge(x, y, w, h, bits, d);
+        else if (flags & BLIT_HALF)
+            LUMO_RLE3(Half);
+        else if (flags & BLIT_ALPHA)
+            LUMO_RLE3(Alpha, , level);
+        else if (flags & BLIT_SCREEN)
+            LUMO_RLE3(Screen, , level);
+        else if (flags & BLIT_MULTIPLY)
+            LUMO_RLE3(Multiply, , level);
+        else if (flags & BLIT_ALPHA_PLANE)
+            LUMO_RLE3(AlphaMap, , a, level);
+        else if (flags & BLIT_TINT)
+            LUMO_RLE3(Tint, , tint, level);
+        else if (flags & BLIT_GRAY)
+            LUMO_RLE3(Gray);
+        else if (flags & BLIT_SILHOUETTE)
+            LUMO_RLE3(Silhouette, , tint);
+        else
+            LUMO_RLE3();
+#undef LUMO_RLE3
+        return 1;
+    }
+
+    // Raw cuts have no tint, grey, silhouette or soft-end forms: those draw plainly.
+    const WORD* px = Raw(c);
+    const WORD key = c->m_Key;
+    const BYTE* a = c->m_Alpha;
+    int alphaLevel = -1;
+    if (flags & BLIT_HALF)
+        alphaLevel = 15;
+    else if (flags & BLIT_ALPHA)
+        alphaLevel = level;
+    if (alphaLevel >= 0) {
+        if (o == Orient::Upright)
+            gfxBlitKeyedAlpha(x, y, w, h, bits, px, key, alphaLevel);
+        else if (o == Orient::Mirrored)
+            gfxBlitKeyedAlphaMirrored(x, y, w, h, bits, px, key, alphaLevel);
+        else
+            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE*) {
+                gfxBlitKeyedAlpha(x, ty, w, 1, bits, row, key, alphaLevel);
+            });
+    } else if (flags & BLIT_SCREEN) {
+        if (o == Orient::Upright)
+            gfxBlitKeyedScreen(x, y, w, h, bits, px, key, level);
+        else if (o == Orient::Mirrored)
+            gfxBlitKeyedScreenMirrored(x, y, w, h, bits, px, key, level);
+        else
+            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE*) {
+                gfxBlitKeyedScreen(x, ty, w, 1, bits, row, key, level);
+            });
+    } else if (flags & BLIT_MULTIPLY) {
+        if (o == Orient::Upright)
+            gfxBlitKeyedMultiply(x, y, w, h, bits, px, key, level);
+        else if (o == Orient::Mirrored)
+            gfxBlitKeyedMultiplyMirrored(x, y, w, h, bits, px, key, level);
+        else
+            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE*) {
+                gfxBlitKeyedMultiply(x, ty, w, 1, bits, row, key, level);
+            });
+    } else if (flags & BLIT_ALPHA_PLANE) {
+        if (o == Orient::Upright)
+            gfxBlitKeyedAlphaMap(x, y, w, h, bits, px, key, a, level);
+        else if (o == Orient::Mirrored)
+            gfxBlitKeyedAlphaMapMirrored(x, y, w, h, bits, px, key, a, level);
+        else
+            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE* arow) {
+                gfxBlitKeyedAlphaMap(x, ty, w, 1, bits, row, key, arow, level);
+            });
+    } else {
+        if (o == Orient::Upright)
+            gfxBlitKeyed(x, y, w, h, bits, px, key);
+        else if (o == Orient::Mirrored)
+            gfxBlitKeyedMirrored(x, y, w, h, bits, px, key);
+        else
+            gfxBlitKeyedFlipped(x, y, w, h, bits, px, key);
+    }
+    return 1;
+}
+
+// ---- Stretched
+
+namespace {
+
+// Size in per cent and the hotspot scaled with the image.
+void ScaleAndHotspot(const xCut* c, DWORD flags, int& x, int& y, int& width, int& height)
+{
+    if (flags & BLIT_PERCENT) {
+        width = Sat(static_cast<long long>(width) * c->m_Width / 100);
+        height = Sat(static_cast<long long>(height) * c->m_Height / 100);
+    }
+    if (flags & BLIT_HOTSPOT) {
+        x = Sat(x + static_cast<long long>(width) * c->m_HotX / c->m_Width);
+        y = Sat(y + static_cast<long long>(height) * c->m_HotY / c->m_Height);
+    }
+}
+
+// Halves rounded down.
+int Half(int v) { return static_cast<int>(v >= 0 ? v / 2 : -((-static_cast<long long>(v) + 1) / 2)); }
+
+}  // namespace
+
+int xPage::DrawSpriteCutScaled(int x, int y, const xSprite* sprite, int index, int width, int height, DWORD flags,
+                               int level, DWORD colour)
+{
+    const xCut* c = CutOf(sprite, index);
+    return c ? DrawCutScaled(x, y, c, width, height, flags, level, colour) : 0;
+}
+
+int xPage::DrawCutScaled(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level, DWORD colour)
+{
+    if (!CutPreamble(cut, flags)) return 0;
+    ScaleAndHotspot(cut, flags, x, y, width, height);
+    if (flags & BLIT_CENTRE) {
+        x = Sat(static_cast<long long>(x) - Half(width));
+        y = Sat(static_cast<long long>(y) - Half(height));
+    }
+    level = draw::ClampLevel(level);
+    if (width <= 0 || height <= 0) return 0;
+    flags &= ~(BLIT_HOTSPOT | BLIT_CENTRE | BLIT_PERCENT);
+    if (width == cut->m_Width && height == cut->m_Height) {
+        if (flags & BLIT_MIRROR) {
+            flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
+            x = Sat(2LL * m_MirrorX - x - cut->m_Width);
+        }
+        return DrawCutPlaced(x, y, cut, flags, level, colour);
+    }
+    return DrawCutScaledPlaced(x, y, cut, width, height, flags, level);
+}
+
+// The stretched routines: the same effects in the same order for both kinds, every orientation.
+int xPage::DrawCutScaledPlaced(int x, int y, const xCut* c, int width, int height, DWORD flags, int level)
+{
+    WORD* bits = Pixels();
+    const int sw = c->m_Width, sh = c->m_Height;
+    const Orient o = TakeOrientation(flags);
+    const bool up = o == Orient::Upright, mir = o == Orient::Mirrored;
+    const BYTE* a = c->m_Alpha;
+#define LUMO_SCALED3(NAME, DATA, ...)                                                                \
+    (up    ? gfxBlitScaled##NAME(x, y, sw, sh, bits, width, height, DATA __VA_ARGS__)               \
+     : mir ? gfxBlitScaled##NAME##Mirrored(x, y, sw, sh, bits, width, height, DATA __VA_ARGS__)     \
+           : gfxBlitScaled##NAME##Flipped(x, y, sw, sh, bits, width, height, DATA __VA_ARGS__))
+    if (c->m_Rle) {
+        const BYTE* d = Rle(c);
+        if (flags & BLIT_HALF)
+            LUMO_SCALED3(RleHalf, d);
+        else if (flags & BLIT_ALPHA)
+            LUMO_SCALED3(RleAlpha, d, , level);
+        else if (flags & BLIT_SCREEN)
+            LUMO_SCALED3(RleScreen, d, , level);
+        else if (flags & BLIT_MULTIPLY)
+            LUMO_SCALED3(RleMultiply, d, , level);
+        else if (flags & BLIT_ALPHA_PLANE)
+            LUMO_SCALED3(RleAlphaMap, d, , a, level);
+        else
+            LUMO_SCALED3(Rle, d);
+    } else {
+        const WORD* px = Raw(c);
+        const WORD key = c->m_Key;
+        if (flags & BLIT_HALF)
+            LUMO_SCALED3(KeyedAlpha, px, , key, 15);
+        else if (flags & BLIT_ALPHA)
+            LUMO_SCALED3(KeyedAlpha, px, , key, level);
+        else if (flags & BLIT_SCREEN)
+            LUMO_SCALED3(KeyedScreen, px, , key, level);
+        else if (flags & BLIT_MULTIPLY)
+            LUMO_SCALED3(KeyedMultiply, px, , key, level);
+        else if (flags & BLIT_ALPHA_PLANE)
+            LUMO_SCALED3(KeyedAlphaMap, px, , key, a, level);
+        else
+            LUMO_SCALED3(Keyed, px, , key);
+    }
+#undef LUMO_SCALED3
+    return 1;
+}
+
+// ---- Rotated
+
+int xPage::DrawSpriteCutRotated(int x, int y, const xSprite* sprite, int index, int width, int height, float angle,
+                                DWORD flags, int level, DWORD colour)
+{
+    const xCut* c = CutOf(sprite, index);
+    return c ? DrawCutRotated(x, y, c, width, height, angle, flags, level, colour) : 0;
+}
+
+int xPage::DrawCutRotated(int x, int y, const xCut* cut, int width, int height, float angle, DWORD flags, int level,
+                          DWORD colour)
+{
+    if (!CutPreamble(cut, flags)) return 0;
+    ScaleAndHotspot(cut, flags, x, y, width, height);
+    if (flags & BLIT_CENTRE) {
+        const int ox = -Half(width), oy = -Half(height);
+        x = Sat(static_cast<long long>(x) + ox);
+        y = Sat(static_cast<long long>(y) + oy);
+        if (angle != 0.0f) {
+            // Turn the corner's offset from the centre too, so the image turns about the centre.
+            int32_t tx = ox, ty = oy;
+            gfxRotatePoint(tx, ty, angle);
+            x = Sat(static_cast<long long>(x) + tx - ox);
+            y = Sat(static_cast<long long>(y) + ty - oy);
+        }
+    }
+    level = draw::ClampLevel(level);
+    if (width <= 0 || height <= 0) return 0;
+    flags &= ~(BLIT_HOTSPOT | BLIT_CENTRE | BLIT_PERCENT);
+    if (angle == 0.0f) {
+        if (width == cut->m_Width && height == cut->m_Height) {
+            if (flags & BLIT_MIRROR) {
+                flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
+                x = Sat(2LL * m_MirrorX - x - cut->m_Width);
+            }
+            return DrawCutPlaced(x, y, cut, flags, level, colour);
+        }
+        return DrawCutScaledPlaced(x, y, cut, width, height, flags, level);
+    }
+
+    // A run-length cut is laid out flat first; its runs mark the pixels that are drawn.
+    if (cut->m_Rle) {
+        if (!gfxSetTexSourceRle(Rle(cut), cut->m_Width, cut->m_Height, cut->m_Alpha)) return 0;
+    } else {
+        gfxSetTexSource(Raw(cut), cut->m_Width, cut->m_Height, cut->m_Alpha);
+    }
+    gfxSetTexTarget(Pixels());
+    gfxSetTexKey(cut->m_Key);
+    gfxSetTexLevel(level);
+    flags &= ~(kFlips | BLIT_MIRROR);
+    GfxTexSpanFn span = gfxTexSpanCopy;
+    if (flags & BLIT_HALF)
+        span = gfxTexSpanHalf;
+    else if (flags & BLIT_ALPHA)
+        span = gfxTexSpanAlpha;
+    else if (flags & BLIT_SCREEN)
+        span = gfxTexSpanScreen;
+    else if (flags & BLIT_MULTIPLY)
+        span = gfxTexSpanMultiply;
+    else if (flags & BLIT_ALPHA_PLANE)
+        span = gfxTexSpanAlphaMap;
+    gfxSetTexSpan(span);
+    gfxBlitRotated(x, y, width, height, angle);
+    return 1;
+}
+
+// ---- Opaque
+
+int xPage::DrawSpriteCutOpaque(int x, int y, const xSprite* sprite, int index, DWORD flags, int level, DWORD colour)
+{
+    const xCut* c = CutOf(sprite, index);
+    return c ? DrawCutOpaque(x, y, c, flags, level, colour) : 0;
+}
+
+int xPage::DrawCutOpaque(int x, int y, const xCut* cut, DWORD flags, int, DWORD)
+{
+    if (!CutPreamble(cut, flags)) return 0;
+    if (cut->m_Rle) return 0;
+    if (flags & BLIT_HOTSPOT) {
+        x = Sat(static_cast<long long>(x) + cut->m_HotX);
+        y = Sat(static_cast<long long>(y) + cut->m_HotY);
+    }
+    gfxPutBlock(x, y, cut->m_Width, cut->m_Height, Pixels(), Raw(cut));
+    return 1;
+}
