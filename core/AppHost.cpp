@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/KVMsgDlg.h"
+#include "controls/MsgDlg.h"
 #include "core/Globals.h"
 #include "platform/Platform.h"
 #include "platform/system/TerminalText.h"
@@ -75,7 +76,9 @@ public:
         }
     }
 
-    void CloseProgressBoxes() override {}
+    // The screens' progress boxes step aside for the box, and come back after it while their request
+    // still waits: a box that answers nothing must not end a wait it did not answer.
+    void CloseProgressBoxes() override { m_Aside.push_back(CMsgDlg::StepAsideForMessageBox()); }
 
     // The skinned box, parented to the main window (the owner when there is none yet).
     int RunSkinnedMessageBox(const char* text, const char* caption, UINT buttons) override
@@ -86,6 +89,10 @@ public:
         int result = static_cast<int>(box.DoModal());
         // A box that could not be made still gets its answer from the user.
         if (result == -1) result = ::MessageBox(parent ? parent->m_hWnd : nullptr, text, caption, buttons);
+        if (!m_Aside.empty()) {
+            CMsgDlg::ReturnAfterMessageBox(m_Aside.back());
+            m_Aside.pop_back();
+        }
         return result;
     }
 
@@ -101,6 +108,7 @@ private:
         HWND active;    // the active window when the box came
     };
     std::vector<OpenBox> m_Open;
+    std::vector<std::vector<CMsgDlg*>> m_Aside;  // per skinned box open, the progress boxes it set aside
 };
 
 }  // namespace

@@ -286,7 +286,9 @@ void OnWindowHidden(HWND hwnd)
 
 void RunMoveLoop(HWND hwnd, POINT start)
 {
-    if (!IsWindow(hwnd)) return;
+    // A drag asked for after the button came up (a press handled late, a second request for the
+    // same press) has nothing to follow.
+    if (!IsWindow(hwnd) || !g_buttons[0]) return;
     RECT wr;
     GetWindowRect(hwnd, &wr);
     POINT origin{wr.left, wr.top};

@@ -88,6 +88,25 @@ inline std::string WriteSnapshot(const std::string& name, RECT r)
     return path;
 }
 
+// The main window boxes open over: a screen's worth of felt and board lines, at (20, 20) so that a
+// snapshot shows a margin around a box at its client area's corner.
+class FeltWindow : public CWnd {
+public:
+    static constexpr int kLeft = 20, kTop = 20, kWidth = 760, kHeight = 560;
+    BOOL Create()
+    {
+        return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, kLeft, kTop, kWidth, kHeight, nullptr, nullptr);
+    }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        for (int y = 0; y < kHeight; ++y) dc.FillSolidRect(0, y, kWidth, 1, RGB(58 - y / 28, 82 - y / 20, 70 - y / 24));
+        for (int k = 0; k < kWidth; k += 38) dc.FillSolidRect(k, 0, 1, kHeight, RGB(70, 96, 82));
+        for (int k = 0; k < kHeight; k += 38) dc.FillSolidRect(0, k, kWidth, 1, RGB(70, 96, 82));
+    }
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+};
+
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override

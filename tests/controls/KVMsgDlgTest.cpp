@@ -8,24 +8,7 @@ namespace {
 using platform::input::Click;
 using platform::input::Key;
 
-// The main window the boxes open over: a 800 x 600 screen's worth of felt and board lines, at (20, 20)
-// so that a snapshot shows a margin around the box at its client area's corner.
-class MainWindow : public CWnd {
-public:
-    BOOL Create()
-    {
-        return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, kLeft, kTop, 760, 560, nullptr, nullptr);
-    }
-    void OnPaint() override
-    {
-        CPaintDC dc(this);
-        for (int y = 0; y < 560; ++y) dc.FillSolidRect(0, y, 760, 1, RGB(58 - y / 28, 82 - y / 20, 70 - y / 24));
-        for (int k = 0; k < 760; k += 38) dc.FillSolidRect(k, 0, 1, 560, RGB(70, 96, 82));
-        for (int k = 0; k < 560; k += 38) dc.FillSolidRect(0, k, 760, 1, RGB(70, 96, 82));
-    }
-    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-    static constexpr int kLeft = 20, kTop = 20;
-};
+using MainWindow = FeltWindow;
 
 class KVMsgDlgs : public ControlsTest {
 protected:
