@@ -105,19 +105,20 @@ void LoadingCard(SkinCanvas& c)
         for (int y = bt + 6; y < bb - 6; ++y) c.Blend(x, y, kWoodDark, 0.45);
     }
     for (int y = bt + 12; y < bb - 6; y += 22) c.HLine(bl + 6, br - 6, y, kWoodDark, 0.45);
-    // Stones of a game in progress, behind the name.
+    // Stones of a game in progress around the name (columns 0 to 11, rows 0 to 5).
     const struct {
         int col, row;
         bool black;
-    } stones[] = {{1, 1, true}, {2, 1, false}, {1, 4, false}, {9, 0, true}, {10, 1, false}, {9, 2, true},
-                  {10, 4, true}, {0, 5, false}, {3, 5, true}, {8, 5, false}, {11, 3, false}};
+    } stones[] = {{0, 1, true},  {0, 3, false}, {1, 0, false}, {2, 0, true},  {11, 2, true}, {11, 4, false},
+                  {10, 0, true}, {10, 5, false}, {9, 5, true}, {3, 5, false}, {1, 5, true}, {6, 0, false}};
     for (const auto& s : stones) PaintStone(c, bl + 16 + s.col * 22, bt + 12 + s.row * 22, 8.5, s.black);
-    // The name on a soft plate.
-    c.FillRound(62, 48, c.Width() - 62, 100, 10, Rgb{255, 250, 236}, Rgb{244, 232, 204});
-    c.StrokeRound(62, 48, c.Width() - 62, 100, 10, 1, kWoodDark);
-    c.TextShadowed("루모 오목", RECT{62, 50, c.Width() - 62, 84}, kInk, Rgb{220, 196, 150}, 24, true,
+    // The name on a soft plate, clear of the stones.
+    const int pl = 46, pr = c.Width() - 46;
+    c.FillRound(pl, 46, pr, 104, 10, Rgb{255, 250, 236}, Rgb{244, 232, 204});
+    c.StrokeRound(pl, 46, pr, 104, 10, 1, kWoodDark);
+    c.TextShadowed("루모 오목", RECT{pl, 48, pr, 84}, kInk, Rgb{220, 196, 150}, 24, true,
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    c.Text("다섯 돌을 먼저 잇는 사람이 이깁니다", RECT{62, 80, c.Width() - 62, 98}, kWoodDark, 11, false,
+    c.Text("다섯 돌을 먼저 잇는 쪽이 이깁니다", RECT{pl, 82, pr, 100}, kWoodDark, 11, false,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     c.Text("게임 서버에 접속하고 있습니다", RECT{0, 150, c.Width(), 166}, kInk, 12, true,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
