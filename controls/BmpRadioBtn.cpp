@@ -1,7 +1,5 @@
 #include "controls/BmpRadioBtn.h"
 
-#include "controls/BitmapButtonPaint.h"
-
 namespace {
 constexpr int kMaxGroupSteps = 1000;
 }
@@ -16,15 +14,7 @@ CBmpRadioBtn::~CBmpRadioBtn()
 
 CBmpRadioBtn* CBmpRadioBtn::Init(int x, int y, const char* checkedFile, const char* uncheckedFile, CWnd* notifyWnd)
 {
-    if (!notifyWnd) return nullptr;
-    m_Bitmaps[0].LoadFromFile(uncheckedFile);
-    m_Bitmaps[1].LoadFromFile(checkedFile);
-    m_Checked = 0;
-    m_X = x;
-    m_Y = y;
-    if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pNotify = notifyWnd;
-    return this;
+    return InitState(x, y, checkedFile, uncheckedFile, notifyWnd) ? this : nullptr;
 }
 
 void CBmpRadioBtn::AddToGroup(CBmpRadioBtn* other)
@@ -56,34 +46,5 @@ void CBmpRadioBtn::OnClicked()
     steps = 0;
     for (CBmpRadioBtn* b = m_pNext; b && steps < kMaxGroupSteps; b = b->m_pNext, ++steps) b->SetCheck(0);
     SetCheck(1);
-    if (m_pNotify && m_pNotify->m_hWnd)
-        ::SendMessage(m_pNotify->m_hWnd, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), 0);
-}
-
-void CBmpRadioBtn::DrawState(HDC dc) { controls::BlitWhole(dc, m_Bitmaps[m_Checked ? 1 : 0]); }
-
-void CBmpRadioBtn::DrawItem(LPDRAWITEMSTRUCT dis)
-{
-    if (dis) DrawState(dis->hDC);
-}
-
-BOOL CBmpRadioBtn::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-        OnClicked();
-        return TRUE;
-    }
-    if (message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC) {
-        DrawState(reinterpret_cast<HDC>(wParam));
-        if (result) *result = 0;
-        return TRUE;
-    }
-    return CButton::OnChildNotify(message, wParam, lParam, result);
-}
-
-LRESULT CBmpRadioBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT r = 0;
-    if (controls::HandleStateButtonMessage(*this, message, wParam, lParam, &r)) return r;
-    return CButton::WindowProc(message, wParam, lParam);
+    Notify();
 }

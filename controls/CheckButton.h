@@ -2,10 +2,9 @@
 // background shows), reporting each click to a window given at set-up.
 #pragma once
 
-#include "controls/MyBitmap.h"
-#include "platform/Platform.h"
+#include "controls/BitmapStateButton.h"
 
-class CCheckButton : public CButton {
+class CCheckButton : public CBitmapStateButton {
 public:
     // Loads the pictures (index 0 unchecked, 1 checked), unchecks, moves the control to (x, y) of
     // its parent and remembers the notify window; nothing at all without one. Returns flag.
@@ -13,20 +12,8 @@ public:
     // Stores and shows the state, repainting the background around the box.
     void SetCheck(int state);
     int GetCheck() const { return m_Checked; }
-    // A click: toggles, then WM_COMMAND (control id, 0) to the notify window.
-    void OnClicked();
+    // Toggles, then reports.
+    void OnClicked() override;
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    void DrawItem(LPDRAWITEMSTRUCT dis) override;
-
-    int m_X = 0;
-    int m_Y = 0;
-    int m_Checked = 0;
     int m_Flag = 0;
-    CMyBitmap m_Bitmaps[2];
-    CWnd* m_pNotify = nullptr;
-
-private:
-    void DrawState(HDC dc);
 };

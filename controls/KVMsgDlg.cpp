@@ -82,23 +82,17 @@ BOOL CKVMsgDlg::OnInitDialog()
     return FALSE;
 }
 
-void CKVMsgDlg::AnswerYes()
+void CKVMsgDlg::Answer(int result)
 {
     g_Sound.Play(kClickSound, 0, 100);
-    EndDialog(IDYES);
-}
-
-void CKVMsgDlg::AnswerNo()
-{
-    g_Sound.Play(kClickSound, 0, 100);
-    EndDialog(IDNO);
+    EndDialog(result);
 }
 
 void CKVMsgDlg::OnOK()
 {
     g_Sound.Play(kClickSound, 0, 100);
     if (m_Style == 4)
-        AnswerYes();
+        Answer(IDYES);
     else
         CDialog::OnOK();
 }
@@ -107,7 +101,7 @@ void CKVMsgDlg::OnCancel()
 {
     g_Sound.Play(kClickSound, 0, 100);
     if (m_Style == 4)
-        AnswerNo();
+        Answer(IDNO);
     else
         CDialog::OnCancel();
 }
@@ -115,8 +109,8 @@ void CKVMsgDlg::OnCancel()
 BOOL CKVMsgDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case IDYES: AnswerYes(); return TRUE;
-    case IDNO: AnswerNo(); return TRUE;
+    case IDYES: Answer(IDYES); return TRUE;
+    case IDNO: Answer(IDNO); return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
 }

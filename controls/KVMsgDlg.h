@@ -31,8 +31,8 @@ public:
     int m_Style = 0;
 
 private:
-    void AnswerYes();
-    void AnswerNo();
+    // Yes or No: the click, then the end of the box with that answer.
+    void Answer(int result);
     void FreeTexts();
 
     char* m_Text = nullptr;
