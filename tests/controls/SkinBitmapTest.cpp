@@ -140,3 +140,85 @@ TEST_F(SkinBitmap, AnOffScreenDcShowsItsPictureOnlyWhenItEnds)
 }
 
 }  // namespace
+
+#include "controls/MyButton.h"
+#include "controls/SkinnedDialog.h"
+
+namespace {
+
+// A screen's dialog made by the recipe: a rounded background, one skinned button, a line of text.
+class RecipeDialog : public CSkinnedDialog {
+public:
+    RecipeDialog(const std::string& back, const std::string& strip, Shape shape, CWnd* owner)
+        : CSkinnedDialog(9201, owner, back.c_str(), shape, owner), m_Strip(strip)
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        CSkinnedDialog::OnInitDialog();
+        m_Ok.SetStripBitmapAt(40, 60, m_Strip.c_str(), 4, nullptr);
+        return TRUE;
+    }
+    void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, IDOK, m_Ok); }
+    void OnOK() override { ++oks; }
+    void DrawSkinContents(CDC& dc) override
+    {
+        ++contents;
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.TextOut(10, 10, "방 만들기");
+    }
+    int oks = 0, contents = 0;
+    CMyButton m_Ok;
+    std::string m_Strip;
+};
+
+TEST_F(SkinBitmap, TheRecipeSizesCentresShapesPaintsAndDrags)
+{
+    platform::DialogTemplate t{9201, WS_POPUP, 0, 0, 0, 100, 60, "", "굴림", 9,
+                               {{"Button", "확인", IDOK, 10, 10, 40, 14, WS_VISIBLE | BS_PUSHBUTTON}}};
+    platform::RegisterDialogTemplate(t);
+    const COLORREF panel = RGB(200, 170, 120);
+    std::string back = WriteBmp(m_Dir, "image/room_back.bmp", 160, 100, [&](int x, int y) {
+        bool corner = (x < 6 && y < 6) || (x > 153 && y > 93);
+        return corner ? kKey : panel;
+    });
+    std::string strip = WriteStrip(m_Dir, "image/room_ok.bmp", 50, 20,
+                                   {RGB(120, 70, 30), RGB(160, 100, 40), RGB(90, 50, 20), RGB(150, 150, 150)});
+    FeltWindow owner;
+    ASSERT_TRUE(owner.Create());
+    for (auto shape : {CSkinnedDialog::Shape::FromTopLeft, CSkinnedDialog::Shape::ExactMagenta}) {
+        RecipeDialog dlg(back, strip, shape, &owner);
+        ASSERT_TRUE(dlg.Create(9201, &owner));
+        dlg.ShowWindow(SW_SHOW);
+        platform::RunUntilIdle();
+        CRect r;
+        dlg.GetWindowRect(&r);
+        EXPECT_EQ(r.Size(), CSize(160, 100));
+        EXPECT_EQ(r.left, 20 + (760 - 160) / 2);
+        EXPECT_EQ(r.top, 20 + (560 - 100) / 2);
+        EXPECT_EQ(ScreenPixel(r.left + 100, r.top + 20), panel);
+        EXPECT_NE(ScreenPixel(r.left + 1, r.top + 1), kKey);  // cut away: the felt shows
+        EXPECT_GT(dlg.contents, 0);
+
+        // A press on the button is the button's; a press on the background drags the dialog.
+        platform::input::Click(r.left + 60, r.top + 70);
+        platform::RunUntilIdle();
+        EXPECT_EQ(dlg.oks, 1);
+        dlg.GetWindowRect(&r);
+        platform::AdvanceClock(1000);
+        platform::input::MouseMove(r.left + 120, r.top + 20);
+        platform::input::MouseDown(r.left + 120, r.top + 20);
+        platform::input::MouseMove(r.left + 150, r.top + 60);
+        platform::input::MouseUp(r.left + 150, r.top + 60);
+        platform::RunUntilIdle();
+        CRect moved;
+        dlg.GetWindowRect(&moved);
+        EXPECT_EQ(moved.left, r.left + 30);
+        EXPECT_EQ(moved.top, r.top + 40);
+        EXPECT_EQ(dlg.oks, 1);
+        dlg.DestroyWindow();
+        platform::AdvanceClock(1000);
+    }
+}
+
+}  // namespace

@@ -141,3 +141,37 @@ TEST_F(FontSubst, ASubstituteIsCachedShiftedAndSelectedOnlyForTheDraw)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontSubst, AWindowTreeTakesTheSubstituteFaceWhenItIsOn)
+{
+    if (!platform::TextFontsAvailable()) GTEST_SKIP() << "no Korean font installed";
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    HWND label = CreateWindowEx(0, "Static", "x", WS_CHILD, 0, 0, 50, 20, top.m_hWnd, nullptr, nullptr, nullptr);
+    HWND log = CreateWindowEx(0, "RICHEDIT", "", WS_CHILD | ES_MULTILINE, 0, 30, 100, 50, top.m_hWnd, nullptr, nullptr, nullptr);
+    HFONT own = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "굴림");
+    SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(own), 0);
+
+    // Off: nothing changes.
+    EXPECT_EQ(ApplyFontSubstToWindowTree(top.m_hWnd), 1);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(label, WM_GETFONT, 0, 0)), own);
+
+    ASSERT_EQ(FontSubSetFace("NanumGothicCoding", 0), 1);
+    EXPECT_EQ(ApplyFontSubstToWindowTree(top.m_hWnd), 1);
+    LOGFONTA lf{};
+    GetObject(reinterpret_cast<HGDIOBJ>(SendMessage(label, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    EXPECT_STREQ(lf.lfFaceName, "NanumGothicCoding");
+    EXPECT_EQ(lf.lfHeight, -12);
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof cf;
+    SendMessage(log, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_STREQ(cf.szFaceName, "NanumGothicCoding");
+    EXPECT_EQ(ApplyFontSubstToWindowTree(nullptr), 1);
+    top.DestroyWindow();
+    DeleteObject(reinterpret_cast<HGDIOBJ>(own));
+    platform::ResetWindowsForTests();
+}
+
+}  // namespace
