@@ -88,13 +88,13 @@ bool GenerateSkinBitmap(const AssetSpec& spec, const GenerateContext&, std::vect
             c.FillRound(l + 1, 1, l + 11, 25, 3, top, bottom);
             c.StrokeRound(l + 1, 1, l + 11, 25, 3, 1, kFrame);
             if (recipe == "vs_arrow") {
-                // Whole-pixel edges keep the small arrow crisp; a pressed arrow sits one pixel lower.
-                const double cx = l + 6.0, top = 10.0 + (down ? 1 : 0), bottom = 15.0 + (down ? 1 : 0);
+                // Pixel rows keep so small an arrow crisp: 6, 4 and 2 wide; a pressed one sits lower.
                 const Rgb ink = down ? kPaper : kInk;
-                if (dir == "up")
-                    c.Triangle(cx - 4, bottom, cx + 4, bottom, cx, top, ink);
-                else
-                    c.Triangle(cx - 4, top, cx + 4, top, cx, bottom, ink);
+                const int top = 11 + (down ? 1 : 0);
+                for (int row = 0; row < 3; ++row) {
+                    const int half = dir == "up" ? row + 1 : 3 - row;
+                    c.FillRect(l + 6 - half, top + row, l + 6 + half, top + row + 1, ink);
+                }
             } else {
                 for (int k = -1; k <= 1; ++k) {
                     c.HLine(l + 3, l + 9, 13 + 3 * k, down ? kPaper : kFrame, 0.85);
