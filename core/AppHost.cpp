@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "controls/KVMsgDlg.h"
+#include "controls/MsgDlg.h"
 #include "core/Globals.h"
-#include "platform/base/Messages.h"
+#include "platform/Platform.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/Wnd.h"
 
@@ -55,7 +57,7 @@ public:
         HWND owner = FindOwner();
         const bool disabled = owner && ::IsWindowEnabled(owner);
         if (disabled) ::EnableWindow(owner, FALSE);
-        m_Open.push_back({owner, disabled});
+        m_Open.push_back({owner, disabled, ::GetActiveWindow()});
         return owner;
     }
 
@@ -65,17 +67,33 @@ public:
         for (size_t i = m_Open.size(); i-- > 0;) {
             if (m_Open[i].owner != owner) continue;
             if (m_Open[i].disabled && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
+            // Activation goes back where it was: a box opened over another box returns to it.
+            HWND active = m_Open[i].active;
+            if (active && ::IsWindow(active) && ::IsWindowVisible(active) && ::IsWindowEnabled(active))
+                ::SetActiveWindow(active);
             m_Open.erase(m_Open.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }
 
-    void CloseProgressBoxes() override {}
+    // The screens' progress boxes step aside for the box, and come back after it while their request
+    // still waits: a box that answers nothing must not end a wait it did not answer.
+    void CloseProgressBoxes() override { m_Aside.push_back(CMsgDlg::StepAsideForMessageBox()); }
 
+    // The skinned box, parented to the main window (the owner when there is none yet).
     int RunSkinnedMessageBox(const char* text, const char* caption, UINT buttons) override
     {
-        CWnd* main = AfxGetMainWnd();
-        return ::MessageBox(main ? main->m_hWnd : nullptr, text, caption, buttons);
+        CWnd* parent = AfxGetMainWnd();
+        if (!parent || !parent->m_hWnd) parent = CWnd::FromHandle(FindOwner());
+        CKVMsgDlg box(text, caption, static_cast<int>(buttons), parent);
+        int result = static_cast<int>(box.DoModal());
+        // A box that could not be made still gets its answer from the user.
+        if (result == -1) result = ::MessageBox(parent ? parent->m_hWnd : nullptr, text, caption, buttons);
+        if (!m_Aside.empty()) {
+            CMsgDlg::ReturnAfterMessageBox(m_Aside.back());
+            m_Aside.pop_back();
+        }
+        return result;
     }
 
     int RunSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) override
@@ -87,8 +105,10 @@ private:
     struct OpenBox {
         HWND owner;
         bool disabled;  // enabled when the box came, so enabled again when it goes
+        HWND active;    // the active window when the box came
     };
     std::vector<OpenBox> m_Open;
+    std::vector<std::vector<CMsgDlg*>> m_Aside;  // per skinned box open, the progress boxes it set aside
 };
 
 }  // namespace

@@ -1303,6 +1303,20 @@ HRGN CreateRectRgn(int l, int t, int r, int b)
     return g;
 }
 
+HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data)
+{
+    if (xform || !data || size < sizeof(RGNDATAHEADER)) return nullptr;
+    const RGNDATAHEADER& h = data->rdh;
+    if (h.iType != RDH_RECTANGLES || h.dwSize < sizeof(RGNDATAHEADER) || h.dwSize > size) return nullptr;
+    if (h.nCount > (size - h.dwSize) / sizeof(RECT)) return nullptr;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data) + h.dwSize;
+    std::vector<RECT> rects(h.nCount);
+    if (h.nCount) std::memcpy(rects.data(), bytes, h.nCount * sizeof(RECT));
+    auto* g = new GdiRegion;
+    g->rgn = platform::Region::FromRects(std::move(rects));
+    return g;
+}
+
 HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr; }
 
 HRGN CreateEllipticRgn(int l, int t, int r, int b)

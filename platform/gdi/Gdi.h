@@ -118,6 +118,7 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 
 #pragma pack(push, 2)
@@ -255,11 +256,27 @@ int GetClipBox(HDC hdc, RECT* out);
 BOOL PtVisible(HDC hdc, int x, int y);
 
 // Regions.
+constexpr DWORD RDH_RECTANGLES = 1;
+struct RGNDATAHEADER {
+    DWORD dwSize;  // of this header: 32
+    DWORD iType;   // RDH_RECTANGLES
+    DWORD nCount;  // rectangles in Buffer
+    DWORD nRgnSize;
+    RECT rcBound;
+};
+struct RGNDATA {
+    RGNDATAHEADER rdh;
+    char Buffer[1];  // nCount RECTs
+};
+static_assert(sizeof(RGNDATAHEADER) == 32);
+struct XFORM;
 HRGN CreateRectRgn(int l, int t, int r, int b);
 HRGN CreateRectRgnIndirect(const RECT* r);
 HRGN CreateEllipticRgn(int l, int t, int r, int b);
 HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h);
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode);
+// A region from rectangles; `size` is the bytes of `data`. Transforms are not offered (null only).
+HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data);
 int OffsetRgn(HRGN rgn, int dx, int dy);
 BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL RectInRegion(HRGN rgn, const RECT* r);

@@ -143,6 +143,47 @@ Region Region::Combine(const Region& a, const Region& b, Op op)
     return out;
 }
 
+Region Region::FromRects(std::vector<RECT> rects)
+{
+    Region out;
+    rects.erase(std::remove_if(rects.begin(), rects.end(),
+                               [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }),
+                rects.end());
+    if (rects.empty()) return out;
+    std::vector<int> ys;
+    ys.reserve(rects.size() * 2);
+    for (const RECT& r : rects) {
+        ys.push_back(r.top);
+        ys.push_back(r.bottom);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+
+    std::vector<const RECT*> active;
+    std::vector<Span> raw, spans;
+    size_t next = 0;
+    for (size_t k = 0; k + 1 < ys.size(); ++k) {
+        int y = ys[k];
+        while (next < rects.size() && rects[next].top <= y) active.push_back(&rects[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [y](const RECT* r) { return r->bottom <= y; }),
+                     active.end());
+        if (active.empty()) continue;
+        raw.clear();
+        for (const RECT* r : active) raw.push_back(Span{r->left, r->right});
+        std::sort(raw.begin(), raw.end(), [](const Span& a, const Span& b) { return a.x1 < b.x1; });
+        spans.clear();
+        for (const Span& s : raw) {
+            if (!spans.empty() && s.x1 <= spans.back().x2)
+                spans.back().x2 = std::max(spans.back().x2, s.x2);
+            else
+                spans.push_back(s);
+        }
+        AppendBand(out.m_bands, y, ys[k + 1], spans);
+    }
+    return out;
+}
+
 std::vector<RECT> Region::Rects() const
 {
     std::vector<RECT> r;

@@ -21,6 +21,8 @@ public:
 
     Region() = default;
     explicit Region(const RECT& r) { SetRect(r); }
+    // The union of any rectangles (empty ones add nothing), built in one sweep.
+    static Region FromRects(std::vector<RECT> rects);
 
     void SetEmpty() { m_bands.clear(); }
     void SetRect(const RECT& r);

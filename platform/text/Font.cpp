@@ -3,12 +3,17 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/Encoding.h"
 #include "platform/text/FontInternal.h"
@@ -41,6 +46,17 @@ FT_Library Library()
         return l;
     }();
     return lib;
+}
+
+// The program's faces that the layer draws with a Korean font of its own (code page 949 names).
+bool IsStandInFace(const std::string& face)
+{
+    static const char* const kFaces[] = {"굴림", "굴림체", "돋움", "돋움체", "바탕", "바탕체", "궁서", "궁서체",
+                                         "Gulim", "GulimChe", "Dotum", "DotumChe", "Batang", "BatangChe",
+                                         "Gungsuh", "GungsuhChe"};
+    for (const char* f : kFaces)
+        if (strcasecmp(face.c_str(), f) == 0) return true;
+    return false;
 }
 
 // The fontconfig family that stands for a face name of the program (code page 949, as the program
@@ -287,3 +303,67 @@ int platform::gdi::GetFontObject(GdiObject* obj, int size, void* out)
 }
 
 bool platform::TextFontsAvailable() { return platform::gdi::DefaultFont()->face != nullptr; }
+
+namespace {
+
+// The families fontconfig knows, in code page 949, each once.
+std::vector<std::string> InstalledFamilies()
+{
+    std::vector<std::string> out;
+    if (!FcInit()) return out;
+    FcPattern* pat = FcPatternCreate();
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fs = FcFontList(nullptr, pat, os);
+    std::set<std::string> seen;
+    if (fs) {
+        for (int i = 0; i < fs->nfont; ++i) {
+            FcChar8* fam = nullptr;
+            for (int k = 0; FcPatternGetString(fs->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+                std::string name = platform::Utf8ToCp949(reinterpret_cast<const char*>(fam));
+                if (name.size() < LF_FACESIZE && seen.insert(name).second) out.push_back(name);
+            }
+        }
+        FcFontSetDestroy(fs);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    return out;
+}
+
+}  // namespace
+
+int EnumFontFamiliesEx(HDC, LOGFONT* lf, FONTENUMPROC proc, LPARAM lParam, DWORD)
+{
+    if (!lf || !proc) return 0;
+    std::string wanted(lf->lfFaceName, strnlen(lf->lfFaceName, LF_FACESIZE));
+    std::vector<std::string> faces;
+    if (platform::TextFontsAvailable()) {
+        static const char* const kStandIns[] = {"굴림", "굴림체", "돋움", "돋움체", "바탕", "바탕체", "궁서", "궁서체"};
+        if (wanted.empty())
+            faces.assign(std::begin(kStandIns), std::end(kStandIns));
+        else if (platform::text::IsStandInFace(wanted))
+            faces.push_back(wanted);
+    }
+    for (const std::string& fam : InstalledFamilies()) {
+        if (wanted.empty() ? std::find(faces.begin(), faces.end(), fam) == faces.end()
+                           : strcasecmp(fam.c_str(), wanted.c_str()) == 0 && faces.empty())
+            faces.push_back(wanted.empty() ? fam : wanted);
+    }
+    int result = 1;
+    for (const std::string& face : faces) {
+        LOGFONT found{};
+        found.lfHeight = 16;
+        found.lfWeight = FW_NORMAL;
+        found.lfCharSet = lf->lfCharSet == DEFAULT_CHARSET ? HANGUL_CHARSET : lf->lfCharSet;
+        std::memcpy(found.lfFaceName, face.data(), face.size());
+        TEXTMETRIC tm{};
+        tm.tmHeight = 16;
+        tm.tmAscent = 13;
+        tm.tmDescent = 3;
+        tm.tmWeight = FW_NORMAL;
+        tm.tmCharSet = found.lfCharSet;
+        result = proc(&found, &tm, TRUETYPE_FONTTYPE, lParam);
+        if (result == 0) break;
+    }
+    return result;
+}

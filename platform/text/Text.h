@@ -121,6 +121,15 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int len);
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT len, const int* dx);
 int DrawText(HDC hdc, LPCSTR text, int len, RECT* rect, UINT format);
 
+// Font enumeration: the callback gets each installed family (face names in code page 949) until it
+// returns 0. A face the layer stands in for (굴림, 돋움, 바탕, 궁서 and their fixed-pitch forms) counts
+// as installed when a Korean font is there. An empty lfFaceName lists every family.
+constexpr DWORD RASTER_FONTTYPE = 0x0001;
+constexpr DWORD DEVICE_FONTTYPE = 0x0002;
+constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+using FONTENUMPROC = int (*)(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD fontType, LPARAM lParam);
+int EnumFontFamiliesEx(HDC hdc, LOGFONT* lf, FONTENUMPROC proc, LPARAM lParam, DWORD flags);
+
 namespace platform {
 // True when a Korean font was found; the layer prints one diagnostic when none is.
 bool TextFontsAvailable();

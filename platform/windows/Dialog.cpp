@@ -42,6 +42,22 @@ RECT DialogUnitsToPixels(int x, int y, int cx, int cy)
 
 }  // namespace platform
 
+namespace {
+
+// Where activation goes back to when a box closes: its owner, or, while the owner is disabled by
+// another box still open over it, that box.
+HWND ActivePopupOf(HWND owner, HWND closing)
+{
+    if (IsWindowEnabled(owner)) return owner;
+    for (HWND t : TopLevels()) {
+        Window* w = Get(t);
+        if (t != closing && w && w->owner == owner && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return t;
+    }
+    return owner;
+}
+
+}  // namespace
+
 // -------------------------------------------------------------------------------------------------
 
 CDialog::CDialog() = default;
@@ -131,7 +147,7 @@ INT_PTR CDialog::DoModal()
     // Hand activation back to the owner before the box goes away.
     if (reenable && IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (owner && IsWindow(owner) && ::IsWindowVisible(owner)) ::SetActiveWindow(owner);
+    if (owner && IsWindow(owner) && ::IsWindowVisible(owner)) ::SetActiveWindow(ActivePopupOf(owner, m_hWnd));
     if (m_hWnd) DestroyWindow();
     m_modal = false;
     return m_nModalResult;
@@ -185,9 +201,14 @@ BOOL CDialog::UpdateData(BOOL save)
 
 BOOL CDialog::ContinueModal() { return CWnd::ContinueModal(); }
 
-void CDialog::MapDialogRect(RECT* r) const
+void CDialog::MapDialogRect(RECT* r) const { ::MapDialogRect(m_hWnd, r); }
+
+BOOL MapDialogRect(HWND dlg, RECT* r)
 {
+    Window* w = Get(dlg);
+    if (!w || !r || !w->cls || w->cls->name != "#32770") return FALSE;
     *r = DialogUnitsToPixels(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    return TRUE;
 }
 
 void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, 0x0028 /* WM_NEXTDLGCTL */, 0, 0); }

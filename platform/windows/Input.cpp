@@ -286,7 +286,12 @@ void OnWindowHidden(HWND hwnd)
 
 void RunMoveLoop(HWND hwnd, POINT start)
 {
-    if (!IsWindow(hwnd)) return;
+    // A drag asked for after the button came up (a press handled late, a second request for the
+    // same press) has nothing to follow.
+    if (!IsWindow(hwnd) || !g_buttons[0]) return;
+    // The window follows the cursor from where it is now: skinned windows ask for the drag with
+    // their client coordinates in place of the screen point.
+    start = g_cursor;
     RECT wr;
     GetWindowRect(hwnd, &wr);
     POINT origin{wr.left, wr.top};

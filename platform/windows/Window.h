@@ -372,6 +372,8 @@ BOOL WaitMessage();
 DWORD GetMessageTime();
 DWORD GetCurrentThreadId();
 BOOL IsDialogMessage(HWND dlg, MSG* msg);
+// Dialog units of a dialog to pixels; FALSE for a window that is not a dialog.
+BOOL MapDialogRect(HWND dlg, RECT* r);
 LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);

@@ -269,6 +269,14 @@ public:
         si->fMask = mask;
         return ::GetScrollInfo(m_hWnd, bar, si);
     }
+    // The largest position the bar can reach: its maximum less the page plus one.
+    int GetScrollLimit(int bar)
+    {
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+        if (!::GetScrollInfo(m_hWnd, bar, &si)) return 0;
+        int page = si.nPage > 0 ? static_cast<int>(si.nPage) - 1 : 0;
+        return si.nMax - page;
+    }
     void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, static_cast<int>(bar), show); }
 
     // The framework's internals for the layer.

@@ -127,8 +127,7 @@ TEST_F(ProgramHostBoxes, TheOwnerIsDisabledWhileTheBoxIsUp)
         {"the main window active", mainWnd.m_hWnd, MB_RETRYCANCEL, mainWnd.m_hWnd},
         {"a pop-up of it active", popup.m_hWnd, MB_YESNOCANCEL, popup.m_hWnd},
         {"a window of nobody active", stranger.m_hWnd, MB_RETRYCANCEL, mainWnd.m_hWnd},
-        // OK, OK/Cancel and Yes/No go to the skinned box, which for now is the plain one of the main window.
-        {"a skinned question", popup.m_hWnd, MB_YESNO, mainWnd.m_hWnd},
+        // OK, OK/Cancel and Yes/No go to the skinned box (tests/controls).
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

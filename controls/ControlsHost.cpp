@@ -1,0 +1,23 @@
+#include "controls/ControlsHost.h"
+
+#include "platform/Platform.h"
+
+namespace {
+IControlsHost* g_host = nullptr;
+}
+
+void CDefaultControlsHost::CancelClient()
+{
+    // The main window is a dialog: its cancel command is its quit path.
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
+        ::SendMessage(main->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+CDefaultControlsHost& DefaultControlsHost()
+{
+    static CDefaultControlsHost host;
+    return host;
+}
+
+IControlsHost& ControlsHost() { return g_host ? *g_host : DefaultControlsHost(); }
+void SetControlsHost(IControlsHost* host) { g_host = host; }

@@ -1,0 +1,50 @@
+#include "controls/SkinnedDialog.h"
+
+#include "controls/DialogCtrlReposition.h"
+
+CSkinnedDialog::CSkinnedDialog(UINT templateId, CWnd* parent, const char* background, Shape shape, CWnd* centreOn)
+    : CDialog(templateId, parent), m_BackgroundFile(background), m_ShapeKind(shape), m_CentreOn(centreOn)
+{
+}
+
+BOOL CSkinnedDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    {
+        CDialogCtrlReposition layout;
+        layout.Reposition(m_hWnd, 1);
+    }
+    m_Background.LoadFromFile(m_BackgroundFile);
+    m_Background.FitWindow(this, 0, 0, TRUE, m_CentreOn);
+    HBITMAP picture = static_cast<HBITMAP>(m_Background.m_hObject);
+    switch (m_ShapeKind) {
+    case Shape::FromTopLeft: m_Shape.SetFromBitmap(m_hWnd, picture, RGB(255, 0, 255), RGB(16, 16, 16)); break;
+    case Shape::ExactMagenta: m_ExactShape.SetWindowRegion(picture, this, RGB(255, 0, 255), &m_Background); break;
+    case Shape::None: break;
+    }
+    return TRUE;
+}
+
+BOOL CSkinnedDialog::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CSkinnedDialog::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    if (m_Background.IsLoaded()) {
+        CGdiObject* old = mem.SelectObject(&m_Background);
+        dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+    }
+    dc.SetBkMode(TRANSPARENT);
+    DrawSkinContents(dc);
+}
+
+void CSkinnedDialog::OnLButtonDown(UINT flags, CPoint point)
+{
+    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(static_cast<DWORD>(point.x), static_cast<DWORD>(point.y)));
+    CDialog::OnLButtonDown(flags, point);
+}

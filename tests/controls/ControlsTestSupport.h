@@ -1,0 +1,134 @@
+// Fixtures of the skinned controls' tests: windows on the headless screen, pictures made pixel by
+// pixel (in memory or as .bmp files), and the click effects that played.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "media/Sound.h"
+#include "platform/Platform.h"
+#include "platform/gdi/BmpFile.h"
+#include "platform/sound/SoundSystem.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "tests/support/ScratchFolder.h"
+
+using PixelFn = std::function<COLORREF(int x, int y)>;
+
+// A 32-bit bitmap whose pixel (x, y) is f(x, y).
+inline HBITMAP MakeBitmap(int w, int h, const PixelFn& f)
+{
+    HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) SetPixel(dc, x, y, f(x, y));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bmp;
+}
+
+// The same picture as a .bmp file in the folder; its path.
+inline std::string WriteBmp(const ScratchFolder& dir, const std::string& name, int w, int h, const PixelFn& f)
+{
+    HBITMAP bmp = MakeBitmap(w, h, f);
+    std::string path = dir / name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    platform::gdi::SaveBitmapBmp(bmp, path);
+    DeleteObject(bmp);
+    return path;
+}
+
+// A vertical strip of `frames` solid frames, each `frameH` pixels high, in the given colours.
+inline std::string WriteStrip(const ScratchFolder& dir, const std::string& name, int w, int frameH,
+                              std::vector<COLORREF> colours)
+{
+    return WriteBmp(dir, name, w, frameH * static_cast<int>(colours.size()),
+                    [&](int, int y) { return colours[static_cast<size_t>(y / frameH)]; });
+}
+
+inline COLORREF PixelOf(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
+
+// Runs one step each time a loop waits (a modal box, say): the test's user acting on what is on
+// the screen. When the steps run out the loop goes on as without a script.
+class IdleScript {
+public:
+    explicit IdleScript(std::vector<std::function<void()>> steps) : m_Steps(std::move(steps))
+    {
+        platform::SetIdleHandler([this] {
+            if (m_Next >= m_Steps.size()) return false;
+            m_Steps[m_Next++]();
+            return true;
+        });
+    }
+    ~IdleScript() { platform::SetIdleHandler(nullptr); }
+    IdleScript(const IdleScript&) = delete;
+    IdleScript& operator=(const IdleScript&) = delete;
+    size_t Done() const { return m_Next; }
+
+private:
+    std::vector<std::function<void()>> m_Steps;
+    size_t m_Next = 0;
+};
+
+// Writes the screen's rectangle r as build/<preset>/snapshots/<name>.png; its path.
+inline std::string WriteSnapshot(const std::string& name, RECT r)
+{
+    const GdiBitmap& screen = platform::ComposeScreen();
+    GdiBitmap part;
+    part.Alloc(r.right - r.left, r.bottom - r.top, 32);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            part.SetXrgb(x - r.left, y - r.top, screen.Contains(x, y) ? screen.GetXrgb(x, y) : 0);
+    std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/" + name + ".png";
+    EXPECT_TRUE(platform::SaveBitmapPng(part, path)) << path;
+    return path;
+}
+
+// The main window boxes open over: a screen's worth of felt and board lines, at (20, 20) so that a
+// snapshot shows a margin around a box at its client area's corner.
+class FeltWindow : public CWnd {
+public:
+    static constexpr int kLeft = 20, kTop = 20, kWidth = 760, kHeight = 560;
+    BOOL Create()
+    {
+        return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, kLeft, kTop, kWidth, kHeight, nullptr, nullptr);
+    }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        for (int y = 0; y < kHeight; ++y) dc.FillSolidRect(0, y, kWidth, 1, RGB(58 - y / 28, 82 - y / 20, 70 - y / 24));
+        for (int k = 0; k < kWidth; k += 38) dc.FillSolidRect(k, 0, 1, kHeight, RGB(70, 96, 82));
+        for (int k = 0; k < kHeight; k += 38) dc.FillSolidRect(0, k, kWidth, 1, RGB(70, 96, 82));
+    }
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::sound::ResetForTests();
+        // Without the device the table plays through the system's player, whose log names the file.
+        g_Sound.m_DeviceReady = 0;
+        g_Sound.SetEffectFile(16, ".\\Sound\\click.wav", 1);
+    }
+    void TearDown() override
+    {
+        platform::ResetWindowsForTests();
+        platform::SetMessageBoxHook(nullptr);
+    }
+
+    // How many times the button-click effect (sound 16) has played.
+    static int Clicks()
+    {
+        int n = 0;
+        for (const auto& e : platform::sound::RecordedEvents())
+            if (e.kind == platform::sound::SoundEvent::Kind::PlaySound && e.text.find("click") != std::string::npos) ++n;
+        return n;
+    }
+    ScratchFolder m_Dir;
+};

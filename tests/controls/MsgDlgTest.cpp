@@ -1,0 +1,286 @@
+#include <set>
+
+#include "controls/ControlsHost.h"
+#include "controls/MsgDlg.h"
+#include "core/ClientApp.h"
+#include "core/Globals.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+namespace {
+
+using platform::input::Click;
+using platform::input::Key;
+
+// What the boxes ask of the main window and the lobby.
+class RecordingHost : public IControlsHost {
+public:
+    std::vector<std::string> calls;
+    void CancelClient() override { calls.push_back("CancelClient"); }
+    void SetExitNow() override { calls.push_back("SetExitNow"); }
+    void ClearRoomRequestPending() override { calls.push_back("ClearRoomRequestPending"); }
+};
+
+class MsgDlgs : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        ASSERT_TRUE(m_Main.Create());
+        g_App.m_pMainWnd = &m_Main;
+        SetControlsHost(&m_Host);
+        g_RequestPending = 0;
+    }
+    void TearDown() override
+    {
+        SetControlsHost(nullptr);
+        g_App.m_pMainWnd = nullptr;
+        g_RequestPending = 0;
+        ControlsTest::TearDown();
+    }
+    // The box's close button on the screen, and whether it shows and reacts.
+    static CRect CloseRect(CMsgDlg& box)
+    {
+        CGraphButton* b = box.CloseButton();
+        CRect r(b->m_X, b->m_Y, b->m_X + b->m_Width, b->m_Y + b->m_Height);
+        box.ClientToScreen(&r);
+        return r;
+    }
+    static bool CloseShown(CMsgDlg& box) { return box.CloseButton() && box.CloseButton()->m_Visible; }
+    static bool CloseEnabled(CMsgDlg& box) { return box.CloseButton() && box.CloseButton()->m_Enabled; }
+    static void ClickClose(CMsgDlg& box)
+    {
+        CRect r = CloseRect(box);
+        Click(r.CenterPoint().x, r.CenterPoint().y);
+        platform::RunUntilIdle();
+    }
+
+    FeltWindow m_Main;
+    RecordingHost m_Host;
+};
+
+TEST_F(MsgDlgs, EachKindOpensWithItsCloseButtonAndTimeOut)
+{
+    struct Case {
+        const char* name;
+        int kind, skin;
+        bool shown, enabled, timeout;
+        bool text;
+        CSize size;
+    } cases[] = {
+        {"connect, loading card", MSGDLG_CONNECT, MSGSKIN_LOADING, false, true, false, false, CSize(290, 226)},
+        {"connect, plain", MSGDLG_CONNECT, MSGSKIN_NORMAL, true, false, true, true, CSize(300, 140)},
+        {"join room", MSGDLG_JOINROOM, MSGSKIN_NORMAL, true, false, true, true, CSize(300, 140)},
+        {"exiting", MSGDLG_EXITING, MSGSKIN_NORMAL, true, false, true, true, CSize(300, 140)},
+        {"wait", MSGDLG_WAIT, MSGSKIN_NORMAL, false, false, true, true, CSize(300, 140)},
+        {"teen", MSGDLG_JOINROOM, MSGSKIN_TEEN, false, false, true, false, CSize(300, 120)},
+        {"teen 2", MSGDLG_JOINROOM, MSGSKIN_TEEN2, false, false, true, false, CSize(300, 113)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMsgDlg box;
+        box.ShowProgress(c.kind, "요청한 방에 연결중입니다", c.skin);
+        ASSERT_NE(box.m_hWnd, nullptr);
+        EXPECT_TRUE(box.IsWindowVisible());
+        EXPECT_EQ(CloseShown(box), c.shown);
+        EXPECT_EQ(CloseEnabled(box), c.enabled && c.shown);
+        EXPECT_EQ(box.TimeoutTimer() != 0, c.timeout);
+        EXPECT_EQ(box.Text().IsEmpty(), !c.text);
+        CRect r;
+        box.GetWindowRect(&r);
+        EXPECT_EQ(r.Size(), c.size);
+        // Centred on the main window.
+        EXPECT_EQ(r.left, 20 + (760 - c.size.cx) / 2);
+    }
+}
+
+TEST_F(MsgDlgs, TheJoinRoomBoxOffersItsCloseButtonAfter25Seconds)
+{
+    CMsgDlg box;
+    g_RequestPending = 1;
+    m_Host.calls.clear();
+    box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    platform::AdvanceClock(24900);
+    EXPECT_FALSE(CloseEnabled(box));
+    ClickClose(box);  // disabled: nothing
+    EXPECT_NE(box.m_hWnd, nullptr);
+    EXPECT_EQ(g_RequestPending, 1);
+    platform::AdvanceClock(200);
+    EXPECT_TRUE(CloseEnabled(box));
+    EXPECT_TRUE(CloseShown(box));
+    EXPECT_EQ(box.TimeoutTimer(), 0u);
+    platform::AdvanceClock(1000);  // the box's class would take a quick second click as a double click
+    ClickClose(box);
+    EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(g_RequestPending, 0);
+    EXPECT_EQ(m_Host.calls, std::vector<std::string>{"ClearRoomRequestPending"});
+}
+
+TEST_F(MsgDlgs, TheExitBoxEndsTheProgramAfterTenSeconds)
+{
+    CMsgDlg box;
+    box.ShowProgress(MSGDLG_EXITING, "프로그램을 종료하는 중입니다.", MSGSKIN_NORMAL);
+    platform::AdvanceClock(9900);
+    EXPECT_TRUE(m_Host.calls.empty());
+    platform::AdvanceClock(200);
+    EXPECT_EQ(m_Host.calls, (std::vector<std::string>{"SetExitNow", "CancelClient"}));
+    platform::AdvanceClock(20000);
+    EXPECT_EQ(m_Host.calls.size(), 2u);  // once
+}
+
+TEST_F(MsgDlgs, TheLoadingCardNeverTimesOutAndItsSceneRunsAtThreeTimesSpeed)
+{
+    CMsgDlg box;
+    CMsgDlg::s_LoadingSceneStarted = false;
+    box.ShowProgress(MSGDLG_CONNECT, "메인서버에 접속중입니다", MSGSKIN_LOADING);
+    platform::RunUntilIdle();
+    ASSERT_TRUE(CMsgDlg::s_LoadingSceneStarted);
+    const DWORD t0 = CMsgDlg::s_LoadingSceneStart;
+    platform::AdvanceClock(600000);
+    EXPECT_FALSE(CloseShown(box));
+    EXPECT_TRUE(m_Host.calls.empty());
+    EXPECT_EQ(CMsgDlg::s_LoadingSceneStart, t0);  // kept for the run
+
+    // The groove changes as the stones drop in: at the start of the scene's cycle it is empty.
+    CRect r;
+    box.GetWindowRect(&r);
+    auto groove = [&] {
+        std::string s;
+        for (int x = 20; x < 270; x += 2) s += std::to_string(ScreenPixel(r.left + x, r.top + 176)) + ",";
+        return s;
+    };
+    std::set<std::string> looks;
+    for (int i = 0; i < 24; ++i) {
+        platform::AdvanceClock(100);
+        looks.insert(groove());
+    }
+    EXPECT_GE(looks.size(), 4u);
+
+    // Its cancel (a failed first connection) quits through the main window and keeps the box.
+    box.OnCancel();
+    EXPECT_EQ(m_Host.calls, std::vector<std::string>{"CancelClient"});
+    EXPECT_NE(box.m_hWnd, nullptr);
+}
+
+TEST_F(MsgDlgs, AWaitBoxGetsAWayOut)
+{
+    CMsgDlg box;
+    g_RequestPending = 1;
+    box.ShowProgress(MSGDLG_WAIT, "전체 채널 목록을 내려받는 중입니다", MSGSKIN_NORMAL);
+    EXPECT_FALSE(CloseShown(box));
+    platform::AdvanceClock(25100);
+    EXPECT_TRUE(CloseShown(box));
+    EXPECT_TRUE(CloseEnabled(box));
+    ClickClose(box);
+    EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(g_RequestPending, 0);
+    EXPECT_TRUE(m_Host.calls.empty());
+}
+
+TEST_F(MsgDlgs, ShowingAgainLeavesOneBoxWithTheLatestKindTextAndSkin)
+{
+    CMsgDlg box;
+    box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    HWND first = box.m_hWnd;
+    platform::AdvanceClock(20000);
+    box.ShowProgress(MSGDLG_EXITING, "프로그램을 종료하는 중입니다.", MSGSKIN_NORMAL);
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_EQ(box.m_Kind, MSGDLG_EXITING);
+    EXPECT_EQ(box.Text(), "프로그램을 종료하는 중입니다.");
+    int boxes = 0;
+    for (HWND t = ::GetTopWindow(nullptr); t; t = ::GetWindow(t, GW_HWNDNEXT)) {
+        char cls[16];
+        ::GetClassName(t, cls, sizeof cls);
+        boxes += std::string(cls) == "#32770";
+    }
+    EXPECT_EQ(boxes, 1);
+    // A fresh time-out: the old 25 seconds would have ended at 25; the new 10 end at 30.
+    platform::AdvanceClock(9000);
+    EXPECT_TRUE(m_Host.calls.empty());
+    platform::AdvanceClock(1100);
+    EXPECT_EQ(m_Host.calls.size(), 2u);
+}
+
+TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeGivesUp)
+{
+    CMsgDlg box;
+    g_RequestPending = 1;
+    box.ShowProgress(MSGDLG_WAIT, "방정보와 사용자 목록을 내려받는 중입니다", MSGSKIN_NORMAL);
+    box.OnOK();
+    EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(g_RequestPending, 0);
+    box.OnOK();  // no window: nothing more
+
+    g_RequestPending = 1;
+    box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    box.SetActiveWindow();
+    Key(VK_ESCAPE);
+    platform::RunUntilIdle();
+    EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(g_RequestPending, 0);
+    EXPECT_EQ(m_Host.calls, std::vector<std::string>{"ClearRoomRequestPending"});
+}
+
+TEST_F(MsgDlgs, AMessageBoxSetsTheScreensBoxAsideWithoutEndingItsWait)
+{
+    CMsgDlg lobbyBox, otherBox;
+    lobbyBox.SetScreenBox(true);
+    g_RequestPending = 1;
+    lobbyBox.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    otherBox.ShowProgress(MSGDLG_CONNECT, "메인서버에 접속중입니다", MSGSKIN_NORMAL);  // not a screen's box
+    bool hiddenDuring = false, otherShownDuring = false;
+    IdleScript user({[&] {
+        hiddenDuring = !lobbyBox.IsWindowVisible();
+        otherShownDuring = otherBox.IsWindowVisible();
+        Key(VK_RETURN);
+    }});
+    EXPECT_EQ(AfxMessageBox("[달빛]님의 초대를 거절했습니다.", MB_OK), IDOK);
+    EXPECT_TRUE(hiddenDuring);
+    EXPECT_TRUE(otherShownDuring);
+    // The join request is still out: its flag stays, and its box comes back with its time-out.
+    EXPECT_EQ(g_RequestPending, 1);
+    EXPECT_TRUE(lobbyBox.IsWindowVisible());
+    EXPECT_NE(lobbyBox.TimeoutTimer(), 0u);
+
+    // The answer arrives while a message box is up: the box closes and does not come back.
+    IdleScript answer({[&] { lobbyBox.OnOK(); }, [&] { Key(VK_RETURN); }});
+    AfxMessageBox("방장이 게임을 시작했습니다.", MB_OK);
+    EXPECT_EQ(lobbyBox.m_hWnd, nullptr);
+    EXPECT_EQ(g_RequestPending, 0);
+    lobbyBox.SetScreenBox(false);
+}
+
+TEST_F(MsgDlgs, Snapshots)
+{
+    struct Shot {
+        const char* name;
+        int kind, skin;
+        const char* text;
+        int waitMs;
+        bool hoverClose;
+    } shots[] = {
+        {"msgdlg_joinroom", MSGDLG_JOINROOM, MSGSKIN_NORMAL, "요청한 방에 연결중입니다", 0, false},
+        {"msgdlg_joinroom_timeout", MSGDLG_JOINROOM, MSGSKIN_NORMAL, "요청한 방에 연결중입니다", 25500, true},
+        {"msgdlg_wait", MSGDLG_WAIT, MSGSKIN_NORMAL, "전체 채널 목록을 내려받는 중입니다", 0, false},
+        {"msgdlg_exiting", MSGDLG_EXITING, MSGSKIN_NORMAL, "프로그램을 종료하는 중입니다.", 0, false},
+        {"msgdlg_loading", MSGDLG_CONNECT, MSGSKIN_LOADING, "메인서버에 접속중입니다", 0, false},
+        {"msgdlg_teen", MSGDLG_JOINROOM, MSGSKIN_TEEN, "", 0, false},
+    };
+    for (const Shot& s : shots) {
+        CMsgDlg box;
+        CMsgDlg::s_LoadingSceneStarted = false;
+        box.ShowProgress(s.kind, s.text, s.skin);
+        platform::AdvanceClock(s.waitMs ? s.waitMs : 500);  // the loading scene a stone or two in
+        if (s.hoverClose) {
+            CRect r = CloseRect(box);
+            platform::input::MouseMove(r.CenterPoint().x, r.CenterPoint().y);
+            platform::AdvanceClock(200);
+        }
+        CRect r;
+        box.GetWindowRect(&r);
+        r.InflateRect(16, 16);
+        WriteSnapshot(s.name, r);
+        platform::input::MouseMove(790, 590);
+    }
+}
+
+}  // namespace

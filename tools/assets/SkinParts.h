@@ -1,0 +1,35 @@
+// The pieces the skins share: button faces in their four states, framed panels with a wooden title
+// band, and go stones.
+#pragma once
+
+#include <string>
+
+#include "tools/assets/SkinCanvas.h"
+
+namespace assets {
+
+enum class ButtonLook { Primary, Secondary };
+enum class ButtonState { Normal, Hover, Pushed, Disabled };
+
+// One face of a push button in the rectangle (l, t, w, h), its label centred.
+void PaintButtonFace(SkinCanvas& c, int l, int t, int w, int h, ButtonLook look, ButtonState state,
+                     const std::string& labelCp949, int labelPixels = 13);
+
+struct PanelSpec {
+    int radius = 12;
+    int bandHeight = 26;  // the wooden title band; 0 for none
+    bool keyOutside = true;  // magenta around the rounded outline
+    int flatFrom = -1;    // from this row down the paper is one flat colour (behind opaque buttons)
+};
+// A framed paper panel over the whole canvas.
+void PaintPanel(SkinCanvas& c, const PanelSpec& spec);
+
+// A go stone of the given radius centred at (cx, cy), with its shadow.
+void PaintStone(SkinCanvas& c, double cx, double cy, double radius, bool black);
+
+// The button state of frame i of a four-frame strip.
+ButtonState StateOfFrame(int i);
+// "primary" or "secondary" (anything else is an error).
+bool ParseLook(const std::string& s, ButtonLook& out);
+
+}  // namespace assets
