@@ -5,6 +5,7 @@
 
 #include "controls/KVMsgDlg.h"
 #include "controls/MsgDlg.h"
+#include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "platform/Platform.h"
 #include "platform/system/TerminalText.h"
@@ -42,14 +43,15 @@ public:
     bool InitSockets() override { return true; }
     bool InitRichEdit() override { return true; }
 
+    // The whole visit: the main window's modal run, as the framework's main window.
     int RunMainWindow() override
     {
-        // Never the cookies: only what the main window would connect to.
-        char line[256];
-        std::snprintf(line, sizeof line, "main window: modal run, master server %s port %d, launch group %d",
-                      g_ServIP.c_str(), g_ServPort, g_LaunchGroup);
-        platform::WriteTerminalLine(stdout, line);
-        return IDCANCEL;
+        CClientDlg dlg;
+        CWinApp* app = AfxGetApp();
+        if (app) app->m_pMainWnd = &dlg;
+        const int result = static_cast<int>(dlg.DoModal());
+        if (app) app->m_pMainWnd = nullptr;
+        return result;
     }
 
     HWND BeginMessageBox() override

@@ -36,12 +36,11 @@ public:
 };
 
 // The program's host. Real: the other copy's window is looked for among the top-level dialogs, the
-// owner of a box is found and disabled, the plain box is the platform's, sockets need no start-up.
+// owner of a box is found and disabled, the plain box is the platform's, sockets need no start-up, the
+// main window is CClientDlg run modally.
 // Still to come, and until then as described:
 // - SetupCrashReport: nothing (the crash reporter registers the program's names when it comes);
 // - InitRichEdit: nothing (the chat views' control comes with the skinned controls);
-// - RunMainWindow: writes the master server it would connect to (never a cookie) to the terminal and
-//   returns IDCANCEL; the main window runs CClientDlg modally here;
 // - CloseProgressBoxes: nothing (the screens' progress boxes come with the screens; the real one calls
 //   the OK of each one that has a visible window);
 // - RunSkinnedMessageBox: the plain box owned by the main window, with the button set only; the

@@ -12,6 +12,7 @@
 #include "game/Player.h"
 #include "media/Sound.h"
 #include "media/SoundDevice.h"
+#include "media/Sprite.h"
 #include "platform/base/Clock.h"
 #include "platform/system/NamedMutex.h"
 
@@ -68,7 +69,32 @@ std::string g_UrlItemShop;
 std::string g_UrlMyItems;
 std::string g_UrlChargeCash;
 std::string g_UserCN;
-// (10: the 25 shared sprites.)
+// 10. The shared sprites, empty until the main window loads them.
+xSprite g_SprGameBack;
+xSprite g_SprChatBox;
+xSprite g_SprBadUserBtn;
+xSprite g_SprSChar;
+xSprite g_SprLChar;
+xSprite g_SprCharBack;
+xSprite g_SprStone;
+xSprite g_SprEtc;
+xSprite g_SprRotate;
+xSprite g_SprTime1;
+xSprite g_SprMent;
+xSprite g_SprLevel;
+xSprite g_SprGameWin;
+xSprite g_SprTGage;
+xSprite g_SprTitle;
+xSprite g_SprSakura;
+xSprite g_SprSnow;
+xSprite g_SprStartTitle;
+xSprite g_SprDieTitle;
+xSprite g_SprWaveStone;
+xSprite g_SprSamsam;
+xSprite g_SprPC;
+xSprite g_SprNickNameRollOver;
+xSprite g_SprPeakTime;
+xSprite g_SprEventCoin;
 // 11.
 std::string g_ServIP = kDefaultServIP;
 std::string g_UserId = kDefaultUserId;
@@ -98,6 +124,21 @@ xSound g_SoundDevice;
 // 19. The pool of message buffers.
 CMsgBuffer g_MsgBuffer;
 // (20: the early crash-report registration.)
+
+std::time_t LocalTimeOf(const SYSTEMTIME& t)
+{
+    if (t.wYear < 1900) return 0;
+    std::tm tm{};
+    tm.tm_year = t.wYear - 1900;
+    tm.tm_mon = t.wMonth - 1;
+    tm.tm_mday = t.wDay;
+    tm.tm_hour = t.wHour;
+    tm.tm_min = t.wMinute;
+    tm.tm_sec = t.wSecond;
+    tm.tm_isdst = -1;
+    const std::time_t v = std::mktime(&tm);
+    return v == static_cast<std::time_t>(-1) ? 0 : v;
+}
 
 void SetServiceTimeReference(std::time_t serverTime)
 {

@@ -94,6 +94,13 @@ extern int32_t g_GradeNoticeStarted;
 // The single-instance mutex "ZefantaMutex", held until the process ends.
 extern HANDLE g_SingleInstanceMutex;
 
+// The shared sprites, loaded by the main window's start-up.
+class xSprite;
+extern xSprite g_SprGameBack, g_SprChatBox, g_SprBadUserBtn, g_SprSChar, g_SprLChar, g_SprCharBack, g_SprStone,
+    g_SprEtc, g_SprRotate, g_SprTime1, g_SprMent, g_SprLevel, g_SprGameWin, g_SprTGage, g_SprTitle, g_SprSakura,
+    g_SprSnow, g_SprStartTitle, g_SprDieTitle, g_SprWaveStone, g_SprSamsam, g_SprPC, g_SprNickNameRollOver,
+    g_SprPeakTime, g_SprEventCoin;
+
 class CClientDlg;
 class CTitleDlg;
 class CLobyDlg;
@@ -109,6 +116,9 @@ extern CGameDlg* g_pGameDlg;
 extern const char* const kDefaultServIP;
 extern const char* const kDefaultUserId;
 
+// A calendar record of the service taken as a local time, daylight saving as the system decides; a
+// year before 1900 (or a record that names no time) gives 0.
+std::time_t LocalTimeOf(const SYSTEMTIME& time);
 // Records the service's time as received now (SV_LOGIN_INFO, SV_ITEM_INFO).
 void SetServiceTimeReference(std::time_t serverTime);
 // The service's present time: the local time now minus g_ServerTimeOffset.

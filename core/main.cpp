@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/KVMsgDlg.h"
 #include "core/ClientApp.h"
 #include "platform/base/Messages.h"
 #include "platform/present/InputScript.h"
@@ -36,6 +37,20 @@ int AnswerOnTheTerminal(const platform::MessageBoxRequest& box)
     case MB_ABORTRETRYIGNORE: return second ? IDRETRY : IDABORT;
     default: return IDOK;
     }
+}
+
+// The application's skinned box, headless: written like a plain box and answered as Enter answers it
+// (OK, or Yes).
+void AnswerSkinnedBoxOnTheTerminal(CDialog& dlg)
+{
+    platform::Presenter* presenter = platform::ActivePresenter();
+    if (presenter && !presenter->IsHeadless()) return;
+    auto* box = dynamic_cast<CKVMsgDlg*>(&dlg);
+    if (!box) return;
+    const char* caption = box->Caption() && *box->Caption() ? box->Caption() : AfxGetApp()->m_pszAppName;
+    const std::string line = std::string("[") + (caption ? caption : "") + "] " + (box->Text() ? box->Text() : "");
+    platform::WriteTerminalLine(stderr, line.c_str());
+    box->SendMessage(WM_COMMAND, IDOK, 0);
 }
 
 // Takes --input-script=FILE out of the arguments and makes the presenter that plays it. False when
@@ -69,5 +84,6 @@ int main(int argc, char** argv)
     std::vector<char*> args(argv, argv + argc);
     if (!TakeInputScript(args)) return 2;
     platform::SetMessageBoxHook(AnswerOnTheTerminal);
+    platform::SetModalDialogHook(AnswerSkinnedBoxOnTheTerminal);
     return platform::RunApplication(g_App, static_cast<int>(args.size()), args.data());
 }

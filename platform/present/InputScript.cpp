@@ -47,13 +47,14 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
+// In code page 949, as every text of the program; the terminal gets it in its own encoding.
 std::string Describe(const InputStep& s)
 {
     switch (s.kind) {
-    case InputStep::WaitCaption: return "wait-caption " + Cp949ToUtf8(s.text);
+    case InputStep::WaitCaption: return "wait-caption " + s.text;
     case InputStep::Click: return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
     case InputStep::Key: return "key " + std::to_string(s.x);
-    case InputStep::Text: return "text " + Cp949ToUtf8(s.text);
+    case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
     case InputStep::Snapshot: return "snapshot " + s.text;
     }

@@ -56,7 +56,15 @@ HWND ActivePopupOf(HWND owner, HWND closing)
     return owner;
 }
 
+std::function<void(CDialog&)>& ModalDialogHook()
+{
+    static std::function<void(CDialog&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void platform::SetModalDialogHook(std::function<void(CDialog&)> hook) { ModalDialogHook() = std::move(hook); }
 
 // -------------------------------------------------------------------------------------------------
 
@@ -142,7 +150,8 @@ INT_PTR CDialog::DoModal()
     }
     if (!m_endModal) {
         ::ShowWindow(m_hWnd, SW_SHOW);
-        RunModalLoop();
+        if (ModalDialogHook()) ModalDialogHook()(*this);
+        if (!m_endModal && IsWindow(m_hWnd)) RunModalLoop();
     }
     // Hand activation back to the owner before the box goes away.
     if (reenable && IsWindow(owner)) ::EnableWindow(owner, TRUE);

@@ -2,6 +2,7 @@
 // framework names them; CDialog with its modal loop; CWinApp.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/base/Geometry.h"
@@ -401,6 +402,9 @@ int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);
 
 namespace platform {
+// Called when a modal dialog is up and about to run its loop: a scripted or headless run may answer
+// it there (EndDialog, or a command such as IDOK sent to it), and then no loop runs for it.
+void SetModalDialogHook(std::function<void(CDialog&)> hook);
 // Runs the application object as the platform's entry point would: InitInstance, then the message
 // loop when it asks for one, then ExitInstance. Returns the exit code. Unless a presenter is active
 // already, the screen is a real window when there is a display, else headless; the argument

@@ -6,6 +6,7 @@
 #include "platform/system/NamedMutex.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestServerProcess.h"
 
 namespace {
 
@@ -21,29 +22,43 @@ protected:
     {
         std::vector<std::pair<std::string, std::string>> env{{"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}};
         if (withCommonPath) env.emplace_back("KVENV_CommonPath", kCommon);
+        env.emplace_back("LSAN_OPTIONS", std::string("suppressions=") + LUMO_SOURCE_DIR + "/tests/lsan.supp");
         // Headless wherever the test runs: nobody is there to answer a box on a screen.
         std::vector<std::string> all = args;
         all.insert(all.begin(), "--headless");
-        return RunChild(kLumo, all, env, {"KVENV_CommonPath"});
+        return RunChild(kLumo, all, env, {"KVENV_CommonPath"}, 60000);
     }
     ScratchFolder m_dir;
 };
 
-const std::vector<std::string> kGood = {"ServIP=10.1.2.3", "ServPort=21100", "AuthCookie=auth-S3CRET",
-                                        "DataCookie=data-S3CRET", "CpCookie=cp-S3CRET", "SpareParam=group=3|x=1"};
-
-TEST_F(LumoProgram, ReachesTheMainWindowWithTheLaunchersParameters)
+// A loopback port where nothing listens: the test server's, once it has gone.
+int ClosedPort()
 {
-    ChildResult r = Run(kGood);
+    TestServerProcess gone("silent");
+    return gone.Port();
+}
+
+// The launcher's parameters, pointing at a master server that cannot be reached.
+std::vector<std::string> Good()
+{
+    static const std::string port = "ServPort=" + std::to_string(ClosedPort());
+    return {"ServIP=127.0.0.1", port, "AuthCookie=auth-S3CRET", "DataCookie=data-S3CRET", "CpCookie=cp-S3CRET",
+            "SpareParam=group=3|x=1"};
+}
+
+TEST_F(LumoProgram, RunsTheMainWindowWithTheLaunchersParameters)
+{
+    ChildResult r = Run(Good());
+    EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("main window: modal run, master server 10.1.2.3 port 21100, launch group 3"),
-              std::string::npos)
-        << r.output;
+    // The main window connects to the launcher's master server and gives up when it cannot be had.
+    EXPECT_NE(r.output.find(Utf8(u8"[lumo] 메인 서버와 접속이 실패하였습니다")), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("S3CRET"), std::string::npos) << "a cookie reached the terminal";
 }
 
 TEST_F(LumoProgram, RefusesWithTheTextOfEachFailure)
 {
+    const std::vector<std::string> kGood = Good();
     ChildResult noEnv = Run(kGood, false);
     EXPECT_EQ(noEnv.exitCode, 1);
     EXPECT_NE(noEnv.output.find(Utf8(u8"[lumo] 프로그램에 필요한 환경을 초기화할 수 없습니다.\n\n코드 : "
@@ -68,14 +83,14 @@ TEST_F(LumoProgram, ASecondCopyIsRefused)
     platform::SetNamedObjectFolder((m_dir / "named").c_str());
     HANDLE running = CreateMutexA(nullptr, TRUE, "ZefantaMutex");
     ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
-    ChildResult r = Run(kGood);
+    ChildResult r = Run(Good());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find(Utf8(u8"[lumo] 이미 다른 켈베인 프로그램이 실행중입니다")), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("main window"), std::string::npos);
+    EXPECT_EQ(r.output.find(Utf8(u8"메인 서버")), std::string::npos) << "the second copy went on";
     CloseHandle(running);
     platform::SetNamedObjectFolder(nullptr);
 
-    EXPECT_EQ(Run(kGood).exitCode, 0);  // once the first copy is gone
+    EXPECT_EQ(Run(Good()).exitCode, 0);  // once the first copy is gone
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // (standard output and error together) and its exit status.
 #pragma once
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,12 +17,15 @@ extern char** environ;
 
 struct ChildResult {
     int exitCode = -1;  // -1 when it did not end normally
+    bool timedOut = false;  // killed after the time limit
+    double seconds = 0;     // how long it ran
     std::string output;
 };
 
+// With a time limit (milliseconds, 0 for none), a child still running at the limit is killed.
 inline ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                             const std::vector<std::pair<std::string, std::string>>& env = {},
-                            const std::vector<std::string>& unset = {})
+                            const std::vector<std::string>& unset = {}, int timeLimitMs = 0)
 {
     ChildResult result;
     std::vector<std::string> envStrings;
@@ -53,14 +59,32 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
     int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
+    auto now = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+    };
+    const double start = now();
     if (rc == 0) {
         char buf[4096];
-        ssize_t n;
-        while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+        for (;;) {
+            pollfd p{pipeFds[0], POLLIN, 0};
+            const int ready = ::poll(&p, 1, 100);
+            if (ready > 0) {
+                ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
+                if (n <= 0) break;
+                result.output.append(buf, static_cast<size_t>(n));
+            }
+            if (timeLimitMs > 0 && !result.timedOut && (now() - start) * 1000 > timeLimitMs) {
+                ::kill(pid, SIGKILL);
+                result.timedOut = true;
+            }
+        }
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     }
+    result.seconds = now() - start;
     ::close(pipeFds[0]);
     return result;
 }

@@ -6,6 +6,8 @@
 
 #include "tools/assets/SkinCanvas.h"
 
+class SpriteFileWriter;
+
 namespace assets {
 
 enum class ButtonLook { Primary, Secondary };
@@ -29,6 +31,9 @@ void PaintStone(SkinCanvas& c, double cx, double cy, double radius, bool black);
 
 // The button state of frame i of a four-frame strip.
 ButtonState StateOfFrame(int i);
+// The sprite file's bytes into `out`; false (with the reason) when it cannot be built.
+bool FinishSprite(SpriteFileWriter& writer, std::vector<uint8_t>& out, std::string& error);
+
 // "primary" or "secondary" (anything else is an error).
 bool ParseLook(const std::string& s, ButtonLook& out);
 

@@ -49,16 +49,6 @@ bool AddButtonCut(SpriteFileWriter& w, int width, int height, ButtonLook look, B
     return true;
 }
 
-bool Finish(SpriteFileWriter& w, std::vector<uint8_t>& out, std::string& error)
-{
-    std::vector<BYTE> bytes = w.Build();
-    if (bytes.empty()) {
-        error = "cannot build the sprite file";
-        return false;
-    }
-    out.assign(bytes.begin(), bytes.end());
-    return true;
-}
 
 // The notice box: 300 wide, its text drawn by the program at y 50 to 100, its close button at
 // (105, 100) for the normal skin; the other skins carry their message in the picture.
@@ -213,7 +203,7 @@ bool GenerateSkinSprite(const AssetSpec& spec, const GenerateContext&, std::vect
         const int height = variant == "normal" ? 140 : variant == "teen" ? 120 : 113;
         SkinCanvas c(300, height, kPaper);
         MessagePanel(c, variant);
-        return AddBackground(w, c, error) && Finish(w, out, error);
+        return AddBackground(w, c, error) && FinishSprite(w, out, error);
     }
     if (recipe == "button") {
         long width = 0, height = 0;
@@ -228,7 +218,7 @@ bool GenerateSkinSprite(const AssetSpec& spec, const GenerateContext&, std::vect
             if (!AddButtonCut(w, static_cast<int>(width), static_cast<int>(height), look, StateOfFrame(i), label,
                               kPaperShade, error))
                 return false;
-        return Finish(w, out, error);
+        return FinishSprite(w, out, error);
     }
     if (recipe == "loading") {
         SkinCanvas c(290, 226, kPaper);
@@ -238,13 +228,24 @@ bool GenerateSkinSprite(const AssetSpec& spec, const GenerateContext&, std::vect
         LoadingScene(anis, scenes);
         w.SetAniData(&anis);
         w.SetSceneData(&scenes);
-        return AddBackground(w, c, error) && AddStoneCuts(w, error) && Finish(w, out, error);
+        return AddBackground(w, c, error) && AddStoneCuts(w, error) && FinishSprite(w, out, error);
     }
     error = "unknown recipe '" + recipe + "'";
     return false;
 }
 
 }  // namespace
+
+bool FinishSprite(SpriteFileWriter& w, std::vector<uint8_t>& out, std::string& error)
+{
+    std::vector<BYTE> bytes = w.Build();
+    if (bytes.empty()) {
+        error = "cannot build the sprite file";
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
 
 LUMO_ASSET_KIND("skinspr", GenerateSkinSprite);
 

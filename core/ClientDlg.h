@@ -1,0 +1,149 @@
+// The main window: a borderless pop-up dialog that owns the three screens, the connect and exit boxes
+// and the socket notification window, receives every server message and dispatches it, keeps the
+// per-user options and the window's timers, and is the program's one quit path. It runs modally for
+// the whole visit and stays at zero size until the login is accepted.
+#pragma once
+
+#include <cstdint>
+
+#include "controls/ControlsHost.h"
+#include "controls/MsgDlg.h"
+#include "core/SockCmnd.h"
+#include "game/GameDlg.h"
+#include "lobby/LobyDlg.h"
+#include "lobby/TitleDlg.h"
+#include "platform/windows/Wnd.h"
+
+// The main window's timers.
+constexpr UINT_PTR IDT_KEEPALIVE = 2121;
+constexpr UINT_PTR IDT_PLAYTIME = 41325;
+constexpr UINT_PTR IDT_PLAYTIME_TAIL = 41326;
+constexpr UINT_PTR IDT_PLAYTIME_DEFERRED = 41327;
+constexpr UINT_PTR IDT_GRADE_NOTICE = 1235;
+constexpr UINT_PTR IDT_REPORT_COOLDOWN = 2132;
+
+constexpr UINT KEEPALIVE_INTERVAL = 1140000;
+constexpr UINT PLAYTIME_INTERVAL = 3600000;
+
+// The system menu's About entry.
+constexpr UINT IDM_ABOUTBOX = 0x0010;
+
+// Every screen is this size, and so is the main window once shown.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// The version the captions show; the protocol version is PROTOCOL_VERSION.
+constexpr double CLIENT_VERSION = 1.66;
+
+class CClientDlg : public CDialog, public ISockCmndHost, public IControlsHost {
+public:
+    static constexpr UINT IDD = 102;
+    // The screens' views for ChangeView.
+    enum View { VIEW_CHANNEL = 0, VIEW_NONE = 1, VIEW_LOBBY = 2, VIEW_ROOM = 3 };
+
+    CClientDlg();
+    ~CClientDlg() override;
+
+    BOOL OnInitDialog() override;
+    // Enter never closes the main window.
+    void OnOK() override {}
+    // The quit path (Esc, closing the window, the boxes, the screens' exit buttons, lost connections).
+    void OnCancel() override;
+
+    // Shows one screen and sets the caption for it; the caller sets g_ClientState.
+    void ChangeView(int view) override;
+    // Enters a channel's lobby after the login or a channel entry.
+    void EnterLobby();
+    // Lobby lines for the items in use.
+    void ShowItemUsage();
+    // A press on a screen drags the whole window.
+    void DragMainWindow(UINT flags, CPoint point);
+
+    // Per-user options of config\config.ini, in the section of the user id: 1, or 0 for no id.
+    int LoadUserOptions(const char* userId);
+    int SaveUserOptions(const char* userId);
+    void ApplyUserOptions();
+
+    void StartReportCooldown();
+    void StopReportCooldown();
+    void OpenItemShop();
+    // 1 while the service's present time lies inside the event period.
+    int IsEventPeriod();
+    // Percent-encodes a URL parameter into `out`, which holds at least 3 * strlen(text) + 1 bytes.
+    static void UrlEncode(char* out, const char* text);
+
+    // The dispatcher: every whole server message (WM_SERVER_PACKET). 0 for no message, else 1.
+    LRESULT OnServerMessage(WPARAM msg, LPARAM);
+
+    // The socket notification window's view of this window (SetExitNow serves the boxes too).
+    bool IsExitNow() override { return m_ExitNow != 0; }
+    void SetExitNow() override { m_ExitNow = 1; }
+    bool IsClosing() override { return m_Closing != 0; }
+    void EnableConnectCancel() override;
+    void CancelConnectBox() override { m_ConnectDlg.OnCancel(); }
+    // The progress boxes' view of this window and of the lobby.
+    void CancelClient() override { OnCancel(); }
+    void ClearRoomRequestPending() override { m_LobyDlg.m_RoomRequestPending = 0; }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    void OnPaint() override;
+    void OnMove(int x, int y) override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+    // In declaration order.
+    UINT_PTR m_ReportTimer;
+    int32_t m_OffSndFX;
+    int32_t m_OffMusic;
+    int32_t m_ScreenMode;
+    int32_t m_NoInvit;
+    int32_t m_NoWhisper;
+    int32_t m_FailToFullScreen;
+    CSockCmnd m_SockCmnd;
+    CMsgDlg m_ConnectDlg;
+    CMsgDlg m_ExitDlg;
+    CTitleDlg m_TitleDlg;
+    CLobyDlg m_LobyDlg;
+    CGameDlg m_GameDlg;
+    int32_t m_Closing;
+    int32_t m_ExitNow;
+    int32_t m_PlayHours;
+    int32_t m_PlayTimePending;
+    HICON m_hIcon;
+
+private:
+    // Ends the start-up after a failure that the user has been told about.
+    BOOL FailStartup();
+    void SetCaption(int view);
+    void AddLobbyLine(const char* text, COLORREF colour);
+    void ShowPlayTimeLine(const char* text);
+    void FormatHourLine(char* out, size_t size) const;
+    // Ends the run, as a later failure of the same connect would, when a connection the client needs
+    // could not even be started (the master's or the game server's, or the new one of a server move):
+    // there would be nothing left to wait for.
+    void OnConnectFailedAtOnce(bool serverMove);
+
+    // The cases of the dispatcher, one per message type; each parses and tests its own gates.
+    void OnMasterVersion(const ServerPacketMsg& m);
+    void OnMasterRefuse(const ServerPacketMsg& m);
+    void OnGameServerAddr(const ServerPacketMsg& m);
+    void OnVersion(const ServerPacketMsg& m);
+    void OnLoginInfo(const ServerPacketMsg& m);
+    void OnLoginOk(const ServerPacketMsg& m);
+    void OnLoginFail(const ServerPacketMsg& m);
+    void OnForceExit(const ServerPacketMsg& m);
+    void OnMoveServer(const ServerPacketMsg& m);
+    void OnEnterChannel(const ServerPacketMsg& m);
+    void OnChannelList(const ServerPacketMsg& m);
+    // True while the login's answers are awaited on the game connection: the first login, or the
+    // re-login on a new server after a server move.
+    bool LoginAnswerDue(int slot) const;
+    void SendLogin();
+
+    // 1 once CL_RELOGIN went out, until the new server's answer enters the lobby.
+    int m_ReloginAnswerDue = 0;
+    // 1 once the options of the user have been applied after the first login.
+    int m_OptionsApplied = 0;
+};

@@ -1,0 +1,333 @@
+// The dispatcher of the main window: every whole server message arrives here, is parsed with the
+// packet class of its type and acted on when it passes its gates (the connection it came on, the
+// phase, the busy flags). A message that fails its parse or a gate is dropped without a word. This file
+// holds the frame of the switch and the cases that take a visit from the master to the lobby, across
+// a channel change and a server move.
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+#include <string>
+
+#include "core/ClientDlg.h"
+#include "core/ClientDlgHost.h"
+#include "core/Globals.h"
+#include "core/LaunchParams.h"
+#include "core/Packets.h"
+#include "core/SockMan.h"
+#include "game/Player.h"
+
+namespace {
+
+constexpr const char* kTextMasterVersion = "마스터 서버와의 버전이 일치하지 않아 접속을 종료합니다.";
+constexpr const char* kTextGameVersion = "프로그램의 버전이 일치하지 않습니다. 최신 버전을 다운받으세요";
+constexpr const char* kWebStartFormat = "%s?user_id=%s&server=%s&code=%d&groupcode=%d&SiteCode=%d&user_cn=%s";
+
+constexpr int kEnterChannelButton = 1017;
+constexpr int kChannelListButton = 1018;
+constexpr UINT kRoomBannerBitmap = 319;
+
+// The lobby entry of SV_LOGIN_OK and the refusal box of SV_ENTER_CHANNEL each open at most once.
+int g_BusyLoginOk = 0;
+int g_BusyChannelRefusal = 0;
+
+template <typename Packet>
+void Send(int slot, Packet& p)
+{
+    if (p.GetSize() > 0) g_SockMan.Send(slot, p.m_Buffer, p.GetSize());
+}
+
+// A server's text shown in a box: at most its own length, up to a zero byte.
+void ShowServerText(std::string_view text)
+{
+    const std::string shown(text.substr(0, text.find('\0')));
+    if (!shown.empty()) AfxMessageBox(shown.c_str());
+}
+
+// Only web addresses with a web scheme are taken from a server; anything else is no address.
+std::string WebAddress(std::string_view field)
+{
+    auto starts = [&](const char* scheme) {
+        const size_t n = std::strlen(scheme);
+        return field.size() > n && strncasecmp(field.data(), scheme, n) == 0;
+    };
+    if (starts("http://") || starts("https://")) return std::string(field);
+    return {};
+}
+
+const char* EnterChannelRefusal(int32_t result)
+{
+    switch (result) {
+    case -1: return "요청한 채널은 최대 수용인원을 초과하였습니다.";
+    case -2: return "잘못된 사용자 정보로 인하여 채널에 입장할 수 없습니다.";
+    case -3: return "요청한 채널 번호가 올바르지 않습니다.";
+    case -4: return "입장 가능한 등급이 아닙니다";
+    case -5: return "점검중인 채널이므로 입장할 수 없습니다.";
+    default: return "채널에 입장할 수 없습니다.";
+    }
+}
+
+}  // namespace
+
+LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
+{
+    const auto* m = reinterpret_cast<const ServerPacketMsg*>(msg);
+    if (!m) return 0;
+    switch (m->type) {
+    case SV_MASTER_VERSION: OnMasterVersion(*m); break;
+    case SV_MASTER_REFUSE: OnMasterRefuse(*m); break;
+    case SV_GAMESERVER_ADDR: OnGameServerAddr(*m); break;
+    case SV_VERSION: OnVersion(*m); break;
+    case SV_LOGIN_INFO: OnLoginInfo(*m); break;
+    case SV_LOGIN_OK: OnLoginOk(*m); break;
+    case SV_LOGIN_FAIL: OnLoginFail(*m); break;
+    case SV_FORCE_EXIT: OnForceExit(*m); break;
+    case SV_MOVE_SERVER: OnMoveServer(*m); break;
+    case SV_ENTER_CHANNEL: OnEnterChannel(*m); break;
+    case SV_CHANNEL_LIST: OnChannelList(*m); break;
+    default: break;  // the lobby's and the room's messages come with their screens; others are unknown
+    }
+    return 1;
+}
+
+bool CClientDlg::LoginAnswerDue(int slot) const
+{
+    if (slot < 0 || slot != g_GameSock) return false;
+    return g_ClientState == CS_LOGIN || (g_ClientState == CS_CHANNEL_SELECT && m_ReloginAnswerDue);
+}
+
+void CClientDlg::OnMasterVersion(const ServerPacketMsg& m)
+{
+    if (m.slot != g_MasterSock || g_MasterSock < 0) return;
+    CMasterVersionPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    if (p.m_Version != PROTOCOL_VERSION) {
+        AfxMessageBox(kTextMasterVersion);
+        CancelConnectBox();
+        return;
+    }
+    if (g_ClientState != CS_MASTER) return;
+    CGameServerReqPacket req;
+    req.Build(g_LaunchGroup);
+    Send(g_MasterSock, req);
+}
+
+void CClientDlg::OnMasterRefuse(const ServerPacketMsg& m)
+{
+    if (m.slot != g_MasterSock || g_MasterSock < 0 || g_ClientState != CS_MASTER) return;
+    CMasterRefusePacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    m_ExitNow = 1;
+    ShowServerText(p.m_Text);
+    CancelConnectBox();
+}
+
+void CClientDlg::OnGameServerAddr(const ServerPacketMsg& m)
+{
+    if (m.slot != g_MasterSock || g_MasterSock < 0 || g_ClientState != CS_MASTER) return;
+    CGameServerAddrPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    g_ServIP = std::string(FieldText(p.m_Addr.address));
+    g_ServPort = p.m_Addr.port;
+    g_GameServerAddr = p.m_Addr;
+    g_GameSock = g_SockMan.Connect(g_ServIP.c_str(), static_cast<UINT>(g_ServPort));
+    g_ClientState = CS_LOGIN;
+    // A game server that cannot even be tried leaves nothing to wait for behind the loading screen.
+    if (g_GameSock < 0) OnConnectFailedAtOnce(false);
+}
+
+void CClientDlg::SendLogin()
+{
+    CDataSock* sock = g_SockMan.GetSocket(g_GameSock);
+    if (!sock) return;
+    LoginRequest req{};
+    CopyTextTrunc(req.serverAddr, sock->m_PeerAddress);
+    CopyTextTrunc(req.localAddr, g_SockMan.GetLocalAddress());
+    req.port = static_cast<int32_t>(sock->m_PeerPort) + 20000;
+    req.siteCode = GetSiteCode();
+    req.echo = g_GameServerAddr.echo;
+    for (int i = 0; i < 4; ++i) req.echo2[i] = g_GameServerAddr.echo2[i];
+    // The MAC text fills the field and stays unterminated when it is 32 characters or longer.
+    const std::string mac = ClientDlgHost().GetMacAddress();
+    std::memcpy(req.machineId, mac.data(), std::min(mac.size(), sizeof req.machineId));
+    CLoginPacket p;
+    p.Build(req, g_AuthCookie, g_DataCookie, g_CpCookie);
+    Send(g_GameSock, p);
+}
+
+void CClientDlg::OnVersion(const ServerPacketMsg& m)
+{
+    if (m.slot != g_GameSock || g_GameSock < 0) return;
+    CVersionPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    if (p.m_Version < 0) return;
+    if (p.m_Version != PROTOCOL_VERSION) {
+        AfxMessageBox(kTextGameVersion);
+        CancelConnectBox();
+        return;
+    }
+    if (g_ClientState == CS_LOGIN) {
+        SendLogin();
+    } else if (g_ClientState == CS_CHANNEL_SELECT && g_Relogin) {
+        CReloginPacket r;
+        r.Build(g_MoveTicket);
+        Send(g_GameSock, r);
+        g_Relogin = 0;
+        g_RequestPending = 0;
+        m_ReloginAnswerDue = 1;
+    }
+}
+
+void CClientDlg::OnLoginInfo(const ServerPacketMsg& m)
+{
+    if (!LoginAnswerDue(m.slot)) return;
+    CLoginInfoPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    const LoginInfo& info = p.m_Info;
+    g_LoginCode = info.loginCode;
+    g_UrlTitleBanner = WebAddress(FieldText(info.urlTitleBanner));
+    g_UrlSpare1 = WebAddress(FieldText(info.urlSpare1));
+    g_UrlSpare2 = WebAddress(FieldText(info.urlSpare2));
+    g_UrlWebProfile = WebAddress(FieldText(info.urlWebProfile));
+    g_UrlWebStart = WebAddress(FieldText(info.urlWebStart));
+    g_UrlSpare3 = WebAddress(FieldText(info.urlSpare3));
+    g_UrlItemShop = WebAddress(FieldText(info.urlItemShop));
+    g_UrlMyItems = WebAddress(FieldText(info.urlMyItems));
+    g_UrlChargeCash = WebAddress(FieldText(info.urlChargeCash));
+    SetServiceTimeReference(LocalTimeOf(info.serverTime));
+}
+
+void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
+{
+    if (!LoginAnswerDue(m.slot)) return;
+    CLoginOkPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    const LoginAccepted& ok = p.m_Accepted;
+    const bool firstLogin = g_ClientState == CS_LOGIN;
+
+    m_ConnectDlg.OnOK();
+    SetTimer(IDT_PLAYTIME, PLAYTIME_INTERVAL);
+    g_Players[0].SetInfo(ok.info);
+
+    ShowWindow(SW_HIDE);
+    MoveWindow(&g_MainRect, TRUE);
+    CenterWindow();
+    ShowWindow(SW_SHOW);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow();
+
+    if (g_BusyLoginOk) return;
+    g_BusyLoginOk = 1;
+    g_UserId = std::string(FieldText(ok.info.userId));
+    g_UserCN = std::string(FieldText(ok.userCN));
+    g_ChannelGroup = ok.channelGroup;
+    g_ChannelNo = ok.channelNo;
+    g_ChannelName = std::string(FieldText(ok.channelName));
+    EnterLobby();
+    if (g_MasterSock >= 0) {
+        g_SockMan.CloseSocket(g_MasterSock);
+        g_MasterSock = -1;
+    }
+    // The options are the user's for the whole run: a re-login on another server must not apply them
+    // again (the screen-mode command toggles, and the whisper refusal would be sent twice).
+    if (firstLogin && !m_OptionsApplied && LoadUserOptions(g_UserId.c_str())) {
+        m_OptionsApplied = 1;
+        ApplyUserOptions();
+    }
+    ClientDlgHost().LoadRoomBannerBitmap(kRoomBannerBitmap);
+    if (!g_UrlWebProfile.empty()) ClientDlgHost().SetWebProfileUrl(g_UrlWebProfile.c_str());
+    if (!g_UrlWebStart.empty()) {
+        std::string server = g_ChannelName;
+        const size_t dash = server.find('-');
+        if (server.size() > 2 && dash != std::string::npos && dash > 0) server.resize(dash);
+        // Every value the server gave goes into the query encoded, so none can add parameters.
+        std::string encServer(server.size() * 3 + 1, '\0');
+        std::string encUser(g_UserId.size() * 3 + 1, '\0');
+        std::string encCN(g_UserCN.size() * 3 + 1, '\0');
+        UrlEncode(encServer.data(), server.c_str());
+        UrlEncode(encUser.data(), g_UserId.c_str());
+        UrlEncode(encCN.data(), g_UserCN.c_str());
+        char url[1024 + 512];
+        std::snprintf(url, sizeof url, kWebStartFormat, g_UrlWebStart.c_str(), encUser.c_str(), encServer.c_str(),
+                      g_LoginCode, g_ChannelGroup, g_Players[0].m_Info.siteCode, encCN.c_str());
+        m_TitleDlg.NavigateWebStart(url);
+    }
+    g_BusyLoginOk = 0;
+}
+
+void CClientDlg::OnLoginFail(const ServerPacketMsg& m)
+{
+    if (!LoginAnswerDue(m.slot)) return;
+    CLoginFailPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    ShowServerText(p.m_Text);
+    CancelConnectBox();
+}
+
+void CClientDlg::OnForceExit(const ServerPacketMsg& m)
+{
+    CForceExitPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    g_RequestPending = 0;
+    m_ExitNow = 1;
+    g_ClientState = CS_MASTER;
+    OnCancel();
+}
+
+void CClientDlg::OnMoveServer(const ServerPacketMsg& m)
+{
+    if (m.slot != g_GameSock || g_GameSock < 0 || g_ClientState != CS_CHANNEL_SELECT) return;
+    CMoveServerPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    g_Relogin = 1;
+    g_RequestPending = 1;
+    g_ServIP = std::string(FieldText(p.m_Address));
+    g_ServPort = p.m_Port;
+    g_MoveTicket = p.m_Ticket;
+    g_Players[0].m_Info.serial = p.m_Ticket.NewSerial();
+    const int old = g_GameSock;
+    g_GameSock = g_SockMan.Connect(g_ServIP.c_str(), static_cast<UINT>(g_ServPort));
+    g_SockMan.CloseSocket(old);
+    // Without the new connection the client would sit with no server, every request refused.
+    if (g_GameSock < 0) OnConnectFailedAtOnce(true);
+}
+
+// The channel answers come from the game server; the master has no say in them.
+void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
+{
+    if (m.slot != g_GameSock || g_GameSock < 0) return;
+    CEnterChannelResultPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    const EnterChannelResult& r = p.m_Result;
+    if (r.result <= -100) return;
+    g_RequestPending = 0;
+    if (m_TitleDlg.GetSafeHwnd())
+        if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
+    m_TitleDlg.m_MsgDlg.OnOK();
+    if (r.result >= 0) {
+        g_ChannelGroup = r.channelGroup;
+        g_ChannelNo = r.channelNo;
+        g_ChannelName = std::string(FieldText(r.channelName));
+        EnterLobby();
+        return;
+    }
+    if (g_BusyChannelRefusal) return;
+    g_BusyChannelRefusal = 1;
+    AfxMessageBox(EnterChannelRefusal(r.result));
+    g_BusyChannelRefusal = 0;
+}
+
+void CClientDlg::OnChannelList(const ServerPacketMsg& m)
+{
+    if (m.slot != g_GameSock || g_GameSock < 0) return;
+    CChannelListPacket p;
+    if (!p.Parse(m.bytes, m.length)) return;
+    g_RequestPending = 0;
+    if (m_TitleDlg.GetSafeHwnd())
+        if (CWnd* refresh = m_TitleDlg.GetDlgItem(kChannelListButton)) refresh->EnableWindow(TRUE);
+    m_TitleDlg.ClearChannels();
+    for (const ChannelRecord& channel : p.m_Channels) m_TitleDlg.AddChannel(channel, p.DisplayName(channel).c_str());
+    m_TitleDlg.ScrollToCurrentChannel();
+    m_TitleDlg.m_MsgDlg.OnOK();
+}

@@ -1,0 +1,228 @@
+// The main window once in the lobby: the channel screen's messages, the server move with its
+// re-login, the options applied at the login, and the screen switch with its captions and lines.
+#include "tests/core/MainWindowFixture.h"
+
+#include "core/Config.h"
+#include "game/Player.h"
+
+namespace mainwnd {
+namespace {
+
+using testutil::Hex;
+
+MoveTicket Ticket(int16_t serial)
+{
+    MoveTicket t{};
+    for (int i = 0; i < 28; ++i) t.data[i] = static_cast<BYTE>(i * 7 + 1);
+    wire::Put16(t.data + 20, static_cast<uint16_t>(serial));
+    return t;
+}
+
+void SendEnterChannel(ScriptedServer& s, int conn, int32_t result, const char* name = "고수")
+{
+    EnterChannelResult r{};
+    r.result = result;
+    r.channelGroup = 2;
+    r.channelNo = 3;
+    CopyTextTrunc(r.channelName, name);
+    CEnterChannelResultPacket p;
+    p.Build(r);
+    s.Send(conn, p);
+}
+
+TEST_F(MainWindowTest, EnteringAChannelOpensItsLobbyAndARefusalNamesItsReason)
+{
+    struct Refusal {
+        int32_t result;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        {-1, "요청한 채널은 최대 수용인원을 초과하였습니다."},
+        {-2, "잘못된 사용자 정보로 인하여 채널에 입장할 수 없습니다."},
+        {-3, "요청한 채널 번호가 올바르지 않습니다."},
+        {-4, "입장 가능한 등급이 아닙니다"},
+        {-5, "점검중인 채널이므로 입장할 수 없습니다."},
+        {-6, "채널에 입장할 수 없습니다."},
+        {-99, "채널에 입장할 수 없습니다."},
+    };
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] { m_app.boxes.clear(); }));
+    for (const Refusal& r : refusals) {
+        steps.push_back(Do([] { g_RequestPending = 1; }));
+        steps.push_back(Send(1, [r](ScriptedServer& s, int c) { SendEnterChannel(s, c, r.result); }));
+        steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
+        steps.push_back(Do([&, r] {
+            EXPECT_EQ(m_app.boxes.size(), 1u) << r.result;
+            if (!m_app.boxes.empty()) {
+                EXPECT_EQ(m_app.boxes.back(), r.text) << r.result;
+            }
+            m_app.boxes.clear();
+        }));
+    }
+    // -100 and below are no answer at all: the request still waits.
+    steps.push_back(Do([] { g_RequestPending = 1; }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) { SendEnterChannel(s, c, -100); }));
+    steps.push_back(Settle(100));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_RequestPending, 1);
+        EXPECT_TRUE(m_app.boxes.empty());
+        g_ClientState = CS_CHANNEL_SELECT;
+    }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) { SendEnterChannel(s, c, 0, "고수-3"); }));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_ChannelName, "고수-3");
+        EXPECT_EQ(g_ChannelGroup, 2);
+        EXPECT_EQ(g_ChannelNo, 3);
+        EXPECT_EQ(Caption(), "켈베인 루모 Ver1.66 - [고수-3]");
+    }));
+    // A second entry asks for the lists again.
+    steps.push_back(WaitReceived(1, CL_USER_LIST_REQ, 2));
+    steps.push_back(Do([&] {
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+TEST_F(MainWindowTest, TheChannelListFillsTheChannelScreen)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] { m_dlg->m_LobyDlg.SendMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0); }));
+    steps.push_back(WaitReceived(1, CL_CHANNEL_LIST_REQ));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_ClientState, CS_CHANNEL_SELECT);
+        EXPECT_TRUE(m_dlg->m_TitleDlg.IsWindowVisible());
+        EXPECT_FALSE(m_dlg->m_LobyDlg.IsWindowVisible());
+        EXPECT_EQ(Caption(), "켈베인 루모 Ver1.66");
+        EXPECT_TRUE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()) << "no wait box for the list";
+        EXPECT_EQ(m_dlg->m_TitleDlg.m_BannerAddress, "http://127.0.0.1/banner");
+    }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        std::vector<ChannelGroup> groups(1);
+        groups[0].groupId = 1;
+        CopyTextTrunc(groups[0].name, "자유");
+        std::vector<ChannelRecord> channels(3);
+        channels[0].groupId = 1;
+        channels[0].channelNo = 1;
+        channels[1].groupId = 1;
+        channels[1].channelNo = 2;
+        channels[2].groupId = 9;  // no group of its own
+        channels[2].channelNo = 4;
+        CChannelListPacket p;
+        p.Build(groups, channels);
+        s.Send(c, p);
+    }));
+    steps.push_back(WaitFor([&] { return m_dlg->m_TitleDlg.m_Channels.size() == 3; }));
+    steps.push_back(Do([&] {
+        const auto& rows = m_dlg->m_TitleDlg.m_Channels;
+        EXPECT_EQ(rows[0].name, "자유-1");
+        EXPECT_EQ(rows[1].name, "자유-2");
+        EXPECT_EQ(rows[2].name, "");
+        EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
+        EXPECT_TRUE(m_dlg->m_TitleDlg.GetDlgItem(CTitleDlg::IDC_CHANNEL_LIST)->IsWindowEnabled());
+    }));
+    // The way back, with no request: the lobby as it was.
+    steps.push_back(Do([&] { m_dlg->m_TitleDlg.SendMessage(WM_COMMAND, CTitleDlg::IDC_RETURN, 0); }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_ClientState, CS_LOBBY);
+        EXPECT_TRUE(m_dlg->m_LobyDlg.IsWindowVisible());
+        EXPECT_EQ(Caption(), "켈베인 루모 Ver1.66 - [자유-1]");
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// A move from the channel screen: a new connection, the old one closed, the new serial, the ticket
+// handed back on the new server's version, and its answer entering the lobby; the options of the
+// first login are not applied a second time.
+TEST_F(MainWindowTest, AServerMoveLogsInAgainWithTheTicket)
+{
+    WriteConfigInt("tester", "NoWhisper", 1);
+    WriteConfigInt("tester", "ScreenMode", 0);
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(WaitReceived(1, CL_NO_WHISPER));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisper, 1);
+        EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisperCheck.GetCheck(), 1);
+        EXPECT_EQ(m_dlg->m_LobyDlg.m_NoInvite, 0);
+        g_ClientState = CS_CHANNEL_SELECT;
+    }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        CMoveServerPacket m;
+        m.Build("127.0.0.1", s.Port(), Ticket(-2));
+        s.Send(c, m);
+    }));
+    steps.push_back(WaitFor([&] { return m_server.Connections() == 3; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_Relogin, 1);
+        EXPECT_EQ(g_RequestPending, 1);
+        EXPECT_EQ(g_Players[0].m_Info.serial, -2) << "the ticket's serial, sign-extended";
+        EXPECT_EQ(g_ClientState, CS_CHANNEL_SELECT);
+    }));
+    steps.push_back(WaitFor([&] { return m_server.PeerClosed(1); }));
+    steps.push_back(Send(2, [](ScriptedServer& s, int c) { SendVersion(s, c, PROTOCOL_VERSION); }));
+    steps.push_back(WaitReceived(2, CL_RELOGIN));
+    steps.push_back(Do([&] {
+        CReloginPacket r;
+        ASSERT_TRUE(m_server.Received(2)[0].ParseInto(r));
+        EXPECT_EQ(Hex(r.m_Ticket.data, 28), Hex(Ticket(-2).data, 28));
+        EXPECT_EQ(g_Relogin, 0);
+        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_EQ(m_server.Count(2, CL_LOGIN), 0);
+    }));
+    steps.push_back(Send(2, [](ScriptedServer& s, int c) { SendLoginOk(s, c, "tester", "고수-2"); }));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+    steps.push_back(WaitReceived(2, CL_USER_LIST_REQ));
+    steps.push_back(Settle(50));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(Caption(), "켈베인 루모 Ver1.66 - [고수-2]");
+        EXPECT_EQ(m_server.Count(2, CL_NO_WHISPER), 0) << "the options were applied again";
+        EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisper, 1);
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+TEST_F(MainWindowTest, FullScreenThatNeverFinishedRunsInAWindowOnce)
+{
+    WriteConfigInt("tester", "FailToFullScreen", 1);
+    WriteConfigInt("tester", "ScreenMode", 1);
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        ASSERT_EQ(PlainBoxes().size(), 1u);
+        EXPECT_EQ(PlainBoxes()[0].text, "지난번 실행시 풀스크린 모드로 화면 전환에 실패하였기때문에 창모드로 실행합니다.");
+        EXPECT_EQ(PlainBoxes()[0].caption, "알림");
+        EXPECT_EQ(ReadConfigInt("tester", "ScreenMode", -1), 0);
+        EXPECT_EQ(ReadConfigInt("tester", "FailToFullScreen", -1), 0);
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+
+}
+
+TEST_F(MainWindowTest, FullScreenIsAskedForWithTheGuardWrittenAroundIt)
+{
+    WriteConfigInt("tester", "ScreenMode", 1);
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(PlainBoxes().empty());
+        EXPECT_EQ(ReadConfigInt("tester", "ScreenMode", -1), 1);
+        EXPECT_EQ(ReadConfigInt("tester", "FailToFullScreen", -1), 0);
+        EXPECT_EQ(m_dlg->m_LobyDlg.m_SilentCommand, 0) << "the switch did not take its silent flag";
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+}  // namespace
+}  // namespace mainwnd

@@ -1,0 +1,165 @@
+// The screen switch with its captions and lobby lines, the item lines, the grade notice, the event
+// period and URL encoding.
+#include "tests/core/MainWindowFixture.h"
+
+#include "game/Player.h"
+#include "platform/base/Time.h"
+
+namespace mainwnd {
+namespace {
+
+TEST_F(MainWindowTest, RoomCaptionsNameTheRoom)
+{
+    struct Case {
+        int8_t level, locked, super;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "켈베인 루모(자유-1) - [12번방] [Level: 자유] [방제목: 한 판] [방장: 돌쇠] [공개]"},
+        {3, 1, 0, "켈베인 루모(자유-1) - [12번방] [Level: 고수] [방제목: 한 판] [방장: 돌쇠] [비공개]"},
+        {7, 0, 1, "<슈퍼방>켈베인 루모(자유-1) - [12번방] [Level: ] [방제목: 한 판] [방장: 돌쇠] [공개]"},
+    };
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        for (const Case& c : cases) {
+            g_CurRoom = {};
+            g_CurRoom.roomNo = 12;
+            CopyTextTrunc(g_CurRoom.title, "한 판");
+            CopyTextTrunc(g_CurRoom.ownerNick, "돌쇠");
+            g_CurRoom.level = c.level;
+            g_CurRoom.locked = c.locked;
+            g_CurRoom.superRoom = c.super;
+            m_dlg->ChangeView(CClientDlg::VIEW_ROOM);
+            EXPECT_EQ(Caption(), c.caption);
+            EXPECT_TRUE(m_dlg->m_GameDlg.IsWindowVisible());
+            EXPECT_FALSE(m_dlg->m_LobyDlg.IsWindowVisible());
+        }
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// The first lobby view after a channel view sets the base without lines; a return from a room tells
+// what the visit and the room brought.
+TEST_F(MainWindowTest, ScoreLinesAfterARoomAndNotAfterTheChannelScreen)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_PointsAtLobbyEntry, 1000);
+        EXPECT_EQ(LobbyChat().find("★"), std::string::npos);
+        // A room won 25, then the next one lost 40.
+        m_dlg->ChangeView(CClientDlg::VIEW_ROOM);
+        g_Players[0].m_Info.points = 1025;
+        m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
+        std::string chat = LobbyChat();
+        EXPECT_EQ(chat, "★접속후 총 +25 점을 획득하셨습니다\n★방금 계셨던 방에서 +25 점을 획득하셨습니다\n") << chat;
+        m_dlg->ChangeView(CClientDlg::VIEW_ROOM);
+        g_Players[0].m_Info.points = 985;
+        m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
+        chat = LobbyChat();
+        EXPECT_EQ(chat, "★접속후 총 -15 점을 잃으셨습니다\n★방금 계셨던 방에서 -40 점을 잃으셨습니다\n") << chat;
+        // Through the channel screen: a new base, no lines.
+        m_dlg->ChangeView(CClientDlg::VIEW_CHANNEL);
+        m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
+        EXPECT_EQ(LobbyChat(), "");
+        EXPECT_EQ(g_PointsAtLobbyEntry, 985);
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+TEST_F(MainWindowTest, ItemsInUseGetALineWithTheirTimeLeft)
+{
+    m_services.items = {{201, 2, ((2 * 24 + 3) * 60 + 15) * 60 + 40},
+                        {401, 2, (23 * 60 + 59) * 60},
+                        {501, 3, 5000}};
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        g_ItemList.count = 3;
+        g_ItemList.items[0].itemCode = 201;
+        g_ItemList.items[1].itemCode = 401;
+        g_ItemList.items[2].itemCode = 501;
+        m_dlg->m_LobyDlg.m_ChatView.SetWindowText("");
+        m_dlg->ShowItemUsage();
+        EXPECT_EQ(LobbyChat(), "◆ [item201] 사용중 (남은 시간 : 2일 3시간 15분)\n"
+                               "◆ [item401] 사용중 (남은 시간 : 23시간 59분)\n");
+        // A count past the list's room reads only what the list holds.
+        g_ItemList.count = 1000;
+        m_dlg->ShowItemUsage();
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+TEST_F(MainWindowTest, TheGradeNoticeTimerStartsOnTheFirstLobbyViewOnly)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_GradeNoticeStarted, 1);
+        g_GradeNoticeStarted = 0;  // as if another view had started it
+        m_dlg->ChangeView(CClientDlg::VIEW_CHANNEL);
+        g_GradeNoticeStarted = 1;
+        m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
+        EXPECT_EQ(g_GradeNoticeStarted, 1);
+        // Enter never closes the main window.
+        m_dlg->SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(m_dlg->IsWindowVisible());
+    }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+TEST(MainWindowUtil, UrlEncodeKeepsALongerTextsSchemeAndEncodesTheRest)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"http://a b/c", "http://a%20b%2Fc"},
+        {"http://", "http:%2F%2F"},
+        {"HTTP://x?y=1&z", "HTTP://x%3Fy%3D1%26z"},
+        {"A-z_0.9!*'(),:<>$\"+%", "A-z_0.9!*'(),:<>$\"+%"},
+        {"#;@~^|\\[]{}`", "%23%3B%40%7E%5E%7C%5C%5B%5D%7B%7D%60"},
+        {"자유", "%C0%DA%C0%AF"},
+        {"\x01\x7F", "%01%7F"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string out(std::strlen(c.in) * 3 + 1, 'x');
+        CClientDlg::UrlEncode(out.data(), c.in);
+        EXPECT_STREQ(out.c_str(), c.out) << c.in;
+    }
+}
+
+TEST(MainWindowUtil, TheEventPeriodExcludesBothEnds)
+{
+    ResetGlobalsForTests();
+    CClientDlg dlg;
+    const std::time_t now = platform::WallTime();
+    auto at = [&](int y, int mo, int d, int h, int mi, int s) {
+        // The service's present time is the local time minus the offset.
+        g_ServerTimeOffset = static_cast<int64_t>(now) - static_cast<int64_t>(CTime(y, mo, d, h, mi, s).GetTime());
+        return dlg.IsEventPeriod();
+    };
+    EXPECT_EQ(at(2007, 11, 13, 0, 0, 0), 0);
+    EXPECT_EQ(at(2007, 11, 13, 0, 0, 1), 1);
+    EXPECT_EQ(at(2007, 11, 27, 23, 59, 58), 1);
+    EXPECT_EQ(at(2007, 11, 27, 23, 59, 59), 0);
+    EXPECT_EQ(at(2008, 1, 1, 0, 0, 0), 0);
+    ResetGlobalsForTests();
+}
+
+}  // namespace
+}  // namespace mainwnd

@@ -1,0 +1,113 @@
+// One visit of the real client program against the loopback test server: the server plays a
+// scenario and logs what it receives; the client is started as the launcher starts it (its parameters
+// on the command line, read by the stand-in run-parameter module from the run folder's Common
+// folder), headless, with an input script for what a user would do; every message box it meets is
+// written to its output and answered with its default button.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestServerProcess.h"
+
+namespace e2e {
+
+// What the program writes is UTF-8; the sources' plain literals are code page 949.
+inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The cookies the launcher hands over; none of them may ever reach the program's output.
+constexpr const char* kAuthCookie = "auth-S3CRET-7f3a";
+constexpr const char* kDataCookie = "data-S3CRET-91bc";
+constexpr const char* kCpCookie = "cp-S3CRET-0d44";
+
+// Generous: the whole visit takes a second or two, but the machine may be loaded.
+constexpr int kClientTimeLimitMs = 45000;
+
+// The screen points of the buttons a user presses (the main window is centred on the 800 x 600
+// screen, so its client corner is the screen's).
+constexpr const char* kClickLogout = "click 736 16";         // the lobby's exit button at (725, 5)
+constexpr const char* kClickChangeChannel = "click 22 54";  // the lobby's channel button at (9, 42)
+
+struct Visit {
+    ChildResult client;
+    std::vector<std::string> serverLog;
+
+    bool Said(const std::string& utf8) const { return client.output.find(utf8) != std::string::npos; }
+    // The server's log lines that contain every one of the parts, in order of the log.
+    std::vector<std::string> Lines(const std::string& part) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : serverLog)
+            if (l.find(part) != std::string::npos) out.push_back(l);
+        return out;
+    }
+    bool Received(int conn, int type) const
+    {
+        return !Lines("recv conn=" + std::to_string(conn) + " type=" + std::to_string(type) + " ").empty();
+    }
+    // Where the first line with the part stands in the log, or -1.
+    int IndexOf(const std::string& part) const
+    {
+        for (size_t i = 0; i < serverLog.size(); ++i)
+            if (serverLog[i].find(part) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+class VisitTest : public ::testing::Test {
+protected:
+    // Plays the scenario with the client; port 0 takes the server's own port, any other value
+    // points the client there instead (a port where nothing listens, say).
+    Visit Run(const std::string& scenario, const std::vector<std::string>& script, int port = 0)
+    {
+        Visit v;
+        const std::string log = m_dir / "server.log";
+        TestServerProcess server(scenario, log);
+        EXPECT_GT(server.Port(), 0) << "the test server did not start";
+        if (server.Port() <= 0) return v;
+
+        std::string scriptText;
+        for (const std::string& line : script) scriptText += line + "\n";
+        const std::string scriptPath = m_dir.Write("visit.script", scriptText);
+
+        const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
+        std::vector<std::string> args = {"--input-script=" + scriptPath,
+                                         "ServIP=127.0.0.1",
+                                         "ServPort=" + std::to_string(port ? port : server.Port()),
+                                         std::string("AuthCookie=") + kAuthCookie,
+                                         std::string("DataCookie=") + kDataCookie,
+                                         std::string("CpCookie=") + kCpCookie,
+                                         "SpareParam=group=2|x=1"};
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
+            {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"},
+            // fontconfig keeps its caches for the life of the process.
+            {"LSAN_OPTIONS", std::string("suppressions=") + LUMO_SOURCE_DIR + "/tests/lsan.supp:print_suppressions=0"},
+        };
+        v.client = RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, kClientTimeLimitMs);
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) v.serverLog.push_back(line);
+        return v;
+    }
+
+    // What every visit must show, whatever road it took.
+    static void ExpectEndedByItself(const Visit& v)
+    {
+        EXPECT_FALSE(v.client.timedOut) << "the client did not end by itself\n" << v.client.output;
+        EXPECT_EQ(v.client.exitCode, 0) << v.client.output;
+        for (const char* secret : {"S3CRET", kAuthCookie, kDataCookie, kCpCookie})
+            EXPECT_EQ(v.client.output.find(secret), std::string::npos) << "a cookie reached the output";
+        for (const std::string& l : v.serverLog)
+            EXPECT_EQ(l.find("S3CRET"), std::string::npos) << "a cookie reached the server's log";
+    }
+
+    ScratchFolder m_dir;
+};
+
+}  // namespace e2e
