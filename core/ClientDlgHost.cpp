@@ -11,6 +11,7 @@
 // - the web-profile address and the room banner's bitmap have no window to go to yet.
 #include "core/ClientDlgHost.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/system/Environment.h"
@@ -27,7 +28,7 @@ public:
         DWORD n = GetEnvironmentVariableA("KVENV_CommonPath", folder, sizeof folder);
         if (n == 0 || n >= sizeof folder) return 0;
         std::memset(buffer, 0, static_cast<size_t>(size));
-        std::strncpy(buffer, folder, static_cast<size_t>(size) - 1);
+        std::memcpy(buffer, folder, std::min<size_t>(n, static_cast<size_t>(size) - 1));
         return 1;
     }
     int InitWordSieve(const char*) override { return 0; }

@@ -340,7 +340,8 @@ protected:
         if (cf.dwMask & CFM_SIZE) m_base.lfHeight = -MulDiv(cf.yHeight, 96, 1440);
         if (cf.dwMask & CFM_FACE) {
             std::memset(m_base.lfFaceName, 0, sizeof m_base.lfFaceName);
-            std::strncpy(m_base.lfFaceName, cf.szFaceName, sizeof m_base.lfFaceName - 1);
+            const size_t n = strnlen(cf.szFaceName, sizeof cf.szFaceName);
+            std::memcpy(m_base.lfFaceName, cf.szFaceName, std::min(n, sizeof m_base.lfFaceName - 1));
         }
         if (cf.dwMask & CFM_CHARSET) m_base.lfCharSet = cf.bCharSet;
         Format before = m_default;
