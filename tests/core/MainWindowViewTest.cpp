@@ -2,6 +2,7 @@
 // period and URL encoding.
 #include "tests/core/MainWindowFixture.h"
 
+#include "core/AboutDlg.h"
 #include "game/Player.h"
 #include "platform/base/Time.h"
 
@@ -117,6 +118,52 @@ TEST_F(MainWindowTest, TheGradeNoticeTimerStartsOnTheFirstLobbyViewOnly)
         m_dlg->OnCancel();
     }));
     EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// A press anywhere on a screen drags the whole window; the About box comes through WM_SYSCOMMAND; the
+// report cool-down runs its minute and stops.
+TEST_F(MainWindowTest, SmallHandlersOfTheMainWindow)
+{
+    std::vector<std::string> dialogs;
+    platform::SetModalDialogHook([&](CDialog& d) {
+        if (dynamic_cast<CAboutDlg*>(&d)) {
+            CString caption;
+            d.GetWindowText(caption);
+            dialogs.push_back(caption.GetString());
+            d.EndDialog(IDOK);
+        }
+    });
+    CRect before;
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        m_dlg->GetWindowRect(&before);
+        platform::input::MouseDown(before.left + 300, before.top + 20);
+        platform::input::MouseMove(before.left + 330, before.top + 60);
+        platform::input::MouseUp(before.left + 330, before.top + 60);
+    }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        CRect after;
+        m_dlg->GetWindowRect(&after);
+        EXPECT_EQ(after.left - before.left, 30);
+        EXPECT_EQ(after.top - before.top, 40);
+        m_dlg->SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX | 0x3, 0);
+        EXPECT_EQ(dialogs, std::vector<std::string>{"About..."});
+        m_dlg->StartReportCooldown();
+        EXPECT_EQ(m_dlg->m_ReportTimer, IDT_REPORT_COOLDOWN);
+    }));
+    steps.push_back(Advance(60000));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        EXPECT_EQ(m_dlg->m_ReportTimer, 0u);
+        m_dlg->OpenItemShop();
+        EXPECT_TRUE(m_services.Called("OpenItemShop 1"));
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    platform::SetModalDialogHook(nullptr);
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 

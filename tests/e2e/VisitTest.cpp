@@ -47,6 +47,16 @@ TEST_F(VisitTest, MovesServerOnTheServersWordAndLogsInAgain)
     EXPECT_TRUE(v.Received(3, 102));
 }
 
+// The master's own login acceptance is not the login: the client goes on to the game server it names.
+TEST_F(VisitTest, ALoginAcceptanceFromTheMasterIsNotTaken)
+{
+    Visit v = Run("spoof", {kWaitLobby, kClickLogout});
+    ExpectEndedByItself(v);
+    EXPECT_TRUE(v.Received(2, 12)) << "the client never reached the game server\n" << v.client.output;
+    EXPECT_TRUE(v.Received(2, 138));
+    EXPECT_TRUE(v.Received(2, 102));
+}
+
 TEST_F(VisitTest, AForcedExitEndsTheProgramWithoutALogout)
 {
     Visit v = Run("force-exit", {kWaitLobby});

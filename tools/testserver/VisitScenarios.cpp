@@ -47,7 +47,6 @@ struct VisitPlan {
     bool moveOnChannelList = false;       // SV_MOVE_SERVER right after the channel list
     bool unreachableMove = false;         // ... to a server nobody listens on
     bool spoofFromMaster = false;         // the master sends a login acceptance of its own
-    bool badUrls = false;                 // addresses with other schemes in SV_LOGIN_INFO
 };
 
 constexpr int16_t kMovedSerial = 77;
@@ -91,20 +90,14 @@ RoomEntry Room(int32_t no, const char* title, const char* owner, int16_t players
     return r;
 }
 
-void SendLoginAnswers(CTestServer& s, TestConnection& c, const VisitPlan& plan, bool moved)
+void SendLoginAnswers(CTestServer& s, TestConnection& c, bool moved)
 {
     LoginInfo info{};
     info.loginCode = 7;
     info.serverTime = SYSTEMTIME{2008, 3, 0, 14, 21, 30, 0, 0};
-    if (plan.badUrls) {
-        CopyTextTrunc(info.urlTitleBanner, "javascript:alert(1)");
-        CopyTextTrunc(info.urlWebStart, "file:///etc/passwd");
-        CopyTextTrunc(info.urlItemShop, "ftp://127.0.0.1/shop");
-    } else {
-        CopyTextTrunc(info.urlTitleBanner, "http://127.0.0.1/banner");
-        CopyTextTrunc(info.urlWebStart, "http://127.0.0.1/start");
-        CopyTextTrunc(info.urlItemShop, "https://127.0.0.1/shop");
-    }
+    CopyTextTrunc(info.urlTitleBanner, "http://127.0.0.1/banner");
+    CopyTextTrunc(info.urlWebStart, "http://127.0.0.1/start");
+    CopyTextTrunc(info.urlItemShop, "https://127.0.0.1/shop");
     CopyTextTrunc(info.urlWebProfile, "http://127.0.0.1/profile?id=");
     CLoginInfoPacket i;
     i.Build(info);
@@ -224,7 +217,7 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
             s.Send(c, f);
             return;
         }
-        SendLoginAnswers(s, c, plan, false);
+        SendLoginAnswers(s, c, false);
         break;
     }
     case CL_RELOGIN: {
@@ -239,7 +232,7 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
             s.Send(c, f);
             return;
         }
-        SendLoginAnswers(s, c, plan, true);
+        SendLoginAnswers(s, c, true);
         break;
     }
     case CL_ROOM_LIST_REQ: SendLists(s, c, type); break;
@@ -282,11 +275,11 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
     }
 }
 
+// Ahead of the game server's address, a login acceptance for someone else on the wrong connection: a
+// client that took it would leave the master before it named the game server.
 void OnSpoofingMaster(CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size, const VisitPlan& plan)
 {
-    OnMaster(plan, s, c, type, bytes, size);
     if (type != CL_GAMESERVER_REQ) return;
-    // A login acceptance for someone else, on the wrong connection: the client must not take it.
     LoginAccepted ok{};
     ok.info.serial = 666;
     CopyTextTrunc(ok.info.userId, "intruder");
@@ -295,6 +288,7 @@ void OnSpoofingMaster(CTestServer& s, TestConnection& c, int type, BYTE* bytes, 
     CLoginOkPacket p;
     p.Build(ok);
     s.Send(c, p);
+    OnMaster(plan, s, c, type, bytes, size);
 }
 
 Scenario Visit(const char* name, const char* description, VisitPlan plan)
@@ -354,7 +348,4 @@ void AddVisitScenarios(std::vector<Scenario>& v)
     p = {};
     p.spoofFromMaster = true;
     v.push_back(Visit("spoof", "as master, but the master also sends a login acceptance for another user", p));
-    p = {};
-    p.badUrls = true;
-    v.push_back(Visit("bad-urls", "as master, with web addresses of other schemes in the login information", p));
 }
