@@ -106,6 +106,22 @@ TEST_F(MainWindowTest, ARoomHoldsTheCancelButNotAForcedExit)
     EXPECT_EQ(m_server.Count(1, CL_LOGOUT), 0);
 }
 
+// The exit box's time-out ends the run even when a room has come up meanwhile.
+TEST_F(MainWindowTest, AnEndDueNowIsNotHeldByARoom)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] { m_dlg->OnCancel(); }));
+    steps.push_back(WaitReceived(1, CL_LOGOUT));
+    steps.push_back(Do([&] {
+        g_ClientState = CS_ROOM;
+        m_dlg->ChangeView(CClientDlg::VIEW_ROOM);
+    }));
+    steps.push_back(Advance(10000));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+    EXPECT_EQ(m_server.Count(1, CL_LEAVE_ROOM), 0);
+}
+
 TEST_F(MainWindowTest, KeepAliveOnlyInTheLobbyPhasesAndNotWhileClosing)
 {
     std::vector<Step> steps;
