@@ -18,6 +18,11 @@
 #include "platform/base/Encoding.h"
 #include "platform/text/FontInternal.h"
 
+// fontconfig loses a few bytes of its configuration once per process (inside FcInit); that leak is
+// the library's, and a sanitizer build of any program that draws text must not fail on it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace platform::text {
 
 // One font file opened at one pixel size, with its rendered glyphs.

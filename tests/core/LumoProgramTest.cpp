@@ -22,7 +22,6 @@ protected:
     {
         std::vector<std::pair<std::string, std::string>> env{{"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}};
         if (withCommonPath) env.emplace_back("KVENV_CommonPath", kCommon);
-        env.emplace_back("LSAN_OPTIONS", std::string("suppressions=") + LUMO_SOURCE_DIR + "/tests/lsan.supp");
         // Headless wherever the test runs: nobody is there to answer a box on a screen.
         std::vector<std::string> all = args;
         all.insert(all.begin(), "--headless");

@@ -87,8 +87,6 @@ protected:
         std::vector<std::pair<std::string, std::string>> env = {
             {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
             {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"},
-            // fontconfig keeps its caches for the life of the process.
-            {"LSAN_OPTIONS", std::string("suppressions=") + LUMO_SOURCE_DIR + "/tests/lsan.supp:print_suppressions=0"},
         };
         v.client = RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, kClientTimeLimitMs);
         std::ifstream in(log);
