@@ -1,5 +1,9 @@
 #include "media/gfx/GfxBlit8.h"
 
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
 #include "media/gfx/GfxBlend8.h"
 #include "media/gfx/detail/GfxRules8.h"
 #include "media/gfx/detail/GfxWalk8.h"
@@ -7,13 +11,39 @@
 namespace gfx8 {
 namespace {
 
+constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+// The plain copy of a raw row, eight bytes at a time where they are all drawn or all transparent;
+// Backward: each next target byte takes the source byte before.
+template <bool Backward>
+void KeyedCopyRow(BYTE* dst, const BYTE* src, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, Backward ? src - i - 7 : src + i, 8);
+        if (v == 0) continue;
+        if (Backward) v = __builtin_bswap64(v);
+        if (((v - kOnes) & ~v & kHighs) == 0) {
+            std::memcpy(dst + i, &v, 8);
+            continue;
+        }
+        for (int k = 0; k < 8; ++k)
+            if (const BYTE b = static_cast<BYTE>(v >> (8 * k))) dst[i + k] = b;
+    }
+    for (; i < n; ++i)
+        if (const BYTE b = Backward ? src[-i] : src[i]) dst[i] = b;
+}
+
 // A raw cut: every non-zero source byte through the rule.
 template <Orient8 O, class Rule>
 void Raw(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
 {
     const ptrdiff_t step = SourceStep<O>(w);
     ForEachTargetRow<O>(x, y, w, h, bits, data, [rule, step](BYTE* dst, const BYTE* src, int n) {
-        if constexpr (IsQuarter(O)) {
+        if constexpr (std::is_same_v<Rule, CopyRule> && !IsQuarter(O)) {
+            KeyedCopyRow<RunsBackward(O)>(dst, src, n);
+        } else if constexpr (IsQuarter(O)) {
             for (int i = 0; i < n; ++i, src += step)
                 if (const BYTE s = *src) dst[i] = rule(s, dst[i]);
         } else {
