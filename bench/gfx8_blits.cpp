@@ -62,40 +62,32 @@ struct Target {
 
 // ---- The rasteriser ----
 
-void Gfx8_Keyed(benchmark::State& state)
+// Times blit(bits, cut) onto an 800 x 600 target.
+template <class Blit>
+void TimeBlit(benchmark::State& state, Blit blit)
 {
     const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
     Target t;
     for (auto _ : state) {
-        gfxBlitKeyed8(kX, kY, c.w, c.h, t.bits.data(), c.pixels.data());
+        blit(t.bits.data(), c);
         benchmark::ClobberMemory();
     }
     Report(state, c);
 }
 
-void Gfx8_Rle(benchmark::State& state)
+void Gfx8_Keyed(benchmark::State& s)
 {
-    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
-    Target t;
-    for (auto _ : state) {
-        gfxBlitRle8(kX, kY, c.w, c.h, t.bits.data(), c.rle.data());
-        benchmark::ClobberMemory();
-    }
-    Report(state, c);
+    TimeBlit(s, [](BYTE* b, const Cut& c) { gfxBlitKeyed8(kX, kY, c.w, c.h, b, c.pixels.data()); });
 }
-
-void Gfx8_RleMirrored(benchmark::State& state)
+void Gfx8_Rle(benchmark::State& s)
 {
-    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
-    Target t;
-    for (auto _ : state) {
-        gfxBlitRleMirrored8(kX, kY, c.w, c.h, t.bits.data(), c.rle.data());
-        benchmark::ClobberMemory();
-    }
-    Report(state, c);
+    TimeBlit(s, [](BYTE* b, const Cut& c) { gfxBlitRle8(kX, kY, c.w, c.h, b, c.rle.data()); });
 }
-
-void Gfx8_RleBlend(benchmark::State& state)
+void Gfx8_RleMirrored(benchmark::State& s)
+{
+    TimeBlit(s, [](BYTE* b, const Cut& c) { gfxBlitRleMirrored8(kX, kY, c.w, c.h, b, c.rle.data()); });
+}
+void Gfx8_RleBlend(benchmark::State& s)
 {
     static const bool built = [] {
         std::vector<BYTE> palette(1024);
@@ -105,13 +97,7 @@ void Gfx8_RleBlend(benchmark::State& state)
         return true;
     }();
     (void)built;
-    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
-    Target t;
-    for (auto _ : state) {
-        gfxBlitRleAlpha8(kX, kY, c.w, c.h, t.bits.data(), c.rle.data(), 3);
-        benchmark::ClobberMemory();
-    }
-    Report(state, c);
+    TimeBlit(s, [](BYTE* b, const Cut& c) { gfxBlitRleAlpha8(kX, kY, c.w, c.h, b, c.rle.data(), 3); });
 }
 
 // ---- Through a drawing page ----

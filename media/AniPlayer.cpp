@@ -267,10 +267,7 @@ int xAniPlayer::GetFrameInfoAt(int index, int* delay, int* partCount) const
 int xAniPlayer::GetPart(int* cut, int* x, int* y, int* extra) const
 {
     if (!m_Part) return 0;
-    if (cut) *cut = m_Part->cut;
-    if (x) *x = m_Part->x;
-    if (y) *y = m_Part->y;
-    if (extra) *extra = m_Part->extra;
+    m_Part->Get(cut, x, y, extra);
     return 1;
 }
 
@@ -278,9 +275,6 @@ int xAniPlayer::GetPartAt(int index, int* cut, int* x, int* y, int* extra) const
 {
     const xAniTablePart* p = m_Frame ? m_Frame->GetPart(index) : nullptr;
     if (!p) return 0;
-    if (cut) *cut = p->cut;
-    if (x) *x = p->x;
-    if (y) *y = p->y;
-    if (extra) *extra = p->extra;
+    p->Get(cut, x, y, extra);
     return 1;
 }

@@ -85,20 +85,7 @@ int xPage::DrawSpriteCut(int x, int y, const xSprite* sprite, int index, DWORD f
 int xPage::DrawCut(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour)
 {
     if (!CutPreamble(cut, flags)) return 0;
-    if (flags & BLIT_MIRROR) {
-        flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
-        long long mx = 2LL * m_MirrorX - x - cut->m_Width;
-        if (flags & BLIT_HOTSPOT) {
-            mx -= cut->m_HotX;
-            y = Sat(static_cast<long long>(y) + cut->m_HotY);
-            flags &= ~BLIT_HOTSPOT;
-        }
-        x = Sat(mx);
-    } else if (flags & BLIT_HOTSPOT) {
-        x = Sat(static_cast<long long>(x) + cut->m_HotX);
-        y = Sat(static_cast<long long>(y) + cut->m_HotY);
-        flags &= ~BLIT_HOTSPOT;
-    }
+    draw::PlaceAtOwnSize(cut, m_MirrorX, flags, x, y);
     return DrawCutPlaced(x, y, cut, flags, draw::ClampLevel(level), colour);
 }
 
@@ -201,26 +188,6 @@ int xPage::DrawCutPlaced(int x, int y, const xCut* c, DWORD flags, int level, DW
 
 // ---- Stretched
 
-namespace {
-
-// Size in per cent and the hotspot scaled with the image.
-void ScaleAndHotspot(const xCut* c, DWORD flags, int& x, int& y, int& width, int& height)
-{
-    if (flags & BLIT_PERCENT) {
-        width = Sat(static_cast<long long>(width) * c->m_Width / 100);
-        height = Sat(static_cast<long long>(height) * c->m_Height / 100);
-    }
-    if (flags & BLIT_HOTSPOT) {
-        x = Sat(x + static_cast<long long>(width) * c->m_HotX / c->m_Width);
-        y = Sat(y + static_cast<long long>(height) * c->m_HotY / c->m_Height);
-    }
-}
-
-// Halves rounded down.
-int Half(int v) { return static_cast<int>(v >= 0 ? v / 2 : -((-static_cast<long long>(v) + 1) / 2)); }
-
-}  // namespace
-
 int xPage::DrawSpriteCutScaled(int x, int y, const xSprite* sprite, int index, int width, int height, DWORD flags,
                                int level, DWORD colour)
 {
@@ -231,10 +198,10 @@ int xPage::DrawSpriteCutScaled(int x, int y, const xSprite* sprite, int index, i
 int xPage::DrawCutScaled(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level, DWORD colour)
 {
     if (!CutPreamble(cut, flags)) return 0;
-    ScaleAndHotspot(cut, flags, x, y, width, height);
+    draw::ScaleAndHotspot(cut, flags, x, y, width, height);
     if (flags & BLIT_CENTRE) {
-        x = Sat(static_cast<long long>(x) - Half(width));
-        y = Sat(static_cast<long long>(y) - Half(height));
+        x = Sat(static_cast<long long>(x) - draw::HalfDown(width));
+        y = Sat(static_cast<long long>(y) - draw::HalfDown(height));
     }
     level = draw::ClampLevel(level);
     if (width <= 0 || height <= 0) return 0;
@@ -308,9 +275,9 @@ int xPage::DrawCutRotated(int x, int y, const xCut* cut, int width, int height, 
                           DWORD colour)
 {
     if (!CutPreamble(cut, flags)) return 0;
-    ScaleAndHotspot(cut, flags, x, y, width, height);
+    draw::ScaleAndHotspot(cut, flags, x, y, width, height);
     if (flags & BLIT_CENTRE) {
-        const int ox = -Half(width), oy = -Half(height);
+        const int ox = -draw::HalfDown(width), oy = -draw::HalfDown(height);
         x = Sat(static_cast<long long>(x) + ox);
         y = Sat(static_cast<long long>(y) + oy);
         if (angle != 0.0f) {

@@ -26,9 +26,6 @@ Member MemberOf(DWORD flags)
     return lr && ud ? Member::HalfTurn : lr ? Member::Mirrored : ud ? Member::Flipped : Member::Upright;
 }
 
-// Halves rounded down.
-int HalfDown(int v) { return static_cast<int>(v >= 0 ? v / 2 : -((-static_cast<long long>(v) + 1) / 2)); }
-
 }  // namespace
 
 bool xPage::Cut8Preamble(const xCut8* cut, DWORD flags)
@@ -56,18 +53,7 @@ int xPage::DrawSprite8Cut(int x, int y, const xSprite8* sprite, int index, DWORD
 int xPage::DrawCut8(int x, int y, const xCut8* cut, DWORD flags, int level, DWORD colour)
 {
     if (!Cut8Preamble(cut, flags)) return 0;
-    if (flags & BLIT_MIRROR) {
-        flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
-        long long mx = 2LL * m_MirrorX - x - cut->m_Width;
-        if (flags & BLIT_HOTSPOT) {
-            mx -= cut->m_HotX;
-            y = Sat(static_cast<long long>(y) + cut->m_HotY);
-        }
-        x = Sat(mx);
-    } else if (flags & BLIT_HOTSPOT) {
-        x = Sat(static_cast<long long>(x) + cut->m_HotX);
-        y = Sat(static_cast<long long>(y) + cut->m_HotY);
-    }
+    draw::PlaceAtOwnSize(cut, m_MirrorX, flags, x, y);
     return DrawCut8Placed(x, y, cut, flags, level, static_cast<BYTE>(colour));
 }
 
@@ -117,17 +103,10 @@ int xPage::DrawCut8Scaled(int x, int y, const xCut8* cut, int width, int height,
                           DWORD colour)
 {
     if (!Cut8Preamble(cut, flags)) return 0;
-    if (flags & BLIT_PERCENT) {
-        width = Sat(static_cast<long long>(width) * cut->m_Width / 100);
-        height = Sat(static_cast<long long>(height) * cut->m_Height / 100);
-    }
-    if (flags & BLIT_HOTSPOT) {
-        x = Sat(x + static_cast<long long>(width) * cut->m_HotX / cut->m_Width);
-        y = Sat(y + static_cast<long long>(height) * cut->m_HotY / cut->m_Height);
-    }
+    draw::ScaleAndHotspot(cut, flags, x, y, width, height);
     if (flags & BLIT_CENTRE) {
-        x = Sat(static_cast<long long>(x) - HalfDown(width));
-        y = Sat(static_cast<long long>(y) - HalfDown(height));
+        x = Sat(static_cast<long long>(x) - draw::HalfDown(width));
+        y = Sat(static_cast<long long>(y) - draw::HalfDown(height));
     }
     if (width <= 0 || height <= 0) return 0;
     const BYTE c = static_cast<BYTE>(colour);

@@ -40,7 +40,7 @@ template <Orient8 O, class Rule>
 void Raw(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
 {
     const ptrdiff_t step = SourceStep<O>(w);
-    ForEachTargetRow<O>(x, y, w, h, bits, data, [rule, step](BYTE* dst, const BYTE* src, int n) {
+    ForEachTargetRow<O>(x, y, w, h, bits, data, [&](BYTE* dst, const BYTE* src, int n) {
         if constexpr (std::is_same_v<Rule, CopyRule> && !IsQuarter(O)) {
             KeyedCopyRow<RunsBackward(O)>(dst, src, n);
         } else if constexpr (IsQuarter(O)) {

@@ -16,7 +16,7 @@ void Put(int x, int y, int w, int h, BYTE* bits, const BYTE* block)
     constexpr bool kForward = O == Orient8::Upright || O == Orient8::Flipped;
     constexpr bool kBackward = O == Orient8::Mirrored || O == Orient8::HalfTurn;
     const ptrdiff_t step = gfx8::SourceStep<O>(w);
-    gfx8::ForEachTargetRow<O>(x, y, w, h, bits, block, [step](BYTE* dst, const BYTE* src, int n) {
+    gfx8::ForEachTargetRow<O>(x, y, w, h, bits, block, [&](BYTE* dst, const BYTE* src, int n) {
         if constexpr (kForward) {
             gfxSpanCopy8(dst, src, n);
         } else if constexpr (kBackward) {

@@ -82,22 +82,7 @@ std::vector<Member> Members()
     };
 }
 
-class Gfx8Blit : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        std::mt19937 rng(31);
-        Palette() = RandomPalette(rng);
-        gfxBuildBlendTable8(Palette().data(), kLow, kHigh);
-    }
-    static void TearDownTestSuite() { gfxFreeBlendTable8(); }
-    static std::vector<BYTE>& Palette()
-    {
-        static std::vector<BYTE> p;
-        return p;
-    }
-    static Rule8 RuleOf(Family8 f, BYTE colour, int level) { return Rule8{f, colour, level, &Palette(), kLow, kHigh}; }
-};
+class Gfx8Blit : public BlendTableSuite<31, kLow, kHigh> {};
 
 // Every member at random places around every clip edge, against the per-pixel reference.
 TEST_F(Gfx8Blit, EveryMemberMatchesTheReferenceAtEveryClip)

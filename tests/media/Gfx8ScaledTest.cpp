@@ -69,21 +69,7 @@ void RefScaled8(Canvas8& canvas, const Cut8& cut, int x, int y, int dw, int dh, 
         }
 }
 
-class Gfx8Scaled : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        std::mt19937 rng(51);
-        Palette() = RandomPalette(rng);
-        gfxBuildBlendTable8(Palette().data(), kLow, kHigh);
-    }
-    static void TearDownTestSuite() { gfxFreeBlendTable8(); }
-    static std::vector<BYTE>& Palette()
-    {
-        static std::vector<BYTE> p;
-        return p;
-    }
-};
+class Gfx8Scaled : public BlendTableSuite<51, kLow, kHigh> {};
 
 // Every member stretched and shrunk at random sizes and places, clipped on every side, against the
 // reference: the visible part shows what the unclipped image shows there.
@@ -102,7 +88,7 @@ TEST_F(Gfx8Scaled, EveryMemberMatchesTheReferenceAtEveryClip)
         for (const Member& m : members) {
             Canvas8 got = start, want = start;
             want.Activate(l, t, r, b);
-            RefScaled8(want, cut, x, y, dw, dh, m.turn, Rule8{m.family, colour, level, &Palette(), kLow, kHigh});
+            RefScaled8(want, cut, x, y, dw, dh, m.turn, RuleOf(m.family, colour, level));
             got.Activate(l, t, r, b);
             m.blit(x, y, cut, got.Bits(), dw, dh, colour, level);
             ASSERT_TRUE(got.GuardsIntact());

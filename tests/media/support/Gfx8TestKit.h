@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "media/gfx/Gfx8.h"
 #include "tests/media/support/GfxTestKit.h"
 
@@ -173,6 +175,26 @@ inline void RefBlit8(Canvas8& canvas, const Cut8& cut, int x, int y, Turn t, con
             if (s && InClip(tx, ty)) canvas.At(tx, ty) = rule(s, canvas.At(tx, ty));
         }
 }
+
+// Tests that share one random palette and a blend table built from it over the search range
+// Low..High (narrow, so that the reference's searches are quick).
+template <unsigned Seed, int Low, int High>
+class BlendTableSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::mt19937 rng(Seed);
+        Palette() = RandomPalette(rng);
+        gfxBuildBlendTable8(Palette().data(), Low, High);
+    }
+    static void TearDownTestSuite() { gfxFreeBlendTable8(); }
+    static std::vector<BYTE>& Palette()
+    {
+        static std::vector<BYTE> p;
+        return p;
+    }
+    static Rule8 RuleOf(Family8 f, BYTE colour, int level) { return Rule8{f, colour, level, &Palette(), Low, High}; }
+};
 
 inline void RandomFill(Canvas8& canvas, std::mt19937& rng)
 {
