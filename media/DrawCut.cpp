@@ -53,6 +53,20 @@ void RawRowsFlipped(int y, int w, int h, const xCut* c, Row row)
 
 // ---- Preamble and placement
 
+bool xPage::SetCutClip(bool pageClip)
+{
+    int l = 0, t = 0, r = m_Width - 1, b = m_Height - 1;
+    if (pageClip) {
+        // The clip fields are public and survive a re-creation at a smaller size: keep them on the page.
+        l = std::max(m_ClipLeft, 0);
+        t = std::max(m_ClipTop, 0);
+        r = std::min(m_ClipRight, m_Width - 1);
+        b = std::min(m_ClipBottom, m_Height - 1);
+    }
+    gfxSetClip(l, t, r, b);
+    return l <= r && t <= b;
+}
+
 bool xPage::CutPreamble(const xCut* cut, DWORD& flags)
 {
     // A cut that failed to load keeps its size but has no pixels: nothing to hand to a blitter.
@@ -61,17 +75,9 @@ bool xPage::CutPreamble(const xCut* cut, DWORD& flags)
     if (g_GfxTargetWidth != m_Width || g_GfxTargetHeight != m_Height || g_GfxPitch != m_PitchPixels ||
         g_GfxPackColor != gfxPack555)
         Target();
-    int l = 0, t = 0, r = m_Width - 1, b = m_Height - 1;
-    if (flags & BLIT_CLIP) {
-        // The clip fields are public and survive a re-creation at a smaller size: keep them on the page.
-        l = std::max(m_ClipLeft, 0);
-        t = std::max(m_ClipTop, 0);
-        r = std::min(m_ClipRight, m_Width - 1);
-        b = std::min(m_ClipBottom, m_Height - 1);
-        flags &= ~BLIT_CLIP;
-    }
-    gfxSetClip(l, t, r, b);
-    if (l > r || t > b) return false;
+    const bool clip = (flags & BLIT_CLIP) != 0;
+    flags &= ~BLIT_CLIP;
+    if (!SetCutClip(clip)) return false;
     if (!(cut->m_Format == kFormatAlphaPlane && cut->m_Alpha)) flags &= ~BLIT_ALPHA_PLANE;
     return true;
 }

@@ -1,7 +1,6 @@
 // The drawing page's 8-bit cut draws: a cut of an 8-bit sprite on an 8-bit page, at its own size or
 // stretched. Each draw picks one routine by the cut's coding, the effect flags BLIT_ALPHA and
 // BLIT_TINT (plain, silhouette, alpha, silhouette alpha) and the flips (both together: a half turn).
-#include <algorithm>
 
 #include "media/DrawCommon.h"
 #include "media/Page.h"
@@ -32,16 +31,8 @@ bool xPage::Cut8Preamble(const xCut8* cut, DWORD flags)
 {
     if (!cut || !Is8() || !cut->m_Pixels || cut->m_Width <= 0 || cut->m_Height <= 0) return false;
     if (g_GfxTargetWidth != m_Width || g_GfxTargetHeight != m_Height || g_GfxPitch != m_PitchPixels) Target();
-    int l = 0, t = 0, r = m_Width - 1, b = m_Height - 1;
     // The page clip only when asked for: an 8-bit draw does not look at m_ClipOn.
-    if (flags & BLIT_CLIP) {
-        l = std::max(m_ClipLeft, 0);
-        t = std::max(m_ClipTop, 0);
-        r = std::min(m_ClipRight, m_Width - 1);
-        b = std::min(m_ClipBottom, m_Height - 1);
-    }
-    gfxSetClip(l, t, r, b);
-    return l <= r && t <= b;
+    return SetCutClip((flags & BLIT_CLIP) != 0);
 }
 
 int xPage::DrawSprite8Cut(int x, int y, const xSprite8* sprite, int index, DWORD flags, int level, DWORD colour)

@@ -187,6 +187,9 @@ private:
     void Target() const;
     // The common start of the 16-bit cut draws: checks, target and clip. False when nothing can be drawn.
     bool CutPreamble(const xCut* cut, DWORD& flags);
+    // The rasteriser clip of a cut draw: the page clip rectangle (kept on the page), or the whole
+    // page. False when nothing of the page is left inside it.
+    bool SetCutClip(bool pageClip);
     int DrawCutPlaced(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour);
     int DrawCutScaledPlaced(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level);
     // The start of the 8-bit cut draws: checks, target and clip. False when nothing can be drawn.
