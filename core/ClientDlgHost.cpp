@@ -6,7 +6,7 @@
 // - the bad-word filter starts as no filter: received chat is then copied unchanged, as the filter
 //   bridge does while its module is unavailable;
 // - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
-// - the machine's MAC address is unknown (""), the event notices are not shown (2), no item is
+// - the MAC address is the machine identity's (item 2), the event notices are not shown (2), no item is
 //   active (0), the item shop does not open (0);
 // - the web-profile address and the room banner's bitmap have no window to go to yet.
 #include "core/ClientDlgHost.h"
@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/system/Environment.h"
+#include "service/MachineId.h"
 
 namespace {
 
@@ -37,7 +38,11 @@ public:
     int InitWebBanner(HWND, const char*, int) override { return 0; }
     int ShowWebBanner(int) override { return 2007; }
     void FreeWebBanner() override {}
-    std::string GetMacAddress() override { return {}; }
+    std::string GetMacAddress() override
+    {
+        CMachineId id;
+        return id.GetItem(2);
+    }
     int ShowEventNotice(CWnd*, int, int) override { return 2; }
     int ShowWebNotice(CWnd*, int, int) override { return 2; }
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }

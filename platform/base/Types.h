@@ -30,6 +30,7 @@ using COLORREF = DWORD;
 using HRESULT = LONG;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPTSTR = char*;
