@@ -18,6 +18,7 @@ using CHAR = char;
 using UCHAR = unsigned char;
 using LONGLONG = int64_t;
 using ULONGLONG = uint64_t;
+using DWORD64 = uint64_t;
 using INT_PTR = intptr_t;
 using UINT_PTR = uintptr_t;
 using LONG_PTR = intptr_t;
