@@ -63,8 +63,10 @@ struct Visit {
 class VisitTest : public ::testing::Test {
 protected:
     // Plays the scenario with the client; port 0 takes the server's own port, any other value
-    // points the client there instead (a port where nothing listens, say).
-    Visit Run(const std::string& scenario, const std::vector<std::string>& script, int port = 0)
+    // points the client there instead (a port where nothing listens, say). The client's environment
+    // can have more variables.
+    Visit Run(const std::string& scenario, const std::vector<std::string>& script, int port = 0,
+              const std::vector<std::pair<std::string, std::string>>& extraEnv = {})
     {
         Visit v;
         const std::string log = m_dir / "server.log";
@@ -88,6 +90,7 @@ protected:
             {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
             {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"},
         };
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         v.client = RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, kClientTimeLimitMs);
         std::ifstream in(log);
         for (std::string line; std::getline(in, line);) v.serverLog.push_back(line);
