@@ -46,6 +46,21 @@ int g_donePipe[2] = {-1, -1};
 void (*volatile g_reserveWork)(void*) = nullptr;
 void* volatile g_reserveArg = nullptr;
 
+// The other threads of a crash: asked with a signal of their own, each copies its context into its
+// slot and waits for the release.
+constexpr size_t kMaxThreads = 64;
+struct ThreadSlot {
+    std::atomic<uint32_t> tid;
+    std::atomic<int> state;  // 0 unused, 1 asked, 2 captured
+    CrashThread thread;
+};
+ThreadSlot g_threads[kMaxThreads];
+std::atomic<size_t> g_threadCount{0};
+std::atomic<bool> g_capturing{false};
+std::atomic<bool> g_released{false};
+int g_captureSignal = 0;
+std::atomic<uint32_t> g_reserveThreadId{0};
+
 struct Secret {
     char text[256];
     size_t length;
@@ -55,6 +70,7 @@ std::atomic<size_t> g_secretCount{0};
 
 void* ReserveThreadMain(void*)
 {
+    g_reserveThreadId = SafeThreadId();
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
@@ -84,10 +100,12 @@ DWORD CodeOf(int sig, const siginfo_t* info, const ucontext_t* uc)
     switch (sig) {
     case SIGSEGV: {
 #if defined(__x86_64__)
-        // A fault just below (or at) the stack pointer is the stack running out.
+        // A fault next to the stack pointer (in the frame just made, or in the pages below it) is
+        // the stack running out.
         const uint64_t sp = static_cast<uint64_t>(uc->uc_mcontext.gregs[REG_RSP]);
         const uint64_t at = reinterpret_cast<uint64_t>(info->si_addr);
-        if (at <= sp + 256 && sp - at <= 256 * 1024) return EXCEPTION_STACK_OVERFLOW;
+        constexpr uint64_t kNear = 64 * 1024;
+        if (at + kNear >= sp && at <= sp + kNear) return EXCEPTION_STACK_OVERFLOW;
 #endif
         return EXCEPTION_ACCESS_VIOLATION;
     }
@@ -207,6 +225,89 @@ void CaptureFrames(CrashSignal& s, const CONTEXT& c)
     }
 }
 
+void OnCaptureSignal(int, siginfo_t*, void* ucv)
+{
+    if (!g_capturing.load()) return;
+    const int savedErrno = errno;
+    const uint32_t self = SafeThreadId();
+    const size_t count = g_threadCount.load();
+    for (size_t i = 0; i < count; ++i) {
+        ThreadSlot& slot = g_threads[i];
+        if (slot.tid.load() != self || slot.state.load() != 1) continue;
+        FillContext(static_cast<ucontext_t*>(ucv), slot.thread.context);
+        slot.state = 2;
+        // Held here until the report is made (the process usually ends meanwhile).
+        for (int waited = 0; !g_released.load() && waited < 600; ++waited) SafeSleepMs(5);
+        break;
+    }
+    errno = savedErrno;
+}
+
+struct LinuxDirent {
+    uint64_t ino;
+    int64_t off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+};
+
+void StopOtherThreads(uint32_t self)
+{
+    g_threadCount = 0;
+    if (!g_captureSignal) return;
+    const int fd = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    g_released = false;
+    g_capturing = true;
+    alignas(8) char buf[4096];
+    size_t count = 0;
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const LinuxDirent*>(buf + at);
+            at += d->reclen;
+            uint32_t tid = 0;
+            const char* c = d->name;
+            for (; *c >= '0' && *c <= '9'; ++c) tid = tid * 10 + static_cast<uint32_t>(*c - '0');
+            if (*c || !tid || tid == self || tid == g_reserveThreadId.load() || count >= kMaxThreads) continue;
+            ThreadSlot& slot = g_threads[count];
+            slot.tid = tid;
+            slot.state = 1;
+            slot.thread.threadId = tid;
+            g_threadCount = ++count;
+            if (::syscall(SYS_tgkill, ::getpid(), tid, g_captureSignal) != 0) slot.state = 0;
+        }
+    }
+    ::close(fd);
+    // Wait for the answers; who is still busy after half a second is left out.
+    for (int waited = 0; waited < 100; ++waited) {
+        bool all = true;
+        for (size_t i = 0; i < count; ++i) all = all && g_threads[i].state.load() != 1;
+        if (all) break;
+        SafeSleepMs(5);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (g_threads[i].state.load() != 2) continue;
+        if (kept != i) {
+            g_threads[kept].tid = g_threads[i].tid.load();
+            g_threads[kept].thread = g_threads[i].thread;
+            g_threads[kept].state = 2;
+        }
+        ++kept;
+    }
+    for (size_t i = kept; i < count; ++i) g_threads[i].state = 0;
+    g_threadCount = kept;
+}
+
+void ReleaseOtherThreads()
+{
+    g_capturing = false;
+    g_released = true;
+    g_threadCount = 0;
+}
+
 void OnFatalSignal(int sig, siginfo_t* info, void* ucv)
 {
     const int savedErrno = errno;
@@ -243,8 +344,10 @@ void OnFatalSignal(int sig, siginfo_t* info, void* ucv)
     CaptureFrames(c.signal, c.context);
 
     const LPTOP_LEVEL_EXCEPTION_FILTER filter = g_filter.load();
+    if (filter) StopOtherThreads(self);
     const LONG result = filter ? filter(&c.pointers) : EXCEPTION_CONTINUE_SEARCH;
     if (result == EXCEPTION_EXECUTE_HANDLER) ::_exit(128 + sig);
+    ReleaseOtherThreads();
     if (result != EXCEPTION_CONTINUE_EXECUTION) SystemHandling(sig, info);
     g_handlingThread = 0;
     errno = savedErrno;
@@ -276,6 +379,9 @@ void Prepare()
             ::close(g_requestPipe[0]);
             ::close(g_requestPipe[1]);
             g_requestPipe[0] = g_requestPipe[1] = -1;
+        } else {
+            // Known by its id before any crash can come, so a crash never waits for it.
+            for (int i = 0; i < 1000 && !g_reserveThreadId.load(); ++i) SafeSleepMs(1);
         }
         pthread_attr_destroy(&attr);
     }
@@ -286,6 +392,15 @@ void Prepare()
         alt.ss_sp = stack;
         alt.ss_size = kAltStackSize;
         ::sigaltstack(&alt, nullptr);
+    }
+    // The signal that stops the other threads: one of the real-time signals nobody else uses here.
+    g_captureSignal = SIGRTMAX - 3;
+    {
+        struct sigaction sa{};
+        sa.sa_sigaction = OnCaptureSignal;
+        sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+        sigemptyset(&sa.sa_mask);
+        if (::sigaction(g_captureSignal, &sa, nullptr) != 0) g_captureSignal = 0;
     }
     for (int sig : kSignals) {
         struct sigaction sa{};
@@ -317,6 +432,9 @@ const CrashSignal* CrashSignalOf(const EXCEPTION_POINTERS* pointers)
 {
     return pointers == &g_crash.pointers ? &g_crash.signal : nullptr;
 }
+
+size_t CrashThreadCount() { return g_threadCount.load(); }
+const CrashThread& CrashThreadAt(size_t i) { return g_threads[i].thread; }
 
 const CrashSignal* CrashSignalOfContext(const CONTEXT* context)
 {
@@ -392,7 +510,8 @@ void MaskSecrets(char* data, size_t size)
         ThrowWhereNothingCatches();
     }
     // An address no mapping holds (not null, which the sanitizers would catch first).
-    *reinterpret_cast<volatile int*>(uintptr_t{16}) = 1;
+    volatile uintptr_t nowhere = 16;
+    *reinterpret_cast<volatile int*>(nowhere) = 1;
     std::abort();
 }
 

@@ -117,6 +117,16 @@ const CrashSignal* CrashSignalOf(const EXCEPTION_POINTERS* pointers);
 // The same for the faulting thread's context (or a copy of it).
 const CrashSignal* CrashSignalOfContext(const CONTEXT* context);
 
+// The process's other threads, stopped while an exception is handled (each waits in a handler of
+// its own until the handling ends; one that does not answer within half a second is left out):
+// their ids and contexts. Empty outside the handling of an exception.
+struct CrashThread {
+    uint32_t threadId;
+    CONTEXT context;
+};
+size_t CrashThreadCount();
+const CrashThread& CrashThreadAt(size_t i);
+
 // Runs fn(arg) on the reserve thread and waits for it to end, at most timeoutMs; false when there
 // is no reserve thread or it did not finish in time. Safe inside a signal handler.
 bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs);

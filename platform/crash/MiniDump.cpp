@@ -87,7 +87,16 @@ static_assert(sizeof(Header) == 32 && sizeof(Directory) == 12 && sizeof(SystemIn
 static_assert(sizeof(Thread) == 48 && sizeof(Module) == 108 && sizeof(ExceptionStream) == 168);
 
 constexpr size_t kMaxModules = 1024;
+constexpr size_t kMaxThreads = 65;
+constexpr size_t kMaxOtherStack = 128 * 1024;
 char g_stack[kMaxStack];
+struct DumpThread {
+    uint32_t id;
+    const CONTEXT* context;
+    uint64_t stackStart, stackSize;
+    uint32_t contextRva, stackRva;
+};
+DumpThread g_dumpThreads[kMaxThreads];
 uint8_t g_buildIds[kMaxModules][32];
 uint32_t g_buildIdSizes[kMaxModules];
 uint32_t g_nameRvas[kMaxModules];
@@ -174,8 +183,8 @@ private:
 uint32_t StringSize(const char* s) { return Align4(4 + 2 * (Utf16Length(s) + 1)); }
 
 // The part of a thread's stack the dump keeps: from just below its stack pointer (the red zone)
-// up to the end of the stack's mapping, at most kMaxStack bytes.
-bool StackRange(uint64_t sp, uint64_t* start, uint64_t* size)
+// up to the end of the stack's mapping, at most max bytes.
+bool StackRange(uint64_t sp, uint64_t max, uint64_t* start, uint64_t* size)
 {
     const platform::MappedRegion* r = platform::RegionHolding(sp);
     if (!r || !(r->access & platform::kMapRead)) return false;
@@ -183,7 +192,7 @@ bool StackRange(uint64_t sp, uint64_t* start, uint64_t* size)
     from &= ~uint64_t{15};
     if (from < r->start) from = r->start;
     uint64_t to = r->end;
-    if (to - from > kMaxStack) to = from + kMaxStack;
+    if (to - from > max) to = from + max;
     *start = from;
     *size = to - from;
     return true;
@@ -234,10 +243,23 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
         }
     }
 
-    // The faulting thread: its context and stack.
+    // The threads: the faulting one first, then the others stopped for the crash; each with its
+    // context and its stack.
     const bool haveThread = context != nullptr;
-    uint64_t stackStart = 0, stackSize = 0;
-    if (haveThread) StackRange(context->Rsp, &stackStart, &stackSize);
+    size_t threadCount = 0;
+    if (haveThread) {
+        g_dumpThreads[threadCount++] = {exception->ThreadId, context, 0, 0, 0, 0};
+        const size_t others = crash ? platform::CrashThreadCount() : 0;
+        for (size_t i = 0; i < others && threadCount < kMaxThreads; ++i) {
+            const platform::CrashThread& t = platform::CrashThreadAt(i);
+            if (t.threadId != exception->ThreadId) g_dumpThreads[threadCount++] = {t.threadId, &t.context, 0, 0, 0, 0};
+        }
+    }
+    size_t stacks = 0;
+    for (size_t i = 0; i < threadCount; ++i) {
+        DumpThread& t = g_dumpThreads[i];
+        if (StackRange(t.context->Rsp, i == 0 ? kMaxStack : kMaxOtherStack, &t.stackStart, &t.stackSize)) ++stacks;
+    }
 
     const size_t moduleCount = platform::ModuleCount() < kMaxModules ? platform::ModuleCount() : kMaxModules;
     size_t mapLength = 0;
@@ -259,9 +281,12 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
     const uint32_t exceptionRva = Align4(at);
     at = exceptionRva + (haveThread ? sizeof(ExceptionStream) : 0);
     const uint32_t threadListRva = Align4(at);
-    at = threadListRva + 4 + (haveThread ? sizeof(Thread) : 0);
-    const uint32_t contextRva = static_cast<uint32_t>((at + 15) & ~uint64_t{15});
-    at = contextRva + (haveThread ? sizeof(CONTEXT) : 0);
+    at = threadListRva + 4 + threadCount * sizeof(Thread);
+    for (size_t i = 0; i < threadCount; ++i) {
+        g_dumpThreads[i].contextRva = static_cast<uint32_t>((at + 15) & ~uint64_t{15});
+        at = g_dumpThreads[i].contextRva + sizeof(CONTEXT);
+    }
+    const uint32_t contextRva = threadCount ? g_dumpThreads[0].contextRva : 0;
     const uint32_t moduleListRva = Align4(at);
     at = moduleListRva + 4 + moduleCount * sizeof(Module);
     for (size_t i = 0; i < moduleCount; ++i) {
@@ -273,7 +298,7 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
         at = g_cvRvas[i] + (g_buildIdSizes[i] ? 4 + g_buildIdSizes[i] : 0);
     }
     const uint32_t memoryListRva = Align4(at);
-    at = memoryListRva + 4 + (stackSize ? sizeof(MemoryDescriptor) : 0);
+    at = memoryListRva + 4 + stacks * sizeof(MemoryDescriptor);
     const uint32_t mapsRva = Align4(at);
     at = mapsRva + mapLength;
     uint32_t userRvas[kMaxUserStreams];
@@ -281,8 +306,12 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
         userRvas[i] = Align4(at);
         at = userRvas[i] + userStreams->UserStreamArray[i].BufferSize;
     }
-    const uint32_t stackRva = static_cast<uint32_t>((at + 15) & ~uint64_t{15});
-    at = stackRva + stackSize;
+    for (size_t i = 0; i < threadCount; ++i) {
+        DumpThread& t = g_dumpThreads[i];
+        if (!t.stackSize) continue;
+        t.stackRva = static_cast<uint32_t>((at + 15) & ~uint64_t{15});
+        at = t.stackRva + t.stackSize;
+    }
     if (at > 0xFFFFFFFFu) return FALSE;
 
     Writer w(fd);
@@ -292,11 +321,11 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
     w.Put(Header{kSignature, kVersion, streamCount, directoryRva, 0, static_cast<uint32_t>(now.tv_sec), type});
     w.Put(Directory{kSystemInfoStream, {sizeof(SystemInfo), systemRva}});
     w.Put(Directory{kMiscInfoStream, {sizeof(MiscInfo), miscRva}});
-    w.Put(Directory{kThreadListStream, {static_cast<uint32_t>(4 + (haveThread ? sizeof(Thread) : 0)), threadListRva}});
+    w.Put(Directory{kThreadListStream, {static_cast<uint32_t>(4 + threadCount * sizeof(Thread)), threadListRva}});
     w.Put(Directory{kModuleListStream,
                     {static_cast<uint32_t>(4 + moduleCount * sizeof(Module)), moduleListRva}});
     w.Put(Directory{kMemoryListStream,
-                    {static_cast<uint32_t>(4 + (stackSize ? sizeof(MemoryDescriptor) : 0)), memoryListRva}});
+                    {static_cast<uint32_t>(4 + stacks * sizeof(MemoryDescriptor)), memoryListRva}});
     w.Put(Directory{kLinuxMapsStream, {static_cast<uint32_t>(mapLength), mapsRva}});
     if (haveThread) w.Put(Directory{kExceptionStream, {sizeof(ExceptionStream), exceptionRva}});
     for (size_t i = 0; i < users; ++i) {
@@ -332,15 +361,18 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
     }
 
     w.PadTo(threadListRva);
-    w.Put(static_cast<uint32_t>(haveThread ? 1 : 0));
-    if (haveThread) {
+    w.Put(static_cast<uint32_t>(threadCount));
+    for (size_t i = 0; i < threadCount; ++i) {
+        const DumpThread& d = g_dumpThreads[i];
         Thread t{};
-        t.ThreadId = exception->ThreadId;
-        t.Stack = {stackStart, {static_cast<uint32_t>(stackSize), stackSize ? stackRva : 0}};
-        t.ThreadContext = {sizeof(CONTEXT), contextRva};
+        t.ThreadId = d.id;
+        t.Stack = {d.stackStart, {static_cast<uint32_t>(d.stackSize), d.stackRva}};
+        t.ThreadContext = {sizeof(CONTEXT), d.contextRva};
         w.Put(t);
-        w.PadTo(contextRva);
-        w.Bytes(context, sizeof(CONTEXT));
+    }
+    for (size_t i = 0; i < threadCount; ++i) {
+        w.PadTo(g_dumpThreads[i].contextRva);
+        w.Bytes(g_dumpThreads[i].context, sizeof(CONTEXT));
     }
 
     w.PadTo(moduleListRva);
@@ -366,8 +398,11 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
     }
 
     w.PadTo(memoryListRva);
-    w.Put(static_cast<uint32_t>(stackSize ? 1 : 0));
-    if (stackSize) w.Put(MemoryDescriptor{stackStart, {static_cast<uint32_t>(stackSize), stackRva}});
+    w.Put(static_cast<uint32_t>(stacks));
+    for (size_t i = 0; i < threadCount; ++i) {
+        const DumpThread& d = g_dumpThreads[i];
+        if (d.stackSize) w.Put(MemoryDescriptor{d.stackStart, {static_cast<uint32_t>(d.stackSize), d.stackRva}});
+    }
 
     w.PadTo(mapsRva);
     w.Bytes(mapText, mapLength);
@@ -376,11 +411,13 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
         w.Bytes(userStreams->UserStreamArray[i].Buffer, userStreams->UserStreamArray[i].BufferSize);
     }
 
-    if (stackSize) {
-        w.PadTo(stackRva);
-        platform::SafeCopyMemory(g_stack, reinterpret_cast<const void*>(stackStart), stackSize);
-        platform::MaskSecrets(g_stack, stackSize);
-        w.Bytes(g_stack, stackSize);
+    for (size_t i = 0; i < threadCount; ++i) {
+        const DumpThread& d = g_dumpThreads[i];
+        if (!d.stackSize) continue;
+        w.PadTo(d.stackRva);
+        platform::SafeCopyMemory(g_stack, reinterpret_cast<const void*>(d.stackStart), d.stackSize);
+        platform::MaskSecrets(g_stack, d.stackSize);
+        w.Bytes(g_stack, d.stackSize);
     }
     return w.Ok() ? TRUE : FALSE;
 }

@@ -8,12 +8,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/crash/DbgHelp.h"
 #include "platform/crash/ProcessImage.h"
@@ -180,6 +182,13 @@ LONG WriteDumpAndEnd(EXCEPTION_POINTERS* pointers)
 
 [[noreturn]] void CrashIntoDump()
 {
+    // A second thread, busy waiting for what never comes.
+    std::atomic<bool> started{false};
+    std::thread([&started] {
+        started = true;
+        for (;;) ::pause();
+    }).detach();
+    while (!started) std::this_thread::yield();
     platform::KeepOutOfCrashDumps(kSecret);
     volatile char onTheStack[32];
     for (size_t i = 0; i <= std::strlen(kSecret); ++i) onTheStack[i] = kSecret[i];
@@ -215,16 +224,25 @@ TEST(DbgHelpDeathTest, AMinidumpHoldsTheSystemTheFaultTheThreadAndTheModules)
     const uint64_t rsp = d.At<uint64_t>(contextRva + 0x98);
     EXPECT_EQ(d.At<uint32_t>(contextRva + 0x30) & 0x00100007u, 0x00100007u);  // control, integer, segments
 
+    // The faulting thread first, then the other one of the program (the crash handling's own
+    // thread is not in the list).
     const auto [threads, threadsSize] = d.Stream(3);
-    ASSERT_EQ(d.At<uint32_t>(threads), 1u);
+    ASSERT_EQ(d.At<uint32_t>(threads), 2u);
+    ASSERT_EQ(threadsSize, 4u + 2 * 48);
     EXPECT_EQ(d.At<uint32_t>(threads + 4), thread);
+    const uint32_t other = threads + 4 + 48;
+    EXPECT_NE(d.At<uint32_t>(other), thread);
+    const uint32_t otherContext = d.At<uint32_t>(other + 44);
+    const uint64_t otherRsp = d.At<uint64_t>(otherContext + 0x98);
+    EXPECT_LE(d.At<uint64_t>(other + 24), otherRsp);
+    EXPECT_GT(d.At<uint64_t>(other + 24) + d.At<uint32_t>(other + 32), otherRsp);
     const uint64_t stackStart = d.At<uint64_t>(threads + 4 + 24);
     const uint32_t stackSize = d.At<uint32_t>(threads + 4 + 32);
     EXPECT_LE(stackStart, rsp);
     EXPECT_GT(stackStart + stackSize, rsp);
     // The stack is in the memory list too, and the secret on it is masked.
     const auto [memory, memorySize] = d.Stream(5);
-    ASSERT_EQ(d.At<uint32_t>(memory), 1u);
+    ASSERT_EQ(d.At<uint32_t>(memory), 2u);
     EXPECT_EQ(d.At<uint64_t>(memory + 4), stackStart);
     const std::string stack = d.Bytes(d.At<uint32_t>(memory + 16), d.At<uint32_t>(memory + 12));
     EXPECT_EQ(d.All().find(kSecret), std::string::npos);
