@@ -31,24 +31,24 @@ std::string ReadAll(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<fs::path> FilesUnder(const fs::path& dir)
+// The files in a folder, or below it.
+std::vector<fs::path> Files(const fs::path& dir, bool below)
 {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file()) out.push_back(it->path());
+    auto add = [&out](const fs::directory_entry& e) {
+        if (e.is_regular_file()) out.push_back(e.path());
+    };
+    if (below) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+            add(*it);
+    } else {
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it) add(*it);
+    }
     return out;
 }
-
-// The files right in a folder.
-std::vector<fs::path> FilesIn(const fs::path& dir)
-{
-    std::vector<fs::path> out;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it)
-        if (it->is_regular_file()) out.push_back(it->path());
-    return out;
-}
+std::vector<fs::path> FilesUnder(const fs::path& dir) { return Files(dir, true); }
+std::vector<fs::path> FilesIn(const fs::path& dir) { return Files(dir, false); }
 
 TEST(CrashReport, RunningTimeIsHoursMinutesSecondsAndMilliseconds)
 {

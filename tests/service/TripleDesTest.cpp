@@ -140,6 +140,42 @@ TEST(TripleDes, FilesAgreeWithTheOpenSslToolInEveryMode)
     }
 }
 
+// One context kind's operations, to drive either kind the same way.
+template <class Ctx>
+struct ContextOps {
+    int (*setContext)(int32_t, int32_t, const uint8_t*, Ctx*);
+    int (*setKey)(const uint8_t*, size_t, Ctx*);
+    int (*encryptInit)(Ctx*);
+    int (*encryptUpdate)(Ctx*, const uint8_t*, size_t, uint8_t*, size_t*);
+    int (*encryptFinal)(Ctx*, uint8_t*, size_t*);
+    int (*decryptInit)(Ctx*);
+    int (*decryptUpdate)(Ctx*, const uint8_t*, size_t, uint8_t*, size_t*);
+    int (*decryptFinal)(Ctx*, uint8_t*, size_t*);
+};
+
+const ContextOps<TripleDesContext> kTripleOps = {TripleDesSetContext,   TripleDesSetKey,      TripleDesEncryptInit,
+                                                 TripleDesEncryptUpdate, TripleDesEncryptFinal, TripleDesDecryptInit,
+                                                 TripleDesDecryptUpdate, TripleDesDecryptFinal};
+const ContextOps<SingleDesContext> kSingleOps = {SingleDesSetContext,   SingleDesSetKey,      SingleDesEncryptInit,
+                                                 SingleDesEncryptUpdate, SingleDesEncryptFinal, SingleDesDecryptInit,
+                                                 SingleDesDecryptUpdate, SingleDesDecryptFinal};
+
+// Streams the data through a context of the kind and compares with the tool's cipher, both ways.
+template <class Ctx>
+void ExpectSameAsTheTool(const ScratchFolder& dir, const ContextOps<Ctx>& ops, const char* cipher, const ModeCase& m,
+                         const std::string& key, const std::string& iv, const std::string& plain)
+{
+    Ctx ctx;
+    ops.setContext(m.mode, m.padding, reinterpret_cast<const uint8_t*>(iv.data()), &ctx);
+    ASSERT_EQ(ops.setKey(reinterpret_cast<const uint8_t*>(key.data()), key.size(), &ctx), TDES_OK);
+    std::string ours, theirs, back;
+    ASSERT_EQ(Stream(ctx, ops.encryptInit, ops.encryptUpdate, ops.encryptFinal, plain, ours), TDES_OK);
+    ASSERT_TRUE(OpenSsl(dir, cipher, false, key, m.mode == TDES_MODE_ECB ? "" : iv, Pads(m), plain, theirs));
+    EXPECT_EQ(Hex(ours), Hex(theirs));
+    ASSERT_EQ(Stream(ctx, ops.decryptInit, ops.decryptUpdate, ops.decryptFinal, theirs, back), TDES_OK);
+    EXPECT_EQ(back, plain);
+}
+
 TEST(TripleDes, StreamingContextsAgreeWithTheOpenSslToolForTwoKeysAndOneKey)
 {
     ASSERT_EQ(::access(kOpenSsl, X_OK), 0) << "the openssl tool is missing (scripts/setup installs it)";
@@ -150,31 +186,8 @@ TEST(TripleDes, StreamingContextsAgreeWithTheOpenSslToolForTwoKeysAndOneKey)
             if (!Fits(m, size)) continue;
             SCOPED_TRACE(std::string(m.twoKey) + (Pads(m) ? " pkcs5 " : " nopad ") + std::to_string(size));
             const std::string plain = Data(size, static_cast<uint32_t>(size * 7 + m.mode));
-            const std::string useIv = m.mode == TDES_MODE_ECB ? "" : iv;
-            std::string ours, theirs, back;
-
-            TripleDesContext t;
-            TripleDesSetContext(m.mode, m.padding, reinterpret_cast<const uint8_t*>(iv.data()), &t);
-            ASSERT_EQ(TripleDesSetKey(reinterpret_cast<const uint8_t*>(twoKey.data()), 16, &t), TDES_OK);
-            ASSERT_EQ(Stream(t, TripleDesEncryptInit, TripleDesEncryptUpdate, TripleDesEncryptFinal, plain, ours),
-                      TDES_OK);
-            ASSERT_TRUE(OpenSsl(dir, m.twoKey, false, twoKey, useIv, Pads(m), plain, theirs));
-            EXPECT_EQ(Hex(ours), Hex(theirs));
-            ASSERT_EQ(Stream(t, TripleDesDecryptInit, TripleDesDecryptUpdate, TripleDesDecryptFinal, theirs, back),
-                      TDES_OK);
-            EXPECT_EQ(back, plain);
-
-            if (!m.single) continue;
-            SingleDesContext s;
-            SingleDesSetContext(m.mode, m.padding, reinterpret_cast<const uint8_t*>(iv.data()), &s);
-            ASSERT_EQ(SingleDesSetKey(reinterpret_cast<const uint8_t*>(oneKey.data()), 8, &s), TDES_OK);
-            ASSERT_EQ(Stream(s, SingleDesEncryptInit, SingleDesEncryptUpdate, SingleDesEncryptFinal, plain, ours),
-                      TDES_OK);
-            ASSERT_TRUE(OpenSsl(dir, m.single, false, oneKey, useIv, Pads(m), plain, theirs));
-            EXPECT_EQ(Hex(ours), Hex(theirs));
-            ASSERT_EQ(Stream(s, SingleDesDecryptInit, SingleDesDecryptUpdate, SingleDesDecryptFinal, theirs, back),
-                      TDES_OK);
-            EXPECT_EQ(back, plain);
+            ExpectSameAsTheTool(dir, kTripleOps, m.twoKey, m, twoKey, iv, plain);
+            if (m.single) ExpectSameAsTheTool(dir, kSingleOps, m.single, m, oneKey, iv, plain);
         }
     }
 }
