@@ -120,10 +120,21 @@ DWORD GetTimestampForLoadedLibrary(HMODULE module)
     return FileTime(map->l_name);
 }
 
-BOOL SymGetLineFromAddr64(HANDLE, DWORD64, DWORD*, IMAGEHLP_LINE64*)
+BOOL SymGetLineFromAddr64(HANDLE, DWORD64 address, DWORD* displacement, IMAGEHLP_LINE64* line)
 {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
+    static char file[1024];
+    if (!g_initialised || !line) return FALSE;
+    const platform::MappedModule* m = platform::ModuleHolding(address);
+    uint64_t bias = 0, start = 0;
+    uint32_t number = 0;
+    if (!m || !platform::ModuleLoadBias(*m, &bias) ||
+        !platform::ElfLineOf(m->path, address - bias, file, sizeof file, &number, &start))
+        return FALSE;
+    line->FileName = file;
+    line->LineNumber = number;
+    line->Address = start + bias;
+    if (displacement) *displacement = static_cast<DWORD>(address - line->Address);
+    return TRUE;
 }
 
 BOOL SymFromAddr(HANDLE, DWORD64 address, DWORD64* displacement, SYMBOL_INFO* symbol)

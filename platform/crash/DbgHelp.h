@@ -131,7 +131,8 @@ DWORD GetTimestampForLoadedLibrary(HMODULE module);
 // Calls back with each module's file name and base, in the order of the process's map, until the
 // callback returns FALSE.
 BOOL SymEnumerateModules(HANDLE process, PSYM_ENUMMODULES_CALLBACK callback, void* context);
-// Source lines are not read here: FALSE with ERROR_NOT_SUPPORTED.
+// The source line of an address, from the module's line table: the file (a buffer of the library's,
+// valid until the next call), the line, the address where its code starts and the displacement.
 BOOL SymGetLineFromAddr64(HANDLE process, DWORD64 address, DWORD* displacement, IMAGEHLP_LINE64* line);
 // The function that holds the address (its name as the module spells it) and the displacement.
 BOOL SymFromAddr(HANDLE process, DWORD64 address, DWORD64* displacement, SYMBOL_INFO* symbol);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/crash/SignalSafe.h"
+
 namespace platform {
 namespace {
 
@@ -353,6 +355,360 @@ bool ElfSymbolOf(const char* path, uint64_t address, char* name, size_t nameSize
             *size = best.st_size;
             return true;
         }
+    }
+    return false;
+}
+
+}  // namespace platform
+
+// The line table. A reader streams a section of the file through a fixed buffer.
+namespace platform {
+namespace {
+
+char g_lineBuffer[64 * 1024];
+
+class SectionReader {
+public:
+    SectionReader(const ElfFile& f, uint64_t start, uint64_t size) : m_f(f), m_start(start), m_end(start + size) {}
+    uint64_t Pos() const { return m_pos; }
+    bool Ok() const { return m_ok; }
+    void Seek(uint64_t pos) { m_pos = pos; }
+    bool AtEnd() const { return m_pos >= m_end - m_start; }
+    uint8_t U8()
+    {
+        const uint64_t at = m_start + m_pos;
+        if (at >= m_end) {
+            m_ok = false;
+            return 0;
+        }
+        if (at < m_bufAt || at >= m_bufAt + m_bufLen) {
+            const uint64_t left = m_end - at;
+            m_bufLen = static_cast<size_t>(left < sizeof g_lineBuffer ? left : sizeof g_lineBuffer);
+            m_bufAt = at;
+            if (!m_f.Read(at, g_lineBuffer, m_bufLen)) {
+                m_ok = false;
+                m_bufLen = 0;
+                return 0;
+            }
+        }
+        ++m_pos;
+        return static_cast<uint8_t>(g_lineBuffer[at - m_bufAt]);
+    }
+    uint64_t Fixed(unsigned bytes)
+    {
+        uint64_t v = 0;
+        for (unsigned i = 0; i < bytes; ++i) v |= uint64_t{U8()} << (8 * i);
+        return v;
+    }
+    uint64_t Uleb()
+    {
+        uint64_t v = 0;
+        for (unsigned shift = 0; m_ok; shift += 7) {
+            const uint8_t b = U8();
+            if (shift < 64) v |= uint64_t{b & 0x7Fu} << shift;
+            if (!(b & 0x80)) break;
+        }
+        return v;
+    }
+    int64_t Sleb()
+    {
+        int64_t v = 0;
+        unsigned shift = 0;
+        uint8_t b = 0;
+        do {
+            b = U8();
+            if (shift < 64) v |= static_cast<int64_t>(uint64_t{b & 0x7Fu} << shift);
+            shift += 7;
+        } while ((b & 0x80) && m_ok);
+        if (shift < 64 && (b & 0x40)) v |= -(int64_t{1} << shift);
+        return v;
+    }
+    // A zero-terminated text, kept as far as it fits.
+    void Text(char* out, size_t size)
+    {
+        size_t n = 0;
+        for (uint8_t c; m_ok && (c = U8()) != 0;)
+            if (n + 1 < size) out[n++] = static_cast<char>(c);
+        if (size) out[n] = '\0';
+    }
+    void Skip(uint64_t n)
+    {
+        m_pos += n;
+        if (m_start + m_pos > m_end) m_ok = false;
+    }
+
+private:
+    const ElfFile& m_f;
+    uint64_t m_start, m_end;
+    uint64_t m_pos = 0;
+    uint64_t m_bufAt = 0;
+    size_t m_bufLen = 0;
+    bool m_ok = true;
+};
+
+struct Sections {
+    Elf64_Shdr line{}, lineStr{}, str{};
+    bool haveLine = false, haveLineStr = false, haveStr = false;
+};
+
+bool FindDebugSections(const ElfFile& f, Sections& s)
+{
+    Elf64_Shdr names;
+    // The section names' own section.
+    Elf64_Ehdr e;
+    if (!f.Read(0, &e, sizeof e) || !f.Section(e.e_shstrndx, names)) return false;
+    for (unsigned i = 1; i < f.SectionCount(); ++i) {
+        Elf64_Shdr h;
+        char name[20] = {};
+        if (!f.Section(i, h) || h.sh_name >= names.sh_size) continue;
+        f.Read(names.sh_offset + h.sh_name, name, sizeof name - 1);
+        if (std::strcmp(name, ".debug_line") == 0) s.line = h, s.haveLine = true;
+        if (std::strcmp(name, ".debug_line_str") == 0) s.lineStr = h, s.haveLineStr = true;
+        if (std::strcmp(name, ".debug_str") == 0) s.str = h, s.haveStr = true;
+    }
+    return s.haveLine;
+}
+
+// A text of a string section, read on its own (the line table's reader keeps its buffer).
+void StringAt(const ElfFile& f, const Elf64_Shdr& section, uint64_t offset, char* out, size_t size)
+{
+    if (!size) return;
+    size_t n = 0;
+    char piece[128];
+    while (offset < section.sh_size && n + 1 < size) {
+        const uint64_t left = section.sh_size - offset;
+        const size_t take = left < sizeof piece ? static_cast<size_t>(left) : sizeof piece;
+        if (!f.Read(section.sh_offset + offset, piece, take)) break;
+        size_t k = 0;
+        while (k < take && piece[k] && n + 1 < size) out[n++] = piece[k++];
+        if (k < take) break;
+        offset += take;
+    }
+    out[n] = '\0';
+}
+
+constexpr uint64_t DW_FORM_block = 0x09, DW_FORM_data1 = 0x0b, DW_FORM_data2 = 0x05, DW_FORM_data4 = 0x06,
+                   DW_FORM_data8 = 0x07, DW_FORM_data16 = 0x1e, DW_FORM_string = 0x08, DW_FORM_strp = 0x0e,
+                   DW_FORM_line_strp = 0x1f, DW_FORM_udata = 0x0f, DW_FORM_sdata = 0x0d;
+constexpr uint64_t DW_LNCT_path = 1, DW_LNCT_directory_index = 2;
+
+// One attribute of a file or directory entry: a text into `text` (when it is one), a number into
+// `number`.
+bool ReadForm(SectionReader& r, const ElfFile& f, const Sections& s, uint64_t form, bool dwarf64, char* text,
+              size_t textSize, uint64_t* number)
+{
+    switch (form) {
+    case DW_FORM_string: r.Text(text, textSize); return true;
+    case DW_FORM_line_strp:
+    case DW_FORM_strp: {
+        const uint64_t offset = r.Fixed(dwarf64 ? 8 : 4);
+        if (text) {
+            if (form == DW_FORM_line_strp && s.haveLineStr) StringAt(f, s.lineStr, offset, text, textSize);
+            if (form == DW_FORM_strp && s.haveStr) StringAt(f, s.str, offset, text, textSize);
+        }
+        return true;
+    }
+    case DW_FORM_udata: *number = r.Uleb(); return true;
+    case DW_FORM_sdata: *number = static_cast<uint64_t>(r.Sleb()); return true;
+    case DW_FORM_data1: *number = r.Fixed(1); return true;
+    case DW_FORM_data2: *number = r.Fixed(2); return true;
+    case DW_FORM_data4: *number = r.Fixed(4); return true;
+    case DW_FORM_data8: *number = r.Fixed(8); return true;
+    case DW_FORM_data16: r.Skip(16); return true;
+    case DW_FORM_block: r.Skip(r.Uleb()); return true;
+    default: return false;
+    }
+}
+
+struct UnitHeader {
+    uint64_t end;          // where the unit ends
+    uint64_t program;      // where its line program starts
+    unsigned version;
+    unsigned addressSize;
+    bool dwarf64;
+    uint8_t minInstruction, lineRange, opcodeBase;
+    int8_t lineBase;
+    uint8_t opcodeLengths[256];
+    uint64_t tables;       // where the directory and file tables start
+};
+
+bool ReadUnitHeader(SectionReader& r, UnitHeader& u)
+{
+    uint64_t length = r.Fixed(4);
+    u.dwarf64 = length == 0xFFFFFFFFu;
+    if (u.dwarf64) length = r.Fixed(8);
+    u.end = r.Pos() + length;
+    u.version = static_cast<unsigned>(r.Fixed(2));
+    if (u.version < 2 || u.version > 5) return false;
+    u.addressSize = 8;
+    if (u.version >= 5) {
+        u.addressSize = r.U8();
+        r.U8();  // segment selector size
+    }
+    const uint64_t headerLength = r.Fixed(u.dwarf64 ? 8 : 4);
+    u.program = r.Pos() + headerLength;
+    u.minInstruction = r.U8();
+    if (u.version >= 4) r.U8();  // operations per instruction
+    r.U8();                      // default is_stmt
+    u.lineBase = static_cast<int8_t>(r.U8());
+    u.lineRange = r.U8();
+    u.opcodeBase = r.U8();
+    for (unsigned i = 1; i < u.opcodeBase; ++i) u.opcodeLengths[i] = r.U8();
+    u.tables = r.Pos();
+    return r.Ok() && u.lineRange != 0;
+}
+
+// A DWARF 5 table of directories or files: its entry formats, then its entries. The path of entry
+// `want` (and its directory index) is kept; the reader is left after the table.
+bool ReadEntryTable(SectionReader& r, const ElfFile& f, const Sections& s, const UnitHeader& u, uint64_t want,
+                    char* path, size_t size, uint64_t* dirIndex)
+{
+    uint64_t formats[16][2];
+    const unsigned count = r.U8();
+    if (count > 16) return false;
+    for (unsigned i = 0; i < count; ++i) {
+        formats[i][0] = r.Uleb();
+        formats[i][1] = r.Uleb();
+    }
+    const uint64_t entries = r.Uleb();
+    for (uint64_t k = 0; k < entries && r.Ok(); ++k) {
+        for (unsigned i = 0; i < count; ++i) {
+            uint64_t n = 0;
+            char* text = k == want && formats[i][0] == DW_LNCT_path ? path : nullptr;
+            if (!ReadForm(r, f, s, formats[i][1], u.dwarf64, text, size, &n)) return false;
+            if (k == want && formats[i][0] == DW_LNCT_directory_index && dirIndex) *dirIndex = n;
+        }
+    }
+    return r.Ok();
+}
+
+// The path of a file of the unit's table ("dir/name"; the name alone when it is absolute).
+bool FileOfUnit(const ElfFile& f, const Sections& s, SectionReader& r, const UnitHeader& u, uint64_t index, char* out,
+                size_t size)
+{
+    char dir[512] = {}, name[512] = {};
+    r.Seek(u.tables);
+    if (u.version >= 5) {
+        uint64_t dirIndex = 0;
+        if (!ReadEntryTable(r, f, s, u, ~uint64_t{0}, nullptr, 0, nullptr) ||
+            !ReadEntryTable(r, f, s, u, index, name, sizeof name, &dirIndex))
+            return false;
+        r.Seek(u.tables);
+        ReadEntryTable(r, f, s, u, dirIndex, dir, sizeof dir, nullptr);
+        // A relative directory lies in the compilation's own, directory 0.
+        if (dirIndex != 0 && dir[0] && dir[0] != '/') {
+            char base[512] = {};
+            r.Seek(u.tables);
+            ReadEntryTable(r, f, s, u, 0, base, sizeof base, nullptr);
+            if (base[0]) {
+                char joined[512];
+                SafeFormat(joined, sizeof joined, "%s/%s", base, dir);
+                SafeCopy(dir, sizeof dir, joined);
+            }
+        }
+    } else {
+        // Directories, then files, counted from 1; each list ends with an empty text.
+        char entry[512];
+        uint64_t dirIndex = 0;
+        do r.Text(entry, sizeof entry);
+        while (entry[0] && r.Ok());
+        for (uint64_t k = 1;; ++k) {
+            r.Text(entry, sizeof entry);
+            if (!entry[0] || !r.Ok()) break;
+            const uint64_t dirOfFile = r.Uleb();
+            r.Uleb();
+            r.Uleb();
+            if (k == index) {
+                SafeCopy(name, sizeof name, entry);
+                dirIndex = dirOfFile;
+            }
+        }
+        r.Seek(u.tables);
+        for (uint64_t d = 1; d <= dirIndex; ++d) {
+            r.Text(entry, sizeof entry);
+            if (!entry[0]) break;
+            if (d == dirIndex) SafeCopy(dir, sizeof dir, entry);
+        }
+    }
+    if (!name[0]) return false;
+    if (name[0] == '/' || !dir[0])
+        SafeCopy(out, size, name);
+    else
+        SafeFormat(out, size, "%s/%s", dir, name);
+    return true;
+}
+
+}  // namespace
+
+bool ElfLineOf(const char* path, uint64_t address, char* file, size_t fileSize, uint32_t* line, uint64_t* lineAddress)
+{
+    ElfFile f(path);
+    Sections s;
+    if (!f.Ok() || !FindDebugSections(f, s)) return false;
+    SectionReader r(f, s.line.sh_offset, s.line.sh_size);
+    while (!r.AtEnd() && r.Ok()) {
+        const uint64_t unitStart = r.Pos();
+        UnitHeader u{};
+        if (!ReadUnitHeader(r, u)) return false;
+        r.Seek(u.program);
+        // The state machine; a row answers when the address lies between it and the next row.
+        uint64_t addr = 0, fileIndex = 1;
+        int64_t lineNo = 1;
+        bool havePrev = false;
+        uint64_t prevAddr = 0, prevFile = 0;
+        int64_t prevLine = 0;
+        bool hit = false;
+        auto row = [&](bool endOfSequence) {
+            if (havePrev && prevAddr <= address && address < addr) hit = true;
+            if (hit) return;
+            havePrev = !endOfSequence;
+            prevAddr = addr;
+            prevFile = fileIndex;
+            prevLine = lineNo;
+        };
+        while (r.Pos() < u.end && r.Ok() && !hit) {
+            const uint8_t op = r.U8();
+            if (op >= u.opcodeBase) {
+                const unsigned adjusted = op - u.opcodeBase;
+                addr += uint64_t{adjusted / u.lineRange} * u.minInstruction;
+                lineNo += u.lineBase + static_cast<int>(adjusted % u.lineRange);
+                row(false);
+            } else if (op == 0) {
+                const uint64_t length = r.Uleb();
+                const uint64_t next = r.Pos() + length;
+                const uint8_t sub = length ? r.U8() : 0;
+                if (sub == 1) {
+                    row(true);
+                    addr = 0;
+                    fileIndex = 1;
+                    lineNo = 1;
+                    havePrev = false;
+                } else if (sub == 2) {
+                    addr = r.Fixed(u.addressSize);
+                }
+                r.Seek(next);
+            } else {
+                switch (op) {
+                case 1: row(false); break;
+                case 2: addr += r.Uleb() * u.minInstruction; break;
+                case 3: lineNo += r.Sleb(); break;
+                case 4: fileIndex = r.Uleb(); break;
+                case 8: addr += uint64_t{(255u - u.opcodeBase) / u.lineRange} * u.minInstruction; break;
+                case 9: addr += r.Fixed(2); break;
+                default:
+                    for (unsigned i = 0; i < u.opcodeLengths[op]; ++i) r.Uleb();
+                    break;
+                }
+            }
+        }
+        if (hit) {
+            *line = static_cast<uint32_t>(prevLine);
+            *lineAddress = prevAddr;
+            // DWARF 5 counts files from 0, the older versions from 1.
+            return FileOfUnit(f, s, r, u, prevFile, file, fileSize);
+        }
+        r.Seek(u.end);
+        if (u.end <= unitStart) return false;
     }
     return false;
 }

@@ -49,4 +49,9 @@ bool ElfSectionOf(const char* path, uint64_t address, uint32_t* index, uint64_t*
 // dynamic one.
 bool ElfSymbolOf(const char* path, uint64_t address, char* name, size_t nameSize, uint64_t* start, uint64_t* size);
 
+// The source line of a virtual address from an ELF file's line table (.debug_line, DWARF 2 to 5):
+// the file's path, the line and the address where that line's code starts; false without one.
+bool ElfLineOf(const char* path, uint64_t address, char* file, size_t fileSize, uint32_t* line,
+               uint64_t* lineAddress);
+
 }  // namespace platform

@@ -221,6 +221,8 @@ TEST(CrashReportDeathTest, AClientCrashIsReportedSentAndEndsQuietly)
     // The fault lies in the test program itself, whose path is the crash module.
     EXPECT_NE(report.find("Crush Module: /"), std::string::npos);
     EXPECT_NE(report.find("Fault address: 0x"), std::string::npos);
+    // With the source file of the fault.
+    EXPECT_NE(report.find("platform/crash/Exceptions.cpp\r\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("S3CRET"), std::string::npos);
 
     // The sender kept both files; the dump moved from the temporary folder into the spool.

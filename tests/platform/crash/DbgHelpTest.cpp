@@ -125,6 +125,19 @@ TEST(DbgHelp, KnowsTheModulesAndTheirSymbols)
         if (line.find(" .text ") != std::string::npos) textIndex = line.substr(line.find('[') + 1, 3);
     EXPECT_EQ(std::stoi(textIndex), static_cast<int>(index));
 
+    // Its source line, as addr2line reads the same line table.
+    IMAGEHLP_LINE64 source{};
+    source.SizeOfStruct = sizeof source;
+    DWORD lineDisplacement = 0;
+    ASSERT_EQ(SymGetLineFromAddr64(self, probe + 4, &lineDisplacement, &source), TRUE);
+    char at[32];
+    std::snprintf(at, sizeof at, "0x%llx", static_cast<unsigned long long>(probe + 4 - bias));
+    std::string where = RunTool("/usr/bin/addr2line", {"-e", exe, at});
+    where = where.substr(0, where.find_first_of(" \r\n"));
+    EXPECT_EQ(std::string(source.FileName) + ":" + std::to_string(source.LineNumber), where);
+    EXPECT_NE(std::string(source.FileName).find("DbgHelpTest.cpp"), std::string::npos);
+    EXPECT_EQ(source.Address + lineDisplacement, probe + 4);
+
     EXPECT_EQ(SymCleanup(self), TRUE);
     EXPECT_EQ(SymEnumerateModules(self, Collect, &modules), FALSE);
 }
