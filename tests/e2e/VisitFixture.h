@@ -97,11 +97,20 @@ protected:
         return v;
     }
 
+    // The crash report the client left beside itself, if it crashed ("" otherwise).
+    static std::string CrashReport()
+    {
+        std::ifstream in(std::string(LUMO_RUN_DIR) + "/Exception.RPT", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     // What every visit must show, whatever road it took.
     static void ExpectEndedByItself(const Visit& v)
     {
         EXPECT_FALSE(v.client.timedOut) << "the client did not end by itself\n" << v.client.output;
-        EXPECT_EQ(v.client.exitCode, 0) << v.client.output;
+        EXPECT_EQ(v.client.exitCode, 0) << v.client.output << CrashReport();
         for (const char* secret : {"S3CRET", kAuthCookie, kDataCookie, kCpCookie})
             EXPECT_EQ(v.client.output.find(secret), std::string::npos) << "a cookie reached the output";
         for (const std::string& l : v.serverLog)
