@@ -1,15 +1,15 @@
-// The program's own host of the main window. The avatar module, the shared folder and the bad-word
-// filter are the service bridges', the MAC address is the machine identity's (item 2). The other
-// service modules come with their own work; until then each operation does what the client does
-// when that module is not there:
-// - the web banner is not loaded, so its exit banner answers 2007 and never keeps the client open;
-// - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
+// The program's own host of the main window. The avatar module, the shared folder, the bad-word
+// filter, single sign-on and the web banner are the service bridges', the MAC address is the machine
+// identity's (item 2). The other service modules come with their own work; until then each
+// operation does what the client does when that module is not there:
 // - the event notices are not shown (2), no item is active (0), the item shop does not open (0);
 // - the web-profile address and the room banner's bitmap have no window to go to yet.
 #include "core/ClientDlgHost.h"
 
 #include "service/FigureViewBridge.h"
 #include "service/MachineId.h"
+#include "service/PassgateLoader.h"
+#include "service/WebBannerLoader.h"
 #include "service/WordSieveLoader.h"
 
 namespace {
@@ -19,11 +19,17 @@ public:
     int LoadFigureView() override { return ::LoadFigureView(); }
     int GetCommonFolder(char* buffer, int size) override { return ::GetCommonFolder(buffer, size); }
     int InitWordSieve(const char* folder) override { return ::InitWordSieve(folder); }
-    int InitPassgate(HWND, const char*, const char*, const char*, int) override { return 1; }
-    void UninitPassgate() override {}
-    int InitWebBanner(HWND, const char*, int) override { return 0; }
-    int ShowWebBanner(int) override { return 2007; }
-    void FreeWebBanner() override {}
+    int InitPassgate(HWND mainWnd, const char* auth, const char* data, const char* cp, int flag) override
+    {
+        return ::InitPassgate(mainWnd, auth, data, cp, flag);
+    }
+    void UninitPassgate() override { ::UninitPassgate(); }
+    int InitWebBanner(HWND mainWnd, const char* gameCode, int siteType) override
+    {
+        return ::InitWebBanner(mainWnd, gameCode, siteType);
+    }
+    int ShowWebBanner(int option) override { return ::ShowWebBanner(option); }
+    void FreeWebBanner() override { ::FreeWebBanner(); }
     std::string GetMacAddress() override
     {
         CMachineId id;

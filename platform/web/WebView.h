@@ -72,4 +72,8 @@ void SetCallbacks(HWND view, WebViewCallbacks callbacks);
 // The cookie every page of the host gets from now on (for this run only; never written anywhere).
 void SetSessionCookie(const char* host, const char* name, const char* value);
 
+// The functions of WebHostApi.h, which modules look up in the program: a bridge calls this before it
+// loads such a module.
+void OfferHostApi();
+
 }  // namespace platform::web
