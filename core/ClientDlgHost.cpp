@@ -8,6 +8,7 @@
 
 #include "service/FigureViewBridge.h"
 #include "service/MachineId.h"
+#include "service/NewGameItemDlg.h"
 #include "service/PassgateLoader.h"
 #include "service/WebBannerLoader.h"
 #include "service/WordSieveLoader.h"
@@ -39,7 +40,12 @@ public:
     int ShowWebNotice(CWnd*, int, int) override { return 2; }
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }
     std::string GetItemLabel(const ItemRecord&) override { return {}; }
-    int OpenItemShop(int) override { return 0; }
+    int OpenItemShop(int tab) override
+    {
+        CNewGameItemDlg* shop = MainItemDlg();
+        if (!shop || shop->GetSafeHwnd()) return 0;
+        return shop->ShowModeless(tab, 0, 0, 1);
+    }
     void SetWebProfileUrl(const char*) override {}
     void LoadRoomBannerBitmap(UINT) override {}
     void FreeRoomBannerBrowser() override {}

@@ -15,7 +15,8 @@ namespace {
 
 IWebShopActions* g_Actions = nullptr;
 
-// The scheme, host and port of an http(s) address, lower-cased; empty for anything else.
+}  // namespace
+
 std::string OriginOf(const std::string& url)
 {
     size_t start = 0;
@@ -29,8 +30,6 @@ std::string OriginOf(const std::string& url)
     for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return origin;
 }
-
-}  // namespace
 
 std::string GetQueryValue(const std::string& text, const std::string& key)
 {
@@ -85,21 +84,21 @@ void OnWebShopStatus(const char* url)
     g_WebShopStatus.type = GetQueryNumber(text, "type=");
     g_WebShopStatus.itemCode = GetQueryNumber(text, "Itemcode=");
     g_WebShopStatus.itemNo = GetQueryNumber(text, "Itemno=");
-    if (!g_Actions) return;
+    IWebShopActions* actions = g_Actions ? g_Actions : &ProgramWebShopActions();
     const WebShopStatus s = g_WebShopStatus;
     switch (kind) {
     case 1:
-        if (s.type == 1) g_Actions->SendItemNotice(0, 0);
+        if (s.type == 1) actions->SendItemNotice(0, 0);
         break;
     case 2:
-        if (s.type == 1) g_Actions->SendItemNotice(0, s.itemNo);
+        if (s.type == 1) actions->SendItemNotice(0, s.itemNo);
         if (g_ItemPromptPending && s.itemCode == 201) g_ItemPromptPending = 0;
         break;
     case 3:
-        g_Actions->SelectMyItems();
+        actions->SelectMyItems();
         break;
     case 4:
-        g_Actions->UseItem(s.itemCode, s.itemNo, GetQueryValue(text, "mode="), GetQueryNumber(text, "gamecode="));
+        actions->UseItem(s.itemCode, s.itemNo, GetQueryValue(text, "mode="), GetQueryNumber(text, "gamecode="));
         break;
     default:
         break;

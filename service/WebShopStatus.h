@@ -25,6 +25,9 @@ extern WebShopStatus g_WebShopStatus;
 std::string GetQueryValue(const std::string& text, const std::string& key);
 // The decimal number at the start of a key's value (0 when there is none or it is out of range).
 int GetQueryNumber(const std::string& text, const std::string& key);
+// The scheme, host and port of an http(s) address, lower-cased ("http://127.0.0.1:8081"); empty for
+// anything else.
+std::string OriginOf(const std::string& url);
 // Whether an address has the origin of one of the shop's addresses.
 bool IsShopAddress(const std::string& url);
 
@@ -36,7 +39,10 @@ public:
     virtual void SelectMyItems() = 0;  // kind 3: the item shop's tab 2, when it has a window
     virtual void UseItem(int itemCode, int itemNo, const std::string& mode, int gameCode) = 0;  // kind 4
 };
+// The installed acts, or (null) the program's: the request sent on the game connection, the acts
+// done on the main window's item shop.
 void SetWebShopActions(IWebShopActions* actions);
+IWebShopActions& ProgramWebShopActions();
 
 // The before-navigate callback of every shop tab.
 void OnWebShopStatus(const char* url);
