@@ -1,5 +1,6 @@
 #include "media/gfx/GfxBlitRle.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "media/gfx/GfxSpans.h"
@@ -95,6 +96,31 @@ void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
+// An opaque run copied inline, by the widest words that fit: 16-byte blocks with the last one ending
+// at the run's end (it may cover pixels of the block before again), else two overlapping 8-, 4- or
+// 2-byte words. Runs are short, so a call per run would cost more than the copy.
+inline void CopyRun(WORD* d, const WORD* s, int k)
+{
+    if (k >= 8) {
+        for (int i = 0; i + 8 < k; i += 8) std::memcpy(d + i, s + i, 16);
+        std::memcpy(d + k - 8, s + k - 8, 16);
+    } else if (k >= 4) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + k - 4, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + k - 4, &b, 8);
+    } else if (k >= 2) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + k - 2, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + k - 2, &b, 4);
+    } else if (k == 1) {
+        *d = *s;
+    }
+}
+
 template <Orient O>
 void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
 {
@@ -102,7 +128,7 @@ void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
         if constexpr (IsMirrored(O))
             gfxSpanCopyMirrored(d, s, k);
         else
-            std::memcpy(d, s, static_cast<size_t>(k) * sizeof(WORD));
+            CopyRun(d, s, k);
     });
 }
 
