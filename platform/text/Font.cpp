@@ -3,7 +3,11 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,16 +29,57 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 namespace platform::text {
 
-// One font file opened at one pixel size, with its rendered glyphs.
+// A font file's bytes, mapped once for every face opened from it: a Korean font is megabytes, and
+// opening it by name would map it again for each face and size.
+class FontFileMap {
+public:
+    // The mapping of path, shared with every face that has it open; null when it cannot be mapped.
+    static std::shared_ptr<FontFileMap> Of(const std::string& path)
+    {
+        static std::mutex mu;
+        static std::map<std::string, std::weak_ptr<FontFileMap>> open;
+        std::lock_guard<std::mutex> lock(mu);
+        if (auto it = open.find(path); it != open.end())
+            if (auto held = it->second.lock()) return held;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        void* base = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && st.st_size > 0)
+            base = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (base == MAP_FAILED) return nullptr;
+        auto map = std::shared_ptr<FontFileMap>(new FontFileMap(base, static_cast<size_t>(st.st_size)));
+        open[path] = map;
+        return map;
+    }
+    ~FontFileMap() { munmap(m_base, m_size); }
+    FontFileMap(const FontFileMap&) = delete;
+    FontFileMap& operator=(const FontFileMap&) = delete;
+    const FT_Byte* Bytes() const { return static_cast<const FT_Byte*>(m_base); }
+    FT_Long Size() const { return static_cast<FT_Long>(m_size); }
+
+private:
+    FontFileMap(void* base, size_t size) : m_base(base), m_size(size) {}
+    void* m_base;
+    size_t m_size;
+};
+
+// One font file opened at one pixel size, with its rendered glyphs. The face reads the file's
+// mapping, which it keeps until it is done.
 class FaceSize {
 public:
-    FaceSize(FT_Face face, int pixels, bool embolden) : m_face(face), m_pixels(pixels), m_embolden(embolden) {}
+    FaceSize(std::shared_ptr<FontFileMap> file, FT_Face face, int pixels, bool embolden)
+        : m_file(std::move(file)), m_face(face), m_pixels(pixels), m_embolden(embolden)
+    {
+    }
     ~FaceSize() { FT_Done_Face(m_face); }
     FT_Face Face() const { return m_face; }
     int Pixels() const { return m_pixels; }
     const Glyph& Get(char32_t c);
 
 private:
+    std::shared_ptr<FontFileMap> m_file;
     FT_Face m_face;
     int m_pixels;
     bool m_embolden;
@@ -198,8 +243,12 @@ void RealizeFont(GdiFont* f)
     bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
     platform::text::FontFile file;
     FT_Face ftFace = nullptr;
-    if (platform::text::FindFontFile(platform::text::SubstituteFamily(face, fixed), bold, file) && platform::text::Library())
-        if (FT_New_Face(platform::text::Library(), file.path.c_str(), file.index, &ftFace) != 0) ftFace = nullptr;
+    std::shared_ptr<platform::text::FontFileMap> mapped;
+    if (platform::text::FindFontFile(platform::text::SubstituteFamily(face, fixed), bold, file) && platform::text::Library()) {
+        mapped = platform::text::FontFileMap::Of(file.path);
+        if (mapped && FT_New_Memory_Face(platform::text::Library(), mapped->Bytes(), mapped->Size(), file.index, &ftFace) != 0)
+            ftFace = nullptr;
+    }
 
     int em = platform::text::DefaultEm();
     if (lf.lfHeight < 0) {
@@ -223,7 +272,7 @@ void RealizeFont(GdiFont* f)
         return;
     }
     FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(em));
-    f->face = std::make_shared<FaceSize>(ftFace, em, file.synthesiseBold);
+    f->face = std::make_shared<FaceSize>(std::move(mapped), ftFace, em, file.synthesiseBold);
     const FT_Size_Metrics& m = ftFace->size->metrics;
     f->ascent = static_cast<int>((m.ascender + 63) >> 6);
     f->descent = static_cast<int>((-m.descender + 63) >> 6);
