@@ -96,13 +96,16 @@ void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
-// An opaque run copied inline, by the widest words that fit: 16-byte blocks with the last one ending
-// at the run's end (it may cover pixels of the block before again), else two overlapping 8-, 4- or
-// 2-byte words. Runs are short, so a call per run would cost more than the copy.
+// An opaque run copied inline, by the widest words that fit: 32-byte blocks with the last one ending
+// at the run's end (it may cover pixels of the block before again), else two overlapping 16-, 8-, 4-
+// or 2-byte words. Runs are short, so a call per run would cost more than the copy.
 inline void CopyRun(WORD* d, const WORD* s, int k)
 {
-    if (k >= 8) {
-        for (int i = 0; i + 8 < k; i += 8) std::memcpy(d + i, s + i, 16);
+    if (k >= 16) {
+        for (int i = 0; i + 16 < k; i += 16) std::memcpy(d + i, s + i, 32);
+        std::memcpy(d + k - 16, s + k - 16, 32);
+    } else if (k >= 8) {
+        std::memcpy(d, s, 16);
         std::memcpy(d + k - 8, s + k - 8, 16);
     } else if (k >= 4) {
         uint64_t a, b;
@@ -121,9 +124,32 @@ inline void CopyRun(WORD* d, const WORD* s, int k)
     }
 }
 
+// The upright opaque blit of a cut with every column visible, the usual sprite on a page: per row
+// only the target address and the run reader. Built twice, the copies in 32-byte words where the
+// processor has them.
+void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, const BYTE* data)
+{
+    for (int i = 0; i < rows; ++i) {
+        const BYTE* p = data + static_cast<size_t>(LoadU32(data + 4 * static_cast<size_t>(firstSourceRow + i))) * 2;
+        WORD* d = firstRow + i * pitch;
+        for (unsigned runs = LoadU16(p); runs > 0; --runs) {
+            const unsigned skip = LoadU16(p + 2), count = LoadU16(p + 4);
+            d += skip;
+            CopyRun(d, reinterpret_cast<const WORD*>(p + 6), static_cast<int>(count));
+            d += count;
+            p += 4 + 2 * static_cast<size_t>(count);
+        }
+    }
+}
+
 template <Orient O>
 void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
 {
+    if constexpr (O == Orient::Upright) {
+        ClipCut c;
+        if (!CutAgainstClip(x, y, w, h, c)) return;
+        if (c.left == 0 && c.right == 0) return PlainWholeRows(PixelAt(bits, x, y + c.top), g_GfxPitch, c.vh, c.top, data);
+    }
     Blit16<O>(x, y, w, h, bits, data, nullptr, [](WORD* d, const WORD* s, const BYTE*, int k) {
         if constexpr (IsMirrored(O))
             gfxSpanCopyMirrored(d, s, k);
