@@ -1,4 +1,5 @@
-// Composing the screen from its windows, beside a plain copy of one 800x600 frame.
+// Composing the screen from its windows, beside plain copies of one 800x600 frame at 32 and at 16
+// bits a pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -75,6 +76,19 @@ void BM_PlainFrameCopy(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 800 * 600 * 4);
 }
 BENCHMARK(BM_PlainFrameCopy);
+
+// The yardstick of the work: the same frame at 16 bits a pixel, copied whole.
+void BM_Plain16BitFrameCopy(benchmark::State& state)
+{
+    std::vector<uint16_t> src(800 * 600, 0x1234), dst(800 * 600);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size() * 2);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 800 * 600 * 2);
+}
+BENCHMARK(BM_Plain16BitFrameCopy);
 
 }  // namespace
 
