@@ -389,12 +389,20 @@ GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
     int outBpp = asDib && bpp == 16 ? 16 : (bpp == 1 ? 1 : 32);
     b->Alloc(w, h, outBpp);
     b->dib = asDib;
-    auto field = [](uint32_t v, uint32_t mask) -> uint32_t {
-        if (!mask) return 0;
-        int shift = __builtin_ctz(mask);
-        uint32_t max = mask >> shift;
-        return ((v & mask) >> shift) * 255 / max;
+    // A channel of a 16- or 32-bit pixel scaled to 0..255.
+    struct Field {
+        uint32_t mask;
+        int shift;
+        uint32_t max;
+        explicit Field(uint32_t m) : mask(m), shift(m ? __builtin_ctz(m) : 0), max(m ? m >> __builtin_ctz(m) : 0) {}
+        uint32_t Of(uint32_t v) const
+        {
+            if (!mask) return 0;
+            const uint32_t c = (v & mask) >> shift;
+            return max == 255 ? c : c * 255 / max;
+        }
     };
+    const Field red(masks[0]), green(masks[1]), blue(masks[2]);
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = &f[off + stride * static_cast<size_t>(bottomUp ? h - 1 - y : y)];
         if (outBpp == 16 && masks[0] == 0x7C00) {
@@ -410,28 +418,39 @@ GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
             }
             continue;
         }
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = 0;
-            switch (bpp) {
-            case 4: {
-                unsigned idx = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-                c = idx < palette.size() ? palette[idx] : 0;
-                break;
+        // Each source format in a loop of its own over the row.
+        auto put = [&](auto colourAt) {
+            if (outBpp == 32) {
+                uint8_t* out = b->Row(y);
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t c = colourAt(x) & 0xFFFFFF;
+                    std::memcpy(out + static_cast<size_t>(x) * 4, &c, 4);
+                }
+            } else {
+                for (int x = 0; x < w; ++x) b->SetXrgb(x, y, colourAt(x));
             }
-            case 8: c = row[x] < palette.size() ? palette[row[x]] : 0; break;
-            case 16: {
-                uint32_t v = Le16(row + x * 2);
-                c = (field(v, masks[0]) << 16) | (field(v, masks[1]) << 8) | field(v, masks[2]);
-                break;
-            }
-            case 24: c = (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
-            case 32: {
-                uint32_t v = Le32(row + x * 4);
-                c = (field(v, masks[0]) << 16) | (field(v, masks[1]) << 8) | field(v, masks[2]);
-                break;
-            }
-            }
-            b->SetXrgb(x, y, c);
+        };
+        auto fromPalette = [&](unsigned idx) { return idx < palette.size() ? palette[idx] : 0u; };
+        switch (bpp) {
+        case 4: put([&](int x) { return fromPalette((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); }); break;
+        case 8: put([&](int x) { return fromPalette(row[x]); }); break;
+        case 16:
+            put([&](int x) {
+                const uint32_t v = Le16(row + x * 2);
+                return (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
+            });
+            break;
+        case 24:
+            put([&](int x) {
+                return static_cast<uint32_t>((row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]);
+            });
+            break;
+        default:
+            put([&](int x) {
+                const uint32_t v = Le32(row + x * 4);
+                return (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
+            });
+            break;
         }
     }
     return b;
@@ -439,9 +458,13 @@ GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
 
 GdiBitmap* LoadBmpFile(const char* path, bool asDib)
 {
-    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
+    std::ifstream in(platform::ResolvePath(path), std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
     return ReadBmp(bytes, asDib);
 }
 
