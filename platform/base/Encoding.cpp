@@ -2,8 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <mutex>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -12,7 +13,8 @@ namespace {
 // The whole double-byte table, decoded once through iconv: index (lead - 0x81) * 256 + trail.
 struct Cp949Tables {
     std::vector<char32_t> toUnicode;
-    std::unordered_map<char32_t, uint16_t> fromUnicode;
+    // Sorted by code point; of several codes for one code point the lowest comes first.
+    std::vector<std::pair<char32_t, uint16_t>> fromUnicode;
 };
 
 const Cp949Tables& Tables()
@@ -34,10 +36,12 @@ const Cp949Tables& Tables()
                 if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || ol != 4) continue;
                 char32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
                 r.toUnicode[static_cast<size_t>((lead - 0x81) * 256 + trail)] = cp;
-                r.fromUnicode.emplace(cp, static_cast<uint16_t>((lead << 8) | trail));
+                r.fromUnicode.emplace_back(cp, static_cast<uint16_t>((lead << 8) | trail));
             }
         }
         iconv_close(cd);
+        std::stable_sort(r.fromUnicode.begin(), r.fromUnicode.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         return r;
     }();
     return t;
@@ -117,8 +121,8 @@ std::string Utf32ToCp949(std::u32string_view s)
             out += static_cast<char>(c);
             continue;
         }
-        auto it = from.find(c);
-        if (it == from.end()) {
+        auto it = std::lower_bound(from.begin(), from.end(), c, [](const auto& e, char32_t v) { return e.first < v; });
+        if (it == from.end() || it->first != c) {
             out += '?';
         } else {
             out += static_cast<char>(it->second >> 8);

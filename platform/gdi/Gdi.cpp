@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 
 #include "platform/base/Paths.h"
 #include "platform/base/Resources.h"
@@ -30,7 +32,8 @@ bool GdiBitmap::Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows)
     // Rows are padded to 32 bits, as DIBs are.
     stride = ((w * bpp + 31) / 32) * 4;
     bottomUp = bottomUpRows;
-    storage.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
+    PixelStorage fresh(static_cast<size_t>(stride) * static_cast<size_t>(h));
+    storage.swap(fresh);
     bits = storage.data();
     return true;
 }
@@ -344,7 +347,7 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 // Reads an uncompressed BMP (1, 4, 8, 16, 24 or 32 bits) into a new bitmap; every size is checked
 // against the file before a pixel is read.
-GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
+GdiBitmap* ReadBmp(std::span<const uint8_t> f, bool asDib)
 {
     if (f.size() < 14 + 40 || f[0] != 'B' || f[1] != 'M') return nullptr;
     uint32_t off = Le32(&f[10]);
@@ -441,6 +444,22 @@ GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
             });
             break;
         case 24:
+            if (outBpp == 32) {
+                // Four pixels from three little-endian words at a time.
+                uint8_t* out = b->Row(y);
+                int x = 0;
+                for (; x + 4 <= w; x += 4) {
+                    const uint32_t w0 = Le32(row + x * 3), w1 = Le32(row + x * 3 + 4), w2 = Le32(row + x * 3 + 8);
+                    const uint32_t px[4] = {w0 & 0xFFFFFF, (w0 >> 24) | ((w1 & 0xFFFF) << 8), (w1 >> 16) | ((w2 & 0xFF) << 16),
+                                            w2 >> 8};
+                    std::memcpy(out + static_cast<size_t>(x) * 4, px, 16);
+                }
+                for (; x < w; ++x) {
+                    const uint32_t c = static_cast<uint32_t>((row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]);
+                    std::memcpy(out + static_cast<size_t>(x) * 4, &c, 4);
+                }
+                break;
+            }
             put([&](int x) {
                 return static_cast<uint32_t>((row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]);
             });
@@ -462,10 +481,11 @@ GdiBitmap* LoadBmpFile(const char* path, bool asDib)
     if (!in) return nullptr;
     const std::streamoff size = in.tellg();
     if (size < 0) return nullptr;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    // The file is read straight into memory that nothing fills first.
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
-    return ReadBmp(bytes, asDib);
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) return nullptr;
+    return ReadBmp(std::span<const uint8_t>(bytes.get(), static_cast<size_t>(size)), asDib);
 }
 
 }  // namespace
