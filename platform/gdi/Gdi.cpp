@@ -1048,16 +1048,24 @@ void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0
         return;
     }
     if (src && src->bmp->bpp == 16 && !src->bmp->is565 && d->bpp == 32 && (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT)) {
-        for (int y = r.top; y < r.bottom; ++y) {
-            const uint16_t* sp = reinterpret_cast<const uint16_t*>(src->bmp->Row(sy0 + y - r.top)) + sx0;
-            uint32_t* dp = reinterpret_cast<uint32_t*>(d->Row(y)) + r.left;
-            for (int x = 0; x < w; ++x) {
-                uint32_t v = sp[x];
-                uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
-                uint32_t s = (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
-                dp[x] = rop == SRCCOPY ? s : rop == SRCAND ? (dp[x] & s) : ((dp[x] | s) & 0xFFFFFF);
+        auto expand = [](uint32_t v) {
+            const uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
+            return (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
+        };
+        // One loop per operation, so that the copy, the usual case, is a plain loop.
+        auto rows = [&](auto combine) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                const uint16_t* sp = reinterpret_cast<const uint16_t*>(src->bmp->Row(sy0 + y - r.top)) + sx0;
+                uint32_t* dp = reinterpret_cast<uint32_t*>(d->Row(y)) + r.left;
+                for (int x = 0; x < w; ++x) dp[x] = combine(dp[x], expand(sp[x]));
             }
-        }
+        };
+        if (rop == SRCCOPY)
+            rows([](uint32_t, uint32_t s) { return s; });
+        else if (rop == SRCAND)
+            rows([](uint32_t dv, uint32_t s) { return dv & s; });
+        else
+            rows([](uint32_t dv, uint32_t s) { return (dv | s) & 0xFFFFFF; });
         return;
     }
     // The general path, through 0x00RRGGBB values and the monochrome conversion rules.
