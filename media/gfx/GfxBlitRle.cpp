@@ -99,6 +99,18 @@ constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 // An opaque run copied inline, by the widest words that fit: 32-byte blocks with the last one ending
 // at the run's end (it may cover pixels of the block before again), else two overlapping 16-, 8-, 4-
 // or 2-byte words. Runs are short, so a call per run would cost more than the copy.
+// k pixels as two words of type W, one at each end of the run (they meet or overlap in the middle).
+template <class W>
+inline void CopyEnds(WORD* d, const WORD* s, int k)
+{
+    constexpr int kPixels = sizeof(W) / sizeof(WORD);
+    W a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + k - kPixels, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + k - kPixels, &b, sizeof b);
+}
+
 inline void CopyRun(WORD* d, const WORD* s, int k)
 {
     if (k >= 16) {
@@ -108,17 +120,9 @@ inline void CopyRun(WORD* d, const WORD* s, int k)
         std::memcpy(d, s, 16);
         std::memcpy(d + k - 8, s + k - 8, 16);
     } else if (k >= 4) {
-        uint64_t a, b;
-        std::memcpy(&a, s, 8);
-        std::memcpy(&b, s + k - 4, 8);
-        std::memcpy(d, &a, 8);
-        std::memcpy(d + k - 4, &b, 8);
+        CopyEnds<uint64_t>(d, s, k);
     } else if (k >= 2) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + k - 2, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + k - 2, &b, 4);
+        CopyEnds<uint32_t>(d, s, k);
     } else if (k == 1) {
         *d = *s;
     }

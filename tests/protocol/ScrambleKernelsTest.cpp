@@ -16,17 +16,6 @@ struct KernelGuard {
     ~KernelGuard() { scramble::UseKernel(was); }
 };
 
-std::vector<uint8_t> Bytes(size_t n, unsigned seed)
-{
-    std::vector<uint8_t> v(n);
-    unsigned x = seed * 2654435761u + 7;
-    for (auto& b : v) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 16);
-    }
-    return v;
-}
-
 }  // namespace
 
 // Every length around the vector widths, at every alignment, with keys that carry and wrap: the wide
@@ -43,7 +32,7 @@ TEST(ScrambleKernels, WideKernelsMatchThePortableOne)
             for (size_t offset = 0; offset < 4; ++offset)
                 for (auto key : keys) {
                     SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(k) << " n " << n << " offset " << offset);
-                    const std::vector<uint8_t> plain = Bytes(n + offset, static_cast<unsigned>(n));
+                    const std::vector<uint8_t> plain = testutil::Pattern(n + offset, static_cast<unsigned>(n));
                     std::vector<uint8_t> wide = plain, portable = plain;
                     scramble::UseKernel(k);
                     const uint32_t wideSum = scramble::ScrambleBody(wide.data() + offset, n, key.add, key.x);
@@ -63,7 +52,7 @@ TEST(ScrambleKernels, WideKernelsMatchThePortableOne)
 TEST(ScrambleKernels, LargestBodyRoundTripsThroughEachKernel)
 {
     KernelGuard guard;
-    const std::vector<uint8_t> body = Bytes(32767, 3);
+    const std::vector<uint8_t> body = testutil::Pattern(32767, 3);
     for (Kernel k : {Kernel::Portable, Kernel::Sse2, Kernel::Avx2}) {
         if (!scramble::UseKernel(k)) continue;
         auto m = testutil::RawMessage(124, body, 65791);
