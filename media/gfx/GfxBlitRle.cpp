@@ -96,9 +96,9 @@ void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
-// An opaque run copied inline, by the widest words that fit: 32-byte blocks with the last one ending
-// at the run's end (it may cover pixels of the block before again), else two overlapping 16-, 8-, 4-
-// or 2-byte words. Runs are short, so a call per run would cost more than the copy.
+// An opaque run copied inline, by the widest words that fit: 16-byte blocks with the last one ending
+// at the run's end (it may cover pixels of the block before again), else two overlapping 8-, 4- or
+// 2-byte words. Runs are short, so a call per run would cost more than the copy.
 // k pixels as two words of type W, one at each end of the run (they meet or overlap in the middle).
 template <class W>
 inline void CopyEnds(WORD* d, const WORD* s, int k)
@@ -113,11 +113,8 @@ inline void CopyEnds(WORD* d, const WORD* s, int k)
 
 inline void CopyRun(WORD* d, const WORD* s, int k)
 {
-    if (k >= 16) {
-        for (int i = 0; i + 16 < k; i += 16) std::memcpy(d + i, s + i, 32);
-        std::memcpy(d + k - 16, s + k - 16, 32);
-    } else if (k >= 8) {
-        std::memcpy(d, s, 16);
+    if (k >= 8) {
+        for (int i = 0; i + 8 < k; i += 8) std::memcpy(d + i, s + i, 16);
         std::memcpy(d + k - 8, s + k - 8, 16);
     } else if (k >= 4) {
         CopyEnds<uint64_t>(d, s, k);
