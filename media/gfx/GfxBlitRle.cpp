@@ -96,9 +96,6 @@ void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
-// An opaque run copied inline, by the widest words that fit: 16-byte blocks with the last one ending
-// at the run's end (it may cover pixels of the block before again), else two overlapping 8-, 4- or
-// 2-byte words. Runs are short, so a call per run would cost more than the copy.
 // k pixels as two words of type W, one at each end of the run (they meet or overlap in the middle).
 template <class W>
 inline void CopyEnds(WORD* d, const WORD* s, int k)
@@ -111,6 +108,9 @@ inline void CopyEnds(WORD* d, const WORD* s, int k)
     std::memcpy(d + k - kPixels, &b, sizeof b);
 }
 
+// An opaque run copied inline, by the widest words that fit: 16-byte blocks with the last one ending
+// at the run's end (it may cover pixels of the block before again), else two overlapping 8-, 4- or
+// 2-byte words. Runs are short, so a call per run would cost more than the copy.
 inline void CopyRun(WORD* d, const WORD* s, int k)
 {
     if (k >= 8) {
@@ -126,8 +126,7 @@ inline void CopyRun(WORD* d, const WORD* s, int k)
 }
 
 // The upright opaque blit of a cut with every column visible, the usual sprite on a page: per row
-// only the target address and the run reader. Built twice, the copies in 32-byte words where the
-// processor has them.
+// only the target address and the run reader.
 void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, const BYTE* data)
 {
     for (int i = 0; i < rows; ++i) {
