@@ -7,7 +7,7 @@
 //   bridge does while its module is unavailable;
 // - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
 // - the machine's MAC address is unknown (""), the event notices are not shown (2), no item is
-//   active (0), the item shop does not open (0);
+//   active (0), the item shop does not open (0), and neither does the item dialog (closed, 2);
 // - the web-profile address and the room banner's bitmap have no window to go to yet.
 #include "core/ClientDlgHost.h"
 
@@ -43,6 +43,13 @@ public:
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }
     std::string GetItemLabel(const ItemRecord&) override { return {}; }
     int OpenItemShop(int) override { return 0; }
+    void OnMyItemsChanged() override {}
+    void CloseItemDialog() override {}
+    int OpenItemDialogModal(int, int, int) override { return 2; }
+    std::string ReplaceBadWords(const std::string& text, int size, char) override
+    {
+        return size > 0 ? text.substr(0, static_cast<size_t>(size - 1)) : std::string();
+    }
     void SetWebProfileUrl(const char*) override {}
     void LoadRoomBannerBitmap(UINT) override {}
     void FreeRoomBannerBrowser() override {}

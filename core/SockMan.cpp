@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Packet.h"
 #include "platform/windows/Wnd.h"
 
 CSockMan::CSockMan() = default;
@@ -64,6 +65,11 @@ CDataSock* CSockMan::GetSocket(int slot, LPARAM noticeId) const
 void CSockMan::Send(int slot, const BYTE* bytes, int length)
 {
     if (CDataSock* s = GetSocket(slot)) s->SendPacket(bytes, length);
+}
+
+void CSockMan::Send(int slot, const CPacket& packet)
+{
+    if (packet.GetSize() > 0) Send(slot, packet.m_Buffer, packet.GetSize());
 }
 
 int CSockMan::Receive(int slot)

@@ -32,6 +32,8 @@ public:
 
     // Asks the server for fresh room and user lists.
     void RefreshLobby();
+    // A line of the plain-text chat copy that the abuse report sends along.
+    void AddHiddenChatLine(const char* line) { m_HiddenChat.AddLine(line); }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

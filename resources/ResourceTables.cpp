@@ -54,11 +54,28 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
              {"RICHEDIT", "", 1019, 11, 293, 186, 80, kChatLog},
              {"Edit", "", 1018, 23, 379, 166, 10, kChatInput},
          }},
-        // The game room.
+        // The game room: its board view, clock and panels are made by the dialog itself.
         {104, kScreen, 0, 0, 0, 455, 401, "", "굴림", 9,
          {
+             {"Button", "READY", 1050, 325, 173, 24, 29, kSkinButton},
+             {"Button", "기권", 1026, 361, 173, 24, 29, kSkinButton},
+             {"Button", "옵션", 1053, 393, 173, 24, 29, kSkinButton},
+             {"Button", "아이템", 1029, 427, 173, 22, 30, kSkinButton},
+             {"Button", "초대", 1036, 325, 216, 24, 29, kSkinButton},
+             {"Button", "전체화면", 1049, 361, 216, 24, 29, kSkinButton},
+             {"Button", "나가기", 1008, 394, 216, 24, 29, kSkinButton},
+             {"Button", "최소화", 1054, 424, 121, 14, 15, kSkinButton},
+             {"Button", "", 1055, 430, 3, 24, 26, kSkinButton},
+             {"Button", "신고", 1037, 427, 366, 22, 12, kSkinButton},
+             {"msctls_progress32", "", 1027, 352, 11, 74, 10, WS_CHILD | WS_VISIBLE},
              {"RICHEDIT", "", 1000, 325, 261, 123, 103, kChatLog},
              {"Edit", "", 1005, 324, 365, 102, 13, kChatInput},
+             {"Static", "", 1011, 0, 368, 316, 32, WS_CHILD | WS_VISIBLE},
+         }},
+        // The game room's picture window: the picture and its OK button, centred on the screen.
+        {252, WS_POPUP | WS_VISIBLE, 0, 117, 51, 223, 298, "", "굴림", 9,
+         {
+             {"Button", "확 인", IDOK, 97, 279, 28, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
          }},
         // The channel screen.
         {105, kScreen, 0, 0, 0, 457, 400, "", "굴림", 9,
