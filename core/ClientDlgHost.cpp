@@ -8,12 +8,15 @@
 // - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
 // - the machine's MAC address is unknown (""), the event notices are not shown (2), no item is
 //   active (0), the item shop does not open (0), and neither does the item dialog (closed, 2);
-// - the web-profile address and the room banner's bitmap have no window to go to yet.
+// - the web-profile address has no window to go to yet; the room banner shows its bitmap and has no
+//   browser control to free.
 #include "core/ClientDlgHost.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "core/Globals.h"
+#include "game/GameDlg.h"
 #include "platform/system/Environment.h"
 
 namespace {
@@ -51,7 +54,10 @@ public:
         return size > 0 ? text.substr(0, static_cast<size_t>(size - 1)) : std::string();
     }
     void SetWebProfileUrl(const char*) override {}
-    void LoadRoomBannerBitmap(UINT) override {}
+    void LoadRoomBannerBitmap(UINT id) override
+    {
+        if (g_pGameDlg) g_pGameDlg->m_Banner.LoadBannerBitmap(id);
+    }
     void FreeRoomBannerBrowser() override {}
 };
 

@@ -32,12 +32,12 @@ constexpr int kBannerColumns = 30;
 constexpr const char* kBannerPattern[kBannerRows] = {
     "..##..........................",
     "...#..........................",
-    "...#..........................",
     "...#..#...#..###.##....###....",
     "...#..#...#..#..#..#..#...#...",
     "...#..#...#..#..#..#..#...#...",
     "...#..#..##..#..#..#..#...#...",
     "..###..##.#..#..#..#...###....",
+    "..............................",
 };
 // Its wave: process-wide, as the banner goes on from one waiting room to the next.
 double g_WaveT = 0.0, g_WaveU = 0.0, g_WaveV = 0.0;

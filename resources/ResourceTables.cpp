@@ -103,7 +103,42 @@ const std::vector<StringEntry>& StringTable()
 
 const std::vector<BitmapEntry>& BitmapTable()
 {
-    static const std::vector<BitmapEntry> t = {};
+    // The game room's buttons, by their states, and its banner strip.
+    static const std::vector<BitmapEntry> t = {
+        {263, "image/res/263.bmp"},
+        {264, "image/res/264.bmp"},
+        {265, "image/res/265.bmp"},
+        {266, "image/res/266.bmp"},
+        {139, "image/res/139.bmp"},
+        {143, "image/res/143.bmp"},
+        {147, "image/res/147.bmp"},
+        {148, "image/res/148.bmp"},
+        {297, "image/res/297.bmp"},
+        {298, "image/res/298.bmp"},
+        {299, "image/res/299.bmp"},
+        {245, "image/res/245.bmp"},
+        {246, "image/res/246.bmp"},
+        {247, "image/res/247.bmp"},
+        {223, "image/res/223.bmp"},
+        {224, "image/res/224.bmp"},
+        {225, "image/res/225.bmp"},
+        {214, "image/res/214.bmp"},
+        {215, "image/res/215.bmp"},
+        {216, "image/res/216.bmp"},
+        {220, "image/res/220.bmp"},
+        {221, "image/res/221.bmp"},
+        {222, "image/res/222.bmp"},
+        {236, "image/res/236.bmp"},
+        {243, "image/res/243.bmp"},
+        {244, "image/res/244.bmp"},
+        {260, "image/res/260.bmp"},
+        {261, "image/res/261.bmp"},
+        {262, "image/res/262.bmp"},
+        {255, "image/res/255.bmp"},
+        {256, "image/res/256.bmp"},
+        {257, "image/res/257.bmp"},
+        {319, "image/res/319.bmp"},
+    };
     return t;
 }
 
