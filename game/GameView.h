@@ -50,9 +50,10 @@ public:
     int m_CoinAnimOn = 0;
     DWORD m_CoinAnimStart = 0;
 
-private:
-    // Runs on the worker thread: posts the tick and nothing else.
+    // Runs on the worker thread: posts the tick to the user window and does nothing else.
     static void TickCallback(HWND user, UINT msg, UINT_PTR id, DWORD time);
+
+private:
     void PaintResultAnimation();
     void PaintEventPanel();
 };

@@ -58,12 +58,11 @@ inline void LoadRoomSprites()
 struct Sent {
     int type;
     std::vector<BYTE> bytes;
+    // Parses the message into its packet class; a text the packet points at lies in the message.
     template <typename Packet>
-    Packet As() const
+    Packet& Into(Packet& p)
     {
-        Packet p;
-        std::vector<BYTE> copy = bytes;
-        EXPECT_TRUE(p.Parse(copy.data(), static_cast<int>(copy.size())));
+        EXPECT_TRUE(p.Parse(bytes.data(), static_cast<int>(bytes.size())));
         return p;
     }
 };
@@ -100,6 +99,9 @@ protected:
         sockettest::PumpFor(20);
 
         ASSERT_TRUE(m_main.CreateTop(0, 0, 800, 600));
+        // The application's boxes find their owner in the main window, and are recorded.
+        g_App.m_pMainWnd = &m_main;
+        m_plain.emplace();
         for (CPlayer& p : g_Players) p.Reset();
         g_Players[0].SetInfo(Player(1, "me", "나", 1450, 12, 5));
         g_Game.m_MySeat = 0;
@@ -120,6 +122,8 @@ protected:
     void TearDown() override
     {
         m_dlg.reset();
+        g_App.m_pMainWnd = nullptr;
+        m_plain.reset();
         g_SockMan.CloseAll();
         g_App.SetHost(nullptr);
         platform::SetModalDialogHook(nullptr);
@@ -199,7 +203,13 @@ protected:
         m_peer.Read(m_conn, bytes);
         m_framer.Feed(bytes.data(), static_cast<int>(bytes.size()));
         FramedMessage m;
-        while (m_framer.Next(m)) m_sent.push_back({m.type, m.bytes});
+        while (m_framer.Next(m)) {
+            // Attaching checks the message and takes its scrambling off.
+            CPacket check;
+            if (!check.Attach(m.bytes.data(), m.length())) continue;
+            check.Release();
+            m_sent.push_back({m.type, m.bytes});
+        }
         return m_sent;
     }
     int CountSent(int type)
@@ -208,10 +218,10 @@ protected:
         for (const Sent& s : Received()) n += s.type == type;
         return n;
     }
-    const Sent* LastSent(int type)
+    Sent* LastSent(int type)
     {
-        const Sent* last = nullptr;
-        for (const Sent& s : Received())
+        Sent* last = nullptr;
+        for (Sent& s : Received())
             if (s.type == type) last = &s;
         return last;
     }
@@ -235,6 +245,7 @@ protected:
 
     game::UserInfo m_Opponent = Player(2, "rival", "맞수", 1320, 20, 18);
     mainwnd::RecordingAppHost m_app;
+    std::optional<testsupport::BoxRecorder> m_plain;
     RecordingWnd m_owner;
     RecordingWnd m_main;
     LoopbackPeer m_peer;

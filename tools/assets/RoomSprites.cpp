@@ -34,7 +34,7 @@ constexpr double kPi = 3.14159265358979;
 constexpr Rgb kBoardLight{232, 190, 120};
 constexpr Rgb kBoardDark{206, 158, 88};
 constexpr Rgb kMatteWood{219, 173, 103};   // never painted as such
-constexpr Rgb kMatteNight{30, 24, 38};     // behind the panels' dark lower band
+constexpr Rgb kMatteNight{58, 52, 92};     // the panels' lower band, where the names and marks lie
 constexpr Rgb kLine{72, 44, 20};
 constexpr Rgb kNight{34, 30, 52};
 constexpr Rgb kNightLight{64, 58, 92};
