@@ -325,7 +325,7 @@ void CClientDlg::OnItemInfo(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     SetServiceTimeReference(LocalTimeOf(p.m_Head.serverTime));
     if (p.m_Head.listFlag == 0) {
-        // The list has room for 30: the records past that are left out.
+        // The packet takes no more records than the list has room for.
         const int n = std::min(static_cast<int>(p.m_Items.size()), ItemList::kCapacity);
         g_ItemList.count = n;
         for (int i = 0; i < n; ++i) g_ItemList.items[i] = p.m_Items[static_cast<size_t>(i)];
