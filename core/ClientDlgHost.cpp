@@ -1,10 +1,7 @@
-// The program's own host of the main window. The service modules it stands for come with their own
-// work; until then each operation does what the client does when that module is not there:
-// - the avatar module is not loaded (0), and the web banner is not loaded either, so its exit banner
-//   answers 2007 and never keeps the client open;
-// - the shared folder is the one the run-parameter bridge uses, from KVENV_CommonPath;
-// - the bad-word filter starts as no filter: received chat is then copied unchanged, as the filter
-//   bridge does while its module is unavailable;
+// The program's own host of the main window. The avatar module, the shared folder and the bad-word
+// filter are the service bridges'. The other service modules come with their own work; until then
+// each operation does what the client does when that module is not there:
+// - the web banner is not loaded, so its exit banner answers 2007 and never keeps the client open;
 // - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
 // - the machine's MAC address is unknown (""), the event notices are not shown (2), no item is
 //   active (0), the item shop does not open (0), and neither does the item dialog (closed, 2);
@@ -12,29 +9,18 @@
 //   browser control to free.
 #include "core/ClientDlgHost.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "core/Globals.h"
 #include "game/GameDlg.h"
-#include "platform/system/Environment.h"
+#include "service/FigureViewBridge.h"
+#include "service/WordSieveLoader.h"
 
 namespace {
 
 class CProgramClientDlgHost final : public IClientDlgHost {
 public:
-    int LoadFigureView() override { return 0; }
-    int GetCommonFolder(char* buffer, int size) override
-    {
-        if (!buffer || size <= 9) return 0;
-        char folder[1024] = {};
-        DWORD n = GetEnvironmentVariableA("KVENV_CommonPath", folder, sizeof folder);
-        if (n == 0 || n >= sizeof folder) return 0;
-        std::memset(buffer, 0, static_cast<size_t>(size));
-        std::memcpy(buffer, folder, std::min<size_t>(n, static_cast<size_t>(size) - 1));
-        return 1;
-    }
-    int InitWordSieve(const char*) override { return 0; }
+    int LoadFigureView() override { return ::LoadFigureView(); }
+    int GetCommonFolder(char* buffer, int size) override { return ::GetCommonFolder(buffer, size); }
+    int InitWordSieve(const char* folder) override { return ::InitWordSieve(folder); }
     int InitPassgate(HWND, const char*, const char*, const char*, int) override { return 1; }
     void UninitPassgate() override {}
     int InitWebBanner(HWND, const char*, int) override { return 0; }
@@ -49,9 +35,13 @@ public:
     void OnMyItemsChanged() override {}
     void CloseItemDialog() override {}
     int OpenItemDialogModal(int, int, int) override { return 2; }
-    std::string ReplaceBadWords(const std::string& text, int size, char) override
+    std::string ReplaceBadWords(const std::string& text, int size, char mask) override
     {
-        return size > 0 ? text.substr(0, static_cast<size_t>(size - 1)) : std::string();
+        if (size <= 0) return {};
+        std::string out(static_cast<size_t>(size), '\0');
+        ::ReplaceBadWords(text.c_str(), out.data(), size, mask);
+        out.resize(out.find('\0'));
+        return out;
     }
     void SetWebProfileUrl(const char*) override {}
     void LoadRoomBannerBitmap(UINT id) override

@@ -120,7 +120,7 @@ void CClientDlg::OnJoinRoom(const ServerPacketMsg& m)
         // The server seated the user in the reply's room: that is the room to leave.
         CLeaveRoomPacket leave;
         leave.Build(reply.detail.room.roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
-        g_SockMan.Send(g_GameSock, leave);
+        SendOnGameSock(leave);
         m_LobyDlg.m_MsgDlg.OnCancel();
         return;
     }

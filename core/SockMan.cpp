@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Globals.h"
 #include "core/Packet.h"
 #include "platform/windows/Wnd.h"
 
@@ -67,11 +68,6 @@ void CSockMan::Send(int slot, const BYTE* bytes, int length)
     if (CDataSock* s = GetSocket(slot)) s->SendPacket(bytes, length);
 }
 
-void CSockMan::Send(int slot, const CPacket& packet)
-{
-    if (packet.GetSize() > 0) Send(slot, packet.m_Buffer, packet.GetSize());
-}
-
 int CSockMan::Receive(int slot)
 {
     CDataSock* s = GetSocket(slot);
@@ -100,4 +96,9 @@ void CSockMan::CloseAll()
 {
     for (int i = 0; i < kSlots; ++i) CloseSocket(i);
     m_Listening = 0;
+}
+
+void SendOnGameSock(const CPacket& packet)
+{
+    if (packet.GetSize() > 0) g_SockMan.Send(g_GameSock, packet.m_Buffer, packet.GetSize());
 }

@@ -6,8 +6,6 @@
 
 #include "core/DataSock.h"
 
-class CPacket;
-
 class CSockMan {
 public:
     static constexpr int kSlots = 20;
@@ -33,8 +31,6 @@ public:
     // The connection in the slot when it is the one the notice named (lParam), else null.
     CDataSock* GetSocket(int slot, LPARAM noticeId) const;
     void Send(int slot, const BYTE* bytes, int length);
-    // A built request; nothing for one that could not be built.
-    void Send(int slot, const CPacket& packet);
     int Receive(int slot);
     // Deletes the slot's connection (no WM_SOCKET_CLOSE); false when the slot was free.
     BOOL CloseSocket(int slot);
@@ -54,3 +50,8 @@ private:
 };
 
 extern CSockMan g_SockMan;
+
+class CPacket;
+// Sends a built request on the game-server connection (g_GameSock); one that could not be built is
+// not sent.
+void SendOnGameSock(const CPacket& packet);

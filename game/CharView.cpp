@@ -1,6 +1,7 @@
 #include "game/CharView.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/Globals.h"
@@ -9,6 +10,7 @@
 #include "game/GameView.h"
 #include "game/Player.h"
 #include "media/Sprite.h"
+#include "modules/FigureView/FigureView.h"
 #include "service/FontSubstManager.h"
 
 namespace {
@@ -26,7 +28,11 @@ constexpr int kCutWaiting = 8;
 
 }  // namespace
 
-CCharView::~CCharView() { DeleteHover(); }
+CCharView::~CCharView()
+{
+    DeleteHover();
+    m_Avatar.Destroy();
+}
 
 BOOL CCharView::Create(CWnd* parent, const RECT& rect, int mode, UINT id)
 {
@@ -41,6 +47,15 @@ BOOL CCharView::Create(CWnd* parent, const RECT& rect, int mode, UINT id)
 void CCharView::SetInfo(const game::UserInfo& info)
 {
     std::memcpy(&m_User, &info, sizeof m_User);
+    m_Avatar.SetAvatar(m_User.avatar);
+    // Each panel starts its animation at a point of its own.
+    m_Avatar.SetAvatarAnimationTime(std::rand());
+}
+
+void CCharView::DrawAvatar(int x, int y)
+{
+    m_Avatar.DrawAvatarToMemory(x, y, m_Page.m_Width, m_Page.m_Height, m_Page.m_Bits, m_Page.m_Pitch, 0,
+                                FIGUREVIEW_FORMAT_555);
 }
 
 void CCharView::Clear()
@@ -93,15 +108,24 @@ void CCharView::DrawPanel()
     if (!m_Page.m_Bits) return;
     switch (m_Mode) {
     case MODE_LOBBY:
-    case MODE_PROFILE: m_Page.FillRect(0, 0, m_Page.m_Width - 1, m_Page.m_Height - 1, 0x7FFF); break;
+    case MODE_PROFILE:
+        m_Page.FillRect(0, 0, m_Page.m_Width - 1, m_Page.m_Height - 1, 0x7FFF);
+        DrawAvatar(0, 0);
+        break;
     case MODE_PLAIN: m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, 10, 0, 31, 0); break;
     case MODE_CHOICE: m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, m_Selected ? 1 : 0, 0, 31, 0); break;
-    case MODE_ROOM_CARD: m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, 9, 0, 31, 0); break;
+    case MODE_ROOM_CARD:
+        m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, 9, 0, 31, 0);
+        if (HasUser()) DrawAvatar(0, 0);
+        break;
     case MODE_SEATS:
-        if (g_Players[0].m_InGame == 0)
+        if (g_Players[0].m_InGame == 0) {
             m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, 1, 0, 31, 0);
-        else if (g_Players[1].m_InGame == 0)
+            DrawAvatar(0, 0);
+        } else if (g_Players[1].m_InGame == 0) {
             m_Page.DrawSpriteCut(30, 15, &g_SprCharBack, 1, 0, 31, 0);
+            DrawAvatar(30, 15);
+        }
         break;
     case MODE_GAME_ROOM: {
         CDC mem;
@@ -129,7 +153,7 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
     }
     if (!HasUser()) return;
 
-    // The avatar at (13, 3) comes with the avatar module.
+    DrawAvatar(13, 3);
     const std::string nick(FieldText(m_User.nickname));
     dc.SetBkMode(TRANSPARENT);
     HGDIOBJ oldFont = nullptr;

@@ -6,6 +6,7 @@
 #include "game/GameRecords.h"
 #include "media/Page.h"
 #include "platform/Platform.h"
+#include "service/AvatarResource.h"
 
 // A delay measured from its making.
 class WaitProcess {
@@ -50,6 +51,7 @@ public:
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
 
     xPage m_Page;
+    CAvatarResource m_Avatar;
     int m_Spare = 0;
     int m_Mode = MODE_LOBBY;
     game::UserInfo m_User{};
@@ -58,5 +60,7 @@ public:
 
 private:
     void DrawGameRoomPanel(CDC& dc);
+    // The shown user's avatar at (x, y) of the page.
+    void DrawAvatar(int x, int y);
     void DeleteHover();
 };

@@ -24,21 +24,21 @@ void CClientGameHost::SendMove(const MoveRecord& move)
 {
     CMovePacket packet;
     packet.Build(move);
-    g_SockMan.Send(g_GameSock, packet);
+    SendOnGameSock(packet);
 }
 
 void CClientGameHost::SendTimeout(const TimeoutRequest& request)
 {
     CTimeoutPacket packet;
     packet.Build(FieldText(request.userId));
-    g_SockMan.Send(g_GameSock, packet);
+    SendOnGameSock(packet);
 }
 
 void CClientGameHost::SendExitReserve(const ExitReservation& request)
 {
     CExitReservePacket packet;
     packet.Build(request.roomNo, request.serial, FieldText(request.userId), request.flag);
-    g_SockMan.Send(g_GameSock, packet);
+    SendOnGameSock(packet);
 }
 
 void CClientGameHost::PlaySound(int index) { g_Sound.Play(index, 0, 100); }

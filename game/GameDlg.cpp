@@ -108,6 +108,9 @@ BOOL CGameDlg::OnInitDialog()
     m_TimeView.Create(this, RECT{572, 15, 572 + 30, 15 + 20}, IDC_CLOCK);
     m_CharView[0].Create(this, RECT{568, 58, 568 + 99, 58 + 190}, CCharView::MODE_GAME_ROOM, IDC_PANEL_OWN);
     m_CharView[1].Create(this, RECT{686, 58, 686 + 99, 58 + 190}, CCharView::MODE_GAME_ROOM, IDC_PANEL_OPPONENT);
+    m_ChatInput.m_Mode = 1;
+    m_ChatInput.SetTextColor(RGB(0, 0, 0));
+    m_ChatInput.SetBkColor(RGB(255, 255, 255));
     RefreshButtons();
     return TRUE;
 }
@@ -142,13 +145,13 @@ void CGameDlg::OnReadyStart()
     if (!IsRoomMaster()) {
         CReadyPacket p;
         p.Build(ownId);
-        g_SockMan.Send(g_GameSock, p);
+        SendOnGameSock(p);
         return;
     }
     if (!g_Players[1].m_Ready) return;
     CStartPacket p;
     p.Build(g_CurRoom.roomNo, g_Players[0].m_Seat, ownId);
-    g_SockMan.Send(g_GameSock, p);
+    SendOnGameSock(p);
 }
 
 void CGameDlg::OnForfeit()
@@ -164,7 +167,7 @@ void CGameDlg::OnForfeit()
     if (g_Game.m_GameNumber != game || g_CurRoom.playing != 1) return;
     CForfeitPacket p;
     p.Build(FieldText(g_Players[0].m_Info.userId));
-    g_SockMan.Send(g_GameSock, p);
+    SendOnGameSock(p);
 }
 
 void CGameDlg::OnExit()
@@ -264,7 +267,7 @@ void CGameDlg::LeaveRoom()
     if (g_RequestPending == 1 || m_LeaveSent) return;
     CLeaveRoomPacket p;
     p.Build(g_CurRoom.roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
-    g_SockMan.Send(g_GameSock, p);
+    SendOnGameSock(p);
     g_RequestPending = 1;
     m_LeaveSent = 1;
 }

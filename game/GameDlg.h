@@ -12,6 +12,7 @@
 #include "game/CharView.h"
 #include "game/GameView.h"
 #include "game/TimeView.h"
+#include "lobby/SendEdit.h"
 #include "platform/windows/Wnd.h"
 #include "service/BannerWnd.h"
 
@@ -105,7 +106,7 @@ public:
     CMyButton m_ExitBtn;
     CMyButton m_ForfeitBtn;
     CMyButton m_FullScreenBtn;
-    CEdit m_ChatInput;
+    CSendEdit m_ChatInput;
     CChatViewEdit m_ChatView;
     CMacProgressCtrl m_TurnBar;
     // CL_LEAVE_ROOM went out for this visit of the room; the room's answer or a new room clears it.

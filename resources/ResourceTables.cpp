@@ -15,6 +15,9 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
     constexpr DWORD kSkinCheck = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
     constexpr DWORD kChatLog = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
     constexpr DWORD kChatInput = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    // The lobby's and the room's chat inputs take Enter themselves (multi-line edits that want it), so
+    // the dialog manager never turns it into the screen's default button.
+    constexpr DWORD kSendInput = kChatInput | ES_MULTILINE | ES_WANTRETURN;
     static const std::vector<platform::DialogTemplate> t = {
         // The skinned message box: its buttons get their strips and places when it opens, and no
         // control takes the focus, so Enter and Escape always reach the box's own answers.
@@ -52,7 +55,7 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
              {"Button", "", 1050, 403, 267, 8, 8, kSkinCheck},
              {"Button", "", 1048, 403, 277, 8, 8, kSkinCheck},
              {"RICHEDIT", "", 1019, 11, 293, 186, 80, kChatLog},
-             {"Edit", "", 1018, 23, 379, 166, 10, kChatInput},
+             {"Edit", "", 1018, 23, 379, 166, 10, kSendInput},
          }},
         // The game room: its board view, clock and panels are made by the dialog itself.
         {104, kScreen, 0, 0, 0, 455, 401, "", "굴림", 9,
@@ -69,7 +72,7 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
              {"Button", "신고", 1037, 427, 366, 22, 12, kSkinButton},
              {"msctls_progress32", "", 1027, 352, 11, 74, 10, WS_CHILD | WS_VISIBLE},
              {"RICHEDIT", "", 1000, 325, 261, 123, 103, kChatLog},
-             {"Edit", "", 1005, 324, 365, 102, 13, kChatInput},
+             {"Edit", "", 1005, 324, 365, 102, 13, kSendInput},
              {"Static", "", 1011, 0, 368, 316, 32, WS_CHILD | WS_VISIBLE},
          }},
         // The game room's picture window: the picture and its OK button, centred on the screen.

@@ -230,20 +230,25 @@ TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
     EXPECT_TRUE(v.Lines(" type=150 ").empty());
 }
 
-// The opponent's lines show in the room's chat; the client leaves and the lobby asks for its lists.
-TEST_F(RoomTest, TheRoomsChatShowsTheOpponentsLines)
+// The opponent's lines and the client's own, relayed back, show in the room's chat with their bad
+// words masked (what is sent is the text as typed); the client leaves and the lobby asks again.
+TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
 {
     const GamePlan& plan = Plan("room-chat");
     std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 500",
+                                  "click 650 557", Utf8(u8"text 반갑습니다, 바보는 아닙니다"), "key RETURN", "sleep 800",
                                   Snapshot("e2e_room_chat")};
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectEndedByItself(v);
+    EXPECT_GE(v.IndexOf("chat 반갑습니다, 바보는 아닙니다"), 0) << v.client.output;
+    EXPECT_GE(v.IndexOf(" type=1001 "), 0);
     ExpectBackInTheLobby(v);
 }
 
-// Two client programs through the relay: the first opens a room, the second joins it and readies, the
-// first starts and plays black to an exact five; each shows its result and goes back to the lobby.
+// Two client programs through the relay: the first opens a room, the second joins it, greets and
+// readies, the first starts and plays black to an exact five; each shows its result and goes back to
+// the lobby.
 TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
 {
     const std::string log = m_dir / "relay.log";
@@ -262,7 +267,8 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     first.push_back(Snapshot("e2e_relay_winner"));
     LeaveAndLogOut(first);
 
-    std::vector<std::string> second = {kWaitLobby, room, "sleep 300", kClickReadyStart, kSleepIntro};
+    std::vector<std::string> second = {kWaitLobby,        room, "sleep 300", "click 650 557", Utf8(u8"text 잘 부탁드립니다"),
+                                       "key RETURN",      kClickReadyStart, kSleepIntro};
     for (size_t i = 0; i < white.size(); ++i) {
         second.push_back(WaitStone(black[i], true));
         second.push_back(Click(white[i]));
@@ -293,6 +299,7 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     }
     EXPECT_GE(v.IndexOf("player2 joined room 1 seat 1"), 0) << a.output << b.output;
     EXPECT_GE(v.IndexOf("player2 ready"), 0);
+    EXPECT_GE(v.IndexOf("player2 chat 잘 부탁드립니다"), 0);
     EXPECT_GE(v.IndexOf("game started in room 1, first player1"), 0);
     EXPECT_GE(v.IndexOf("player1 move 13,9 five"), 0);
     EXPECT_GE(v.IndexOf("result room 1: player1's five"), 0);

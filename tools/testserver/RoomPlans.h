@@ -77,7 +77,7 @@ inline const std::vector<GamePlan>& GamePlans()
          Ending::Expel, false, {}},
         {"room-chat", "joins as guest; the opponent talks, the client's own lines are relayed back, then it leaves",
          Entry::Guest, true, {}, {}, Ending::Leave, false,
-         {"안녕하세요, 한 판 부탁드립니다", "damn, 오늘은 꼭 이깁니다"}},
+         {"안녕하세요, 한 판 부탁드립니다", "바보 같은 수는 두지 마세요"}},
     };
     return all;
 }
