@@ -10,14 +10,7 @@ BOOL CShutMouseDlg::OnInitDialog()
 void CShutMouseDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (!m_Bitmap.IsLoaded()) return;
-    CRect client;
-    GetClientRect(&client);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap* old = mem.SelectObject(&m_Bitmap);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
+    if (m_Bitmap.IsLoaded()) m_Bitmap.Draw(&dc);
 }
 
 void CShutMouseDlg::OnLButtonDown(UINT flags, CPoint point)
