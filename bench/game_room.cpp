@@ -110,3 +110,4 @@ void BM_PlainPageCopy(benchmark::State& state)
 BENCHMARK(BM_PlainPageCopy);
 
 }  // namespace
+BENCHMARK_MAIN();
