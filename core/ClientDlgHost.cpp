@@ -1,10 +1,11 @@
 // The program's own host of the main window. The avatar module, the shared folder and the bad-word
-// filter are the service bridges'. The other service modules come with their own work; until then
-// each operation does what the client does when that module is not there:
+// filter are the service bridges', the MAC address is the machine identity's (item 2). The other
+// service modules come with their own work; until then each operation does what the client does
+// when that module is not there:
 // - the web banner is not loaded, so its exit banner answers 2007 and never keeps the client open;
 // - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
-// - the machine's MAC address is unknown (""), the event notices are not shown (2), no item is
-//   active (0), the item shop does not open (0), and neither does the item dialog (closed, 2);
+// - the event notices are not shown (2), no item is active (0), the item shop does not open (0), and
+//   neither does the item dialog (closed, 2);
 // - the web-profile address has no window to go to yet; the room banner shows its bitmap and has no
 //   browser control to free.
 #include "core/ClientDlgHost.h"
@@ -12,6 +13,7 @@
 #include "core/Globals.h"
 #include "game/GameDlg.h"
 #include "service/FigureViewBridge.h"
+#include "service/MachineId.h"
 #include "service/WordSieveLoader.h"
 
 namespace {
@@ -26,7 +28,11 @@ public:
     int InitWebBanner(HWND, const char*, int) override { return 0; }
     int ShowWebBanner(int) override { return 2007; }
     void FreeWebBanner() override {}
-    std::string GetMacAddress() override { return {}; }
+    std::string GetMacAddress() override
+    {
+        CMachineId id;
+        return id.GetItem(2);
+    }
     int ShowEventNotice(CWnd*, int, int) override { return 2; }
     int ShowWebNotice(CWnd*, int, int) override { return 2; }
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }

@@ -34,6 +34,7 @@ public:
     CCharView() = default;
     ~CCharView() override;
 
+    using CWnd::Create;
     BOOL Create(CWnd* parent, const RECT& rect, int mode, UINT id);
     // The user shown from now on (the whole record).
     void SetInfo(const game::UserInfo& info);

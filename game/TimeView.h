@@ -19,6 +19,7 @@ public:
     CTimeView();
     ~CTimeView() override;
 
+    using CWnd::Create;
     BOOL Create(CWnd* parent, const RECT& rect, UINT id);
 
     int OnCreate(LPCREATESTRUCT cs) override;

@@ -171,7 +171,7 @@ TEST_F(RoomTest, TheOwnTimeRunsOut)
     s.push_back(kWaitDarkPlaque);
     s.push_back("sleep 1500");
     LeaveAndLogOut(s);
-    Visit v = Run(plan.name, s, 0, 100000);
+    Visit v = Run(plan.name, s, 0, {}, 100000);
     ExpectCleanGame(v);
     EXPECT_EQ(v.Lines("timeout ").size(), 1u) << v.client.output;
     EXPECT_GE(v.IndexOf("result loss (the client's time ran out)"), 0);

@@ -63,8 +63,10 @@ struct Visit {
 class VisitTest : public ::testing::Test {
 protected:
     // Plays the scenario with the client; port 0 takes the server's own port, any other value
-    // points the client there instead (a port where nothing listens, say).
+    // points the client there instead (a port where nothing listens, say). The client's environment
+    // can have more variables.
     Visit Run(const std::string& scenario, const std::vector<std::string>& script, int port = 0,
+              const std::vector<std::pair<std::string, std::string>>& extraEnv = {},
               int timeLimitMs = kClientTimeLimitMs)
     {
         Visit v;
@@ -72,7 +74,7 @@ protected:
         TestServerProcess server(scenario, log);
         EXPECT_GT(server.Port(), 0) << "the test server did not start";
         if (server.Port() <= 0) return v;
-        v.client = RunClient(port ? port : server.Port(), script, "visit", timeLimitMs);
+        v.client = RunClient(port ? port : server.Port(), script, "visit", timeLimitMs, extraEnv);
         v.serverLog = ReadLog(log);
         return v;
     }
@@ -80,7 +82,8 @@ protected:
     // One client program against the server on the port, playing the script; `tag` names its script
     // and its own folder of named objects, so that clients of one test do not take each other's.
     ChildResult RunClient(int port, const std::vector<std::string>& script, const std::string& tag,
-                          int timeLimitMs = kClientTimeLimitMs)
+                          int timeLimitMs = kClientTimeLimitMs,
+                          const std::vector<std::pair<std::string, std::string>>& extraEnv = {})
     {
         std::string scriptText;
         for (const std::string& line : script) scriptText += line + "\n";
@@ -97,6 +100,7 @@ protected:
             {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
             {"LUMO_NAMED_OBJECT_DIR", m_dir / ("named-" + tag)},
         };
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         return RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
     }
 
@@ -108,11 +112,20 @@ protected:
         return lines;
     }
 
+    // The crash report the client left beside itself, if it crashed ("" otherwise).
+    static std::string CrashReport()
+    {
+        std::ifstream in(std::string(LUMO_RUN_DIR) + "/Exception.RPT", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     // What every visit must show, whatever road it took.
     static void ExpectEndedByItself(const Visit& v)
     {
         EXPECT_FALSE(v.client.timedOut) << "the client did not end by itself\n" << v.client.output;
-        EXPECT_EQ(v.client.exitCode, 0) << v.client.output;
+        EXPECT_EQ(v.client.exitCode, 0) << v.client.output << CrashReport();
         for (const char* secret : {"S3CRET", kAuthCookie, kDataCookie, kCpCookie})
             EXPECT_EQ(v.client.output.find(secret), std::string::npos) << "a cookie reached the output";
         for (const std::string& l : v.serverLog)
