@@ -2,29 +2,30 @@
 
 namespace road {
 
-UserInfo InfoOf(const Identity& who)
+namespace {
+
+// The fields the user record and the lobby's row have alike.
+template <typename Record>
+Record RecordOf(const Identity& who)
 {
-    UserInfo u{};
-    u.serial = who.serial;
-    CopyTextTrunc(u.userId, who.id);
-    CopyTextTrunc(u.nickname, who.nick);
-    u.wins = who.wins;
-    u.losses = who.losses;
-    u.draws = who.draws;
-    u.points = who.points;
-    return u;
+    Record r{};
+    r.serial = who.serial;
+    CopyTextTrunc(r.userId, who.id);
+    CopyTextTrunc(r.nickname, who.nick);
+    r.wins = who.wins;
+    r.losses = who.losses;
+    r.draws = who.draws;
+    r.points = who.points;
+    return r;
 }
+
+}  // namespace
+
+UserInfo InfoOf(const Identity& who) { return RecordOf<UserInfo>(who); }
 
 UserEntry EntryOf(const Identity& who, int16_t place, int32_t room)
 {
-    UserEntry u{};
-    u.serial = who.serial;
-    CopyTextTrunc(u.userId, who.id);
-    CopyTextTrunc(u.nickname, who.nick);
-    u.wins = who.wins;
-    u.losses = who.losses;
-    u.draws = who.draws;
-    u.points = who.points;
+    UserEntry u = RecordOf<UserEntry>(who);
     u.place = place;
     u.roomNo = room;
     return u;
