@@ -1,11 +1,13 @@
 // The program's own host of the main window. The avatar module, the shared folder, the bad-word
-// filter, single sign-on and the web banner are the service bridges', the MAC address is the machine
-// identity's (item 2). The other service modules come with their own work; until then each
-// operation does what the client does when that module is not there:
-// - the event notices are not shown (2), no item is active (0), the item shop does not open (0);
-// - the web-profile address and the room banner's bitmap have no window to go to yet.
+// filter, single sign-on, the web banner and the item shop are the service modules', the MAC address
+// is the machine identity's (item 2). The other service modules come with their own work; until then
+// each operation does what the client does when that module is not there:
+// - the event notices are not shown (2), no item is active (0);
+// - the web-profile address has no window to go to yet.
 #include "core/ClientDlgHost.h"
 
+#include "core/Globals.h"
+#include "game/GameDlg.h"
 #include "service/FigureViewBridge.h"
 #include "service/MachineId.h"
 #include "service/NewGameItemDlg.h"
@@ -46,8 +48,32 @@ public:
         if (!shop || shop->GetSafeHwnd()) return 0;
         return shop->ShowModeless(tab, 0, 0, 1);
     }
+    void OnMyItemsChanged() override
+    {
+        if (CNewGameItemDlg* shop = MainItemDlg(); shop && shop->GetSafeHwnd()) shop->OnMyItemsChanged();
+    }
+    void CloseItemDialog() override
+    {
+        if (CNewGameItemDlg* shop = MainItemDlg()) shop->Close();
+    }
+    int OpenItemDialogModal(int tab, int argument, int itemNo) override
+    {
+        CNewGameItemDlg* shop = MainItemDlg();
+        return shop ? static_cast<int>(shop->OpenModal(tab, argument, itemNo)) : IDCANCEL;
+    }
+    std::string ReplaceBadWords(const std::string& text, int size, char mask) override
+    {
+        if (size <= 0) return {};
+        std::string out(static_cast<size_t>(size), '\0');
+        ::ReplaceBadWords(text.c_str(), out.data(), size, mask);
+        out.resize(out.find('\0'));
+        return out;
+    }
     void SetWebProfileUrl(const char*) override {}
-    void LoadRoomBannerBitmap(UINT) override {}
+    void LoadRoomBannerBitmap(UINT id) override
+    {
+        if (g_pGameDlg) g_pGameDlg->m_Banner.LoadBannerBitmap(id);
+    }
     void FreeRoomBannerBrowser() override {}
 };
 

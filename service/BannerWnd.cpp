@@ -63,13 +63,9 @@ void CBannerWnd::OnPaint()
     if (!m_Bitmap.IsLoaded()) return;
     CRect client;
     GetClientRect(&client);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap* old = mem.SelectObject(&m_Bitmap);
     // The white shows where the picture is smaller than the strip.
     dc.FillSolidRect(&client, RGB(255, 255, 255));
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
+    m_Bitmap.Draw(&dc);
 }
 
 void CBannerWnd::OnDestroy()
