@@ -1,14 +1,16 @@
 // The program's own host of the main window. The avatar module, the shared folder, the bad-word
-// filter, single sign-on, the web banner and the item shop are the service modules', the MAC address
-// is the machine identity's (item 2). The other service modules come with their own work; until then
-// each operation does what the client does when that module is not there:
-// - the event notices are not shown (2), no item is active (0);
+// filter, single sign-on, the web banner, the item shop and the event notices are the service
+// modules', the MAC address is the machine identity's (item 2). The other service modules come with
+// their own work; until then each operation does what the client does when that module is not there:
+// - no item is active (0);
 // - the web-profile address has no window to go to yet.
 #include "core/ClientDlgHost.h"
 
 #include "core/Globals.h"
 #include "game/GameDlg.h"
 #include "service/FigureViewBridge.h"
+#include "service/Event_NoticeDlg.h"
+#include "service/Event_WebNoticeDlg.h"
 #include "service/MachineId.h"
 #include "service/NewGameItemDlg.h"
 #include "service/PassgateLoader.h"
@@ -38,8 +40,18 @@ public:
         CMachineId id;
         return id.GetItem(2);
     }
-    int ShowEventNotice(CWnd*, int, int) override { return 2; }
-    int ShowWebNotice(CWnd*, int, int) override { return 2; }
+    // Only the user's own choice to stay (IDOK) keeps the client open: a notice that could not be
+    // shown lets the quit go on.
+    int ShowEventNotice(CWnd* parent, int mode, int force) override
+    {
+        CEvent_NoticeDlg dlg(mode, parent);
+        return dlg.ShowIfWanted(force) == IDOK ? IDOK : IDCANCEL;
+    }
+    int ShowWebNotice(CWnd* parent, int flag, int force) override
+    {
+        CEvent_WebNoticeDlg dlg(flag, parent);
+        return dlg.ShowIfWanted(force) == IDOK ? IDOK : IDCANCEL;
+    }
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }
     std::string GetItemLabel(const ItemRecord&) override { return {}; }
     int OpenItemShop(int tab) override

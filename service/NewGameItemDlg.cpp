@@ -226,15 +226,15 @@ void CNewGameItemDlg::SelectTab(int tab)
     ShowOnly(tab);
     switch (tab) {
     case kFunctional:
-        m_Functional.EnableButton(0);
+        m_Functional.DisableWithFrame(3);
         NavigateTab(FunctionalUrl(), tab, 1);
         break;
     case kMyItems:
-        m_MyItems.EnableButton(0);
+        m_MyItems.DisableWithFrame(3);
         NavigateTab(g_UrlMyItems, tab, 1);
         break;
     case kCash:
-        m_ChargeCash.EnableButton(0);
+        m_ChargeCash.DisableWithFrame(3);
         NavigateTab(g_UrlChargeCash, tab, 1);
         break;
     default:
@@ -248,7 +248,7 @@ void CNewGameItemDlg::OnMyItemsChanged()
         m_ReloadDue = 1;
         return;
     }
-    m_MyItems.EnableButton(0);
+    m_MyItems.DisableWithFrame(3);
     NavigateTab(g_UrlMyItems, kMyItems, 1);
 }
 
@@ -273,7 +273,7 @@ void CNewGameItemDlg::UseItem(int itemCode, int itemNo, const char* mode, int ga
     CreateTabCtrl(kMyItems);
     ShowOnly(kMyItems);
     m_CurTab = kMyItems;
-    m_MyItems.EnableButton(0);
+    m_MyItems.DisableWithFrame(3);
     NavigateTab(UseItemUrl(itemCode, itemNo, mode, gameCode), kMyItems, 1);
 }
 

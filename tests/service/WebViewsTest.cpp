@@ -21,6 +21,7 @@
 #include "service/PassgateWebCtrl.h"
 #include "service/WebCtrl.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/RecordingOpener.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -110,12 +111,7 @@ TEST_F(WebViewsTest, ThePlainViewReportsItsNavigationsAndDrawsItsAddress)
 
 TEST(OpenUrlInBrowser, TheAddressIsOneArgumentAndOnlyAWebAddressIsHandedOver)
 {
-    ScratchFolder bin;
-    const std::string record = bin / "opened.txt";
-    const std::string script = bin.Write("xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + record + "'\n");
-    ::chmod(script.c_str(), 0755);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (bin.Path() + ":" + oldPath).c_str(), 1);
+    RecordingOpener opener;
     const std::string tricky = "http://127.0.0.1/event?a=1;touch${IFS}/tmp/x&b=$(id)|c";
     const struct {
         std::string url;
@@ -125,16 +121,7 @@ TEST(OpenUrlInBrowser, TheAddressIsOneArgumentAndOnlyAWebAddressIsHandedOver)
                  {"http://127.0.0.1/a b", 0}, {"-h", 0}, {"", 0}};
     for (const auto& c : cases) EXPECT_EQ(OpenUrlInBrowser(c.url.c_str()), c.result) << c.url;
     EXPECT_EQ(OpenUrlInBrowser(nullptr), 0);
-    std::string text;
-    for (int i = 0; i < 100; ++i) {
-        std::ifstream in(record);
-        std::stringstream s;
-        s << in.rdbuf();
-        text = s.str();
-        if (std::count(text.begin(), text.end(), '\n') >= 3) break;
-        ::usleep(20000);
-    }
-    ::setenv("PATH", oldPath.c_str(), 1);
+    const std::string text = opener.Wait(3);
     EXPECT_NE(text.find("1|http://127.0.0.1/igame/lumo\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1|HTTPS://127.0.0.1/e\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1|" + tricky + "\n"), std::string::npos) << text;

@@ -100,11 +100,11 @@ TEST_F(WebViewEngineTest, ClickTypingAndWheelReachThePage)
     Open("/input");
     const int ox = kViewRect.left, oy = kViewRect.top;
     platform::input::Click(ox + 50, oy + 20);
-    PumpFor(200);
+    PumpFor(800);
     platform::input::Text("ab");
     // A Hangul syllable typed as its two code page 949 bytes.
     platform::input::Text("\xC7\xD1");
-    PumpFor(300);
+    PumpFor(800);
     platform::input::Click(ox + 40, oy + 80);
     ASSERT_TRUE(PumpUntil([&] {
         for (const std::string& u : m_before)
