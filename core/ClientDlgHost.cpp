@@ -2,8 +2,7 @@
 // filter, single sign-on, the web banner, the item shop and the event notices are the service
 // modules', the MAC address is the machine identity's (item 2). The other service modules come with
 // their own work; until then each operation does what the client does when that module is not there:
-// - no item is active (0);
-// - the web-profile address has no window to go to yet.
+// no item is active (0). The web-profile address is kept for the profile windows.
 #include "core/ClientDlgHost.h"
 
 #include "core/Globals.h"
@@ -81,12 +80,15 @@ public:
         out.resize(out.find('\0'));
         return out;
     }
-    void SetWebProfileUrl(const char*) override {}
+    void SetWebProfileUrl(const char* url) override { g_WebProfileUrl = url ? url : ""; }
     void LoadRoomBannerBitmap(UINT id) override
     {
         if (g_pGameDlg) g_pGameDlg->m_Banner.LoadBannerBitmap(id);
     }
-    void FreeRoomBannerBrowser() override {}
+    void FreeRoomBannerBrowser() override
+    {
+        if (g_pGameDlg) g_pGameDlg->m_Banner.FreeBrowserCtrl();
+    }
 };
 
 IClientDlgHost* g_installed = nullptr;

@@ -150,4 +150,40 @@ TEST_F(ItemShopEngineTest, ABuyAndAUseInThePagesReachTheGameServer)
     EXPECT_TRUE(used) << "the item-use page was not asked for";
 }
 
+TEST_F(ItemShopEngineTest, TheCashLinkOpensTheTopUpWhoseCloseEndsItAndTheShopReloads)
+{
+    ASSERT_NE(ClientDlgHost().OpenItemShop(1), 0);
+    ASSERT_TRUE(PageShows(1, kShopBar));
+    PumpFor(300);
+    auto shopLoads = [&] {
+        int n = 0;
+        for (const std::string& r : m_Pages.Requests()) n += r.rfind("http GET /shop/items?", 0) == 0;
+        return n;
+    };
+    const int loadsBefore = shopLoads();
+    int cashWindows = 0;
+    bool cashShown = false, closed = false;
+    platform::SetModalDialogHook([&](CDialog& d) {
+        if (!dynamic_cast<CChargeCashDlg*>(&d)) return;
+        ++cashWindows;
+        RECT r;
+        GetWindowRect(GetPassgateCtrlHandle(g_OpenChargeCashDlg->m_pBrowser), &r);
+        cashShown = PumpUntil([&] { return Near(platform::ComposeScreen().GetXrgb(r.left + 200, r.top + 15), 0x2A5FB0); });
+        PumpFor(300);
+        CRect whole;
+        d.GetWindowRect(&whole);
+        WriteSnapshot("item_shop_cash", whole);
+        // The page's own close button ends the page, and with it the window.
+        platform::input::Click(r.left + 474, r.top + 519);
+        closed = PumpUntil([&] { return !d.ContinueModal(); });
+    });
+    // The page's top-up link calls the shop's automation method.
+    ClickAt(OnPage(1, POINT{308, 341}));
+    ASSERT_TRUE(PumpUntil([&] { return cashWindows == 1 && g_OpenChargeCashDlg == nullptr; }));
+    platform::SetModalDialogHook(nullptr);
+    EXPECT_TRUE(cashShown) << "the top-up page is not on the screen";
+    EXPECT_TRUE(closed) << "the page's close did not end the window";
+    EXPECT_TRUE(PumpUntil([&] { return shopLoads() > loadsBefore; })) << "the shop's page was not loaded again";
+}
+
 }  // namespace
