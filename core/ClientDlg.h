@@ -63,6 +63,9 @@ public:
     int LoadUserOptions(const char* userId);
     int SaveUserOptions(const char* userId);
     void ApplyUserOptions();
+    // Tells the game server of the choices it keeps for the connection (the whisper refusal); after
+    // the options are applied, and again on every server the client logs in to after a move.
+    void SendServerOptions();
 
     void StartReportCooldown();
     void StopReportCooldown();

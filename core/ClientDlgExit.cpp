@@ -94,11 +94,18 @@ void CClientDlg::ApplyUserOptions()
     if (m_NoWhisper == 1) {
         if (m_LobyDlg.GetSafeHwnd()) m_LobyDlg.CheckDlgButton(kNoWhisperCheck, BST_CHECKED);
         m_LobyDlg.m_NoWhisper = 1;
-        CNoWhisperPacket p;
-        p.Build(1);
-        SendOnGame(p);
+        SendServerOptions();
         if (m_LobyDlg.m_NoWhisperCheck.GetSafeHwnd()) m_LobyDlg.m_NoWhisperCheck.SetCheck(1);
     }
+}
+
+void CClientDlg::SendServerOptions()
+{
+    // The game server keeps the whisper refusal per connection; the lobby holds the user's choice.
+    if (m_LobyDlg.m_NoWhisper != 1) return;
+    CNoWhisperPacket p;
+    p.Build(1);
+    SendOnGame(p);
 }
 
 void CClientDlg::StartReportCooldown()

@@ -230,10 +230,12 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
         g_MasterSock = -1;
     }
     // The options are the user's for the whole run: a re-login on another server must not apply them
-    // again (the screen-mode command toggles, and the whisper refusal would be sent twice).
+    // again (the screen-mode command toggles), but that server has to hear what it keeps for the user.
     if (firstLogin && !m_OptionsApplied && LoadUserOptions(g_UserId.c_str())) {
         m_OptionsApplied = 1;
         ApplyUserOptions();
+    } else if (!firstLogin) {
+        SendServerOptions();
     }
     ClientDlgHost().LoadRoomBannerBitmap(kRoomBannerBitmap);
     if (!g_UrlWebProfile.empty()) ClientDlgHost().SetWebProfileUrl(g_UrlWebProfile.c_str());
@@ -306,10 +308,13 @@ void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
         if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
     m_TitleDlg.m_MsgDlg.OnOK();
     if (r.result >= 0) {
+        // The answer of a new server to the re-login: it too must hear the user's choices.
+        const bool relogin = m_ReloginAnswerDue != 0;
         g_ChannelGroup = r.channelGroup;
         g_ChannelNo = r.channelNo;
         g_ChannelName = std::string(FieldText(r.channelName));
         EnterLobby();
+        if (relogin) SendServerOptions();
         return;
     }
     if (g_BusyChannelRefusal) return;
