@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/LaunchParams.h"
 #include "core/TraceConsole.h"
+#include "media/Jpeg.h"
 #include "platform/base/Messages.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Modules.h"
@@ -26,6 +27,9 @@ constexpr const char* kTextNotAuthenticated = "인증이 되지 않았습니다.
 // "Windows 소켓 초기화에 실패하였습니다."
 constexpr UINT kStringSocketInitFailed = 103;
 constexpr const char* kTraceTitle = "루모";
+
+// The JPEG library's warnings (a stream it can step over): a plain box over the active window.
+void ShowJpegWarning(const char* title, const char* text) { ::MessageBox(::GetActiveWindow(), text, title, MB_OK); }
 
 }  // namespace
 
@@ -59,6 +63,8 @@ BOOL CClientApp::InitInstance()
     m_exitCode = 1;
     AppName();
     IClientAppHost& host = Host();
+    // Once for the run, before anything is decoded.
+    SetJpegMessageHook(ShowJpegWarning);
 
     // 1. One copy at a time, among all the service's programs that take this name.
     g_SingleInstanceMutex = CreateMutexA(nullptr, TRUE, kMutexName);

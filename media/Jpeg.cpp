@@ -273,7 +273,7 @@ BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, i
     if (status) *status = JpegStatus::Undecodable;
     StoreSize(width, height, 0, 0);
     if (!data || size == 0 || size > ULONG_MAX) return nullptr;
-    return Decode(DecodeJob{nullptr, data, size}, width, height, expectWidth, expectHeight, status, 1);
+    return Decode(DecodeJob{nullptr, data, size}, width, height, expectWidth, expectHeight, status, 0);
 }
 
 BYTE* JpegLoadFile(const char* path, int* width, int* height)

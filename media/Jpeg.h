@@ -34,7 +34,7 @@ enum class JpegStatus { Ok, Undecodable, SizeMismatch };
 
 // Decodes a JPEG stream held in exactly size bytes of memory (the decoder never reads past them). When
 // expectWidth and expectHeight are greater than 0, a stream of another size is refused from its header,
-// before anything is allocated for it. Warnings are dropped. Result: the RGB buffer, or null.
+// before anything is allocated for it. Warnings go to the message hook. Result: the RGB buffer, or null.
 BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, int expectWidth = 0,
                        int expectHeight = 0, JpegStatus* status = nullptr);
 

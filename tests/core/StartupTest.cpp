@@ -4,8 +4,12 @@
 #include <filesystem>
 
 #include "core/Globals.h"
+#include "media/Jpeg.h"
+#include "media/Sprite.h"
+#include "media/writer/SpriteFileWriter.h"
 #include "platform/system/Errors.h"
 #include "tests/core/StartupFixture.h"
+#include "tests/support/BoxRecorder.h"
 
 namespace {
 
@@ -54,6 +58,36 @@ TEST_F(Startup, AGoodStartRunsEveryStepInOrder)
     EXPECT_EQ(g_LaunchGroup, 3);
     // The program's folder is current before the main window runs.
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(kRunDir));
+}
+
+// The JPEG library's warnings reach the user from the start on: a sprite whose JPEG cut is cut short
+// still loads, and the library's first warning shows in a plain box titled "JPEG Error".
+TEST_F(Startup, JpegWarningsShowTheirBox)
+{
+    Launch(GoodParams());
+    EXPECT_FALSE(m_app.InitInstance());
+    const int w = 64, h = 64;
+    std::vector<BYTE> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<BYTE>(i * 7 + i / 191);
+    BYTE* stream = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(JpegEncodeMemory(rgb.data(), w, h, 1, 90, &stream, &size), 1);
+    std::vector<BYTE> cut(stream, stream + size * 2 / 3);  // the library pads the missing rows
+    std::free(stream);
+    SpriteFileWriter file(31);
+    file.AddJpegStreamCut(cut.data(), cut.size(), w, h, false, false);
+    const std::string path = m_scratch / "short.spr";
+    ASSERT_TRUE(file.Save(path));
+
+    testsupport::BoxRecorder boxes;
+    xSprite sprite;
+    EXPECT_EQ(sprite.Load555(path.c_str()), 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "JPEG Error");
+    EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(boxes.boxes[0].owner, ::GetActiveWindow());
+    EXPECT_FALSE(boxes.boxes[0].text.empty());
+    SetJpegMessageHook(nullptr);
 }
 
 TEST_F(Startup, EachFailureEndsWithItsOwnText)
