@@ -72,6 +72,8 @@ public:
     void OpenItemShop();
     // 1 while the service's present time lies inside the event period.
     int IsEventPeriod();
+    // Hands a non-empty text from the user (g_UserCN) to the service's messenger window.
+    void SendToMessenger(const char* text);
     // Percent-encodes a URL parameter into `out`, which holds at least 3 * strlen(text) + 1 bytes.
     static void UrlEncode(char* out, const char* text);
 

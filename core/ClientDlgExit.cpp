@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
+#include "core/Utilities.h"
 #include "game/Player.h"
 #include "media/Sound.h"
 #include "platform/base/Time.h"
@@ -224,6 +225,11 @@ void CClientDlg::OnDestroy()
 }
 
 void CClientDlg::OpenItemShop() { ClientDlgHost().OpenItemShop(1); }
+
+void CClientDlg::SendToMessenger(const char* text)
+{
+    if (text && *text) HandToMessenger(g_UserCN.c_str(), text);
+}
 
 void CClientDlg::UrlEncode(char* out, const char* text)
 {

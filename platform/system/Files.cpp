@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -172,4 +173,18 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
     if (!buffer || size <= len) return static_cast<DWORD>(len + 1);
     std::memcpy(buffer, cwd.data(), len + 1);
     return static_cast<DWORD>(len);
+}
+
+BOOL SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL)
+{
+    if (!path || csidl != CSIDL_PERSONAL) return FALSE;
+    path[0] = '\0';
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return FALSE;
+    std::string folder = std::string(home) + "/Documents";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) folder = home;
+    if (folder.size() >= MAX_PATH) return FALSE;
+    std::memcpy(path, folder.c_str(), folder.size() + 1);
+    return TRUE;
 }

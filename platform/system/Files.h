@@ -30,3 +30,8 @@ BOOL SetCurrentDirectoryA(LPCSTR path);
 // Copies the current folder and returns its length; when the buffer is too small, the size needed
 // including the terminating zero.
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+
+// The shell's folders; only the user's documents folder is known: $HOME/Documents when it exists,
+// else $HOME. Copies it (at most MAX_PATH bytes with the zero) and gives TRUE; FALSE without a home.
+constexpr int CSIDL_PERSONAL = 0x0005;
+BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);
