@@ -96,6 +96,8 @@ TEST_F(Startup, EachFailureEndsWithItsOwnText)
     common.MakeFolder("Empty/Module");
     common.Write("Junk/Module/KVRunParamDLL.dll", "not a module");
     const std::string longIp(17, '1');
+    // The login carries its 136-byte request and the three cookies in a body of at most 24,984 bytes.
+    const std::string bigAuth(20000, 'a'), bigDataByOne(4849, 'd');
     struct Case {
         const char* what;
         std::string commonPath;  // overrides the test double's folder; "-" unsets it
@@ -121,6 +123,13 @@ TEST_F(Startup, EachFailureEndsWithItsOwnText)
         {"port not a number", "", With(GoodParams(), "ServPort", "abc"), nullptr, kBadEnvironment},
         {"negative port", "", With(GoodParams(), "ServPort", "-21100"), nullptr, kBadEnvironment},
         {"empty cookie", "", With(GoodParams(), "AuthCookie", ""), nullptr, kNotAuthenticated},
+        {"cookies one byte past the login",
+         "",
+         With(With(With(GoodParams(), "AuthCookie", bigAuth.c_str()), "DataCookie", bigDataByOne.c_str()), "CpCookie", ""),
+         nullptr,
+         kBadEnvironment},
+        {"one cookie past the login", "", With(GoodParams(), "CpCookie", std::string(30000, 'c').c_str()), nullptr,
+         kBadEnvironment},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +177,11 @@ TEST_F(Startup, AcceptedEdges)
         {"GROUP in capitals", With(GoodParams(), "SpareParam", "GROUP=3"), 3},
         {"group= with nothing", With(GoodParams(), "SpareParam", "group="), 0},
         {"xgroup is not group", With(GoodParams(), "SpareParam", "xgroup=5"), -1},
+        {"cookies that just fit the login",
+         With(With(With(GoodParams(), "AuthCookie", std::string(20000, 'a').c_str()), "DataCookie",
+                   std::string(4848, 'd').c_str()),
+              "CpCookie", ""),
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
