@@ -21,6 +21,9 @@ constexpr UINT_PTR IDT_PLAYTIME_TAIL = 41326;
 constexpr UINT_PTR IDT_PLAYTIME_DEFERRED = 41327;
 constexpr UINT_PTR IDT_GRADE_NOTICE = 1235;
 constexpr UINT_PTR IDT_REPORT_COOLDOWN = 2132;
+// The login's watch: no step forward for this long and the connect box offers its cancel.
+constexpr UINT_PTR IDT_LOGIN_STALL = 2133;
+constexpr UINT LOGIN_STALL_INTERVAL = 30000;
 
 constexpr UINT KEEPALIVE_INTERVAL = 1140000;
 constexpr UINT PLAYTIME_INTERVAL = 3600000;
@@ -146,6 +149,8 @@ private:
     // re-login on a new server after a server move.
     bool LoginAnswerDue(int slot) const;
     void SendLogin();
+    // A step of the login went through: the watch starts again from now.
+    void NoteLoginProgress();
 
     // 1 once CL_RELOGIN went out, until the new server's answer enters the lobby.
     int m_ReloginAnswerDue = 0;

@@ -163,6 +163,13 @@ void CClientDlg::OnTimer(UINT_PTR id)
         KillTimer(IDT_PLAYTIME_TAIL);
         ShowPlayTimeLine(kTextPlayWarning);
     }
+    if (id == IDT_LOGIN_STALL) {
+        // A server that took the connection but says nothing (or nothing readable) must not keep the
+        // loading screen up without a way out.
+        KillTimer(IDT_LOGIN_STALL);
+        if ((g_ClientState == CS_MASTER || g_ClientState == CS_LOGIN) && m_ConnectDlg.GetSafeHwnd())
+            EnableConnectCancel();
+    }
     CDialog::OnTimer(id);
 }
 

@@ -110,6 +110,7 @@ void CClientDlg::OnMasterVersion(const ServerPacketMsg& m)
     CGameServerReqPacket req;
     req.Build(g_LaunchGroup);
     Send(g_MasterSock, req);
+    NoteLoginProgress();
 }
 
 void CClientDlg::OnMasterRefuse(const ServerPacketMsg& m)
@@ -132,6 +133,7 @@ void CClientDlg::OnGameServerAddr(const ServerPacketMsg& m)
     g_GameServerAddr = p.m_Addr;
     g_GameSock = g_SockMan.Connect(g_ServIP.c_str(), static_cast<UINT>(g_ServPort));
     g_ClientState = CS_LOGIN;
+    NoteLoginProgress();
     // A game server that cannot even be tried leaves nothing to wait for behind the loading screen.
     if (g_GameSock < 0) OnConnectFailedAtOnce(false);
 }
@@ -168,6 +170,7 @@ void CClientDlg::OnVersion(const ServerPacketMsg& m)
     }
     if (g_ClientState == CS_LOGIN) {
         SendLogin();
+        NoteLoginProgress();
     } else if (g_ClientState == CS_CHANNEL_SELECT && g_Relogin) {
         CReloginPacket r;
         r.Build(g_MoveTicket);
@@ -195,6 +198,7 @@ void CClientDlg::OnLoginInfo(const ServerPacketMsg& m)
     g_UrlMyItems = WebAddress(FieldText(info.urlMyItems));
     g_UrlChargeCash = WebAddress(FieldText(info.urlChargeCash));
     SetServiceTimeReference(LocalTimeOf(info.serverTime));
+    if (g_ClientState == CS_LOGIN) NoteLoginProgress();
 }
 
 void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
@@ -206,6 +210,7 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
     const bool firstLogin = g_ClientState == CS_LOGIN;
 
     m_ConnectDlg.OnOK();
+    KillTimer(IDT_LOGIN_STALL);
     SetTimer(IDT_PLAYTIME, PLAYTIME_INTERVAL);
     g_Players[0].SetInfo(ok.info);
 
