@@ -177,8 +177,8 @@ TEST_F(MainWindowTest, MessagesOutsideTheirConnectionOrPhaseAreDropped)
         WaitReceived(0, CL_GAMESERVER_REQ),
         // The master pretends to be the game server: its login answers must not be taken.
         Send(0, [](ScriptedServer& s, int c) {
-            LoginInfo bad = MakeLoginInfo("http://evil.example/start");
-            CopyTextTrunc(bad.urlItemShop, "http://evil.example/shop");
+            LoginInfo bad = MakeLoginInfo("http://127.0.0.66/start");
+            CopyTextTrunc(bad.urlItemShop, "http://127.0.0.66/shop");
             CLoginInfoPacket i;
             i.Build(bad);
             s.Send(c, i);

@@ -126,7 +126,7 @@ protected:
     }
     static std::vector<std::string> GoodParams()
     {
-        return {"ServIP=10.1.2.3", "ServPort=21100", "AuthCookie=auth-secret", "DataCookie=data-secret",
+        return {"ServIP=127.0.0.3", "ServPort=21100", "AuthCookie=auth-secret", "DataCookie=data-secret",
                 "CpCookie=cp-secret"};
     }
 

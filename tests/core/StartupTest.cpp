@@ -49,7 +49,7 @@ TEST_F(Startup, AGoodStartRunsEveryStepInOrder)
                                                       "InitRichEdit", "RunMainWindow"}));
     EXPECT_TRUE(m_host.boxes.empty());
     EXPECT_NE(g_SingleInstanceMutex, nullptr);
-    EXPECT_EQ(g_ServIP, "10.1.2.3");
+    EXPECT_EQ(g_ServIP, "127.0.0.3");
     EXPECT_EQ(g_ServPort, 21100);
     EXPECT_EQ(g_AuthCookie, "auth-secret");
     EXPECT_EQ(g_DataCookie, "data-secret");
