@@ -96,6 +96,23 @@ ParamSet* SetOf(void* set)
     return items;
 }
 
+// The program's command line as the system keeps it: zero-terminated arguments, the first of them
+// the program's path, which is no parameter.
+[[maybe_unused]] std::vector<std::string> SplitCommandLine(const std::string& all)
+{
+    std::vector<std::string> items;
+    size_t pos = all.find('\0');
+    if (pos == std::string::npos) return items;
+    ++pos;
+    while (pos < all.size()) {
+        size_t end = all.find('\0', pos);
+        if (end == std::string::npos) end = all.size();
+        items.push_back(all.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return items;
+}
+
 [[maybe_unused]] bool ProgramArguments(std::vector<std::string>& items)
 {
 #ifdef KVRUNPARAM_ARGS_FROM_ENV
@@ -115,15 +132,7 @@ ParamSet* SetOf(void* set)
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     if (!in) return false;
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t pos = all.find('\0');  // the program's path is no parameter
-    if (pos == std::string::npos) return true;
-    ++pos;
-    while (pos < all.size()) {
-        size_t end = all.find('\0', pos);
-        if (end == std::string::npos) end = all.size();
-        items.push_back(all.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    items = SplitCommandLine(all);
     return true;
 #endif
 }
