@@ -1,43 +1,34 @@
-// The program's own host of the main window. The service modules it stands for come with their own
-// work; until then each operation does what the client does when that module is not there:
-// - the avatar module is not loaded (0), and the web banner is not loaded either, so its exit banner
-//   answers 2007 and never keeps the client open;
-// - the shared folder is the one the run-parameter bridge uses, from KVENV_CommonPath;
-// - the bad-word filter starts as no filter: received chat is then copied unchanged, as the filter
-//   bridge does while its module is unavailable;
+// The program's own host of the main window. The avatar module, the shared folder and the bad-word
+// filter are the service bridges', the MAC address is the machine identity's (item 2). The other
+// service modules come with their own work; until then each operation does what the client does
+// when that module is not there:
+// - the web banner is not loaded, so its exit banner answers 2007 and never keeps the client open;
 // - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
-// - the machine's MAC address is unknown (""), the event notices are not shown (2), no item is
-//   active (0), the item shop does not open (0);
+// - the event notices are not shown (2), no item is active (0), the item shop does not open (0);
 // - the web-profile address and the room banner's bitmap have no window to go to yet.
 #include "core/ClientDlgHost.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "platform/system/Environment.h"
+#include "service/FigureViewBridge.h"
+#include "service/MachineId.h"
+#include "service/WordSieveLoader.h"
 
 namespace {
 
 class CProgramClientDlgHost final : public IClientDlgHost {
 public:
-    int LoadFigureView() override { return 0; }
-    int GetCommonFolder(char* buffer, int size) override
-    {
-        if (!buffer || size <= 9) return 0;
-        char folder[1024] = {};
-        DWORD n = GetEnvironmentVariableA("KVENV_CommonPath", folder, sizeof folder);
-        if (n == 0 || n >= sizeof folder) return 0;
-        std::memset(buffer, 0, static_cast<size_t>(size));
-        std::memcpy(buffer, folder, std::min<size_t>(n, static_cast<size_t>(size) - 1));
-        return 1;
-    }
-    int InitWordSieve(const char*) override { return 0; }
+    int LoadFigureView() override { return ::LoadFigureView(); }
+    int GetCommonFolder(char* buffer, int size) override { return ::GetCommonFolder(buffer, size); }
+    int InitWordSieve(const char* folder) override { return ::InitWordSieve(folder); }
     int InitPassgate(HWND, const char*, const char*, const char*, int) override { return 1; }
     void UninitPassgate() override {}
     int InitWebBanner(HWND, const char*, int) override { return 0; }
     int ShowWebBanner(int) override { return 2007; }
     void FreeWebBanner() override {}
-    std::string GetMacAddress() override { return {}; }
+    std::string GetMacAddress() override
+    {
+        CMachineId id;
+        return id.GetItem(2);
+    }
     int ShowEventNotice(CWnd*, int, int) override { return 2; }
     int ShowWebNotice(CWnd*, int, int) override { return 2; }
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Globals.h"
+#include "core/Packet.h"
 #include "platform/windows/Wnd.h"
 
 CSockMan::CSockMan() = default;
@@ -94,4 +96,9 @@ void CSockMan::CloseAll()
 {
     for (int i = 0; i < kSlots; ++i) CloseSocket(i);
     m_Listening = 0;
+}
+
+void SendOnGameSock(const CPacket& packet)
+{
+    if (packet.GetSize() > 0) g_SockMan.Send(g_GameSock, packet.m_Buffer, packet.GetSize());
 }

@@ -50,3 +50,8 @@ private:
 };
 
 extern CSockMan g_SockMan;
+
+class CPacket;
+// Sends a built request on the game-server connection (g_GameSock); one that could not be built is
+// not sent.
+void SendOnGameSock(const CPacket& packet);

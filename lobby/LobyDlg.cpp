@@ -14,12 +14,6 @@ constexpr int kCheckSound = 10;
 constexpr UINT kCmdChannelList = 1018;
 constexpr UINT kCmdTitleExit = 1023;
 
-template <typename Packet>
-void SendOnGame(Packet& p)
-{
-    if (p.GetSize() > 0) g_SockMan.Send(g_GameSock, p.m_Buffer, p.GetSize());
-}
-
 }  // namespace
 
 CLobyDlg::CLobyDlg() : CDialog(IDD)
@@ -61,6 +55,7 @@ BOOL CLobyDlg::OnInitDialog()
     m_ChatView.MoveWindow(20, 440, 325, 120, FALSE);
     m_ChatView.SetBackgroundColor(FALSE, RGB(237, 242, 245));
     m_SilentCommand = 0;
+    m_ChatInput.m_Mode = 0;
     m_ChatInput.MoveWindow(40, 569, 290, 15, FALSE);
     return TRUE;
 }
@@ -70,10 +65,10 @@ void CLobyDlg::RefreshLobby()
     // The lists themselves, and the notice shown while they come, arrive with the lobby's own work.
     CRoomListReqPacket rooms;
     rooms.Build();
-    SendOnGame(rooms);
+    SendOnGameSock(rooms);
     CUserListReqPacket users;
     users.Build();
-    SendOnGame(users);
+    SendOnGameSock(users);
 }
 
 BOOL CLobyDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -107,7 +102,7 @@ void CLobyDlg::OnNoWhisper()
     m_NoWhisper = !m_NoWhisper;
     CNoWhisperPacket p;
     p.Build(m_NoWhisper);
-    SendOnGame(p);
+    SendOnGameSock(p);
 }
 
 void CLobyDlg::OnChangeChannel()

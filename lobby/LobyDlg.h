@@ -1,8 +1,8 @@
 // The lobby of the channel the user is in, one of the main window's three 800 x 600 screens. Its
-// room list, user panel, own record, chat input with its commands, find box and most buttons come
-// with the lobby's own work; here it shows its background, keeps the chat log the main window writes,
-// the hidden chat copy, the grade notice and the two refusal check boxes, asks for its lists, and
-// offers the two ways out of it: the channel screen and the end of the program.
+// room list, user panel, own record, find box and most buttons come with the lobby's own work; here
+// it shows its background, keeps the chat log the main window writes, the chat input with its
+// commands, the hidden chat copy, the grade notice and the two refusal check boxes, asks for its
+// lists, and offers the two ways out of it: the channel screen and the end of the program.
 #pragma once
 
 #include "controls/CheckButton.h"
@@ -12,6 +12,7 @@
 #include "controls/MyButton.h"
 #include "lobby/GameGradeDlg.h"
 #include "lobby/HideChatList.h"
+#include "lobby/SendEdit.h"
 #include "platform/windows/Wnd.h"
 
 class CLobyDlg : public CDialog {
@@ -32,6 +33,8 @@ public:
 
     // Asks the server for fresh room and user lists.
     void RefreshLobby();
+    // Appends a line to the hidden chat copy that abuse reports are made from.
+    void AddHiddenChatLine(const CString& line) { m_HiddenChat.AddLine(line); }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -63,7 +66,7 @@ public:
     CCheckButton m_NoInviteCheck;
     CCheckButton m_NoWhisperCheck;
     CGrpChatEdit m_ChatView;
-    CEdit m_ChatInput;
+    CSendEdit m_ChatInput;
     int m_NoInvite;
     int m_NoWhisper;
 };

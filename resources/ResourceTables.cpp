@@ -15,6 +15,9 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
     constexpr DWORD kSkinCheck = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
     constexpr DWORD kChatLog = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
     constexpr DWORD kChatInput = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    // The lobby's chat input takes Enter itself (a multi-line edit that wants it), so the dialog
+    // manager never turns it into the screen's default button.
+    constexpr DWORD kLobbyChatInput = kChatInput | ES_MULTILINE | ES_WANTRETURN;
     static const std::vector<platform::DialogTemplate> t = {
         // The skinned message box: its buttons get their strips and places when it opens, and no
         // control takes the focus, so Enter and Escape always reach the box's own answers.
@@ -52,7 +55,7 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
              {"Button", "", 1050, 403, 267, 8, 8, kSkinCheck},
              {"Button", "", 1048, 403, 277, 8, 8, kSkinCheck},
              {"RICHEDIT", "", 1019, 11, 293, 186, 80, kChatLog},
-             {"Edit", "", 1018, 23, 379, 166, 10, kChatInput},
+             {"Edit", "", 1018, 23, 379, 166, 10, kLobbyChatInput},
          }},
         // The game room.
         {104, kScreen, 0, 0, 0, 455, 401, "", "굴림", 9,

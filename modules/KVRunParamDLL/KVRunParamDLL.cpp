@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#define KV_EXPORT extern "C" __attribute__((visibility("default")))
+#include "modules/ModuleSupport.h"
 
 namespace {
 

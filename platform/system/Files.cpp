@@ -175,6 +175,18 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
     return static_cast<DWORD>(len);
 }
 
+DWORD GetTempPathA(DWORD size, LPSTR buffer)
+{
+    std::string folder = "/tmp/";
+    if (const char* t = std::getenv("TMPDIR"); t && t[0] == '/') {
+        folder = t;
+        if (folder.back() != '/') folder += '/';
+    }
+    if (!buffer || size <= folder.size()) return static_cast<DWORD>(folder.size() + 1);
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return static_cast<DWORD>(folder.size());
+}
+
 BOOL SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL)
 {
     if (!path || csidl != CSIDL_PERSONAL) return FALSE;

@@ -1,0 +1,18 @@
+#include "lobby/LobbyUsers.h"
+
+namespace {
+ILobbyUsers* g_Users = nullptr;
+}
+
+void SetLobbyUsers(ILobbyUsers* users) { g_Users = users; }
+
+const UserEntry* FindLobbyUserByNickname(const char* nickname)
+{
+    return g_Users && nickname ? g_Users->FindUserByNickname(nickname) : nullptr;
+}
+
+int32_t LobbyUserSerial(const char* nickname)
+{
+    const UserEntry* user = FindLobbyUserByNickname(nickname);
+    return user ? user->serial : -1;
+}
