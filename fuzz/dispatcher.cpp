@@ -22,6 +22,7 @@
 #include "core/PacketTypes.h"
 #include "core/SockCmnd.h"
 #include "core/SockMan.h"
+#include "fuzz/FuzzMessage.h"
 #include "platform/Platform.h"
 #include "platform/sockets/AsyncSocket.h"
 
@@ -118,19 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         size_t body = static_cast<size_t>(data[at + 3] | (data[at + 4] << 8));
         at += 5;
         if (body > size - at) body = size - at;
-        if (body > static_cast<size_t>(PACKET_MAX_BODY)) body = PACKET_MAX_BODY;
 
-        std::vector<BYTE> m(PACKET_HEADER_SIZE + body);
-        PacketHeader h;
-        h.Magic = PACKET_MAGIC;
-        h.BodyLength = static_cast<SHORT>(body);
-        h.Type = static_cast<SHORT>(type);
-        h.State = PACKET_STATE_PLAIN;
-        h.Sequence = static_cast<DWORD>(n + 1);
-        h.Store(m.data());
-        for (size_t i = 0; i < body; ++i) m[PACKET_HEADER_SIZE + i] = data[at + i];
+        const std::vector<BYTE> m = fuzzing::ScrambledMessage(type, static_cast<DWORD>(n + 1), data + at, body);
         at += body;
-        if (!ScramblePacket(m.data(), static_cast<int>(m.size()))) std::abort();
 
         // Cut out of a stream as the socket layer cuts it, then handed over as it hands it over.
         CPacketFramer framer;

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         switch (s.kind) {
         case InputStep::WaitCaption:
         case InputStep::Text:
-        case InputStep::Snapshot: sound = !s.text.empty(); break;
+        case InputStep::Snapshot:
+        case InputStep::Crash: sound = !s.text.empty(); break;  // parsed only: nothing here plays it
         case InputStep::Key: sound = s.x > 0 && s.x < 256; break;
         case InputStep::Sleep: sound = s.x >= 0 && s.x <= 100000; break;
         case InputStep::Click: sound = s.x >= -100000 && s.x <= 100000 && s.y >= -100000 && s.y <= 100000; break;
