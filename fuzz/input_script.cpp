@@ -7,6 +7,15 @@
 
 #include "platform/present/InputScript.h"
 
+namespace {
+
+bool OnScreenRange(const platform::InputStep& s)
+{
+    return s.x >= -100000 && s.x <= 100000 && s.y >= -100000 && s.y <= 100000;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -26,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case InputStep::Crash: sound = !s.text.empty(); break;  // parsed only: nothing here plays it
         case InputStep::Key: sound = s.x > 0 && s.x < 256; break;
         case InputStep::Sleep: sound = s.x >= 0 && s.x <= 100000; break;
-        case InputStep::Click: sound = s.x >= -100000 && s.x <= 100000 && s.y >= -100000 && s.y <= 100000; break;
+        case InputStep::Click: sound = OnScreenRange(s); break;
+        case InputStep::WaitPixel:
+            sound = OnScreenRange(s) && s.colour <= 0xFFFFFF && s.tolerance >= 0 && s.tolerance <= 255;
+            break;
         }
         if (!sound || s.text.size() > size) std::abort();  // nothing made up beyond the script
     }
