@@ -170,7 +170,7 @@ TEST_F(Startup, AcceptedEdges)
         std::vector<std::string> params;
         int group;
     } cases[] = {
-        {"server address of exactly 16", With(GoodParams(), "ServIP", "123.123.123.123x"), -1},
+        {"server address of exactly 16", With(GoodParams(), "ServIP", "127.000.000.0001"), -1},
         {"empty data and cp cookies", With(With(GoodParams(), "DataCookie", ""), "CpCookie", ""), -1},
         {"lowest port", With(GoodParams(), "ServPort", "1"), -1},
         {"highest port", With(GoodParams(), "ServPort", "65535"), -1},
