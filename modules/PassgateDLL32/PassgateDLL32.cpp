@@ -298,20 +298,24 @@ KV_EXPORT int32_t PassgateNEW_Release(int32_t handle)
     return kOk;
 }
 
-KV_EXPORT int32_t PassgateNEW_SetAutoHide(int32_t handle, int32_t flag)
+// A setting of a control, by its member: kControlNotFound for an unknown handle.
+template <typename T>
+int32_t SetMember(int32_t handle, T Control::*member, T value)
 {
     Control* c = Find(handle);
     if (!c) return kControlNotFound;
-    c->autoHide = flag;
+    c->*member = value;
     return kOk;
+}
+
+KV_EXPORT int32_t PassgateNEW_SetAutoHide(int32_t handle, int32_t flag)
+{
+    return SetMember(handle, &Control::autoHide, flag);
 }
 
 KV_EXPORT int32_t PassgateNEW_SetNavNoHistory(int32_t handle, int32_t flag)
 {
-    Control* c = Find(handle);
-    if (!c) return kControlNotFound;
-    c->noHistory = flag;
-    return kOk;
+    return SetMember(handle, &Control::noHistory, flag);
 }
 
 KV_EXPORT int32_t PassgateNEW_SetHideScroll(int32_t handle, int32_t flag)
@@ -369,36 +373,24 @@ KV_EXPORT int32_t PassgateNEW_GetUserNavigatedCount(int32_t handle, int32_t* cou
 
 KV_EXPORT int32_t PassgateNEW_SetUserNavigatedCount(int32_t handle, int32_t count)
 {
-    Control* c = Find(handle);
-    if (!c) return kControlNotFound;
-    c->navigated = count;
-    return kOk;
+    return SetMember(handle, &Control::navigated, count);
 }
 
 KV_EXPORT int32_t PassgateNEW_ResetUserNavigatedCount(int32_t handle) { return PassgateNEW_SetUserNavigatedCount(handle, 0); }
 
 KV_EXPORT int32_t PassgateNEW_SetCallback_OnBeforeNavigate2(int32_t handle, PassgateBeforeNavigate_t callback)
 {
-    Control* c = Find(handle);
-    if (!c) return kControlNotFound;
-    c->beforeNavigate = callback;
-    return kOk;
+    return SetMember(handle, &Control::beforeNavigate, callback);
 }
 
 KV_EXPORT int32_t PassgateNEW_SetCallback_OnNavigateComplete2(int32_t handle, PassgateNavigateComplete_t callback)
 {
-    Control* c = Find(handle);
-    if (!c) return kControlNotFound;
-    c->navigateComplete = callback;
-    return kOk;
+    return SetMember(handle, &Control::navigateComplete, callback);
 }
 
 KV_EXPORT int32_t PassgateNEW_SetCallback_OnQuit(int32_t handle, PassgateQuit_t callback)
 {
-    Control* c = Find(handle);
-    if (!c) return kControlNotFound;
-    c->quit = callback;
-    return kOk;
+    return SetMember(handle, &Control::quit, callback);
 }
 
 // The only interface a control answers for is its automation object's.

@@ -33,11 +33,9 @@ void StopServer()
 
 }  // namespace
 
-std::string EnsureDisplay()
+std::string StartXvfb(const char* screen, pid_t* pid)
 {
-    static std::string name;
-    if (!name.empty()) return name;
-    if (const char* d = std::getenv("DISPLAY"); d && *d) return name = d;
+    *pid = -1;
     // Xvfb writes the display number it took to the descriptor it is given, once it accepts clients.
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return {};
@@ -49,22 +47,21 @@ std::string EnsureDisplay()
         posix_spawn_file_actions_adddup2(&actions, devnull, 1);
         posix_spawn_file_actions_adddup2(&actions, devnull, 2);
     }
+    std::string size = screen;
     char prog[] = "Xvfb";
-    char a1[] = "-displayfd", a2[] = "3", a3[] = "-screen", a4[] = "0", a5[] = "1024x768x24", a6[] = "-nolisten",
-         a7[] = "tcp", a8[] = "-noreset";
-    char* argv[] = {prog, a1, a2, a3, a4, a5, a6, a7, a8, nullptr};
-    pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, prog, &actions, nullptr, argv, environ);
+    char a1[] = "-displayfd", a2[] = "3", a3[] = "-screen", a4[] = "0", a6[] = "-nolisten", a7[] = "tcp",
+         a8[] = "-noreset";
+    char* argv[] = {prog, a1, a2, a3, a4, size.data(), a6, a7, a8, nullptr};
+    const int rc = ::posix_spawnp(pid, prog, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (devnull >= 0) ::close(devnull);
     ::close(fds[1]);
     if (rc != 0) {
         ::close(fds[0]);
+        *pid = -1;
         std::fprintf(stderr, "virtual display: Xvfb cannot be started (scripts/setup installs it)\n");
         return {};
     }
-    g_server = pid;
-    std::atexit(StopServer);
     std::string number;
     for (int waited = 0; waited < 20000;) {
         pollfd p{fds[0], POLLIN, 0};
@@ -80,10 +77,27 @@ std::string EnsureDisplay()
     ::close(fds[0]);
     if (number.empty()) {
         std::fprintf(stderr, "virtual display: Xvfb did not say its display\n");
+        return {};
+    }
+    return ":" + number;
+}
+
+std::string EnsureDisplay()
+{
+    static std::string name;
+    if (!name.empty()) return name;
+    if (const char* d = std::getenv("DISPLAY"); d && *d) return name = d;
+    pid_t pid = -1;
+    const std::string started = StartXvfb("1024x768x24", &pid);
+    if (pid > 0) {
+        g_server = pid;
+        std::atexit(StopServer);
+    }
+    if (started.empty()) {
         StopServer();
         return {};
     }
-    name = ":" + number;
+    name = started;
     ::setenv("DISPLAY", name.c_str(), 1);
     return name;
 }
