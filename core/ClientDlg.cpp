@@ -107,6 +107,7 @@ CClientDlg::CClientDlg() : CDialog(IDD, nullptr)
 {
     g_pClientDlg = this;
     SetControlsHost(this);
+    SetMainItemDlg(&m_ItemDlg);
     m_ReportTimer = 0;
     m_OffSndFX = m_OffMusic = m_ScreenMode = m_NoInvit = m_NoWhisper = m_FailToFullScreen = 0;
     m_Closing = 0;
@@ -119,6 +120,7 @@ CClientDlg::CClientDlg() : CDialog(IDD, nullptr)
 CClientDlg::~CClientDlg()
 {
     SetControlsHost(nullptr);
+    if (MainItemDlg() == &m_ItemDlg) SetMainItemDlg(nullptr);
     if (g_pClientDlg == this) g_pClientDlg = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "lobby/LobyDlg.h"
 #include "lobby/TitleDlg.h"
 #include "platform/windows/Wnd.h"
+#include "service/NewGameItemDlg.h"
 
 // The main window's timers.
 constexpr UINT_PTR IDT_KEEPALIVE = 2121;
@@ -115,6 +116,7 @@ public:
     CTitleDlg m_TitleDlg;
     CLobyDlg m_LobyDlg;
     CGameDlg m_GameDlg;
+    CNewGameItemDlg m_ItemDlg;
     int32_t m_Closing;
     int32_t m_ExitNow;
     int32_t m_PlayHours;

@@ -225,6 +225,8 @@ void CClientDlg::OnDestroy()
     StopReportCooldown();
     g_Sound.Release();
     m_TitleDlg.FreeBanner();
+    // The shop's browser controls go before the module that made them.
+    if (m_ItemDlg.GetSafeHwnd()) m_ItemDlg.DestroyWindow();
     IClientDlgHost& host = ClientDlgHost();
     host.FreeRoomBannerBrowser();
     host.UninitPassgate();

@@ -1,19 +1,19 @@
-// The program's own host of the main window. The avatar module, the shared folder and the bad-word
-// filter are the service bridges', the MAC address is the machine identity's (item 2). The other
-// service modules come with their own work; until then each operation does what the client does
-// when that module is not there:
-// - the web banner is not loaded, so its exit banner answers 2007 and never keeps the client open;
-// - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
-// - the event notices are not shown (2), no item is active (0), the item shop does not open (0), and
-//   neither does the item dialog (closed, 2);
-// - the web-profile address has no window to go to yet; the room banner shows its bitmap and has no
-//   browser control to free.
+// The program's own host of the main window. The avatar module, the shared folder, the bad-word
+// filter, single sign-on, the web banner, the item shop and the event notices are the service
+// modules', the MAC address is the machine identity's (item 2). The other service modules come with
+// their own work; until then each operation does what the client does when that module is not there:
+// no item is active (0). The web-profile address is kept for the profile windows.
 #include "core/ClientDlgHost.h"
 
 #include "core/Globals.h"
 #include "game/GameDlg.h"
 #include "service/FigureViewBridge.h"
+#include "service/Event_NoticeDlg.h"
+#include "service/Event_WebNoticeDlg.h"
 #include "service/MachineId.h"
+#include "service/NewGameItemDlg.h"
+#include "service/PassgateLoader.h"
+#include "service/WebBannerLoader.h"
 #include "service/WordSieveLoader.h"
 
 namespace {
@@ -23,24 +23,55 @@ public:
     int LoadFigureView() override { return ::LoadFigureView(); }
     int GetCommonFolder(char* buffer, int size) override { return ::GetCommonFolder(buffer, size); }
     int InitWordSieve(const char* folder) override { return ::InitWordSieve(folder); }
-    int InitPassgate(HWND, const char*, const char*, const char*, int) override { return 1; }
-    void UninitPassgate() override {}
-    int InitWebBanner(HWND, const char*, int) override { return 0; }
-    int ShowWebBanner(int) override { return 2007; }
-    void FreeWebBanner() override {}
+    int InitPassgate(HWND mainWnd, const char* auth, const char* data, const char* cp, int flag) override
+    {
+        return ::InitPassgate(mainWnd, auth, data, cp, flag);
+    }
+    void UninitPassgate() override { ::UninitPassgate(); }
+    int InitWebBanner(HWND mainWnd, const char* gameCode, int siteType) override
+    {
+        return ::InitWebBanner(mainWnd, gameCode, siteType);
+    }
+    int ShowWebBanner(int option) override { return ::ShowWebBanner(option); }
+    void FreeWebBanner() override { ::FreeWebBanner(); }
     std::string GetMacAddress() override
     {
         CMachineId id;
         return id.GetItem(2);
     }
-    int ShowEventNotice(CWnd*, int, int) override { return 2; }
-    int ShowWebNotice(CWnd*, int, int) override { return 2; }
+    // Only the user's own choice to stay (IDOK) keeps the client open: a notice that could not be
+    // shown lets the quit go on.
+    int ShowEventNotice(CWnd* parent, int mode, int force) override
+    {
+        CEvent_NoticeDlg dlg(mode, parent);
+        return dlg.ShowIfWanted(force) == IDOK ? IDOK : IDCANCEL;
+    }
+    int ShowWebNotice(CWnd* parent, int flag, int force) override
+    {
+        CEvent_WebNoticeDlg dlg(flag, parent);
+        return dlg.ShowIfWanted(force) == IDOK ? IDOK : IDCANCEL;
+    }
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }
     std::string GetItemLabel(const ItemRecord&) override { return {}; }
-    int OpenItemShop(int) override { return 0; }
-    void OnMyItemsChanged() override {}
-    void CloseItemDialog() override {}
-    int OpenItemDialogModal(int, int, int) override { return 2; }
+    int OpenItemShop(int tab) override
+    {
+        CNewGameItemDlg* shop = MainItemDlg();
+        if (!shop || shop->GetSafeHwnd()) return 0;
+        return shop->ShowModeless(tab, 0, 0, 1);
+    }
+    void OnMyItemsChanged() override
+    {
+        if (CNewGameItemDlg* shop = MainItemDlg(); shop && shop->GetSafeHwnd()) shop->OnMyItemsChanged();
+    }
+    void CloseItemDialog() override
+    {
+        if (CNewGameItemDlg* shop = MainItemDlg()) shop->Close();
+    }
+    int OpenItemDialogModal(int tab, int argument, int itemNo) override
+    {
+        CNewGameItemDlg* shop = MainItemDlg();
+        return shop ? static_cast<int>(shop->OpenModal(tab, argument, itemNo)) : IDCANCEL;
+    }
     std::string ReplaceBadWords(const std::string& text, int size, char mask) override
     {
         if (size <= 0) return {};
@@ -49,12 +80,15 @@ public:
         out.resize(out.find('\0'));
         return out;
     }
-    void SetWebProfileUrl(const char*) override {}
+    void SetWebProfileUrl(const char* url) override { g_WebProfileUrl = url ? url : ""; }
     void LoadRoomBannerBitmap(UINT id) override
     {
         if (g_pGameDlg) g_pGameDlg->m_Banner.LoadBannerBitmap(id);
     }
-    void FreeRoomBannerBrowser() override {}
+    void FreeRoomBannerBrowser() override
+    {
+        if (g_pGameDlg) g_pGameDlg->m_Banner.FreeBrowserCtrl();
+    }
 };
 
 IClientDlgHost* g_installed = nullptr;

@@ -91,6 +91,42 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
          }},
         // The game-rating notice: sized to its picture when it opens.
         {110, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 20, "", "굴림", 9, {}},
+        // The item shop: its skin places the tab buttons and sizes the window to its picture.
+        {106, WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 280, 260, "", "굴림", 9,
+         {
+             {"Button", "Cancel", 2, 243, 243, 30, 14, kSkinButton},
+             {"Button", "", 1098, 6, 22, 66, 12, kSkinButton},
+             {"Button", "", 1099, 6, 22, 66, 12, kSkinButton},
+             {"Button", "", 1100, 74, 22, 66, 12, kSkinButton},
+             {"Button", "", 1101, 141, 22, 66, 12, kSkinButton},
+         }},
+        // The cash top-up in its own window.
+        {113, WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 295, 342, "", "굴림", 9,
+         {
+             {"Button", "Cancel", 2, 266, 1, 26, 11, kSkinButton},
+         }},
+        // The event notice (announcement and end of the visit).
+        {109, WS_POPUP, 0, 0, 0, 252, 113, "", "굴림", 9,
+         {
+             {"Button", "Cancel", 2, 195, 96, 50, 10, kSkinButton},
+             {"Button", "오늘 하루 안보기", 1110, 14, 96, 83, 10, kSkinButton},
+             {"Button", "x", 1112, 236, 7, 9, 9, kSkinButton},
+             {"Button", "이벤트 자세히 보기", 1113, 100, 67, 88, 14, kSkinButton},
+             {"Button", "더하기", 1114, 103, 92, 82, 14, kSkinButton},
+             {"Button", "유저 의견", 1115, 195, 68, 50, 14, kSkinButton},
+         }},
+        // The web notice shown on quitting during an event period.
+        {318, WS_POPUP, 0, 0, 0, 252, 113, "", "굴림", 9,
+         {
+             {"Button", "Cancel", 2, 195, 96, 50, 10, kSkinButton},
+             {"Button", "오늘 하루 안보기", 1110, 14, 96, 83, 10, kSkinButton},
+             {"Button", "Event1", 1064, 25, 29, 27, 11, kSkinButton},
+             {"Button", "Event2", 1065, 60, 30, 27, 11, kSkinButton},
+             {"Button", "Event3", 1066, 96, 30, 27, 11, kSkinButton},
+             {"Button", "Event4", 1067, 134, 29, 27, 11, kSkinButton},
+             {"Button", "MoreGame", 1, 48, 66, 50, 10, kSkinButton},
+             {"Button", "EventGo", 3, 121, 68, 50, 10, kSkinButton},
+         }},
     };
     return t;
 }

@@ -44,12 +44,20 @@ bool PollWaitSources(int timeoutMs, int extraFd, bool* extraReady)
         src->Collect(fds);
     }
     starts.push_back(fds.size());
-    if (fds.empty()) return false;
+    bool ownLoops = false;
+    for (WaitSource* src : snapshot) {
+        if (!src->OwnLoop()) continue;
+        ownLoops = true;
+        const int t = src->TimeoutMs();
+        if (t >= 0 && (timeoutMs < 0 || t < timeoutMs)) timeoutMs = t;
+    }
+    if (fds.empty() && !ownLoops) return false;
     int n;
     do {
         n = ::poll(fds.data(), fds.size(), timeoutMs);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
+    if (n < 0) n = 0;
+    if (n == 0 && !ownLoops) return false;
     if (extraFd >= 0 && extraReady) *extraReady = fds[0].revents != 0;
     (void)first;
     bool any = false;
@@ -60,9 +68,9 @@ bool PollWaitSources(int timeoutMs, int extraFd, bool* extraReady)
         size_t b = starts[i], e = starts[i + 1];
         bool ready = false;
         for (size_t k = b; k < e; ++k) ready |= fds[k].revents != 0;
-        if (!ready) continue;
+        if (!ready && !snapshot[i]->OwnLoop()) continue;
         snapshot[i]->Dispatch(fds.data() + b, e - b);
-        any = true;
+        any |= ready;
     }
     return any;
 }

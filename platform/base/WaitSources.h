@@ -19,6 +19,10 @@ public:
     // Called with the same descriptors (in the order Collect appended them) and their revents, after
     // a poll. Runs on the user-interface thread and may send window messages.
     virtual void Dispatch(const pollfd* fds, std::size_t count) = 0;
+    // A source with a loop of its own (the browser engine's): after Collect, the longest the poll may
+    // wait for it (-1: no limit). Such a source is dispatched after every poll, ready or not.
+    virtual bool OwnLoop() const { return false; }
+    virtual int TimeoutMs() const { return -1; }
 };
 
 // Register and unregister a source (UI thread). A source may unregister itself inside Dispatch.

@@ -23,8 +23,16 @@
 #include "platform/text/FontInternal.h"
 
 // fontconfig loses a few bytes of its configuration once per process (inside FcInit); that leak is
-// the library's, and a sanitizer build of any program that draws text must not fail on it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// the library's, and a sanitizer build of any program that draws text must not fail on it. The same
+// holds for the browser engine's toolkit, which keeps its type system and display for the process's
+// life (the engine is started once and never stopped).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+           "leak:libwebkit2gtk-4.1.so\nleak:libjavascriptcoregtk-4.1.so\nleak:libsoup-3.0.so\nleak:libcairo.so\n"
+           "leak:libpango\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk\nleak:libepoxy.so\n";
+}
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace platform::text {

@@ -1,16 +1,12 @@
 #include "tests/window/VirtualDisplay.h"
 
+#include "tests/support/VirtualDisplay.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace window {
 namespace {
@@ -21,35 +17,7 @@ Display* X(void* p) { return static_cast<Display*>(p); }
 
 VirtualDisplay::VirtualDisplay()
 {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                                     "-noreset"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&m_Pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) m_Pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(fds[1]);
-    std::string number;
-    for (int waited = 0; m_Pid > 0 && waited < 10000 && number.find('\n') == std::string::npos;) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) {
-            waited += 50;
-            continue;
-        }
-        char buf[16];
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        number.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fds[0]);
-    if (!number.empty() && number.back() == '\n') m_Name = ":" + number.substr(0, number.size() - 1);
+    m_Name = testsupport::StartXvfb("800x600x24", &m_Pid);
     if (!m_Name.empty()) m_X = XOpenDisplay(m_Name.c_str());
 }
 

@@ -200,6 +200,12 @@ std::vector<WORD> SkinCanvas::Pixels555(int x, int y, int w, int h, int avoid) c
     return out;
 }
 
-std::string LabelFromManifest(const std::string& utf8) { return platform::Utf8ToCp949(utf8); }
+std::string LabelFromManifest(const std::string& utf8)
+{
+    std::string text = utf8;
+    for (char& ch : text)
+        if (ch == '_') ch = ' ';
+    return platform::Utf8ToCp949(text);
+}
 
 }  // namespace assets

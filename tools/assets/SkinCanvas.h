@@ -88,7 +88,7 @@ inline constexpr Rgb kStoneBlack{34, 34, 38};
 inline constexpr Rgb kStoneWhite{236, 236, 230};
 }  // namespace palette
 
-// The manifest's text values are UTF-8; the program's are code page 949.
+// The manifest's text values are UTF-8, with '_' for a space; the program's are code page 949.
 std::string LabelFromManifest(const std::string& utf8);
 
 }  // namespace assets

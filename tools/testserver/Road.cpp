@@ -1,5 +1,7 @@
 #include "tools/testserver/Road.h"
 
+#include "tools/testserver/WebPages.h"
+
 namespace road {
 
 namespace {
@@ -80,10 +82,12 @@ void SendLoginAnswers(CTestServer& s, TestConnection& c, const Identity& who, co
     LoginInfo info{};
     info.loginCode = 7;
     info.serverTime = SYSTEMTIME{2008, 3, 0, 14, 21, 30, 0, 0};
-    CopyTextTrunc(info.urlTitleBanner, "http://127.0.0.1/banner");
-    CopyTextTrunc(info.urlWebStart, "http://127.0.0.1/start");
-    CopyTextTrunc(info.urlItemShop, "https://127.0.0.1/shop");
-    CopyTextTrunc(info.urlWebProfile, "http://127.0.0.1/profile?id=");
+    CopyTextTrunc(info.urlTitleBanner, ServiceUrl("/banner/title").c_str());
+    CopyTextTrunc(info.urlWebStart, ServiceUrl("/start").c_str());
+    CopyTextTrunc(info.urlItemShop, ServiceUrl("/shop/items?game=lumo").c_str());
+    CopyTextTrunc(info.urlMyItems, ServiceUrl("/shop/myitems").c_str());
+    CopyTextTrunc(info.urlChargeCash, ServiceUrl("/shop/cash").c_str());
+    CopyTextTrunc(info.urlWebProfile, ServiceUrl("/profile?id=").c_str());
     CLoginInfoPacket i;
     i.Build(info);
     s.Send(c, i);

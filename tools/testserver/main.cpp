@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/testserver/TestServer.h"
+#include "tools/testserver/WebPages.h"
 
 namespace {
 
@@ -43,6 +44,13 @@ int main(int argc, char** argv)
     if (!s || o.port < 0 || o.port > 65535 || o.maxSeconds <= 0 || o.maxSeconds > 600) return Usage();
     CTestServer server(*s, o);
     if (!server.Listen()) return 1;
+    // The service's web pages beside the servers, on a port of their own; the scenarios send their
+    // addresses.
+    CWebPages pages;
+    pages.AddServicePages();
+    pages.SetLog([&server](const std::string& line) { server.Log(line); });
+    if (const char* sso = std::getenv("LUMO_TEST_SSO_VALUE")) pages.ExpectSsoValue(sso);
+    if (pages.Start()) SetServicePages(&pages);
     g_server = &server;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);

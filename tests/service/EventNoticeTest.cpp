@@ -1,0 +1,175 @@
+// The event notices: the point counter's digits, each button's answer and what the quit makes of
+// it, "not today" kept per user for the day, and the pages handed to the system's browser (a
+// recording stand-in for the desktop's opener).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "core/ClientDlgHost.h"
+#include "core/Config.h"
+#include "core/Globals.h"
+#include "core/PacketFields.h"
+#include "game/Player.h"
+#include "platform/Platform.h"
+#include "platform/system/Modules.h"
+#include "service/Event_NoticeDlg.h"
+#include "service/Event_WebNoticeDlg.h"
+#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/RecordingOpener.h"
+
+namespace {
+
+using Digits = std::vector<std::pair<int, int>>;
+
+TEST(EventCounter, DigitsSkipLeadingZerosAndStayWithinFiveDigits)
+{
+    const struct {
+        int64_t counter;
+        Digits digits;
+    } cases[] = {
+        {0, {{0, 313}}},
+        {7, {{7, 313}}},
+        {1234, {{1, 250}, {2, 271}, {3, 292}, {4, 313}}},
+        {10005, {{1, 229}, {0, 250}, {0, 271}, {0, 292}, {5, 313}}},
+        {123456, {{9, 229}, {9, 250}, {9, 271}, {9, 292}, {9, 313}}},
+        {-40, {{0, 313}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CEvent_NoticeDlg::CounterDigits(c.counter), c.digits) << c.counter;
+}
+
+class EventNoticeTest : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        platform::SetExecutablePathForTests((m_Dir / "lumo").c_str());
+        g_UserId = "tester";
+        g_UrlItemShop = "http://127.0.0.1:8090/shop/items";
+        ASSERT_TRUE(m_Main.Create());
+        platform::RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        platform::SetModalDialogHook(nullptr);
+        platform::SetExecutablePathForTests(nullptr);
+        g_UserId.clear();
+        g_UrlItemShop.clear();
+        std::memset(&g_Players[0].m_Info, 0, sizeof g_Players[0].m_Info);
+        ControlsTest::TearDown();
+    }
+    // Shows a notice through the program's host with the user pressing `ids` in turn (0: Enter);
+    // the result, and whether it showed at all.
+    int Show(const std::function<int()>& show, std::vector<int> ids, bool* shown = nullptr,
+             const std::string& snapshot = "")
+    {
+        bool seen = false;
+        platform::SetModalDialogHook([&](CDialog& d) {
+            seen = true;
+            platform::RunUntilIdle();
+            if (!snapshot.empty()) {
+                CRect r;
+                d.GetWindowRect(&r);
+                WriteSnapshot(snapshot, r);
+            }
+            for (int id : ids) d.SendMessage(WM_COMMAND, id ? id : IDOK, 0);
+        });
+        const int result = show();
+        platform::SetModalDialogHook(nullptr);
+        if (shown) *shown = seen;
+        return result;
+    }
+    static int EventNotice(int mode) { return ClientDlgHost().ShowEventNotice(nullptr, mode, 0); }
+    static int WebNotice() { return ClientDlgHost().ShowWebNotice(nullptr, 0, 0); }
+
+    FeltWindow m_Main;
+};
+
+TEST_F(EventNoticeTest, EachButtonsAnswerDecidesTheQuit)
+{
+    RecordingOpener opener;
+    const struct {
+        const char* what;
+        int mode;  // 0 Pop, 1 End, 2 the web notice
+        std::vector<int> ids;
+        int result;
+        int clicks;
+    } cases[] = {
+        {"end: play more", 1, {1114}, IDOK, 1},
+        {"end: quit", 1, {IDCANCEL}, IDCANCEL, 1},
+        {"end: Enter", 1, {0}, IDOK, 0},
+        {"end: the event page, then quit", 1, {1113, IDCANCEL}, IDCANCEL, 2},
+        {"pop: close", 0, {1112}, IDCANCEL, 1},
+        {"web: more games", 2, {1}, IDOK, 0},
+        {"web: exit", 2, {IDCANCEL}, IDCANCEL, 0},
+        {"web: go keeps it open", 2, {3, IDCANCEL}, IDCANCEL, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::sound::ClearRecordedEvents();
+        bool shown = false;
+        const int result = Show([&] { return c.mode == 2 ? WebNotice() : EventNotice(c.mode); }, c.ids, &shown);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(Clicks(), c.clicks);
+    }
+    const std::string opened = opener.Wait(2);
+    EXPECT_NE(opened.find("1|http://127.0.0.1:8090/event/2007/_10/071001_casual/\n"), std::string::npos) << opened;
+    EXPECT_NE(opened.find("1|http://127.0.0.1:8090/igame/\n"), std::string::npos) << opened;
+}
+
+TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeForTheDayOnly)
+{
+    bool shown = false;
+    EXPECT_EQ(Show([] { return EventNotice(0); }, {1110}, &shown, "event_notice_pop"), IDOK);
+    EXPECT_EQ(ReadConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, 0), TodayStamp());
+    EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
+    EXPECT_FALSE(shown) << "the announcement again on the same day";
+    EXPECT_EQ(Show([] { return EventNotice(1); }, {1114}, &shown), IDOK);
+    EXPECT_TRUE(shown) << "the end of the visit always shows";
+
+    EXPECT_EQ(Show(WebNotice, {1110}, &shown, "event_web_notice"), IDOK);
+    EXPECT_EQ(Show(WebNotice, {1}, &shown), IDCANCEL);
+    EXPECT_FALSE(shown);
+
+    // Another day (the same day of another month included) shows them again.
+    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, TodayStamp() % 100);
+    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsWebNoticeNewThisDay, TodayStamp() - 100);
+    EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Show(WebNotice, {1}, &shown), IDOK);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(EventNoticeTest, TheEndOfTheVisitShowsTheNicknameAndThePoints)
+{
+    CopyTextTrunc(g_Players[0].m_Info.nickname, "tester");
+    g_Players[0].m_Info.eventCount[0] = 900;  // not an event point
+    g_Players[0].m_Info.eventCount[1] = 1000;
+    g_Players[0].m_Info.eventCount[2] = 234;
+    EXPECT_EQ(CEvent_NoticeDlg::OwnCounter(), 1234);
+    // Light pixels in each digit's cell: the digits' ink on the counter's dark well.
+    std::vector<int> light;
+    platform::SetModalDialogHook([&](CDialog& d) {
+        platform::RunUntilIdle();
+        CRect r;
+        d.GetWindowRect(&r);
+        WriteSnapshot("event_notice_end", r);
+        HDC dc = GetDC(d.m_hWnd);
+        for (int i = 0; i < 5; ++i) {
+            int n = 0;
+            for (int y = 74; y < 74 + 25; ++y)
+                for (int x = 229 + 21 * i; x < 229 + 21 * i + 20; ++x) n += GetRValue(GetPixel(dc, x, y)) > 180;
+            light.push_back(n);
+        }
+        ReleaseDC(d.m_hWnd, dc);
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(EventNotice(1), IDCANCEL);
+    ASSERT_EQ(light.size(), 5u);
+    EXPECT_EQ(light[0], 0) << "no leading zero";
+    for (int i = 1; i < 5; ++i) EXPECT_GT(light[i], 8) << "digit " << i;
+}
+
+}  // namespace

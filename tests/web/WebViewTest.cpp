@@ -1,0 +1,172 @@
+// The web view on the real engine: a served page drawn into the composed screen, the navigations it
+// reports (and those it refuses), input reaching the page, its window.external and window.close, and
+// an engine that reaches nothing but 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/present/Input.h"
+#include "platform/present/Screen.h"
+#include "platform/web/WebView.h"
+#include "tests/web/WebTestSupport.h"
+#include "tools/testserver/WebPages.h"
+
+namespace {
+
+using namespace webtest;
+namespace web = platform::web;
+
+constexpr RECT kViewRect{20, 30, 420, 330};
+
+const char* const kColourPage =
+    "<!DOCTYPE html><html><body style='margin:0;background:#3060c0'>"
+    "<div style='position:absolute;left:50px;top:60px;width:100px;height:50px;background:#e02020'></div>"
+    "</body></html>";
+
+class WebViewEngineTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(m_pages.Start());
+        m_top = CreateWindowEx(0, "#32770", "web", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr, nullptr,
+                               nullptr);
+        ASSERT_TRUE(m_top);
+        m_view = web::CreateWebView(WS_CHILD | WS_VISIBLE, kViewRect, m_top, 4321);
+        ASSERT_TRUE(m_view);
+        ASSERT_TRUE(web::UsesEngine(m_view)) << "the engine did not start on the display";
+        web::WebViewCallbacks cb;
+        cb.beforeNavigate = [this](const std::string& url) { m_before.push_back(url); };
+        cb.documentComplete = [this](const std::string& url) { m_loaded.push_back(url); };
+        cb.quit = [this] { ++m_quits; };
+        cb.external = [this](const std::string& m) { m_external.push_back(m); };
+        web::SetCallbacks(m_view, cb);
+    }
+
+    void TearDown() override
+    {
+        m_pages.Stop();
+        EngineTest::TearDown();
+    }
+
+    // Loads the path and waits until the page is loaded and painted.
+    void Open(const std::string& path)
+    {
+        const size_t before = m_loaded.size();
+        ASSERT_TRUE(web::Navigate(m_view, m_pages.Url(path).c_str()));
+        ASSERT_TRUE(PumpUntil([&] { return m_loaded.size() > before; })) << "the page did not load";
+        PumpFor(300);
+    }
+
+    uint32_t ScreenAt(int x, int y) { return platform::ComposeScreen().GetXrgb(x, y); }
+
+    bool WaitForScreen(int x, int y, uint32_t colour)
+    {
+        return PumpUntil([&] { return Near(ScreenAt(x, y), colour); }, 10000);
+    }
+
+    CWebPages m_pages;
+    HWND m_top = nullptr, m_view = nullptr;
+    std::vector<std::string> m_before, m_loaded, m_external;
+    int m_quits = 0;
+};
+
+TEST_F(WebViewEngineTest, ServedPageIsDrawnIntoTheComposedScreen)
+{
+    m_pages.Page("/colour", kColourPage);
+    Open("/colour");
+    EXPECT_TRUE(WaitForScreen(kViewRect.left + 10, kViewRect.top + 10, 0x3060C0));
+    EXPECT_TRUE(Near(ScreenAt(kViewRect.left + 60, kViewRect.top + 70), 0xE02020));
+    // Outside the view the parent's own painting shows.
+    EXPECT_FALSE(Near(ScreenAt(kViewRect.left - 5, kViewRect.top + 10), 0x3060C0));
+    EXPECT_EQ(web::LocationUrl(m_view), m_pages.Url("/colour"));
+    ASSERT_FALSE(m_before.empty());
+    EXPECT_EQ(m_before.back(), m_pages.Url("/colour"));
+    platform::SaveScreenPng(SnapshotPath("web_view_engine"));
+}
+
+TEST_F(WebViewEngineTest, ClickTypingAndWheelReachThePage)
+{
+    // The page goes to an address that carries what it saw.
+    m_pages.Page("/input",
+                 "<!DOCTYPE html><html><body style='margin:0;height:3000px'>"
+                 "<input id='t' style='position:absolute;left:10px;top:10px;width:200px;height:24px'>"
+                 "<button id='b' style='position:absolute;left:10px;top:60px;width:120px;height:40px' "
+                 "onclick=\"location.href='/seen?text='+encodeURIComponent(document.getElementById('t').value)"
+                 "+'&scroll='+(window.scrollY>0?1:0)\">go</button></body></html>");
+    m_pages.Page("/seen", "<html><body>seen</body></html>");
+    Open("/input");
+    const int ox = kViewRect.left, oy = kViewRect.top;
+    platform::input::Click(ox + 50, oy + 20);
+    PumpFor(800);
+    platform::input::Text("ab");
+    // A Hangul syllable typed as its two code page 949 bytes.
+    platform::input::Text("\xC7\xD1");
+    PumpFor(800);
+    platform::input::Click(ox + 40, oy + 80);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const std::string& u : m_before)
+            if (u.find("/seen?") != std::string::npos) return true;
+        return false;
+    })) << "the click on the page's button did not navigate";
+    std::string seen;
+    for (const std::string& u : m_before)
+        if (u.find("/seen?") != std::string::npos) seen = u;
+    EXPECT_NE(seen.find("text=ab%ED%95%9C"), std::string::npos) << seen;
+
+    // The wheel scrolls the page, which says so.
+    m_pages.Page("/long", "<!DOCTYPE html><html><body style='margin:0;height:3000px' "
+                          "onscroll=\"\"><script>window.onscroll=function(){location.href='/seen?scrolled'}</script>"
+                          "</body></html>");
+    Open("/long");
+    platform::input::Wheel(ox + 200, oy + 200, -120 * 3);
+    EXPECT_TRUE(PumpUntil([&] {
+        for (const std::string& u : m_before)
+            if (u.find("/seen?scrolled") != std::string::npos) return true;
+        return false;
+    })) << "the wheel did not scroll the page";
+}
+
+TEST_F(WebViewEngineTest, ExternalMethodsAndWindowCloseReachTheOwner)
+{
+    m_pages.Page("/ext", "<!DOCTYPE html><html><body onload=\"window.external.ShowChargeCashDlg();"
+                         "setTimeout(function(){window.close()},100)\">x</body></html>");
+    Open("/ext");
+    ASSERT_TRUE(PumpUntil([&] { return !m_external.empty() && m_quits > 0; }, 10000));
+    EXPECT_EQ(m_external.front(), "ShowChargeCashDlg");
+}
+
+TEST_F(WebViewEngineTest, TheEngineReachesNothingButTheLoopbackAddress)
+{
+    // Another host of this machine, which a page of 127.0.0.1 names in every way a page can.
+    CWebPages other("127.0.0.2");
+    ASSERT_TRUE(other.Start());
+    other.Page("/trap", "<html><body>trap</body></html>");
+    const std::string trap = other.Url("/trap");
+    m_pages.Page("/greedy",
+                 "<!DOCTYPE html><html><head><link rel='dns-prefetch' href='" + other.Url("/") +
+                     "'><link rel='preconnect' href='" + other.Url("/") + "'><link rel='prefetch' href='" + trap +
+                     "'><link rel='stylesheet' href='" + trap + "'></head><body>"
+                     "<img src='" + trap + "'><iframe src='" + trap + "'></iframe>"
+                     "<script>fetch('" + trap + "').catch(function(){});"
+                     "var x=new XMLHttpRequest();try{x.open('GET','" + trap + "');x.send()}catch(e){}"
+                     "navigator.sendBeacon && navigator.sendBeacon('" + trap + "');"
+                     "setTimeout(function(){location.href='" + trap + "'},300)</script></body></html>");
+    Open("/greedy");
+    PumpFor(1500);
+    EXPECT_EQ(other.RequestCount(), 0) << "the engine reached another host";
+    // The page's own navigation there was reported, and refused.
+    bool reported = false;
+    for (const std::string& u : m_before) reported |= u == trap;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(web::LocationUrl(m_view), m_pages.Url("/greedy"));
+    // Nor does the program hand it another address.
+    EXPECT_FALSE(web::Navigate(m_view, trap.c_str()));
+    PumpFor(500);
+    EXPECT_EQ(other.RequestCount(), 0);
+    other.Stop();
+}
+
+}  // namespace

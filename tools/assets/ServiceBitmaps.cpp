@@ -1,0 +1,223 @@
+// Kind "servicebmp": the backgrounds of the service's windows, as 24-bit .bmp files: the item shop
+// and its cash top-up (whose bodies are web pages, framed here), the event notice in its two modes
+// with the digits of its point counter, and the web notice shown on quitting.
+//
+//   image/GameItem/GameItemBack.bmp          servicebmp  recipe=shop
+//   image/GameItem/ChargeCashDlgBack.bmp     servicebmp  recipe=cash
+//   image/Event/Event20071002_Pop_bg.bmp     servicebmp  recipe=event_pop
+//   image/Event/Event20071002_End_bg.bmp     servicebmp  recipe=event_end
+//   image/Event/Event20071002_End_Num.bmp    servicebmp  recipe=event_digits   (ten 20 x 25 digits)
+//   image/Event/Event20071113_Bg.BMP         servicebmp  recipe=web_notice
+//   image/GameItem/Btn_MyItem.bmp            servicebmp  recipe=tab label=내_아이템 w=116 h=22
+//
+// A tab strip holds four frames from the top: normal, hover, pushed, and selected (the frame a
+// disabled tab button shows), which is the page's paper joined to the frame below it.
+//
+// Each leaves the places its window's buttons, pages and texts take free of drawing.
+#include <string>
+
+#include "tools/assets/Generator.h"
+#include "tools/assets/SkinParts.h"
+
+namespace assets {
+namespace {
+
+using namespace palette;
+
+constexpr Rgb kHeadline{150, 40, 30};
+constexpr Rgb kSoftInk{96, 70, 46};
+constexpr Rgb kRibbon{196, 62, 44};
+constexpr Rgb kRibbonDark{150, 40, 28};
+
+void Title(SkinCanvas& c, const std::string& text, int bandHeight)
+{
+    PaintStone(c, 18, bandHeight / 2.0, 7, true);
+    PaintStone(c, 33, bandHeight / 2.0, 7, false);
+    c.TextShadowed(text, RECT{46, 0, c.Width() - 60, bandHeight}, kInk, Rgb{250, 232, 196}, 14, true,
+                   DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+// The frame around a web page: a thin dark edge just outside the page's rectangle.
+void PageFrame(SkinCanvas& c, int l, int t, int r, int b)
+{
+    c.FillRect(l - 2, t - 2, r + 2, b + 2, kWellEdge);
+    c.FillRect(l - 1, t - 1, r + 1, b + 1, kFrame);
+    c.FillRect(l, t, r, b, kWell);
+}
+
+void Panel(SkinCanvas& c, int band)
+{
+    PanelSpec spec;
+    spec.radius = 12;
+    spec.bandHeight = band;
+    PaintPanel(c, spec);
+}
+
+// A ribbon across the panel with a headline on it.
+void Ribbon(SkinCanvas& c, int t, int b, const std::string& text, int pixels)
+{
+    for (int y = t; y < b; ++y) c.FillRect(14, y, c.Width() - 14, y + 1, Rgb::Mix(kRibbon, kRibbonDark, (y - t) / double(b - t)));
+    c.HLine(14, c.Width() - 14, t, kGold);
+    c.HLine(14, c.Width() - 14, b - 1, kGold);
+    c.TextShadowed(text, RECT{14, t, c.Width() - 14, b}, Rgb{255, 244, 214}, Rgb{90, 20, 10}, pixels, true,
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void Lines(SkinCanvas& c, int l, int t, int r, const std::initializer_list<const char*>& lines, int step = 22)
+{
+    for (const char* line : lines) {
+        c.Text(line, RECT{l, t, r, t + step}, kSoftInk, 13, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        t += step;
+    }
+}
+
+void Shop(SkinCanvas& c)
+{
+    Panel(c, 32);
+    Title(c, "아이템 샵", 32);
+    PageFrame(c, 11, 60, 476, 417);
+    c.Text("구매한 아이템은 내 아이템에서 바로 사용할 수 있습니다.", RECT{16, 421, 420, 451}, kSoftInk, 12, false,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void Cash(SkinCanvas& c)
+{
+    Panel(c, 22);
+    c.TextShadowed("캐시 충전", RECT{12, 0, 300, 22}, kInk, Rgb{250, 232, 196}, 13, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    PageFrame(c, 6, 22, 510, 592);
+}
+
+// The coin of the event: a gold disc with a stone on it.
+void Coin(SkinCanvas& c, double cx, double cy, double r)
+{
+    c.Disc(cx + 2, cy + 3, r, Rgb{0, 0, 0}, false, 0.25);
+    c.Disc(cx, cy, r, kGold, true);
+    c.Disc(cx, cy, r * 0.78, Rgb{244, 212, 128}, true);
+    PaintStone(c, cx, cy, r * 0.45, true);
+}
+
+void EventPop(SkinCanvas& c)
+{
+    Panel(c, 30);
+    Title(c, "이벤트 안내", 30);
+    Ribbon(c, 48, 100, "가을맞이 승리 포인트 이벤트", 20);
+    c.Text("10월 한 달 동안 이기면 이벤트 포인트가 쌓입니다!", RECT{20, 110, 380, 140}, kHeadline, 14, true,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Coin(c, 110, 180, 24);
+    Coin(c, 290, 180, 24);
+    c.Text("한 판 이길 때마다 1점", RECT{140, 160, 262, 200}, kInk, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // The view button sits at (127, 214), 146 x 34.
+    c.FillRound(20, 266, 380, 530, 8, kWell, Rgb{250, 244, 230});
+    c.StrokeRound(20, 266, 380, 530, 8, 1, kWellEdge);
+    c.Text("이벤트 선물", RECT{36, 274, 364, 300}, kHeadline, 14, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    Lines(c, 40, 304, 364,
+          {"1등 (최다 포인트 1명): 고급 바둑판 세트", "2등 (10명): 슈퍼 방장 아이템 30일", "3등 (100명): 플러스 포인트 아이템 7일",
+           "참가상: 포인트 50점 이상 모든 분께 점프 입장권", "", "기간: 10월 1일 ~ 10월 31일", "발표: 11월 7일 공지사항"});
+    c.HLine(14, c.Width() - 14, 540, kWellEdge);
+}
+
+void EventEnd(SkinCanvas& c)
+{
+    Panel(c, 30);
+    Title(c, "이벤트 진행 중", 30);
+    // The nickname at (131, 40)-(265, 54), the counter's digits at (229 + 21 i, 74), 20 x 25 each.
+    c.FillRound(124, 37, 272, 57, 6, kWell, kWell);
+    c.StrokeRound(124, 37, 272, 57, 6, 1, kWellEdge);
+    c.Text("님의 이벤트 포인트", RECT{40, 72, 222, 101}, kInk, 14, true, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    c.FillRound(224, 70, 340, 103, 5, Rgb{40, 30, 22}, Rgb{60, 44, 30});
+    c.StrokeRound(224, 70, 340, 103, 5, 1, kGold);
+    c.Text("점", RECT{344, 72, 380, 101}, kInk, 14, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    Ribbon(c, 112, 144, "아직 이벤트가 진행 중입니다!", 16);
+    // The event button sits at (282, 151).
+    c.Text("이벤트 내용을 확인해 보세요", RECT{20, 151, 276, 181}, kSoftInk, 13, false, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    Coin(c, 200, 240, 34);
+    c.Text("한 판만 더 이기면 선물이 가까워집니다.", RECT{20, 286, 380, 314}, kHeadline, 14, true,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    c.FillRound(20, 322, 380, 466, 8, kWell, Rgb{250, 244, 230});
+    c.StrokeRound(20, 322, 380, 466, 8, 1, kWellEdge);
+    Lines(c, 40, 330, 364,
+          {"1등: 고급 바둑판 세트", "2등: 슈퍼 방장 아이템 30일", "3등: 플러스 포인트 아이템 7일",
+           "참가상: 50점 이상 점프 입장권", "기간: 10월 31일까지"});
+}
+
+// Ten digits side by side, light on the counter's dark well.
+void EventDigits(SkinCanvas& c)
+{
+    for (int d = 0; d < 10; ++d) {
+        const int l = d * 20;
+        c.FillRect(l, 0, l + 20, 25, Rgb{40, 30, 22});
+        c.FillRound(l + 1, 1, l + 19, 24, 3, Rgb{70, 52, 36}, Rgb{50, 38, 26});
+        c.TextShadowed(std::string(1, static_cast<char>('0' + d)), RECT{l, 0, l + 20, 25}, Rgb{255, 226, 140},
+                       Rgb{10, 6, 2}, 20, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void WebNotice(SkinCanvas& c)
+{
+    Panel(c, 30);
+    Title(c, "새 소식", 30);
+    Ribbon(c, 46, 96, "새 게임이 찾아왔습니다", 20);
+    c.FillRound(20, 108, 380, 372, 8, kWell, Rgb{250, 244, 230});
+    c.StrokeRound(20, 108, 380, 372, 8, 1, kWellEdge);
+    for (int i = 0; i < 5; ++i) PaintStone(c, 140 + i * 30, 150, 11, i % 2 == 0);
+    c.Text("켈베인의 다른 게임도 즐겨 보세요!", RECT{30, 176, 370, 206}, kHeadline, 15, true,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Lines(c, 44, 214, 360,
+          {"오목을 즐기신 분께 드리는 특별 혜택", "새 게임 첫 접속 때 게임머니 두 배", "11월 한 달 동안 매일 출석 선물",
+           "", "바로 가기를 누르면 새 창에서 열립니다."});
+}
+
+void Tab(SkinCanvas& c, int w, int h, const std::string& label)
+{
+    for (int i = 0; i < 3; ++i) PaintButtonFace(c, 0, h * i, w, h + 6, ButtonLook::Primary, StateOfFrame(i), label);
+    // The selected tab: open at the bottom onto the page.
+    const int t = h * 3;
+    c.FillRect(0, t, w, t + h, Rgb{226, 188, 126});
+    c.FillRound(0, t, w, t + h + 8, 6, kWell, kWell);
+    c.StrokeRound(0, t, w, t + h + 8, 6, 1, kFrame);
+    c.TextShadowed(label, RECT{0, t + 1, w, t + h}, kInk, kWell, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+bool GenerateServiceBitmap(const AssetSpec& spec, const GenerateContext&, std::vector<uint8_t>& out, std::string& error)
+{
+    const std::string recipe = spec.Get("recipe");
+    if (recipe == "tab") {
+        long w = 0, h = 0;
+        if (!spec.GetInt("w", 116, 16, 300, w, error) || !spec.GetInt("h", 22, 8, 60, h, error)) return false;
+        const int fw = static_cast<int>(w), fh = static_cast<int>(h);
+        // Each frame is painted taller than it is and cut by the next one, so its bottom corners are
+        // square where the tab meets the page.
+        SkinCanvas c(fw, fh * 4 + 8, Rgb{226, 188, 126});
+        Tab(c, fw, fh, LabelFromManifest(spec.Get("label")));
+        SkinCanvas strip(fw, fh * 4, Rgb{226, 188, 126});
+        for (int y = 0; y < fh * 4; ++y)
+            for (int x = 0; x < fw; ++x) strip.Set(x, y, c.Get(x, y));
+        out = strip.Bmp();
+        return true;
+    }
+    struct Recipe {
+        const char* name;
+        int w, h;
+        void (*paint)(SkinCanvas&);
+    };
+    static const Recipe recipes[] = {
+        {"shop", 487, 458, Shop},           {"cash", 516, 598, Cash},
+        {"event_pop", 400, 575, EventPop},  {"event_end", 400, 528, EventEnd},
+        {"event_digits", 200, 25, EventDigits}, {"web_notice", 400, 472, WebNotice},
+    };
+    for (const Recipe& r : recipes) {
+        if (recipe != r.name) continue;
+        SkinCanvas c(r.w, r.h, kPaper);
+        r.paint(c);
+        out = c.Bmp();
+        return true;
+    }
+    error = "unknown recipe '" + recipe + "'";
+    return false;
+}
+
+}  // namespace
+
+LUMO_ASSET_KIND("servicebmp", GenerateServiceBitmap);
+
+}  // namespace assets
