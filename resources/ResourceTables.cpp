@@ -78,6 +78,19 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
     return t;
 }
 
+const std::vector<platform::MenuTemplate>& MenuTemplates()
+{
+    static const std::vector<platform::MenuTemplate> t = {
+        // The lobby's pop-ups: the room list's and the user panel's.
+        {235,
+         {
+             {"방리스트 메뉴", {{"참여자 정보", 1036}, {"참여하기", 1030}, {"방 만들기", 1031}}},
+             {"대기실 사용자 메뉴", {{"프로필 보기", 1034}, {"귓말하기", 32778}}},
+         }},
+    };
+    return t;
+}
+
 const std::vector<StringEntry>& StringTable()
 {
     static const std::vector<StringEntry> t = {

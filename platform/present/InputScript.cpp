@@ -1,6 +1,8 @@
 #include "platform/present/InputScript.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <cstdlib>
 #include <sstream>
 
@@ -23,6 +25,18 @@ bool ParseInt(const std::string& s, int& out)
     if (*end != '\0' || v < -100000 || v > 100000) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// Exactly as many integers as there are outputs, separated by blanks.
+bool ParseInts(const std::string& text, std::initializer_list<int*> outs)
+{
+    std::istringstream in(text);
+    for (int* out : outs) {
+        std::string word;
+        if (!(in >> word) || !ParseInt(word, *out)) return false;
+    }
+    std::string extra;
+    return !(in >> extra);
 }
 
 bool KeyCode(const std::string& name, int& vk)
@@ -52,7 +66,16 @@ std::string Describe(const InputStep& s)
 {
     switch (s.kind) {
     case InputStep::WaitCaption: return "wait-caption " + s.text;
+    case InputStep::WaitText: return "wait-text " + s.text;
     case InputStep::Click: return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::DoubleClick: return "dblclick " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::RightClick: return "rclick " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::Move: return "move " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::Drag:
+        return "drag " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.x2) + " " +
+               std::to_string(s.y2);
+    case InputStep::Wheel:
+        return "wheel " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.x2);
     case InputStep::Key: return "key " + std::to_string(s.x);
     case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
@@ -70,6 +93,45 @@ bool CaptionShown(const std::string& part)
     return false;
 }
 
+// The text of a window as WM_GETTEXT gives it (rich edits and edits keep theirs in their control).
+std::string WindowText(HWND h)
+{
+    const int n = static_cast<int>(SendMessage(h, WM_GETTEXTLENGTH, 0, 0));
+    if (n <= 0) return {};
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    const int got = static_cast<int>(SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(static_cast<size_t>(std::max(0, got)));
+    return text;
+}
+
+bool TextShownUnder(HWND h, const std::string& part)
+{
+    win::Window* w = win::Get(h);
+    if (!w || !(w->style & WS_VISIBLE)) return false;
+    if (WindowText(h).find(part) != std::string::npos) return true;
+    for (HWND c : std::vector<HWND>(w->children))
+        if (TextShownUnder(c, part)) return true;
+    return false;
+}
+
+bool TextShown(const std::string& part)
+{
+    for (HWND h : std::vector<HWND>(win::TopLevels()))
+        if (TextShownUnder(h, part)) return true;
+    return false;
+}
+
+// A drag goes through a few points on its way, as a hand moves.
+void Drag(const InputStep& s)
+{
+    input::MouseMove(s.x, s.y);
+    input::MouseDown(s.x, s.y);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i)
+        input::MouseMove(s.x + (s.x2 - s.x) * i / kSteps, s.y + (s.y2 - s.y) * i / kSteps);
+    input::MouseUp(s.x2, s.y2);
+}
+
 class ScriptedPresenter : public Presenter {
 public:
     explicit ScriptedPresenter(std::vector<InputStep> steps) : m_Steps(std::move(steps)) {}
@@ -83,7 +145,21 @@ public:
         case InputStep::WaitCaption:
             if (!CaptionShown(s.text)) return;
             break;
+        case InputStep::WaitText:
+            if (!TextShown(s.text)) return;
+            break;
         case InputStep::Click: input::Click(s.x, s.y); break;
+        case InputStep::DoubleClick:
+            input::Click(s.x, s.y);
+            input::Click(s.x, s.y);
+            break;
+        case InputStep::RightClick: input::Click(s.x, s.y, 1); break;
+        case InputStep::Move: input::MouseMove(s.x, s.y); break;
+        case InputStep::Drag: Drag(s); break;
+        case InputStep::Wheel:
+            input::MouseMove(s.x, s.y);
+            input::Wheel(s.x, s.y, s.x2);
+            break;
         case InputStep::Key: input::Key(static_cast<UINT>(s.x)); break;
         case InputStep::Text: input::Text(s.text); break;
         case InputStep::Sleep:
@@ -131,15 +207,19 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
         InputStep s{InputStep::Sleep, {}, 0, 0};
         bool ok = true;
-        if (verb == "wait-caption" && !rest.empty()) {
-            s.kind = InputStep::WaitCaption;
+        if ((verb == "wait-caption" || verb == "wait-text") && !rest.empty()) {
+            s.kind = verb == "wait-caption" ? InputStep::WaitCaption : InputStep::WaitText;
             s.text = Utf8ToCp949(rest);
-        } else if (verb == "click") {
-            s.kind = InputStep::Click;
-            std::istringstream xy(rest);
-            std::string xs, ys, extra;
-            xy >> xs >> ys >> extra;
-            ok = ParseInt(xs, s.x) && ParseInt(ys, s.y) && extra.empty();
+        } else if (verb == "click" || verb == "dblclick" || verb == "rclick" || verb == "move") {
+            s.kind = verb == "click" ? InputStep::Click : verb == "dblclick" ? InputStep::DoubleClick
+                   : verb == "rclick" ? InputStep::RightClick : InputStep::Move;
+            ok = ParseInts(rest, {&s.x, &s.y});
+        } else if (verb == "drag") {
+            s.kind = InputStep::Drag;
+            ok = ParseInts(rest, {&s.x, &s.y, &s.x2, &s.y2});
+        } else if (verb == "wheel") {
+            s.kind = InputStep::Wheel;
+            ok = ParseInts(rest, {&s.x, &s.y, &s.x2});
         } else if (verb == "key") {
             s.kind = InputStep::Key;
             ok = KeyCode(rest, s.x);
