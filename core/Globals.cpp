@@ -10,6 +10,7 @@
 #include "core/SockMan.h"
 #include "game/Game.h"
 #include "game/Player.h"
+#include "lobby/WhisperDlg.h"
 #include "media/Sound.h"
 #include "media/SoundDevice.h"
 #include "media/Sprite.h"
@@ -114,7 +115,8 @@ int64_t g_ServerTimeOffset = 0;
 CPlayer g_Players[kPlayerSlots];
 // 14. (g_Field,) then the game.
 CGame g_Game;
-// (15: g_WhisperDlg.)
+// 15.
+CWhisperDlg g_WhisperDlg;
 // 17.
 std::string g_LastReportTarget;
 DWORD g_ReportLockUntil = GetTickCount();
