@@ -14,6 +14,8 @@
 //   text TEXT           type TEXT
 //   sleep MS            let MS milliseconds of real time pass
 //   snapshot PATH       write a PNG of the screen as it is now
+//   crash KIND          make the program fail there, for the tests of the crash report: segv, fpe,
+//                       ill, abort, stack (a stack overflow) or cpp (an exception nothing catches)
 //
 // Each step runs when the message loop has nothing else to do, so what it sees is painted.
 #pragma once
@@ -27,7 +29,7 @@
 namespace platform {
 
 struct InputStep {
-    enum Kind { WaitCaption, WaitText, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep, Snapshot } kind;
+    enum Kind { WaitCaption, WaitText, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep, Snapshot, Crash } kind;
     std::string text;    // caption or text (code page 949), typed text (code page 949) or path
     int x = 0, y = 0;    // the point; key code; sleep time
     int x2 = 0, y2 = 0;  // where a drag ends; a wheel's delta in x2
