@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int kFramesPerState = 3;
-constexpr UINT kTimerMs = 50;
-constexpr int kRepeatTicks = 4;
 constexpr int kRowLeft = 13;
 constexpr int kRowTop = 36;
 constexpr int kRowWidth = 506;
@@ -26,8 +24,6 @@ constexpr int kUpY = 36;
 constexpr int kDownY = 281;
 constexpr int kTrackWidth = 21;
 constexpr COLORREF kText = RGB(72, 72, 72);
-// The area in which the buttons keep their hover look while the list has the focus.
-constexpr RECT kHoverArea{0, 0, 529, 254};
 
 const char* const kLevelNames[] = {"자유", "초보", "중수", "고수"};
 
@@ -58,10 +54,13 @@ bool CLobbyListWnd::SortRoomsBy::operator()(const RoomEntry& a, const RoomEntry&
 }
 
 CLobbyListWnd::CLobbyListWnd()
-    : m_Scroll(kVisibleRows, CRect()),
+    : CSpriteListWnd(kVisibleRows, IDC_UP, IDC_DOWN, IDC_THUMB),
       m_All{&m_Up, &m_Down, &m_Thumb, &m_SortNumber, &m_SortLevel, &m_SortPlaying, &m_SortTitle, &m_SortOwner,
             &m_SortPlayers, &m_TabAll, &m_TabWaiting}
 {
+    m_TimerButtons.assign(std::begin(m_All), std::end(m_All));
+    // The area in which the buttons keep their hover look while the list has the focus.
+    m_HoverArea = RECT{0, 0, 529, 254};
 }
 
 CLobbyListWnd::~CLobbyListWnd()
@@ -72,20 +71,12 @@ CLobbyListWnd::~CLobbyListWnd()
 
 BOOL CLobbyListWnd::Create(CWnd* parent, const RECT& rect, UINT id, int flag)
 {
-    if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id)) return FALSE;
-    ShowWindow(SW_SHOW);
-    m_NoButtons = flag ? 1 : 0;
-    m_Page.Create(rect.right - rect.left, rect.bottom - rect.top, 16);
+    if (!CreateList(parent, rect, id, flag, WS_CHILD | WS_VISIBLE)) return FALSE;
     if (g_pLobyDlg) {
         if (!g_pLobyDlg->m_Menu.GetSafeHmenu()) g_pLobyDlg->m_Menu.LoadMenu(235);
         m_Menu.Detach();
         m_Menu.Attach(g_pLobyDlg->m_Menu.GetSafeHmenu());
     }
-    if (!m_Font.GetSafeHandle()) m_Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 32, "굴림");
-    m_Arrow = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(133));
-    m_Hand = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(134));
-    if (m_TimerId) KillTimer(m_TimerId);
-    m_TimerId = SetTimer(id, kTimerMs);
     return TRUE;
 }
 
@@ -99,10 +90,9 @@ void CLobbyListWnd::SetSprites(xSprite* background, xSprite* buttons, xSprite* i
     m_HoverRow = -1;
     m_SelectedRoom = -1;
     if (!m_NoButtons) {
-        m_Up.Init(this, &m_Page, kScrollX, kUpY, buttons, 0, IDC_UP, kFramesPerState, 0);
-        m_Down.Init(this, &m_Page, kScrollX, kDownY, buttons, 1, IDC_DOWN, kFramesPerState, 0);
+        InitScrollButtons(buttons, kScrollX, kUpY, kDownY, 0);
         const int thumbTop = kUpY + m_Up.m_Height + 1;
-        m_Thumb.Init(this, &m_Page, kScrollX, thumbTop, buttons, 2, IDC_THUMB, kFramesPerState, 0);
+        m_Thumb.m_Y = thumbTop;
         m_SortNumber.Init(this, &m_Page, 0, 0, buttons, 3, IDC_SORT_NUMBER, kFramesPerState, 0);
         m_SortLevel.Init(this, &m_Page, 42, 0, buttons, 4, IDC_SORT_LEVEL, kFramesPerState, 0);
         m_SortPlaying.Init(this, &m_Page, 80, 0, buttons, 5, IDC_SORT_PLAYING, kFramesPerState, 0);
@@ -119,11 +109,6 @@ void CLobbyListWnd::SetSprites(xSprite* background, xSprite* buttons, xSprite* i
     ShowScrollButtons(false);
     UpdateThumb();
     Clear();
-}
-
-void CLobbyListWnd::ShowScrollButtons(bool show)
-{
-    for (CGraphButton* b : {&m_Up, &m_Down, &m_Thumb}) b->Show(show ? 1 : 0);
 }
 
 bool CLobbyListWnd::AddRoom(const RoomEntry& room)
@@ -210,16 +195,6 @@ void CLobbyListWnd::RebuildRows()
     UpdateThumb();
 }
 
-void CLobbyListWnd::UpdateThumb() { m_Thumb.m_Y = m_Scroll.ThumbY(m_RowCount, m_Thumb.m_Height); }
-
-void CLobbyListWnd::OnScroll(int id)
-{
-    if (id == IDC_UP) m_Scroll.StepUp();
-    else m_Scroll.StepDown(m_RowCount);
-    m_HoverRow = -1;
-    UpdateThumb();
-}
-
 void CLobbyListWnd::Sort(int id)
 {
     struct Column {
@@ -253,18 +228,11 @@ const RoomEntry* CLobbyListWnd::RoomInRow(int row) const
     return row < 0 ? nullptr : Row(m_Scroll.m_Top + row);
 }
 
-void CLobbyListWnd::SetNormalCursor() { ::SetCursor(m_Arrow); }
-
 LRESULT CLobbyListWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (id == IDC_UP || id == IDC_DOWN) {
-            OnScroll(id);
-            return 0;
-        }
-        if (id == IDC_THUMB) return 0;
         if (id == IDC_TAB_ALL || id == IDC_TAB_WAITING) {
             SetFilter(id == IDC_TAB_WAITING ? FILTER_WAITING : FILTER_ALL);
             return 0;
@@ -275,15 +243,9 @@ LRESULT CLobbyListWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
-    case WM_SETCURSOR: return 1;
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK: return 0;
     default: break;
     }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CSpriteListWnd::WindowProc(message, wParam, lParam);
 }
 
 BOOL CLobbyListWnd::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -293,27 +255,24 @@ BOOL CLobbyListWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (CWnd* lobby = GetParent()) lobby->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
         return TRUE;
     }
-    return CWnd::OnCommand(wParam, lParam);
+    return CSpriteListWnd::OnCommand(wParam, lParam);
 }
 
 void CLobbyListWnd::OnDestroy()
 {
-    if (m_TimerId) KillTimer(m_TimerId);
-    m_TimerId = 0;
     m_Menu.Detach();
     Clear();
-    CWnd::OnDestroy();
+    CSpriteListWnd::OnDestroy();
 }
 
 void CLobbyListWnd::OnLButtonDown(UINT, CPoint point)
 {
     SetFocus();
     SetCapture();
-    ::SetCursor(m_Hand);
+    SetHandCursor();
     for (CGraphButton* b : m_All)
         if (b != &m_Thumb && b->OnLButtonDown(point.x, point.y)) return;
-    if (m_Thumb.OnLButtonDown(point.x, point.y)) {
-        m_DragOffset = CPoint(point.x - m_Thumb.m_X, point.y - m_Thumb.m_Y);
+    if (PressThumb(point)) {
         UpdateThumb();
         return;
     }
@@ -323,11 +282,7 @@ void CLobbyListWnd::OnLButtonDown(UINT, CPoint point)
         const RoomEntry* r = RoomInRow(row);
         m_SelectedRoom = r && r->roomNo > 0 && r->roomNo != m_SelectedRoom ? r->roomNo : -1;
     }
-    if (m_Scroll.m_Track.PtInRect(point)) {
-        if (point.y < m_Thumb.m_Y) m_Scroll.PageUp(m_RowCount);
-        else if (point.y > m_Thumb.m_Y + m_Thumb.m_Height) m_Scroll.PageDown(m_RowCount);
-        m_HoverRow = -1;
-    }
+    PageOnTrack(point);
     UpdateThumb();
 }
 
@@ -346,8 +301,7 @@ void CLobbyListWnd::OnLButtonUp(UINT, CPoint point)
 
 void CLobbyListWnd::OnLButtonDblClk(UINT, CPoint point)
 {
-    for (CGraphButton* b : {&m_Up, &m_Down, &m_Thumb})
-        if (b->m_Visible && b->Contains(point.x, point.y)) return;
+    if (OnScrollButton(point)) return;
     const RoomEntry* r = RoomInRow(RowAt(point));
     if (!r || r->roomNo < 0) return;
     m_SelectedRoom = r->roomNo;
@@ -375,48 +329,12 @@ void CLobbyListWnd::OnRButtonDown(UINT, CPoint point)
 
 void CLobbyListWnd::OnMouseMove(UINT, CPoint point)
 {
-    if (m_Thumb.m_Pressed) {
-        if (m_RowCount > kVisibleRows)
-            m_Thumb.m_Y = m_Scroll.DragTo(point.y - m_DragOffset.y, m_RowCount, m_Thumb.m_Height);
-        return;
-    }
+    if (DragThumb(point)) return;
     bool onButton = false;
     for (CGraphButton* b : m_All) onButton = b->OnMouseMove(point.x, point.y) || onButton;
     if (onButton) return;
     m_HoverRow = RowAt(point);
     SetNormalCursor();
-}
-
-BOOL CLobbyListWnd::OnMouseWheel(UINT, short delta, CPoint)
-{
-    // Away from the user scrolls up, towards the user down, whatever the size of the turn.
-    if (delta == 0) return TRUE;
-    const int id = delta > 0 ? IDC_UP : IDC_DOWN;
-    for (int i = 0; i < (m_NoButtons ? 4 : 1); ++i) PostMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
-    return TRUE;
-}
-
-void CLobbyListWnd::OnTimer(UINT_PTR id)
-{
-    if (id != m_TimerId) {
-        CWnd::OnTimer(id);
-        return;
-    }
-    CGraphButton* held = m_Up.m_Pressed ? &m_Up : m_Down.m_Pressed ? &m_Down : nullptr;
-    if (held) {
-        if (++m_RepeatCount >= kRepeatTicks) {
-            m_RepeatCount = 0;
-            SendMessage(WM_COMMAND, static_cast<WPARAM>(held->m_Id), 0);
-        }
-    } else {
-        m_RepeatCount = 0;
-    }
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    if (::GetFocus() != m_hWnd || !::PtInRect(&kHoverArea, cursor))
-        for (CGraphButton* b : m_All) b->m_Hover = 0;
-    Invalidate(FALSE);
 }
 
 void CLobbyListWnd::DrawRow(CDC& dc, int row, const RoomEntry& room)
@@ -442,39 +360,20 @@ void CLobbyListWnd::DrawRow(CDC& dc, int row, const RoomEntry& room)
     text(players, 388, 66, DT_CENTER | DT_SINGLELINE);
 }
 
-void CLobbyListWnd::DrawList()
+void CLobbyListWnd::Draw(CDC& dc)
 {
-    CDC mem;
-    mem.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = m_Page.m_Dib ? mem.SelectObject(reinterpret_cast<HGDIOBJ>(m_Page.m_Dib)) : nullptr;
-    if (m_Page.m_Bits) {
-        mem.SetBkMode(TRANSPARENT);
-        m_Page.DrawSpriteCut(0, 0, m_Background, 0, 0, 31, 0);
-        CFont* oldFont = m_Font.GetSafeHandle() ? mem.SelectObject(&m_Font) : nullptr;
-        for (int i = 0; i < kVisibleRows; ++i)
-            if (const RoomEntry* room = Row(m_Scroll.m_Top + i)) DrawRow(mem, i, *room);
-        if (oldFont) mem.SelectObject(oldFont);
-        for (CGraphButton* b : {&m_Up, &m_Down, &m_Thumb, &m_SortNumber, &m_SortLevel, &m_SortPlaying, &m_SortTitle,
-                                &m_SortOwner, &m_SortPlayers})
-            b->Draw(&mem, 0, 31);
-        if (!m_NoButtons) {
-            // The tab of the shown rooms looks pressed, the other plain, whatever their own state.
-            const bool waiting = m_Filter == FILTER_WAITING;
-            m_Page.DrawSpriteCut(m_TabWaiting.m_X, m_TabWaiting.m_Y, m_Tabs, waiting ? 2 : 0, 0, 31, 0);
-            m_Page.DrawSpriteCut(m_TabAll.m_X, m_TabAll.m_Y, m_Tabs, kFramesPerState + (waiting ? 0 : 2), 0, 31, 0);
-        }
+    m_Page.DrawSpriteCut(0, 0, m_Background, 0, 0, 31, 0);
+    CFont* oldFont = m_Font.GetSafeHandle() ? dc.SelectObject(&m_Font) : nullptr;
+    for (int i = 0; i < kVisibleRows; ++i)
+        if (const RoomEntry* room = Row(m_Scroll.m_Top + i)) DrawRow(dc, i, *room);
+    if (oldFont) dc.SelectObject(oldFont);
+    for (CGraphButton* b : {&m_Up, &m_Down, &m_Thumb, &m_SortNumber, &m_SortLevel, &m_SortPlaying, &m_SortTitle,
+                            &m_SortOwner, &m_SortPlayers})
+        b->Draw(&dc, 0, 31);
+    if (!m_NoButtons) {
+        // The tab of the shown rooms looks pressed, the other plain, whatever their own state.
+        const bool waiting = m_Filter == FILTER_WAITING;
+        m_Page.DrawSpriteCut(m_TabWaiting.m_X, m_TabWaiting.m_Y, m_Tabs, waiting ? 2 : 0, 0, 31, 0);
+        m_Page.DrawSpriteCut(m_TabAll.m_X, m_TabAll.m_Y, m_Tabs, kFramesPerState + (waiting ? 0 : 2), 0, 31, 0);
     }
-    if (old) mem.SelectObject(old);
-}
-
-void CLobbyListWnd::OnPaint()
-{
-    CPaintDC dc(this);
-    DrawList();
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    if (!m_Page.m_Dib) return;
-    HGDIOBJ old = mem.SelectObject(reinterpret_cast<HGDIOBJ>(m_Page.m_Dib));
-    dc.BitBlt(0, 0, m_Page.m_Width, m_Page.m_Height, &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
 }

@@ -7,15 +7,12 @@
 
 #include <deque>
 
-#include "controls/GraphButton.h"
 #include "core/PacketRecords.h"
-#include "lobby/ListScroll.h"
-#include "media/Page.h"
-#include "platform/Platform.h"
+#include "lobby/SpriteListWnd.h"
 
 class xSprite;
 
-class CLobbyListWnd : public CWnd {
+class CLobbyListWnd : public CSpriteListWnd {
 public:
     // The display table's slots: rooms beyond them are kept and found, but not shown.
     static constexpr int kCapacity = 140;
@@ -51,8 +48,8 @@ public:
     CLobbyListWnd();
     ~CLobbyListWnd() override;
 
-    // The visible child (no caption) with its page and its 50 ms timer (id = the control id); `flag`
-    // 1 makes a list without buttons (clamped to 0 or 1).
+    // The visible child (no caption) with its page and its 50 ms timer (id = the control id), and the
+    // lobby's menu attached; `flag` 1 makes a list without buttons.
     BOOL Create(CWnd* parent, const RECT& rect, UINT id, int flag);
     // The skins (owned by the lobby): background with its hover and selection bars, the buttons, the
     // room icons, the filter tabs. Lays the buttons out and empties the list.
@@ -72,9 +69,7 @@ public:
     // The display table: the room of a slot (null for an empty slot), and how many slots are used.
     const RoomEntry* Row(int index) const;
     int RowCount() const { return m_RowCount; }
-    int TopRow() const { return m_Scroll.m_Top; }
-    // The list drawn onto its page, as the paint draws it before it copies the page.
-    void DrawList();
+    void DrawList() { DrawPage(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -83,51 +78,36 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
-    void OnPaint() override;
-    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-    void OnTimer(UINT_PTR id) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
 
-    xPage m_Page;
     xSprite* m_Background = nullptr;
     xSprite* m_Buttons = nullptr;
     xSprite* m_Icons = nullptr;
     xSprite* m_Tabs = nullptr;
-    CGraphButton m_Up, m_Down, m_Thumb;
     CGraphButton m_SortNumber, m_SortLevel, m_SortPlaying, m_SortTitle, m_SortOwner, m_SortPlayers;
     CGraphButton m_TabAll, m_TabWaiting;
     int m_Filter = FILTER_ALL;
     // One flag per sort command; the first press of a column sorts it descending.
     BYTE m_Ascending[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    UINT_PTR m_TimerId = 0;
-    int m_NoButtons = 0;
-    int m_RepeatCount = 0;
     CRect m_RowRects[kVisibleRows];
-    CListScroll m_Scroll;
     CMenu m_Menu;
-    int m_HoverRow = -1;
     int32_t m_SelectedRoom = -1;
-    CPoint m_DragOffset;
     const RoomEntry* m_Rows[kCapacity] = {};
     std::deque<RoomEntry> m_Rooms;
 
+protected:
+    int ScrollRowCount() const override { return m_RowCount; }
+    void Draw(CDC& dc) override;
+
 private:
     void RebuildRows();
-    void UpdateThumb();
-    void ShowScrollButtons(bool show);
-    void OnScroll(int id);
     void Sort(int id);
     // The visible row under a point, -1 for none.
     int RowAt(CPoint point) const;
     const RoomEntry* RoomInRow(int row) const;
-    void SetNormalCursor();
     void DrawRow(CDC& dc, int row, const RoomEntry& room);
 
     // The buttons that take the mouse, the scroll buttons first.
     CGraphButton* m_All[11];
     int m_RowCount = 0;
-    CFont m_Font;
-    HCURSOR m_Arrow = nullptr;
-    HCURSOR m_Hand = nullptr;
 };

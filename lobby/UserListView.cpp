@@ -19,15 +19,12 @@
 namespace {
 
 constexpr int kFramesPerState = 3;
-constexpr UINT kTimerMs = 50;
-constexpr int kRepeatTicks = 4;
 constexpr int kRowLeft = 9;
 constexpr int kRowTop = 35;
 constexpr int kRowWidth = 237;
 constexpr int kRowHeight = 27;
 constexpr int kScrollX = 201;
 constexpr RECT kTrack{201, 26, 222, 250};
-constexpr RECT kHoverArea{0, 0, 317, 380};
 constexpr COLORREF kText = RGB(72, 72, 72);
 constexpr DWORD kRollOverDelay = 500;
 constexpr DWORD kHalfTransparent = 4;
@@ -70,9 +67,12 @@ bool CUserListView::SortUsersBy::operator()(const UserEntry& a, const UserEntry&
 }
 
 CUserListView::CUserListView()
-    : m_Scroll(kVisibleRows, kTrack),
+    : CSpriteListWnd(kVisibleRows, IDC_UP, IDC_DOWN, IDC_THUMB),
       m_ListButtons{&m_Up, &m_Down, &m_Thumb, &m_SortNickname, &m_SortPoints, &m_SortPlace}
 {
+    m_Scroll.m_Track = kTrack;
+    m_TimerButtons.assign(std::begin(m_ListButtons), std::end(m_ListButtons));
+    m_HoverArea = RECT{0, 0, 317, 380};
 }
 
 CUserListView::~CUserListView()
@@ -82,16 +82,8 @@ CUserListView::~CUserListView()
 
 BOOL CUserListView::Create(CWnd* parent, const RECT& rect, UINT id, int flag)
 {
-    if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent, id)) return FALSE;
-    ShowWindow(SW_SHOW);
-    m_NoButtons = flag ? 1 : 0;
-    m_Page.Create(rect.right - rect.left, rect.bottom - rect.top, 16);
+    if (!CreateList(parent, rect, id, flag, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) return FALSE;
     m_Menu.LoadMenu(235);
-    if (!m_Font.GetSafeHandle()) m_Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 32, "굴림");
-    m_Arrow = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(133));
-    m_Hand = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(134));
-    if (m_TimerId) KillTimer(m_TimerId);
-    m_TimerId = SetTimer(id, kTimerMs);
     SetLobbyUsers(this);
     return TRUE;
 }
@@ -109,9 +101,7 @@ void CUserListView::SetSprites(xSprite* background, xSprite* buttons, xSprite* d
     m_SelectedIndex = -1;
     m_SelectedId.clear();
     if (!m_NoButtons) {
-        m_Up.Init(this, &m_Page, kScrollX, 7, buttons, 0, IDC_UP, kFramesPerState, 0);
-        m_Down.Init(this, &m_Page, kScrollX, 252, buttons, 1, IDC_DOWN, kFramesPerState, 0);
-        m_Thumb.Init(this, &m_Page, kScrollX, 27, buttons, 2, IDC_THUMB, kFramesPerState, 0);
+        InitScrollButtons(buttons, kScrollX, 7, 252, 27);
         m_SortNickname.Init(this, &m_Page, 9, 5, buttons, 3, IDC_SORT_NICKNAME, kFramesPerState, 0);
         m_SortPoints.Init(this, &m_Page, 113, 5, buttons, 4, IDC_SORT_POINTS, kFramesPerState, 0);
         m_SortPlace.Init(this, &m_Page, 153, 5, buttons, 5, IDC_SORT_PLACE, kFramesPerState, 0);
@@ -128,11 +118,6 @@ void CUserListView::SetSprites(xSprite* background, xSprite* buttons, xSprite* d
     ShowScrollButtons(false);
     UpdateThumb();
     Clear();
-}
-
-void CUserListView::ShowScrollButtons(bool show)
-{
-    for (CGraphButton* b : {&m_Up, &m_Down, &m_Thumb}) b->Show(show ? 1 : 0);
 }
 
 bool CUserListView::AddUser(const UserEntry& user)
@@ -268,8 +253,6 @@ void CUserListView::RebuildRows()
     UpdateThumb();
 }
 
-void CUserListView::UpdateThumb() { m_Thumb.m_Y = m_Scroll.ThumbY(m_RowCount, m_Thumb.m_Height); }
-
 void CUserListView::Sort(int id)
 {
     SortKey key;
@@ -354,15 +337,6 @@ LRESULT CUserListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_JOIN: OnJoin(); return 0;
-        case IDC_UP:
-        case IDC_DOWN:
-            if (m_Mode == MODE_ROOM) return 0;
-            if (LOWORD(wParam) == IDC_UP) m_Scroll.StepUp();
-            else m_Scroll.StepDown(m_RowCount);
-            m_HoverRow = -1;
-            UpdateThumb();
-            return 0;
-        case IDC_THUMB: return 0;
         case IDC_SORT_NICKNAME:
         case IDC_SORT_SEX:
         case IDC_SORT_PLACE:
@@ -372,25 +346,17 @@ LRESULT CUserListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         default: break;
         }
         break;
-    case WM_SETCURSOR: return 1;
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK: return 0;
     default: break;
     }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CSpriteListWnd::WindowProc(message, wParam, lParam);
 }
 
 void CUserListView::OnDestroy()
 {
-    if (m_TimerId) KillTimer(m_TimerId);
-    m_TimerId = 0;
     m_Menu.DestroyMenu();
     Clear();
     UnsetLobbyUsers(this);
-    CWnd::OnDestroy();
+    CSpriteListWnd::OnDestroy();
 }
 
 void CUserListView::MouseDownInDetail(CPoint point)
@@ -400,7 +366,7 @@ void CUserListView::MouseDownInDetail(CPoint point)
     if (const UserInfo* p = slot >= 0 ? PlayerInSlot(slot) : nullptr) {
         m_SelectedIndex = slot;
         m_SelectedId = lobbytext::Field(p->userId);
-        ::SetCursor(m_Hand);
+        SetHandCursor();
     } else {
         m_SelectedIndex = -1;
         m_SelectedId.clear();
@@ -428,10 +394,7 @@ void CUserListView::OnLButtonDown(UINT, CPoint point)
     }
     for (CGraphButton* b : m_ListButtons)
         if (b != &m_Thumb && b->OnLButtonDown(point.x, point.y)) return;
-    if (m_Thumb.OnLButtonDown(point.x, point.y)) {
-        m_DragOffset = CPoint(point.x - m_Thumb.m_X, point.y - m_Thumb.m_Y);
-        return;
-    }
+    if (PressThumb(point)) return;
     m_DragOffset = CPoint(0, 0);
     if (const int row = RowAt(point); row >= 0) {
         const UserEntry* u = UserInRow(row);
@@ -443,11 +406,7 @@ void CUserListView::OnLButtonDown(UINT, CPoint point)
             m_SelectedId.clear();
         }
     }
-    if (m_Scroll.m_Track.PtInRect(point) && m_Thumb.m_Visible) {
-        if (point.y < m_Thumb.m_Y) m_Scroll.PageUp(m_RowCount);
-        else if (point.y > m_Thumb.m_Y + m_Thumb.m_Height) m_Scroll.PageDown(m_RowCount);
-        m_HoverRow = -1;
-    }
+    PageOnTrack(point);
     UpdateThumb();
 }
 
@@ -460,14 +419,12 @@ void CUserListView::OnLButtonUp(UINT, CPoint point)
     }
     for (CGraphButton* b : m_ListButtons)
         if (b->OnLButtonUp(point.x, point.y)) return;
-    ::SetCursor(m_Arrow);
+    SetNormalCursor();
 }
 
 void CUserListView::OnLButtonDblClk(UINT, CPoint point)
 {
-    if (m_Mode == MODE_ROOM) return;
-    for (CGraphButton* b : {&m_Up, &m_Down, &m_Thumb})
-        if (b->m_Visible && b->Contains(point.x, point.y)) return;
+    if (m_Mode == MODE_ROOM || OnScrollButton(point)) return;
     const int row = RowAt(point);
     const UserEntry* u = UserInRow(row);
     if (!u || u->serial < 0) return;
@@ -502,54 +459,17 @@ void CUserListView::OnMouseMove(UINT, CPoint point)
         m_JoinButton.OnMouseMove(point.x, point.y);
         m_HoverRow = SlotAt(point);
         const UserInfo* p = m_HoverRow >= 0 ? PlayerInSlot(m_HoverRow) : nullptr;
-        ::SetCursor(p && p->serial >= 1 ? m_Hand : m_Arrow);
+        if (p && p->serial >= 1) SetHandCursor();
+        else SetNormalCursor();
         return;
     }
-    if (m_Thumb.m_Pressed) {
-        if (m_RowCount > kVisibleRows)
-            m_Thumb.m_Y = m_Scroll.DragTo(point.y - m_DragOffset.y, m_RowCount, m_Thumb.m_Height);
-        return;
-    }
+    if (DragThumb(point)) return;
     bool onButton = false;
     for (CGraphButton* b : m_ListButtons) onButton = b->OnMouseMove(point.x, point.y) || onButton;
     if (m_Thumb.m_Visible && m_Thumb.Contains(point.x, point.y)) m_HoverRow = -1;
     if (onButton) return;
     m_HoverRow = RowAt(point);
-    ::SetCursor(m_Arrow);
-}
-
-BOOL CUserListView::OnMouseWheel(UINT, short delta, CPoint)
-{
-    if (m_Mode == MODE_ROOM || delta == 0) return TRUE;
-    // Away from the user scrolls up, towards the user down, whatever the size of the turn.
-    const int id = delta > 0 ? IDC_UP : IDC_DOWN;
-    for (int i = 0; i < (m_NoButtons ? 4 : 1); ++i) PostMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
-    return TRUE;
-}
-
-void CUserListView::OnTimer(UINT_PTR id)
-{
-    if (id != m_TimerId) {
-        CWnd::OnTimer(id);
-        return;
-    }
-    if (m_Mode != MODE_ROOM) {
-        CGraphButton* held = m_Up.m_Pressed ? &m_Up : m_Down.m_Pressed ? &m_Down : nullptr;
-        if (held) {
-            if (++m_RepeatCount >= kRepeatTicks) {
-                m_RepeatCount = 0;
-                SendMessage(WM_COMMAND, static_cast<WPARAM>(held->m_Id), 0);
-            }
-        } else {
-            m_RepeatCount = 0;
-        }
-        POINT cursor{};
-        ::GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
-        if (::GetFocus() != m_hWnd || !::PtInRect(&kHoverArea, cursor))
-            for (CGraphButton* b : m_ListButtons) b->m_Hover = 0;
-    }
-    Invalidate(FALSE);
+    SetNormalCursor();
 }
 
 void CUserListView::DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user)
@@ -655,27 +575,8 @@ void CUserListView::DrawRoomDetail(CDC& dc)
     if (room.players < room.maxPlayers) m_JoinButton.Draw(&dc, 0, 31);
 }
 
-void CUserListView::DrawPanel()
+void CUserListView::Draw(CDC& dc)
 {
-    CDC mem;
-    mem.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = m_Page.m_Dib ? mem.SelectObject(reinterpret_cast<HGDIOBJ>(m_Page.m_Dib)) : nullptr;
-    if (m_Page.m_Bits) {
-        mem.SetBkMode(TRANSPARENT);
-        if (m_Mode == MODE_ROOM) DrawRoomDetail(mem);
-        else DrawRows(mem);
-    }
-    if (old) mem.SelectObject(old);
-}
-
-void CUserListView::OnPaint()
-{
-    CPaintDC dc(this);
-    DrawPanel();
-    if (!m_Page.m_Dib) return;
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    HGDIOBJ old = mem.SelectObject(reinterpret_cast<HGDIOBJ>(m_Page.m_Dib));
-    dc.BitBlt(0, 0, m_Page.m_Width, m_Page.m_Height, &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
+    if (m_Mode == MODE_ROOM) DrawRoomDetail(dc);
+    else DrawRows(dc);
 }

@@ -8,17 +8,14 @@
 #include <deque>
 #include <string>
 
-#include "controls/GraphButton.h"
 #include "core/PacketRecords.h"
-#include "lobby/ListScroll.h"
 #include "lobby/LobbyUsers.h"
-#include "media/Page.h"
-#include "platform/Platform.h"
+#include "lobby/SpriteListWnd.h"
 #include "service/AvatarResource.h"
 
 class xSprite;
 
-class CUserListView : public CWnd, public ILobbyUsers {
+class CUserListView : public CSpriteListWnd, public ILobbyUsers {
 public:
     // The display table's slots: users beyond them are kept and found, but not shown.
     static constexpr int kCapacity = 200;
@@ -79,9 +76,7 @@ public:
     int GetUserCount() const { return static_cast<int>(m_Users.size()); }
     const UserEntry* Row(int index) const;
     int RowCount() const { return m_RowCount; }
-    int TopRow() const { return m_Scroll.m_Top; }
-    // The panel drawn onto its page, as the paint draws it before it copies the page.
-    void DrawPanel();
+    void DrawPanel() { DrawPage(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
@@ -89,33 +84,21 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
-    void OnPaint() override;
-    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-    void OnTimer(UINT_PTR id) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
 
-    xPage m_Page;
     xSprite* m_Background = nullptr;
     xSprite* m_Buttons = nullptr;
     xSprite* m_DetailIcons = nullptr;
     xSprite* m_DetailBackground = nullptr;
     xSprite* m_JoinSprite = nullptr;
-    CGraphButton m_Up, m_Down, m_Thumb;
     CGraphButton m_SortNickname, m_SortPoints, m_SortPlace;
     // One flag for every sort command: the direction alternates whatever the column.
     BYTE m_Ascending = 1;
     int m_Mode = MODE_ALL;
     int m_WaitingCount = 0;
-    UINT_PTR m_TimerId = 0;
-    int m_NoButtons = 0;
-    int m_RepeatCount = 0;
     CRect m_RowRects[kVisibleRows];
-    CListScroll m_Scroll;
     CMenu m_Menu;
-    int m_HoverRow = -1;
     int m_SelectedIndex = -1;
-    CPoint m_DragOffset;
     std::string m_SelectedId;
     RoomDetail m_RoomDetail{};
     CRect m_PlayerSlots[2];
@@ -124,10 +107,13 @@ public:
     const UserEntry* m_Rows[kCapacity] = {};
     std::deque<UserEntry> m_Users;
 
+protected:
+    int ScrollRowCount() const override { return m_RowCount; }
+    bool Scrolls() const override { return m_Mode != MODE_ROOM; }
+    void Draw(CDC& dc) override;
+
 private:
     void RebuildRows();
-    void UpdateThumb();
-    void ShowScrollButtons(bool show);
     void Sort(int id);
     void OnJoin();
     int RowAt(CPoint point) const;
@@ -150,9 +136,6 @@ private:
     int m_RollIndex = -1;
     DWORD m_RollSince = 0;
     bool m_RollStarted = false;
-    CFont m_Font;
-    HCURSOR m_Arrow = nullptr;
-    HCURSOR m_Hand = nullptr;
 };
 
 // The grade word of a user row: "초보", "중수" or "고수" by the grade's fifth.
