@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 
 #include "platform/base/Clock.h"
@@ -11,6 +11,7 @@
 #include "platform/base/Messages.h"
 #include "platform/crash/Exceptions.h"
 #include "platform/present/Input.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/present/Screen.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/WindowManager.h"
@@ -68,6 +69,11 @@ std::string Describe(const InputStep& s)
     switch (s.kind) {
     case InputStep::WaitCaption: return "wait-caption " + s.text;
     case InputStep::WaitText: return "wait-text " + s.text;
+    case InputStep::WaitPixel: {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02X%02X%02X", GetRValue(s.colour), GetGValue(s.colour), GetBValue(s.colour));
+        return "wait-pixel " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + colour;
+    }
     case InputStep::Click: return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
     case InputStep::DoubleClick: return "dblclick " + std::to_string(s.x) + " " + std::to_string(s.y);
     case InputStep::RightClick: return "rclick " + std::to_string(s.x) + " " + std::to_string(s.y);
@@ -134,6 +140,24 @@ void Drag(const InputStep& s)
     input::MouseUp(s.x2, s.y2);
 }
 
+bool PixelShown(const InputStep& s)
+{
+    const GdiBitmap& screen = ComposeScreen();
+    if (!screen.Contains(s.x, s.y)) return false;
+    const COLORREF c = gdi::XrgbToColorref(screen.GetXrgb(s.x, s.y));
+    const auto near = [&](int a, int b) { return std::abs(a - b) <= s.tolerance; };
+    return near(GetRValue(c), GetRValue(s.colour)) && near(GetGValue(c), GetGValue(s.colour)) &&
+           near(GetBValue(c), GetBValue(s.colour));
+}
+
+bool ParseColour(const std::string& text, COLORREF& out)
+{
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    const unsigned long v = std::strtoul(text.c_str(), nullptr, 16);
+    out = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    return true;
+}
+
 class ScriptedPresenter : public Presenter {
 public:
     explicit ScriptedPresenter(std::vector<InputStep> steps) : m_Steps(std::move(steps)) {}
@@ -149,6 +173,9 @@ public:
             break;
         case InputStep::WaitText:
             if (!TextShown(s.text)) return;
+            break;
+        case InputStep::WaitPixel:
+            if (!PixelShown(s)) return;
             break;
         case InputStep::Click: input::Click(s.x, s.y); break;
         case InputStep::DoubleClick:
@@ -215,6 +242,14 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         if ((verb == "wait-caption" || verb == "wait-text") && !rest.empty()) {
             s.kind = verb == "wait-caption" ? InputStep::WaitCaption : InputStep::WaitText;
             s.text = Utf8ToCp949(rest);
+        } else if (verb == "wait-pixel") {
+            s.kind = InputStep::WaitPixel;
+            std::istringstream args(rest);
+            std::string xs, ys, colour, tolerance, extra;
+            args >> xs >> ys >> colour >> tolerance >> extra;
+            s.tolerance = 32;
+            ok = ParseInt(xs, s.x) && ParseInt(ys, s.y) && ParseColour(colour, s.colour) && extra.empty() &&
+                 (tolerance.empty() || (ParseInt(tolerance, s.tolerance) && s.tolerance >= 0 && s.tolerance <= 255));
         } else if (verb == "click" || verb == "dblclick" || verb == "rclick" || verb == "move") {
             s.kind = verb == "click" ? InputStep::Click : verb == "dblclick" ? InputStep::DoubleClick
                    : verb == "rclick" ? InputStep::RightClick : InputStep::Move;

@@ -4,6 +4,8 @@
 //
 //   wait-caption TEXT   wait until a visible top-level window's caption contains TEXT
 //   wait-text TEXT      wait until the text of a visible window (a chat log, say) contains TEXT
+//   wait-pixel X Y RRGGBB [TOL]  wait until the screen's pixel at (X, Y) is within TOL (32 if none) of
+//                       the colour, channel by channel
 //   click X Y           press and release the left button at screen point (X, Y)
 //   dblclick X Y        two clicks there, at once (a double click)
 //   rclick X Y          press and release the right button there
@@ -24,15 +26,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Types.h"
 #include "platform/present/Presenter.h"
 
 namespace platform {
 
 struct InputStep {
-    enum Kind { WaitCaption, WaitText, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep, Snapshot, Crash } kind;
-    std::string text;    // caption or text (code page 949), typed text (code page 949) or path
-    int x = 0, y = 0;    // the point; key code; sleep time
-    int x2 = 0, y2 = 0;  // where a drag ends; a wheel's delta in x2
+    enum Kind {
+        WaitCaption, WaitText, WaitPixel, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep,
+        Snapshot, Crash
+    } kind;
+    std::string text;     // caption or text (code page 949), typed text (code page 949) or path
+    int x = 0, y = 0;     // the point; key code; sleep time
+    int x2 = 0, y2 = 0;   // where a drag ends; a wheel's delta in x2
+    COLORREF colour = 0;  // the pixel waited for
+    int tolerance = 0;
 };
 
 // Parses a script; false with the reason (and its line) in `error`.

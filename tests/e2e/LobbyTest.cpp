@@ -2,7 +2,8 @@
 // users that change at once; each column sorted both ways, the waiting filter, scrolling by buttons,
 // track, thumb and wheel; lobby chat sent and answered; whispers by "/w", by the whisper window and
 // received; finding a user; quick start; a room opened with a password; a locked room joined with
-// the wrong and the right password; and each refusal, after which the lobby goes on.
+// the wrong and the right password; and each refusal, after which the lobby goes on. Where a room is
+// entered, the client leaves it for the lobby again before it logs out.
 //
 // What the lists show is read from the requests they make: a click on a row asks for that room's
 // details, a double click on a user asks for his profile, and the server logs each.
@@ -36,6 +37,9 @@ const char* const kQuickStart = "click 469 483";
 const char* const kCreateRoom = "click 469 553";
 // The room creation dialog opens over the lobby's middle: 350 x 220 at (225, 190).
 const char* const kCreateOk = "click 348 382";
+// The game room's exit button.
+const char* const kRoomExit = "click 710 346";
+const std::string kWaitRoom = Utf8(u8"wait-caption 번방]");
 
 std::vector<std::string> Script(std::initializer_list<std::string> steps)
 {
@@ -126,7 +130,7 @@ TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
         // The locked room 2 (the first page again): a wrong password, then the right one.
         kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp,
         DoubleClickRoomRow(1), "text 4321", "key RETURN",
-        DoubleClickRoomRow(1), "text 1234", "key RETURN", "sleep 300",
+        DoubleClickRoomRow(1), "text 1234", "key RETURN", kWaitRoom, "sleep 300", kRoomExit, kWaitLobby, "sleep 300",
     };
     Visit v = Run("lobby", Script(steps));
     ExpectEndedByItself(v);
@@ -148,29 +152,35 @@ TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
     ASSERT_EQ(locked.size(), 2u) << v.client.output;
     EXPECT_NE(locked[0].find("password=wrong"), std::string::npos);
     EXPECT_NE(locked[1].find("password=right"), std::string::npos);
+    // Only the right password let the client in; it left the room for the lobby before it logged out.
+    EXPECT_EQ(v.Lines("leave room=").size(), 1u);
+    EXPECT_GE(v.IndexOf("leave room=2"), 0) << v.client.output;
 }
 
 TEST_F(VisitTest, QuickStartTakesTheFirstRoomTheUserMay)
 {
-    Visit v = Run("lobby", Script({kQuickStart, "sleep 300"}));
+    Visit v = Run("lobby", Script({kQuickStart, kWaitRoom, "sleep 300", kRoomExit, kWaitLobby, "sleep 300"}));
     ExpectEndedByItself(v);
     // Rooms 1 to 4 are for higher grades, locked or full: room 5 is the first one for this user.
     const std::vector<std::string> joins = v.Lines("join room=");
     ASSERT_EQ(joins.size(), 1u) << v.client.output;
     EXPECT_NE(joins[0].find("join room=5 serial=1 id=tester password=none"), std::string::npos) << joins[0];
+    EXPECT_GE(v.IndexOf("leave room=5"), 0) << v.client.output;
 }
 
 TEST_F(VisitTest, ARoomOpenedWithAPassword)
 {
     // Its lock at (130, 82) and its password at (254, 82) of the dialog.
     Visit v = Run("lobby", Script({kCreateRoom, Snapshot("lobby_create.png"), Utf8(u8"text 비밀 대국"),
-                                   "click 380 279", "click 512 279", "text 1234", kCreateOk, "sleep 300"}));
+                                   "click 380 279", "click 512 279", "text 1234", kCreateOk, kWaitRoom, "sleep 300",
+                                   kRoomExit, kWaitLobby, "sleep 300"}));
     ExpectEndedByItself(v);
     const std::vector<std::string> made = v.Lines("create-room ");
     ASSERT_EQ(made.size(), 1u) << v.client.output;
     EXPECT_NE(made[0].find("title=비밀 대국 level=0 locked=1 password=set super=0 max=2 owner=tester"),
               std::string::npos)
         << made[0];
+    EXPECT_GE(v.IndexOf("leave room=301"), 0) << v.client.output;
 }
 
 }  // namespace

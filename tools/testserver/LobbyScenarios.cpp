@@ -330,6 +330,16 @@ bool OnLobby(CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
         s.Send(c, p);
         return true;
     }
+    case CL_LEAVE_ROOM: {
+        // Out of the room the client made or joined, back to the lobby (which asks for its lists again).
+        CLeaveRoomPacket req;
+        if (!req.Parse(bytes, size)) return true;
+        s.Log("leave room=" + std::to_string(req.m_RoomNo));
+        CLeaveRoomOkPacket ok;
+        ok.Build();
+        s.Send(c, ok);
+        return true;
+    }
     case CL_NO_WHISPER: {
         CNoWhisperPacket req;
         if (req.Parse(bytes, size)) s.Log("no-whisper flag=" + std::to_string(req.m_Value));

@@ -106,6 +106,8 @@ std::vector<Scenario> MakeScenarios()
     v.push_back({"silent", "accepts and says nothing; closes when the client does", nullptr, nullptr});
     AddVisitScenarios(v);
     AddLobbyScenarios(v);
+    AddRoomScenarios(v);
+    AddRelayScenarios(v);
     return v;
 }
 
