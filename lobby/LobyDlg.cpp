@@ -41,6 +41,8 @@ constexpr const char* kScreenModeFailed = "화면모드 변경에 실패하였�
 constexpr UINT kRoomFullScreenBitmaps[] = {214, 215, 216};
 constexpr UINT kRoomWindowBitmaps[] = {217, 218, 219};
 
+constexpr UINT kCharViewId = 2443;
+
 const UserInfo& Own() { return g_Players[0].m_Info; }
 
 CWnd* MainWindow() { return g_pClientDlg ? static_cast<CWnd*>(g_pClientDlg) : AfxGetMainWnd(); }
@@ -145,6 +147,7 @@ BOOL CLobyDlg::OnInitDialog()
     m_FindBtn.SetStripBitmapAt(670, 401, ".\\Image\\btn_find.bmp", 4, nullptr);
     m_FindEdit.MoveWindow(575, 408, 90, 15, FALSE);
     m_FindEdit.LimitText(kFindMax);
+    m_CharView.Create(this, CRect(561, 463, 641, 583), CCharView::MODE_LOBBY, kCharViewId);
     return TRUE;
 }
 
@@ -533,6 +536,7 @@ void CLobyDlg::OnPaint()
         FontSubDrawText(dc, lines[i], &r, DT_WORDBREAK);
     }
     dc.SelectObject(oldFont);
+    if (m_CharView.GetSafeHwnd()) m_CharView.SetInfo(own);
 }
 
 void CLobyDlg::OnDestroy()

@@ -11,6 +11,7 @@
 #include "controls/MsgDlg.h"
 #include "controls/MyBitmap.h"
 #include "controls/MyButton.h"
+#include "game/CharView.h"
 #include "lobby/GameGradeDlg.h"
 #include "lobby/HideChatList.h"
 #include "lobby/LobbyListWnd.h"
@@ -121,6 +122,8 @@ public:
     int m_NoWhisper;
     // The strip of the grade marks (bitmap 198), fifteen 15 x 15 cells.
     CMyBitmap m_GradeMarks;
+    // The own character, beside the own record; it follows every repaint of the lobby.
+    CCharView m_CharView;
 
 private:
     void CreateRoomList();

@@ -1,8 +1,10 @@
 // The lobby in the main window, used as a player uses it: room rows clicked for their details and
 // double-clicked to join (a locked one asking for its password), quick start, the room creation
-// dialog, the find box, the whisper window from the user list's menu, the refusal boxes, the room
-// details panel, and the switch to full screen and back.
+// dialog, the find box, the whisper window from the user list's menu, the refusal boxes, the own
+// character, the room details panel, and the switch to full screen and back.
 #include "tests/lobby/LobbyFixture.h"
+
+#include <cstring>
 
 #include "controls/ChatViewEdit.h"
 #include "core/Grade.h"
@@ -427,7 +429,14 @@ TEST_F(LobbyTest, TheRefusalBoxesAndTheRoomDetails)
         Lobby().SendMessage(WM_COMMAND, CLobyDlg::IDC_ROOM_INFO, 0);
     }));
     steps.push_back(Settle(20));
-    steps.push_back(Do([&] { EXPECT_EQ(Count(CL_ROOM_INFO_REQ), 0); }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(Count(CL_ROOM_INFO_REQ), 0);
+        // The own character beside the own record, as of the last repaint.
+        EXPECT_EQ(::GetDlgItem(Lobby().m_hWnd, 2443), Lobby().m_CharView.m_hWnd);
+        EXPECT_EQ(Lobby().m_CharView.m_Mode, CCharView::MODE_LOBBY);
+        EXPECT_EQ(std::memcmp(Lobby().m_CharView.m_User.userId, g_Players[0].m_Info.userId, sizeof(UserInfo::userId)), 0);
+        EXPECT_TRUE(Lobby().m_CharView.HasUser());
+    }));
     // The details of room 6 with one player: the panel shows them; its join button joins.
     steps.push_back(Send(1, [](ScriptedServer& s, int c) {
         RoomDetail d{};
