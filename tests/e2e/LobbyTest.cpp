@@ -41,7 +41,7 @@ const char* const kCreateOk = "click 348 382";
 const char* const kRoomExit = "click 710 346";
 const std::string kWaitRoom = Utf8(u8"wait-caption 번방]");
 
-std::vector<std::string> Script(std::initializer_list<std::string> steps)
+std::vector<std::string> Script(const std::vector<std::string>& steps)
 {
     std::vector<std::string> s = {kWaitLobby, kWaitLists, "sleep 200"};
     for (const std::string& step : steps) {
@@ -88,6 +88,41 @@ TEST_F(VisitTest, TheLobbyShowsItsBusyListsAndFollowsThem)
     EXPECT_EQ(RoomInfos(v), (std::vector<int>{205, 2, 5, 4, 4, 14, 14, 131, 130})) << v.client.output;
     EXPECT_GE(v.IndexOf("lobby-changes sent"), 0);
     EXPECT_GE(v.IndexOf("profile serial=92 id=user92"), 0) << v.client.output;
+}
+
+// Each column head, pressed twice: first the highest first, then the lowest. Where rooms tie on a
+// column, the top row is told by its value (the server logs it with the request for its details).
+TEST_F(VisitTest, EachRoomColumnSortsBothWays)
+{
+    struct Column {
+        const char* head;
+        const char* highest;  // a part of the top row's details request after the first press
+        const char* lowest;   // ... after the second
+    };
+    // Owners are "user" and the room number plus one, compared as text: "user99" is the last, "user10"
+    // the first. Titles: "한 판 두실 분 96" is the last, "고수방 한판" (room 5) the first.
+    const Column columns[] = {
+        {"click 31 109", "room=205 ", "room=1 "},           {"click 70 109", "level=3 ", "level=0 "},
+        {"click 106 109", "playing=1 ", "playing=0 "},      {"click 226 109", "room=96 ", "room=5 "},
+        {"click 368 109", "room=98 ", "room=9 "},           {"click 452 109", "players=2", "players=1"},
+    };
+    std::vector<std::string> steps;
+    for (const Column& c : columns)
+        for (int press = 0; press < 2; ++press) {
+            steps.push_back(c.head);
+            steps.push_back(ClickRoomRow(0));
+            // A second click on the selected row lets it go, so that the next top row is asked for
+            // even when it is the same room.
+            steps.push_back(ClickRoomRow(0));
+        }
+    Visit v = Run("lobby", Script(steps));
+    ExpectEndedByItself(v);
+    const std::vector<std::string> asked = v.Lines("room-info room=");
+    ASSERT_EQ(asked.size(), 2 * std::size(columns)) << v.client.output;
+    for (size_t i = 0; i < std::size(columns); ++i) {
+        EXPECT_NE(asked[2 * i].find(columns[i].highest), std::string::npos) << columns[i].head << ": " << asked[2 * i];
+        EXPECT_NE(asked[2 * i + 1].find(columns[i].lowest), std::string::npos) << columns[i].head << ": " << asked[2 * i + 1];
+    }
 }
 
 TEST_F(VisitTest, LobbyChatWhispersAndFindingAUser)

@@ -128,6 +128,18 @@ RoomPlan MakeRoom(int32_t n)
     return p;
 }
 
+// A room as it is once the changes after the lists are in: room 6 has filled and started.
+RoomPlan RoomAfterChanges(int32_t n)
+{
+    RoomPlan p = MakeRoom(n);
+    if (n == 6) {
+        p.entry.players = 2;
+        p.entry.playing = 1;
+        p.guest = p.entry.ownerSerial + kRooms;
+    }
+    return p;
+}
+
 RoomChange ChangeOf(const RoomEntry& r)
 {
     RoomChange c{};
@@ -165,11 +177,8 @@ void SendChanges(CTestServer& s, TestConnection& c)
         r.Build(gone);
         s.Send(c, r);
     }
-    RoomEntry six = MakeRoom(6).entry;
-    six.players = 2;
-    six.playing = 1;
     CRoomChangedPacket ch;
-    ch.Build(ChangeOf(six));
+    ch.Build(ChangeOf(RoomAfterChanges(6).entry));
     s.Send(c, ch);
     for (int32_t serial : {450, 451}) {
         CUserRemovedPacket r;
@@ -203,7 +212,7 @@ void SendUsers(CTestServer& s, TestConnection& c)
 void SendDetail(CTestServer& s, TestConnection& c, int32_t n)
 {
     if (n < 1 || n > kRooms + 5) return;
-    const RoomPlan plan = MakeRoom(n);
+    const RoomPlan plan = RoomAfterChanges(n);
     RoomDetail d{};
     d.room = plan.entry;
     d.players[0] = MakeInfo(plan.entry.ownerSerial);
@@ -313,7 +322,10 @@ bool OnLobby(CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
     case CL_ROOM_INFO_REQ: {
         CRoomInfoReqPacket req;
         if (!req.Parse(bytes, size)) return true;
-        s.Log("room-info room=" + std::to_string(req.m_Value));
+        // With the columns a sort can leave in any order among equals, so that a test can tell the order.
+        const RoomEntry r = RoomAfterChanges(req.m_Value).entry;
+        s.Log("room-info room=" + std::to_string(req.m_Value) + " level=" + std::to_string(r.level) +
+              " playing=" + std::to_string(r.playing) + " players=" + std::to_string(r.players));
         SendDetail(s, c, req.m_Value);
         return true;
     }
