@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ClientDlgHost.h"
 #include "core/Globals.h"
+#include "game/Player.h"
 #include "lobby/LobyDlg.h"
 #include "media/Sound.h"
 #include "service/GameItem.h"
@@ -14,6 +16,9 @@ constexpr int kClickSound = 16;
 constexpr const char* kNoTitle = "제목을 입력하세요";
 constexpr const char* kNoPassword = "비밀번호를 입력하세요";
 constexpr const char* kLongPassword = "비밀번호가 너무 깁니다";
+constexpr int kItemTabFunctional = 1;
+constexpr int kItemTabMine = 2;
+constexpr int8_t kTermWithoutSuperRoom = 7;
 // The level radios show, for levels 0 to 3, these pictures (the free level has the fourth).
 const char* const kLevelPictures[] = {".\\Image\\CreateRoom\\lv4.bmp", ".\\Image\\CreateRoom\\lv1.bmp",
                                       ".\\Image\\CreateRoom\\lv2.bmp", ".\\Image\\CreateRoom\\lv3.bmp"};
@@ -54,6 +59,7 @@ void CCreateRoomDlg::DoDataExchange(CDataExchange* dx)
     DDV_MaxChars(dx, m_Title, kTitleMax);
     DDX_Text(dx, IDC_PASSWORD, m_Password);
     DDV_MaxChars(dx, m_Password, kPasswordMax);
+    if (dx->m_bSaveAndValidate && m_SuperRoomBox.m_hWnd) m_SuperRoom = m_SuperRoomBox.GetCheck();
 }
 
 BOOL CCreateRoomDlg::OnInitDialog()
@@ -111,7 +117,29 @@ BOOL CCreateRoomDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         m_Level = id - IDC_LEVEL0;
         return TRUE;
     }
+    if (id == IDC_SUPER_ROOM) {
+        OnSuperRoomClicked();
+        return TRUE;
+    }
     return CSkinnedDialog::OnCommand(wParam, lParam);
+}
+
+void CCreateRoomDlg::OnSuperRoomClicked()
+{
+    UpdateData(TRUE);
+    if (!m_SuperRoom) return;
+    const std::time_t now = GetServicePresentTime();
+    const UserInfo& own = g_Players[0].m_Info;
+    int32_t notStarted = 0;
+    if (HasActiveItemAt(g_ItemList, ITEM_SUPER_MASTER, &notStarted, now)) return;
+    // A term of kind 7 gives no super rooms.
+    if (IsTermActiveAt(&own, now) && own.termCount != kTermWithoutSuperRoom) return;
+    if (own.premium) return;
+    m_SuperRoom = 0;
+    m_SuperRoomBox.SetCheck(0);
+    ClientDlgHost().CloseItemDialog();
+    // An item bought and not started yet is among the user's own; else the shop offers one.
+    ClientDlgHost().OpenItemDialogModal(notStarted ? kItemTabMine : kItemTabFunctional, 0, ITEM_SUPER_MASTER);
 }
 
 void CCreateRoomDlg::OnOK()

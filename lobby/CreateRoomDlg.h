@@ -29,6 +29,9 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The super-room box marked without the right to it: unmarked again, and the item shop offers
+    // the super-master item. The box is disabled, so only its owner's code reaches this.
+    void OnSuperRoomClicked();
     void OnOK() override;
     void OnCancel() override;
     void OnDestroy() override;

@@ -112,8 +112,10 @@ std::string GetItemLabel(const ItemRecord& item)
     return label;
 }
 
-int IsTermActive(const UserInfo* user, const SYSTEMTIME* time)
+int IsTermActiveAt(const UserInfo* user, std::time_t now)
 {
     if (!user || user->termCount <= 0) return 0;
-    return MinutesBetween(TimeOrNow(time), LocalTimeOf(user->termEnd)) > 0 ? 1 : 0;
+    return MinutesBetween(now, LocalTimeOf(user->termEnd)) > 0 ? 1 : 0;
 }
+
+int IsTermActive(const UserInfo* user, const SYSTEMTIME* time) { return IsTermActiveAt(user, TimeOrNow(time)); }

@@ -45,3 +45,4 @@ int HasActiveItemAt(const ItemList& list, int32_t code, int32_t* notStarted, std
 std::string GetItemLabel(const ItemRecord& item);
 // 1 when the user's term (its count above 0) ends at least one whole minute after `time`.
 int IsTermActive(const UserInfo* user, const SYSTEMTIME* time);
+int IsTermActiveAt(const UserInfo* user, std::time_t now);

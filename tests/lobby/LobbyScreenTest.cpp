@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls/ChatViewEdit.h"
+#include "controls/CheckButton.h"
 #include "core/Grade.h"
 #include "game/Player.h"
 #include "lobby/CreateRoomDlg.h"
@@ -302,6 +303,73 @@ TEST_F(LobbyTest, TheCreationDialogChecksItsFieldsAndTheRequestCarriesThem)
     }));
     Run(std::move(steps));
     EXPECT_FALSE(snapshot_.empty());
+}
+
+// The super-room box marked by hand: the mark stays for those the super-master item, a term other
+// than kind 7 or a premium account entitles; anybody else loses it and is offered the item in the
+// shop (among his own items when he has one not started yet).
+TEST_F(LobbyTest, TheSuperRoomMarkWithoutItsRightLeadsToTheShop)
+{
+    struct Case {
+        const char* what;
+        int32_t itemTimesUsed;  // of a 30-day item 401 (-1: no item)
+        int8_t termCount;
+        uint8_t premium;
+        bool keeps;
+        const char* shop;  // the modal opened, when the mark goes
+    };
+    const Case cases[] = {
+        {"nothing", -1, 0, 0, false, "OpenItemDialogModal 1 0 401"},
+        {"an item not started", 0, 0, 0, false, "OpenItemDialogModal 2 0 401"},
+        {"an active item", 1, 0, 0, true, nullptr},
+        {"a running term", -1, 1, 0, true, nullptr},
+        {"a running term of kind 7", -1, 7, 0, false, "OpenItemDialogModal 1 0 401"},
+        {"a premium account", -1, 0, 19, true, nullptr},
+    };
+    std::vector<Step> steps = RoadWithLists({});
+    steps.push_back(Do([&] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CREATE_ROOM, 0); }));
+    steps.push_back(WaitFor([] { return FocusId() == CCreateRoomDlg::IDC_TITLE; }));
+    steps.push_back(Do([&] {
+        HWND dlg = FocusDialog();
+        auto* box = static_cast<CCheckButton*>(CWnd::FromHandle(GetDlgItem(dlg, CCreateRoomDlg::IDC_SUPER_ROOM)));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(box->m_hWnd)) << "nobody reaches it from the screen";
+        UserInfo& own = g_Players[0].m_Info;
+        for (const Case& c : cases) {
+            g_ItemList.count = 0;
+            if (c.itemTimesUsed >= 0) {
+                g_ItemList.count = 1;
+                g_ItemList.items[0] = ItemRecord{};
+                g_ItemList.items[0].itemCode = 401;
+                g_ItemList.items[0].days = 30;
+                g_ItemList.items[0].timesUsed = c.itemTimesUsed;
+                g_ItemList.items[0].start = SYSTEMTIME{2008, 3, 0, 14, 0, 0, 0, 0};
+            }
+            own.termCount = c.termCount;
+            own.termEnd = SYSTEMTIME{2030, 1, 0, 1, 0, 0, 0, 0};
+            own.premium = c.premium;
+            m_services.calls.clear();
+            box->SetCheck(1);
+            SendMessage(dlg, WM_COMMAND, CCreateRoomDlg::IDC_SUPER_ROOM, 0);
+            EXPECT_EQ(box->GetCheck(), c.keeps ? 1 : 0) << c.what;
+            if (c.keeps) {
+                EXPECT_TRUE(m_services.calls.empty()) << c.what;
+            } else {
+                EXPECT_EQ(m_services.calls, (std::vector<std::string>{"CloseItemDialog", c.shop})) << c.what;
+            }
+        }
+        // An unmarked box asks nothing.
+        m_services.calls.clear();
+        own.termCount = 0;
+        own.premium = 0;
+        g_ItemList.count = 0;
+        box->SetCheck(0);
+        SendMessage(dlg, WM_COMMAND, CCreateRoomDlg::IDC_SUPER_ROOM, 0);
+        EXPECT_TRUE(m_services.calls.empty());
+        SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    }));
+    steps.push_back(Settle(20));
+    Run(std::move(steps));
 }
 
 TEST_F(LobbyTest, TheFindBoxSelectsTheUserAndSaysWhereHeIs)
