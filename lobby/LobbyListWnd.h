@@ -50,6 +50,7 @@ public:
 
     // The visible child (no caption) with its page and its 50 ms timer (id = the control id), and the
     // lobby's menu attached; `flag` 1 makes a list without buttons.
+    using CWnd::Create;
     BOOL Create(CWnd* parent, const RECT& rect, UINT id, int flag);
     // The skins (owned by the lobby): background with its hover and selection bars, the buttons, the
     // room icons, the filter tabs. Lays the buttons out and empties the list.

@@ -489,7 +489,7 @@ void CUserListView::DrawRollOver(CDC& dc, const CRect& row, const UserEntry& use
     CRect whole(0, 0, 100, 16), cut(0, 0, 100, 16);
     FontSubDrawText(dc, nick.c_str(), &whole, DT_CALCRECT | DT_SINGLELINE);
     FontSubDrawText(dc, nick.c_str(), &cut, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (whole == cut) return;
+    if (::EqualRect(&whole, &cut)) return;
     const int x = row.left + (cursor.x - row.left) / 2;
     const int y = row.top + (cursor.y - (row.top + row.bottom) / 2) / 2;
     m_Page.DrawSpriteCut(x, y, &g_SprNickNameRollOver, 0, kHalfTransparent, 31, 0);

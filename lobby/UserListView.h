@@ -51,6 +51,7 @@ public:
 
     // The visible child with its page, its own copy of the lobby's menu and its 50 ms timer; it
     // becomes the client's directory of users.
+    using CWnd::Create;
     BOOL Create(CWnd* parent, const RECT& rect, UINT id, int flag);
     void SetSprites(xSprite* background, xSprite* buttons, xSprite* detailIcons, xSprite* detailBackground,
                     xSprite* join);
