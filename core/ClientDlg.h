@@ -184,6 +184,32 @@ private:
     // A step of the login went through: the watch starts again from now.
     void NoteLoginProgress();
 
+    // The lobby's lists and details, the find answer, profiles, the character, the refusals of room
+    // creation and joining, invitations and their refusals, notices, lobby chat and whispers
+    // (DispatcherLobby.cpp).
+    void OnUserList(const ServerPacketMsg& m);
+    void OnUserAdded(const ServerPacketMsg& m);
+    void OnUserRemoved(const ServerPacketMsg& m);
+    void OnUserChanged(const ServerPacketMsg& m);
+    void OnRoomList(const ServerPacketMsg& m);
+    void OnRoomAdded(const ServerPacketMsg& m);
+    void OnRoomRemoved(const ServerPacketMsg& m);
+    void OnRoomChanged(const ServerPacketMsg& m);
+    void OnRoomDetail(const ServerPacketMsg& m);
+    void OnFindUser(const ServerPacketMsg& m);
+    void OnUserDetail(const ServerPacketMsg& m);
+    void OnProfile(const ServerPacketMsg& m);
+    void OnCharacterChanged(const ServerPacketMsg& m);
+    void OnCreateRoomFail(const ServerPacketMsg& m);
+    void OnJoinRoomFail(const ServerPacketMsg& m);
+    void OnInvite(const ServerPacketMsg& m);
+    void OnInviteRefuse(const ServerPacketMsg& m);
+    void OnNotice(const ServerPacketMsg& m);
+    void OnLobbyChat(const ServerPacketMsg& m);
+    void OnWhisper(const ServerPacketMsg& m);
+    // The lobby's messages come from the game server only.
+    static bool FromGameServer(const ServerPacketMsg& m);
+
     // 1 once CL_RELOGIN went out, until the new server's answer enters the lobby.
     int m_ReloginAnswerDue = 0;
     // 1 once the options of the user have been applied after the first login.

@@ -1,8 +1,7 @@
 // The program's own host of the main window. The avatar module, the shared folder, the bad-word
 // filter, single sign-on, the web banner, the item shop and the event notices are the service
-// modules', the MAC address is the machine identity's (item 2). The other service modules come with
-// their own work; until then each operation does what the client does when that module is not there:
-// no item is active (0). The web-profile address is kept for the profile windows.
+// modules', the MAC address is the machine identity's (item 2), the items' status and labels the item
+// catalogue's. The web-profile address is kept for the profile windows.
 #include "core/ClientDlgHost.h"
 
 #include "core/Globals.h"
@@ -10,6 +9,7 @@
 #include "service/FigureViewBridge.h"
 #include "service/Event_NoticeDlg.h"
 #include "service/Event_WebNoticeDlg.h"
+#include "service/GameItem.h"
 #include "service/MachineId.h"
 #include "service/NewGameItemDlg.h"
 #include "service/PassgateLoader.h"
@@ -51,8 +51,13 @@ public:
         CEvent_WebNoticeDlg dlg(flag, parent);
         return dlg.ShowIfWanted(force) == IDOK ? IDOK : IDCANCEL;
     }
-    int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }
-    std::string GetItemLabel(const ItemRecord&) override { return {}; }
+    int GetItemStatus(const ItemRecord& item, std::time_t at, int64_t* secondsLeft) override
+    {
+        const ItemStatus s = GetItemStatusAt(item, at);
+        if (secondsLeft) *secondsLeft = s.remaining;
+        return s.status;
+    }
+    std::string GetItemLabel(const ItemRecord& item) override { return ::GetItemLabel(item); }
     int OpenItemShop(int tab) override
     {
         CNewGameItemDlg* shop = MainItemDlg();

@@ -74,6 +74,26 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
     const auto* m = reinterpret_cast<const ServerPacketMsg*>(msg);
     if (!m) return 0;
     switch (m->type) {
+    case SV_USER_LIST: OnUserList(*m); break;
+    case SV_USER_ADDED: OnUserAdded(*m); break;
+    case SV_USER_REMOVED: OnUserRemoved(*m); break;
+    case SV_USER_CHANGED: OnUserChanged(*m); break;
+    case SV_ROOM_LIST: OnRoomList(*m); break;
+    case SV_ROOM_ADDED: OnRoomAdded(*m); break;
+    case SV_ROOM_REMOVED: OnRoomRemoved(*m); break;
+    case SV_ROOM_CHANGED: OnRoomChanged(*m); break;
+    case SV_ROOM_DETAIL: OnRoomDetail(*m); break;
+    case SV_FIND_USER: OnFindUser(*m); break;
+    case SV_USER_DETAIL: OnUserDetail(*m); break;
+    case SV_PROFILE: OnProfile(*m); break;
+    case SV_CHARACTER_CHANGED: OnCharacterChanged(*m); break;
+    case SV_CREATE_ROOM_FAIL: OnCreateRoomFail(*m); break;
+    case SV_JOIN_ROOM_FAIL: OnJoinRoomFail(*m); break;
+    case SV_INVITE: OnInvite(*m); break;
+    case SV_INVITE_REFUSE: OnInviteRefuse(*m); break;
+    case SV_NOTICE: OnNotice(*m); break;
+    case SV_LOBBY_CHAT: OnLobbyChat(*m); break;
+    case SV_WHISPER: OnWhisper(*m); break;
     case SV_MASTER_VERSION: OnMasterVersion(*m); break;
     case SV_MASTER_REFUSE: OnMasterRefuse(*m); break;
     case SV_GAMESERVER_ADDR: OnGameServerAddr(*m); break;

@@ -11,6 +11,7 @@
 #include "game/Field.h"
 #include "game/Game.h"
 #include "game/Player.h"
+#include "lobby/WhisperDlg.h"
 #include "media/Sound.h"
 #include "media/SoundDevice.h"
 #include "media/Sprite.h"
@@ -118,7 +119,8 @@ CPlayer g_Players[kPlayerSlots];
 // 14. The board view's field, then the game.
 CField g_Field;
 CGame g_Game;
-// (15: g_WhisperDlg.)
+// 15.
+CWhisperDlg g_WhisperDlg;
 // 17.
 std::string g_LastReportTarget;
 DWORD g_ReportLockUntil = GetTickCount();

@@ -30,12 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool sound = false;
         switch (s.kind) {
         case InputStep::WaitCaption:
+        case InputStep::WaitText:
         case InputStep::Text:
         case InputStep::Snapshot:
         case InputStep::Crash: sound = !s.text.empty(); break;  // parsed only: nothing here plays it
         case InputStep::Key: sound = s.x > 0 && s.x < 256; break;
         case InputStep::Sleep: sound = s.x >= 0 && s.x <= 100000; break;
-        case InputStep::Click: sound = OnScreenRange(s); break;
+        case InputStep::Click:
+        case InputStep::DoubleClick:
+        case InputStep::RightClick:
+        case InputStep::Move:
+        case InputStep::Wheel: sound = OnScreenRange(s); break;  // a wheel's delta is any turn
+        case InputStep::Drag:
+            sound = OnScreenRange(s) && s.x2 >= -100000 && s.x2 <= 100000 && s.y2 >= -100000 && s.y2 <= 100000;
+            break;
         case InputStep::WaitPixel:
             sound = OnScreenRange(s) && s.colour <= 0xFFFFFF && s.tolerance >= 0 && s.tolerance <= 255;
             break;

@@ -6,6 +6,11 @@ ILobbyUsers* g_Users = nullptr;
 
 void SetLobbyUsers(ILobbyUsers* users) { g_Users = users; }
 
+void UnsetLobbyUsers(ILobbyUsers* users)
+{
+    if (g_Users == users) g_Users = nullptr;
+}
+
 const UserEntry* FindLobbyUserByNickname(const char* nickname)
 {
     return g_Users && nickname ? g_Users->FindUserByNickname(nickname) : nullptr;

@@ -14,6 +14,8 @@ public:
 };
 
 void SetLobbyUsers(ILobbyUsers* users);
+// Takes the directory away when it is the installed one.
+void UnsetLobbyUsers(ILobbyUsers* users);
 // The installed directory's entry, or none.
 const UserEntry* FindLobbyUserByNickname(const char* nickname);
 // That entry's serial, or -1 when the nickname is not in the list.

@@ -20,6 +20,7 @@
 #include "platform/windows/Controls.h"
 #include "platform/windows/Edit.h"
 #include "platform/windows/RichEdit.h"
+#include "platform/windows/Menu.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/Queue.h"
 #include "platform/windows/Window.h"

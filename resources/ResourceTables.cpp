@@ -18,6 +18,8 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
     // The lobby's and the room's chat inputs take Enter themselves (multi-line edits that want it), so
     // the dialog manager never turns it into the screen's default button.
     constexpr DWORD kSendInput = kChatInput | ES_MULTILINE | ES_WANTRETURN;
+    constexpr DWORD kFindBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    constexpr DWORD kSkinEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
     static const std::vector<platform::DialogTemplate> t = {
         // The skinned message box: its buttons get their strips and places when it opens, and no
         // control takes the focus, so Enter and Escape always reach the box's own answers.
@@ -47,15 +49,61 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
          }},
         // The main window: no caption, no border, its own taskbar button.
         {102, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_APPWINDOW, 0, 0, 457, 399, "", "굴림", 9, {}},
-        // The lobby.
+        // The lobby: its skinned buttons, check boxes, chat log and input and the find box; each is
+        // placed in pixels when the lobby starts. The room list and the user panel are made in code.
         {103, kScreen, 0, 0, 0, 457, 400, "", "굴림", 9,
          {
+             {"Button", "빠른시작", 1030, 224, 301, 88, 41, kSkinButton},
+             {"Button", "방만들기", 1031, 224, 348, 88, 41, kSkinButton},
              {"Button", "게임종료", 1032, 414, 3, 16, 16, kSkinButton},
+             {"Button", "아이템", 1033, 73, 28, 40, 16, kSkinButton},
+             {"Button", "상세", 1034, 435, 376, 12, 12, kSkinButton},
+             {"Button", "방정보", 1036, 407, 61, 41, 17, kSkinButton},
+             {"Button", "신고", 1037, 191, 376, 22, 16, kSkinButton},
+             {"Button", "찾기", 1038, 383, 267, 18, 12, kSkinButton},
+             {"Button", "전체", 1040, 321, 61, 41, 17, kSkinButton},
+             {"Button", "디스플레이", 1049, 402, 3, 12, 16, kSkinButton},
+             {"Button", "Minimize", 1052, 389, 3, 12, 16, kSkinButton},
              {"Button", "채널변경", 1054, 5, 28, 40, 16, kSkinButton},
+             {"Button", "대기실", 1056, 364, 61, 41, 17, kSkinButton},
+             {"Button", "옵션", 1058, 364, 5, 12, 16, kSkinButton},
              {"Button", "", 1050, 403, 267, 8, 8, kSkinCheck},
              {"Button", "", 1048, 403, 277, 8, 8, kSkinCheck},
              {"RICHEDIT", "", 1019, 11, 293, 186, 80, kChatLog},
              {"Edit", "", 1018, 23, 379, 166, 10, kSendInput},
+             {"Edit", "", 1012, 329, 272, 51, 10, kFindBox},
+         }},
+        // The room creation dialog: sized and shaped by its background when it opens; its edits are
+        // drawn over the background's wells, its pictures and buttons placed in pixels.
+        {135, WS_POPUP, 0, 0, 0, 200, 147, "방 만들기", "굴림", 9,
+         {
+             {"Edit", "", 1032, 49, 35, 134, 9, kSkinEdit},
+             {"Edit", "", 1046, 145, 55, 38, 9, kSkinEdit | ES_PASSWORD},
+             {"Button", "", 1059, 49, 55, 23, 11, kSkinCheck},
+             {"Button", "", 1060, 74, 55, 23, 11, kSkinCheck},
+             {"Button", "", 1061, 62, 77, 29, 12, kSkinCheck},
+             {"Button", "", 1062, 93, 77, 29, 12, kSkinCheck},
+             {"Button", "", 1063, 125, 77, 29, 12, kSkinCheck},
+             {"Button", "", 1064, 156, 77, 29, 12, kSkinCheck},
+             {"Button", "", 1051, 15, 99, 44, 11, kSkinCheck | WS_DISABLED},
+             {"Button", "취소", 2, 102, 118, 51, 20, kSkinButton},
+             {"Button", "확인", 1, 45, 118, 51, 20, kSkinButton},
+         }},
+        // The password of a locked room.
+        {247, WS_POPUP, 0, 0, 0, 149, 114, "비밀번호", "굴림", 9,
+         {
+             {"Edit", "", 1001, 46, 63, 57, 10, kSkinEdit | ES_PASSWORD},
+             {"Button", "확인", 1, 27, 84, 51, 20, kSkinButton},
+             {"Button", "취소", 2, 88, 84, 51, 20, kSkinButton},
+         }},
+        // The whisper window: the plain dialog look, not skinned.
+        {245, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 200, 64, "귓말하기", "굴림", 9,
+         {
+             {"Edit", "", 1043, 7, 8, 72, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Static", "님에게 귓말 보내기", 1044, 83, 10, 100, 10, WS_VISIBLE},
+             {"Edit", "", 1042, 7, 26, 186, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Button", "보내기[Enter]", 1, 63, 44, 64, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+             {"Button", "닫    기", 2, 130, 44, 63, 14, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
          }},
         // The game room: its board view, clock and panels are made by the dialog itself.
         {104, kScreen, 0, 0, 0, 455, 401, "", "굴림", 9,
@@ -131,6 +179,19 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
     return t;
 }
 
+const std::vector<platform::MenuTemplate>& MenuTemplates()
+{
+    static const std::vector<platform::MenuTemplate> t = {
+        // The lobby's pop-ups: the room list's and the user panel's.
+        {235,
+         {
+             {"방리스트 메뉴", {{"참여자 정보", 1036}, {"참여하기", 1030}, {"방 만들기", 1031}}},
+             {"대기실 사용자 메뉴", {{"프로필 보기", 1034}, {"귓말하기", 32778}}},
+         }},
+    };
+    return t;
+}
+
 const std::vector<StringEntry>& StringTable()
 {
     static const std::vector<StringEntry> t = {
@@ -177,6 +238,8 @@ const std::vector<BitmapEntry>& BitmapTable()
         {256, "image/res/256.bmp"},
         {257, "image/res/257.bmp"},
         {319, "image/res/319.bmp"},
+        // The lobby's grade marks: fifteen 15 x 15 cells.
+        {198, "image/res/198.bmp"},
     };
     return t;
 }

@@ -19,6 +19,7 @@ struct BitmapEntry {
 };
 
 const std::vector<platform::DialogTemplate>& DialogTemplates();
+const std::vector<platform::MenuTemplate>& MenuTemplates();
 const std::vector<StringEntry>& StringTable();
 const std::vector<BitmapEntry>& BitmapTable();
 

@@ -18,6 +18,13 @@ const DialogTemplate* FindDialogTemplate(UINT id)
     return it == dialogs.end() ? nullptr : &it->second;
 }
 
+const MenuTemplate* FindMenuTemplate(UINT id)
+{
+    for (const MenuTemplate& t : resources::MenuTemplates())
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
 const char* LoadResourceString(UINT id)
 {
     for (const auto& e : resources::StringTable())

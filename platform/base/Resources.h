@@ -28,8 +28,23 @@ struct DialogTemplate {
     std::vector<DialogItemTemplate> items;
 };
 
+// A menu resource: a bar of pop-ups, each with its items (an id of 0 is a separator).
+struct MenuItemTemplate {
+    const char* text;
+    UINT id;
+};
+struct PopupTemplate {
+    const char* text;
+    std::vector<MenuItemTemplate> items;
+};
+struct MenuTemplate {
+    UINT id;
+    std::vector<PopupTemplate> popups;
+};
+
 // Defined by resources/: null when the id has none.
 const DialogTemplate* FindDialogTemplate(UINT id);
+const MenuTemplate* FindMenuTemplate(UINT id);
 const char* LoadResourceString(UINT id);
 // The file (relative to the run folder) that stands for a bitmap resource; null when none.
 const char* FindBitmapResource(UINT id);

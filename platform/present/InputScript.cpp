@@ -1,8 +1,9 @@
 #include "platform/present/InputScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdio>
+#include <initializer_list>
 #include <sstream>
 
 #include "platform/base/Clock.h"
@@ -26,6 +27,18 @@ bool ParseInt(const std::string& s, int& out)
     if (*end != '\0' || v < -100000 || v > 100000) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// Exactly as many integers as there are outputs, separated by blanks.
+bool ParseInts(const std::string& text, std::initializer_list<int*> outs)
+{
+    std::istringstream in(text);
+    for (int* out : outs) {
+        std::string word;
+        if (!(in >> word) || !ParseInt(word, *out)) return false;
+    }
+    std::string extra;
+    return !(in >> extra);
 }
 
 bool KeyCode(const std::string& name, int& vk)
@@ -55,12 +68,21 @@ std::string Describe(const InputStep& s)
 {
     switch (s.kind) {
     case InputStep::WaitCaption: return "wait-caption " + s.text;
+    case InputStep::WaitText: return "wait-text " + s.text;
     case InputStep::WaitPixel: {
         char colour[8];
         std::snprintf(colour, sizeof colour, "%02X%02X%02X", GetRValue(s.colour), GetGValue(s.colour), GetBValue(s.colour));
         return "wait-pixel " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + colour;
     }
     case InputStep::Click: return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::DoubleClick: return "dblclick " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::RightClick: return "rclick " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::Move: return "move " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::Drag:
+        return "drag " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.x2) + " " +
+               std::to_string(s.y2);
+    case InputStep::Wheel:
+        return "wheel " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.x2);
     case InputStep::Key: return "key " + std::to_string(s.x);
     case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
@@ -77,6 +99,45 @@ bool CaptionShown(const std::string& part)
         if (w && (w->style & WS_VISIBLE) && w->text.find(part) != std::string::npos) return true;
     }
     return false;
+}
+
+// The text of a window as WM_GETTEXT gives it (rich edits and edits keep theirs in their control).
+std::string WindowText(HWND h)
+{
+    const int n = static_cast<int>(SendMessage(h, WM_GETTEXTLENGTH, 0, 0));
+    if (n <= 0) return {};
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    const int got = static_cast<int>(SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(n + 1), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(static_cast<size_t>(std::max(0, got)));
+    return text;
+}
+
+bool TextShownUnder(HWND h, const std::string& part)
+{
+    win::Window* w = win::Get(h);
+    if (!w || !(w->style & WS_VISIBLE)) return false;
+    if (WindowText(h).find(part) != std::string::npos) return true;
+    for (HWND c : std::vector<HWND>(w->children))
+        if (TextShownUnder(c, part)) return true;
+    return false;
+}
+
+bool TextShown(const std::string& part)
+{
+    for (HWND h : std::vector<HWND>(win::TopLevels()))
+        if (TextShownUnder(h, part)) return true;
+    return false;
+}
+
+// A drag goes through a few points on its way, as a hand moves.
+void Drag(const InputStep& s)
+{
+    input::MouseMove(s.x, s.y);
+    input::MouseDown(s.x, s.y);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i)
+        input::MouseMove(s.x + (s.x2 - s.x) * i / kSteps, s.y + (s.y2 - s.y) * i / kSteps);
+    input::MouseUp(s.x2, s.y2);
 }
 
 bool PixelShown(const InputStep& s)
@@ -110,10 +171,24 @@ public:
         case InputStep::WaitCaption:
             if (!CaptionShown(s.text)) return;
             break;
+        case InputStep::WaitText:
+            if (!TextShown(s.text)) return;
+            break;
         case InputStep::WaitPixel:
             if (!PixelShown(s)) return;
             break;
         case InputStep::Click: input::Click(s.x, s.y); break;
+        case InputStep::DoubleClick:
+            input::Click(s.x, s.y);
+            input::Click(s.x, s.y);
+            break;
+        case InputStep::RightClick: input::Click(s.x, s.y, 1); break;
+        case InputStep::Move: input::MouseMove(s.x, s.y); break;
+        case InputStep::Drag: Drag(s); break;
+        case InputStep::Wheel:
+            input::MouseMove(s.x, s.y);
+            input::Wheel(s.x, s.y, s.x2);
+            break;
         case InputStep::Key: input::Key(static_cast<UINT>(s.x)); break;
         case InputStep::Text: input::Text(s.text); break;
         case InputStep::Sleep:
@@ -164,8 +239,8 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space + 1));
         InputStep s{InputStep::Sleep, {}, 0, 0};
         bool ok = true;
-        if (verb == "wait-caption" && !rest.empty()) {
-            s.kind = InputStep::WaitCaption;
+        if ((verb == "wait-caption" || verb == "wait-text") && !rest.empty()) {
+            s.kind = verb == "wait-caption" ? InputStep::WaitCaption : InputStep::WaitText;
             s.text = Utf8ToCp949(rest);
         } else if (verb == "wait-pixel") {
             s.kind = InputStep::WaitPixel;
@@ -175,12 +250,16 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
             s.tolerance = 32;
             ok = ParseInt(xs, s.x) && ParseInt(ys, s.y) && ParseColour(colour, s.colour) && extra.empty() &&
                  (tolerance.empty() || (ParseInt(tolerance, s.tolerance) && s.tolerance >= 0 && s.tolerance <= 255));
-        } else if (verb == "click") {
-            s.kind = InputStep::Click;
-            std::istringstream xy(rest);
-            std::string xs, ys, extra;
-            xy >> xs >> ys >> extra;
-            ok = ParseInt(xs, s.x) && ParseInt(ys, s.y) && extra.empty();
+        } else if (verb == "click" || verb == "dblclick" || verb == "rclick" || verb == "move") {
+            s.kind = verb == "click" ? InputStep::Click : verb == "dblclick" ? InputStep::DoubleClick
+                   : verb == "rclick" ? InputStep::RightClick : InputStep::Move;
+            ok = ParseInts(rest, {&s.x, &s.y});
+        } else if (verb == "drag") {
+            s.kind = InputStep::Drag;
+            ok = ParseInts(rest, {&s.x, &s.y, &s.x2, &s.y2});
+        } else if (verb == "wheel") {
+            s.kind = InputStep::Wheel;
+            ok = ParseInts(rest, {&s.x, &s.y, &s.x2});
         } else if (verb == "key") {
             s.kind = InputStep::Key;
             ok = KeyCode(rest, s.x);

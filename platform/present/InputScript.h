@@ -3,9 +3,15 @@
 // script is UTF-8 text, one step a line ('#' starts a comment):
 //
 //   wait-caption TEXT   wait until a visible top-level window's caption contains TEXT
+//   wait-text TEXT      wait until the text of a visible window (a chat log, say) contains TEXT
 //   wait-pixel X Y RRGGBB [TOL]  wait until the screen's pixel at (X, Y) is within TOL (32 if none) of
 //                       the colour, channel by channel
 //   click X Y           press and release the left button at screen point (X, Y)
+//   dblclick X Y        two clicks there, at once (a double click)
+//   rclick X Y          press and release the right button there
+//   move X Y            move the pointer there
+//   drag X1 Y1 X2 Y2    press the left button at the first point, move to the second, release
+//   wheel X Y DELTA     turn the wheel over a point (120 a notch away from the user)
 //   key NAME            press and release a key: RETURN, ESCAPE, SPACE, TAB, or a number
 //   text TEXT           type TEXT
 //   sleep MS            let MS milliseconds of real time pass
@@ -26,9 +32,13 @@
 namespace platform {
 
 struct InputStep {
-    enum Kind { WaitCaption, WaitPixel, Click, Key, Text, Sleep, Snapshot, Crash } kind;
-    std::string text;  // caption (code page 949), typed text (code page 949) or path
-    int x = 0, y = 0;  // click or pixel point; key code; sleep time
+    enum Kind {
+        WaitCaption, WaitText, WaitPixel, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep,
+        Snapshot, Crash
+    } kind;
+    std::string text;     // caption or text (code page 949), typed text (code page 949) or path
+    int x = 0, y = 0;     // the point; key code; sleep time
+    int x2 = 0, y2 = 0;   // where a drag ends; a wheel's delta in x2
     COLORREF colour = 0;  // the pixel waited for
     int tolerance = 0;
 };

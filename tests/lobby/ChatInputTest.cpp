@@ -91,12 +91,13 @@ protected:
         m_Users.Add(kFriendSerial, kFriend);
         m_Users.Add(19, kNick19);
         m_Users.Add(20, kNick20);
-        SetLobbyUsers(&m_Users);
 
         ASSERT_TRUE(m_Main.CreateTop(0, 0, 800, 600));
         ASSERT_TRUE(m_Lobby.Create(CLobyDlg::IDD, &m_Main));
         m_Lobby.MoveWindow(0, 0, 800, 600, FALSE);
         m_Lobby.ShowWindow(SW_SHOW);
+        // In place of the lobby's own user list, which installs itself as it is made.
+        SetLobbyUsers(&m_Users);
         ASSERT_TRUE(m_Game.Create(CGameDlg::IDD, &m_Main));
         m_Game.MoveWindow(0, 0, 800, 600, FALSE);
         platform::RunUntilIdle();

@@ -46,7 +46,25 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
     EXPECT_EQ(steps[7].tolerance, 32);
     EXPECT_EQ(steps[8].tolerance, 60);
 
-    for (const char* bad : {"click 10\n", "click 1 2 3\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
+    ASSERT_TRUE(platform::ParseInputScript(reinterpret_cast<const char*>(u8"wait-text 귓말\n"
+                                                                           u8"dblclick 5 6\nrclick 7 8\nmove 9 10\n"
+                                                                           u8"drag 1 2 3 4\nwheel 11 12 -120\n"),
+                                           steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, platform::InputStep::WaitText);
+    EXPECT_EQ(steps[0].text, "귓말");
+    EXPECT_EQ(steps[1].kind, platform::InputStep::DoubleClick);
+    EXPECT_EQ(steps[2].kind, platform::InputStep::RightClick);
+    EXPECT_EQ(steps[2].y, 8);
+    EXPECT_EQ(steps[3].kind, platform::InputStep::Move);
+    EXPECT_EQ(steps[4].kind, platform::InputStep::Drag);
+    EXPECT_EQ(steps[4].x2, 3);
+    EXPECT_EQ(steps[4].y2, 4);
+    EXPECT_EQ(steps[5].kind, platform::InputStep::Wheel);
+    EXPECT_EQ(steps[5].x2, -120);
+
+    for (const char* bad : {"click 10\n", "click 1 2 3\n", "drag 1 2 3\n", "wheel 1 2\n", "dblclick x 2\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
                             "jump 1 2\n", "wait-pixel 1 2\n", "wait-pixel 1 2 GG0000\n", "wait-pixel 1 2 FFFFFF 300\n"}) {
         std::string script = std::string("key RETURN\n") + bad;
         EXPECT_FALSE(platform::ParseInputScript(script, steps, error)) << bad;
@@ -105,6 +123,35 @@ TEST_F(InputScriptPlay, WaitsForTheCaptionThenClicksAndTypesWhereTheUserWould)
     struct stat st{};
     EXPECT_EQ(stat(shot.c_str(), &st), 0) << "no snapshot written";
     EXPECT_FALSE(platform::ActivePresenter()->NeedsPolling()) << "the script is over";
+}
+
+// The pointer steps reach the window under the point as a hand would give them; wait-text waits for
+// a child's text.
+TEST_F(InputScriptPlay, PointerStepsAndWaitingForAText)
+{
+    std::vector<platform::InputStep> steps;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("wait-text ready\ndblclick 20 20\nrclick 30 30\ndrag 10 10 90 50\n"
+                                           "wheel 40 40 -120\n",
+                                           steps, error));
+    platform::SetActivePresenter(platform::MakeScriptedPresenter(std::move(steps)));
+
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop(0, 0, 200, 100));
+    RecordingWnd label;
+    ASSERT_TRUE(label.CreateChild(&wnd, 150, 0, 40, 20, 5));
+    wnd.SetFocus();
+    Turns(5);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 0u) << "went on before the text came";
+    label.SetWindowText("all ready now");
+    Turns(12);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDBLCLK), 1u);
+    EXPECT_EQ(wnd.Count(WM_RBUTTONDOWN), 1u);
+    EXPECT_EQ(wnd.Count(WM_RBUTTONUP), 1u);
+    // The double click's first press and the drag's.
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 2u);
+    EXPECT_GE(wnd.Count(WM_MOUSEMOVE), 8u);
+    EXPECT_EQ(wnd.Count(WM_MOUSEWHEEL), 1u);
 }
 
 // The step waits until the pixel comes near the colour, then lets the next step run.

@@ -161,44 +161,35 @@ void LobbyScreen(SkinCanvas& c)
 {
     Table(c);
     TitleBand(c, "대기실");
+    // The channel and item buttons.
     c.FillRound(5, 38, 246, 86, 8, Rgb{62, 40, 22}, Rgb{50, 32, 16});
-    // The room list.
+    // The room list's frame (the list draws its own page inside).
+    c.FillRound(6, 88, 555, 432, 5, Rgb{52, 32, 16}, Rgb{40, 24, 12});
     Well(c, 10, 92, 551, 428);
-    c.FillRound(8, 88, 553, 430, 4, Rgb{52, 32, 16}, Rgb{40, 24, 12});
-    Well(c, 10, 92, 551, 428);
-    ListHeading(c, 10, 92, 551, 428, {{0, "번호"}, {56, "방 제목"}, {316, "방장"}, {430, "인원"}, {484, "상태"}}, 30);
-    // The user panel and its three tabs.
+    // The user panel: its three tabs and its list are buttons and a window of their own.
     Panel(c, 558, 62, 788, 432, "접속자");
-    for (int i = 0; i < 3; ++i) {
-        const int x = 561 + 76 * i;
-        c.FillRound(x, 92, x + 72, 118, 5, kPaper, kPaperShade);
-        c.StrokeRound(x, 92, x + 72, 118, 5, 1, kFrame);
-        static const char* const names[] = {"전체", "대기실", "방 정보"};
-        c.Text(names[i], RECT{x, 92, x + 72, 118}, kInk, 12, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
     Well(c, 561, 122, 784, 398);
-    ListHeading(c, 561, 122, 784, 398, {{0, "닉네임"}, {120, "전적"}, {176, "위치"}}, 22);
-    c.Text("찾기", RECT{564, 403, 600, 428}, kInk, 12, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    Well(c, 600, 408, 665, 423);
-    c.Text("귓말 거부", RECT{720, 398, 786, 414}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    c.Text("초대 거부", RECT{720, 412, 786, 428}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    for (int y : {403, 417}) c.FillRect(706, y, 718, y + 12, kWell), c.StrokeRound(706, y, 718, y + 12, 2, 1, kFrame);
-    // The chat: its log, its skinned bar and its input line.
-    Panel(c, 10, 434, 380, 592, "");
+    // The find row: a magnifier, the box and its button; the two refusals.
+    c.Disc(567.5, 414.5, 4.5, kInk);
+    c.Disc(567.5, 414.5, 3.0, kPaper);
+    c.Triangle(570.0, 417.0, 572.5, 419.5, 571.0, 421.0, kInk);
+    c.Triangle(570.0, 417.0, 571.0, 421.0, 568.5, 418.5, kInk);
+    Well(c, 575, 408, 665, 423);
+    c.Text("귓말 거부", RECT{721, 400, 787, 414}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    c.Text("초대 거부", RECT{721, 414, 787, 428}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    // The chat: its log, its skinned bar and its input line, the report button beside the input.
+    Panel(c, 10, 434, 382, 592, "");
     Well(c, 20, 440, 345, 560, kChatWell);
     c.FillRect(346, 440, 362, 560, Rgb{226, 214, 190});
     Caption(c, "대화", 16, 566, 40, 588, kInk);
     Well(c, 40, 569, 330, 584);
-    // Quick start and room making, and the own record.
+    // Quick start and room making.
     Panel(c, 386, 440, 552, 592, "");
-    c.FillRound(392, 448, 546, 586, 6, kWoodLight, kWood);
-    c.Grain(392, 448, 546, 586, kWoodDark, 0.18, 53);
-    BoardGrid(c, 403, 453, 16, 9);
-    Opening(c, 403, 453, 16, 4);
+    // The own record: the character's frame and the lines beside it.
     Panel(c, 558, 438, 788, 592, "내 정보");
-    // The character's frame; the record is written beside it.
     c.FillRound(561, 463, 641, 583, 5, kWell, kPaperShade);
     c.StrokeRound(561, 463, 641, 583, 5, 1, kWellEdge);
+    for (int i = 1; i < 5; ++i) c.HLine(648, 782, 482 + 20 * i, Rgb{232, 222, 200}, 0.8);
 }
 
 void RoomScreen(SkinCanvas& c)

@@ -56,6 +56,14 @@ void AddVisitScenarios(std::vector<Scenario>& scenarios);
 void AddRoomScenarios(std::vector<Scenario>& scenarios);
 // One game server for several real clients (Relay.cpp).
 void AddRelayScenarios(std::vector<Scenario>& scenarios);
+// A message of the game connection that a visit's own road does not take: true when it was answered.
+using GameHandler = std::function<bool(CTestServer&, TestConnection&, int type, BYTE* bytes, int size)>;
+// The road of one visit up to the lobby, with the game connection's other messages given to `game`
+// first (its answers to the lobby's list requests replace the road's own).
+Scenario VisitWith(const char* name, const char* description, GameHandler game);
+// A lobby of many rooms and users that change, with chat, whispers and every answer to the room
+// requests (LobbyScenarios.cpp).
+void AddLobbyScenarios(std::vector<Scenario>& scenarios);
 const Scenario* FindScenario(const std::string& name);
 
 class CTestServer {

@@ -48,6 +48,7 @@ struct VisitPlan {
     bool moveOnChannelList = false;       // SV_MOVE_SERVER right after the channel list
     bool unreachableMove = false;         // ... to a server nobody listens on
     bool spoofFromMaster = false;         // the master sends a login acceptance of its own
+    GameHandler game;                     // takes the game connection's messages first
 };
 
 constexpr int16_t kMovedSerial = 77;
@@ -105,6 +106,7 @@ void OnMaster(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type
 
 void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
 {
+    if (plan.game && plan.game(s, c, type, bytes, size)) return;
     switch (type) {
     case CL_LOGIN: {
         CLoginPacket req;
@@ -213,6 +215,13 @@ Scenario Visit(const char* name, const char* description, VisitPlan plan)
 }
 
 }  // namespace
+
+Scenario VisitWith(const char* name, const char* description, GameHandler game)
+{
+    VisitPlan p;
+    p.game = std::move(game);
+    return Visit(name, description, p);
+}
 
 void AddVisitScenarios(std::vector<Scenario>& v)
 {

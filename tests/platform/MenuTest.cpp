@@ -1,0 +1,166 @@
+// Pop-up menus: the program's menu resources, item states, and the pop-up's own loop as a user meets
+// it (a pick posts the item's command to the owner; leaving the menu picks nothing).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/platform/WindowTestSupport.h"
+
+namespace {
+
+class MenuTest : public PlatformTest {
+protected:
+    // The centre of item `position` of the pop-up that is up.
+    static POINT ItemCentre(int position)
+    {
+        RECT r{};
+        EXPECT_TRUE(platform::GetShownMenuItemRect(position, &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // Plays the steps, one each time the menu's loop waits, then tracks the pop-up at (x, y).
+    BOOL Track(CMenu& popup, UINT flags, int x, int y, std::vector<std::function<void()>> steps)
+    {
+        size_t next = 0;
+        platform::SetIdleHandler([&] {
+            if (next >= steps.size()) return false;
+            steps[next++]();
+            return true;
+        });
+        const BOOL r = popup.TrackPopupMenu(flags, x, y, &m_Owner);
+        platform::SetIdleHandler(nullptr);
+        EXPECT_EQ(next, steps.size()) << "the menu ended before its steps were played";
+        return r;
+    }
+    std::vector<WPARAM> Commands()
+    {
+        platform::RunUntilIdle();
+        return m_Commands;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Owner.CreateTop(0, 0, 400, 300));
+        m_Owner.onMessage = [this](UINT msg, WPARAM w, LPARAM) -> LRESULT {
+            if (msg == WM_COMMAND) m_Commands.push_back(w);
+            return -12345;
+        };
+        ASSERT_TRUE(m_Menu.LoadMenu(235));
+    }
+
+    RecordingWnd m_Owner;
+    CMenu m_Menu;
+    std::vector<WPARAM> m_Commands;
+};
+
+TEST_F(MenuTest, AResourceMenuHasItsPopupsWithTheirItems)
+{
+    ASSERT_EQ(m_Menu.GetMenuItemCount(), 2u);
+    CMenu* rooms = m_Menu.GetSubMenu(0);
+    CMenu* users = m_Menu.GetSubMenu(1);
+    ASSERT_TRUE(rooms && users);
+    EXPECT_EQ(m_Menu.GetSubMenu(1), users) << "the same pop-up, the same object";
+    ASSERT_EQ(rooms->GetMenuItemCount(), 3u);
+    EXPECT_EQ(rooms->GetMenuItemID(0), 1036u);
+    EXPECT_EQ(rooms->GetMenuItemID(2), 1031u);
+    EXPECT_EQ(users->GetMenuItemID(1), 32778u);
+    char text[32];
+    EXPECT_GT(GetMenuString(*users, 32778, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_STREQ(text, "귓말하기");
+    EXPECT_EQ(GetSubMenu(*rooms, 0), nullptr);
+    EXPECT_EQ(LoadMenu(nullptr, MAKEINTRESOURCE(9999)), nullptr);
+
+    // States by command, searched through the pop-ups; the previous state comes back.
+    EXPECT_EQ(m_Menu.EnableMenuItem(1030, MF_GRAYED), static_cast<UINT>(MF_ENABLED));
+    EXPECT_EQ(rooms->GetMenuState(1030, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(rooms->EnableMenuItem(1, MF_BYPOSITION | MF_ENABLED), static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(m_Menu.EnableMenuItem(4242, MF_ENABLED), static_cast<UINT>(-1));
+
+    // A detached pop-up stays its menu's: the menu still holds it.
+    HMENU h = m_Menu.Detach();
+    CMenu borrowed;
+    borrowed.Attach(h);
+    ASSERT_TRUE(borrowed.GetSubMenu(0));
+    borrowed.Detach();
+    EXPECT_TRUE(IsMenu(GetSubMenu(h, 0))) << "letting the bar go lets its pop-ups be";
+    m_Menu.Attach(h);
+}
+
+TEST_F(MenuTest, APickPostsItsCommandToTheOwner)
+{
+    CMenu* rooms = m_Menu.GetSubMenu(0);
+    // The right button that opened the menu comes up first: that chooses nothing.
+    const BOOL r = Track(*rooms, TPM_RIGHTBUTTON, 100, 80,
+                         {[] { platform::input::MouseUp(100, 80, 1); },
+                          [] {
+                              const POINT p = ItemCentre(1);
+                              platform::input::MouseMove(p.x, p.y);
+                              platform::input::MouseDown(p.x, p.y);
+                              platform::input::MouseUp(p.x, p.y);
+                          }});
+    EXPECT_TRUE(r);
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{1030});
+    EXPECT_EQ(platform::ShownPopupMenu(), nullptr) << "the pop-up is gone";
+}
+
+TEST_F(MenuTest, LeavingTheMenuPicksNothing)
+{
+    CMenu* users = m_Menu.GetSubMenu(1);
+    users->EnableMenuItem(1034, MF_GRAYED);
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"escape", [] { platform::input::Key(VK_ESCAPE); }},
+        {"a press outside", [] { platform::input::Click(390, 290); }},
+        {"a greyed item", [] {
+             const POINT p = ItemCentre(0);
+             platform::input::Click(p.x, p.y);
+             platform::input::Key(VK_ESCAPE);
+         }},
+    };
+    for (const Way& w : ways) {
+        m_Commands.clear();
+        EXPECT_TRUE(Track(*users, TPM_RIGHTBUTTON, 50, 50, {w.act})) << w.name;
+        EXPECT_TRUE(Commands().empty()) << w.name;
+    }
+}
+
+TEST_F(MenuTest, KeysMoveOverTheItemsAndReturnCanGiveTheIdBack)
+{
+    CMenu* rooms = m_Menu.GetSubMenu(0);
+    rooms->EnableMenuItem(1030, MF_GRAYED);
+    // Down twice skips the greyed item.
+    const BOOL id = Track(*rooms, TPM_RETURNCMD, 20, 20,
+                          {[] { platform::input::Key(VK_DOWN); }, [] { platform::input::Key(VK_DOWN); },
+                           [] { platform::input::Key(VK_RETURN); }});
+    EXPECT_EQ(id, 1031);
+    EXPECT_TRUE(Commands().empty()) << "a returned id is not posted as well";
+}
+
+TEST_F(MenuTest, KeepsToTheScreenAndDrawsItsItems)
+{
+    CMenu* rooms = m_Menu.GetSubMenu(0);
+    RECT item{};
+    COLORREF hot = 0, plain = 0;
+    Track(*rooms, 0, 790, 590,
+          {[&] {
+               platform::GetShownMenuItemRect(0, &item);
+               platform::input::MouseMove((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+           },
+           [&] {
+               platform::RunUntilIdle();
+               hot = ScreenPixel(item.left + 2, item.top + 2);
+               RECT second{};
+               platform::GetShownMenuItemRect(2, &second);
+               plain = ScreenPixel(second.left + 2, second.top + 2);
+               platform::input::Key(VK_ESCAPE);
+           }});
+    EXPECT_LE(item.right, 800);
+    EXPECT_LT(item.left, 790) << "flipped to the left of the point";
+    EXPECT_LT(item.top, 590) << "flipped above the point";
+    EXPECT_EQ(hot, GetSysColor(COLOR_HIGHLIGHT)) << "the item under the pointer is lit";
+    EXPECT_EQ(plain, GetSysColor(COLOR_MENU));
+}
+
+}  // namespace
