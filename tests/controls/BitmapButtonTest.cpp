@@ -175,6 +175,27 @@ TEST_F(BitmapButtons, EachStateShowsItsFrame)
     EXPECT_EQ(Look(), kHover);
 }
 
+// A screen disables its button through the button; an answer may enable it through its window, and
+// the button then clicks again.
+TEST_F(BitmapButtons, AButtonEnabledThroughItsWindowClicksAgain)
+{
+    MakeButton();
+    m_Button.EnableButton(0);
+    ::EnableWindow(m_Button.m_hWnd, TRUE);
+    m_Commands.clear();
+    MouseMove(kInX, kInY);
+    MouseDown(kInX, kInY);
+    MouseUp(kInX, kInY);
+    platform::RunUntilIdle();
+    EXPECT_EQ(m_Commands.size(), 1u);
+    ::EnableWindow(m_Button.m_hWnd, FALSE);
+    EXPECT_EQ(Look(), kNormal);
+    MouseDown(kInX, kInY);
+    MouseUp(kInX, kInY);
+    platform::RunUntilIdle();
+    EXPECT_EQ(m_Commands.size(), 1u) << "disabled through its window, it does not click";
+}
+
 TEST_F(BitmapButtons, ACheckStyleButtonTogglesOnEveryClick)
 {
     MakeButton(BS_AUTOCHECKBOX);
