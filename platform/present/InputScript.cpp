@@ -53,6 +53,7 @@ std::string Describe(const InputStep& s)
     switch (s.kind) {
     case InputStep::WaitCaption: return "wait-caption " + s.text;
     case InputStep::Click: return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
+    case InputStep::DoubleClick: return "double-click " + std::to_string(s.x) + " " + std::to_string(s.y);
     case InputStep::Key: return "key " + std::to_string(s.x);
     case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
@@ -84,6 +85,10 @@ public:
             if (!CaptionShown(s.text)) return;
             break;
         case InputStep::Click: input::Click(s.x, s.y); break;
+        case InputStep::DoubleClick:
+            input::Click(s.x, s.y);
+            input::Click(s.x, s.y);
+            break;
         case InputStep::Key: input::Key(static_cast<UINT>(s.x)); break;
         case InputStep::Text: input::Text(s.text); break;
         case InputStep::Sleep:
@@ -134,8 +139,8 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         if (verb == "wait-caption" && !rest.empty()) {
             s.kind = InputStep::WaitCaption;
             s.text = Utf8ToCp949(rest);
-        } else if (verb == "click") {
-            s.kind = InputStep::Click;
+        } else if (verb == "click" || verb == "double-click") {
+            s.kind = verb == "click" ? InputStep::Click : InputStep::DoubleClick;
             std::istringstream xy(rest);
             std::string xs, ys, extra;
             xy >> xs >> ys >> extra;

@@ -4,6 +4,7 @@
 //
 //   wait-caption TEXT   wait until a visible top-level window's caption contains TEXT
 //   click X Y           press and release the left button at screen point (X, Y)
+//   double-click X Y    two such clicks at once, which the program takes as a double click
 //   key NAME            press and release a key: RETURN, ESCAPE, SPACE, TAB, or a number
 //   text TEXT           type TEXT
 //   sleep MS            let MS milliseconds of real time pass
@@ -21,7 +22,7 @@
 namespace platform {
 
 struct InputStep {
-    enum Kind { WaitCaption, Click, Key, Text, Sleep, Snapshot } kind;
+    enum Kind { WaitCaption, Click, DoubleClick, Key, Text, Sleep, Snapshot } kind;
     std::string text;  // caption (code page 949), typed text (code page 949) or path
     int x = 0, y = 0;  // click point; key code; sleep time
 };

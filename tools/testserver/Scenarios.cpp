@@ -105,6 +105,7 @@ std::vector<Scenario> MakeScenarios()
                  nullptr});
     v.push_back({"silent", "accepts and says nothing; closes when the client does", nullptr, nullptr});
     AddVisitScenarios(v);
+    AddChannelScenarios(v);
     return v;
 }
 

@@ -307,6 +307,8 @@ Scenario Visit(const char* name, const char* description, VisitPlan plan)
 
 }  // namespace
 
+MoveTicket VisitMoveTicket() { return Ticket(); }
+
 void AddVisitScenarios(std::vector<Scenario>& v)
 {
     VisitPlan p;
