@@ -147,25 +147,6 @@ int CListCtrlEx::InsertItem(const LVITEM* item)
     return at;
 }
 
-int CListCtrlEx::InsertItem(int i, LPCSTR text)
-{
-    LVITEM it{};
-    it.mask = LVIF_TEXT;
-    it.iItem = i;
-    it.pszText = const_cast<LPSTR>(text);
-    return InsertItem(&it);
-}
-
-int CListCtrlEx::InsertItem(int i, LPCSTR text, int image)
-{
-    LVITEM it{};
-    it.mask = LVIF_TEXT | LVIF_IMAGE;
-    it.iItem = i;
-    it.pszText = const_cast<LPSTR>(text);
-    it.iImage = image;
-    return InsertItem(&it);
-}
-
 BOOL CListCtrlEx::DeleteItem(int i)
 {
     if (!CListCtrl::DeleteItem(i)) return FALSE;

@@ -30,9 +30,8 @@ public:
     void SetFocusFrame(BOOL on) { m_bFocusRect = on; }
 
     // The row wrappers keep the colour lists in step with the rows.
-    int InsertItem(int i, LPCSTR text);
-    int InsertItem(int i, LPCSTR text, int image);
-    int InsertItem(const LVITEM* item);
+    using CListCtrl::InsertItem;
+    int InsertItem(const LVITEM* item) override;
     BOOL DeleteItem(int i);
     BOOL DeleteAllItems();
 

@@ -346,15 +346,7 @@ struct NMLISTVIEW {
 };
 using LPNMLISTVIEW = NMLISTVIEW*;
 // NM_CLICK, NM_DBLCLK and NM_RCLICK of a list view.
-struct NMITEMACTIVATE {
-    NMHDR hdr;
-    int iItem;
-    int iSubItem;
-    UINT uNewState;
-    UINT uOldState;
-    UINT uChanged;
-    POINT ptAction;
-    LPARAM lParam;
+struct NMITEMACTIVATE : NMLISTVIEW {
     UINT uKeyFlags;
 };
 struct NMLVKEYDOWN {

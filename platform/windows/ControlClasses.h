@@ -306,7 +306,8 @@ public:
     }
 
     int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
-    int InsertItem(const LVITEM* item) { return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    // Every insertion comes here, so a list of the program's own can keep something beside its rows.
+    virtual int InsertItem(const LVITEM* item) { return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item))); }
     int InsertItem(int i, LPCSTR text)
     {
         LVITEM it{};

@@ -57,14 +57,7 @@ int HitItem(const HeaderData& d, HWND hwnd, POINT p)
     return -1;
 }
 
-LRESULT Notify(HWND hwnd, NMHDR& hdr, UINT code)
-{
-    hdr.hwndFrom = hwnd;
-    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    hdr.code = code;
-    HWND parent = GetParent(hwnd);
-    return parent ? SendMessage(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
-}
+LRESULT Notify(HWND hwnd, NMHDR& hdr, UINT code) { return NotifyParent(hwnd, hdr, code); }
 
 LRESULT CustomDraw(HWND hwnd, DWORD stage, HDC dc, const RECT& r, int item, UINT state, LPARAM param)
 {

@@ -17,6 +17,9 @@ int HeaderHeightFor(HFONT font);
 // dispatched mouse message here first.
 void RelayToToolTips(const MSG& msg);
 
+// Sends the notification to the control's parent (WM_NOTIFY), its head filled in; the answer.
+LRESULT NotifyParent(HWND control, NMHDR& hdr, UINT code);
+
 // Classic drawing shared by these controls.
 void FillClassicRect(HDC dc, RECT r, COLORREF c);
 // A one-pixel frame: top and left in `topLeft`, bottom and right in `bottomRight`.

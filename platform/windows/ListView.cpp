@@ -33,6 +33,15 @@ void FrameClassicEdge(HDC dc, RECT r, COLORREF topLeft, COLORREF bottomRight)
     FillClassicRect(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
 }
 
+LRESULT NotifyParent(HWND control, NMHDR& hdr, UINT code)
+{
+    hdr.hwndFrom = control;
+    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    hdr.code = code;
+    HWND parent = GetParent(control);
+    return parent ? SendMessage(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
+}
+
 namespace {
 
 struct ListColumn {
@@ -161,14 +170,7 @@ RECT CellRect(HWND hwnd, const ListViewData& d, int i, int sub, int code)
     }
 }
 
-LRESULT Notify(HWND hwnd, NMHDR& hdr, UINT code)
-{
-    hdr.hwndFrom = hwnd;
-    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    hdr.code = code;
-    HWND parent = GetParent(hwnd);
-    return parent ? SendMessage(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
-}
+LRESULT Notify(HWND hwnd, NMHDR& hdr, UINT code) { return NotifyParent(hwnd, hdr, code); }
 
 void NotifyItem(HWND hwnd, UINT code, int item, int sub = 0, LPARAM param = 0, UINT newState = 0, UINT oldState = 0,
                 UINT changed = 0)

@@ -8,21 +8,11 @@
 #include "lobby/LobyDlg.h"
 #include "lobby/TitleDlg.h"
 #include "platform/Platform.h"
+#include "tests/lobby/ChannelRecords.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/GameServerEnd.h"
 
 namespace {
-
-ChannelRecord Channel(int16_t group, int16_t no, int16_t users, int16_t maxUsers, int8_t closed = 0)
-{
-    ChannelRecord r{};
-    r.groupId = group;
-    r.channelNo = no;
-    r.users = users;
-    r.maxUsers = maxUsers;
-    r.closed = closed;
-    return r;
-}
 
 class TitleDlgTest : public ControlsTest {
 protected:

@@ -6,22 +6,12 @@
 #include "lobby/TitleListView.h"
 #include "media/Sprite.h"
 #include "platform/Platform.h"
+#include "tests/lobby/ChannelRecords.h"
 #include "tests/platform/WindowTestSupport.h"
 
 namespace {
 
 constexpr int kListX = 10, kListY = 92;
-
-ChannelRecord Channel(int16_t group, int16_t no, int16_t users, int16_t maxUsers, int8_t closed = 0)
-{
-    ChannelRecord r{};
-    r.groupId = group;
-    r.channelNo = no;
-    r.users = users;
-    r.maxUsers = maxUsers;
-    r.closed = closed;
-    return r;
-}
 
 class TitleListViewTest : public ::testing::Test {
 protected:
