@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/Wnd.h"
+#include "service/CrashReportSetup.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ public:
             ::SetForegroundWindow(other);
         }
     }
-    void SetupCrashReport(const char*, const char*, int) override {}
+    void SetupCrashReport(const char* programKey, const char* productKey, int mode) override
+    {
+        ::SetupCrashReport(programKey, productKey, mode);
+    }
     // The sockets are the system's own, with nothing to start.
     bool InitSockets() override { return true; }
     bool InitRichEdit() override { return true; }

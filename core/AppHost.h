@@ -37,9 +37,8 @@ public:
 
 // The program's host. Real: the other copy's window is looked for among the top-level dialogs, the
 // owner of a box is found and disabled, the plain box is the platform's, sockets need no start-up, the
-// main window is CClientDlg run modally.
+// main window is CClientDlg run modally, the crash reporter is registered with the program's names.
 // Still to come, and until then as described:
-// - SetupCrashReport: nothing (the crash reporter registers the program's names when it comes);
 // - InitRichEdit: nothing (the chat views' control comes with the skinned controls);
 // - CloseProgressBoxes: nothing (the screens' progress boxes come with the screens; the real one calls
 //   the OK of each one that has a visible window);

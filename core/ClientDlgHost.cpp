@@ -1,14 +1,15 @@
 // The program's own host of the main window. The avatar module, the shared folder and the bad-word
-// filter are the service bridges'. The other service modules come with their own work; until then
-// each operation does what the client does when that module is not there:
+// filter are the service bridges', the MAC address is the machine identity's (item 2). The other
+// service modules come with their own work; until then each operation does what the client does
+// when that module is not there:
 // - the web banner is not loaded, so its exit banner answers 2007 and never keeps the client open;
 // - single sign-on has no web page to serve yet, so there is nothing to start and nothing to refuse;
-// - the machine's MAC address is unknown (""), the event notices are not shown (2), no item is
-//   active (0), the item shop does not open (0);
+// - the event notices are not shown (2), no item is active (0), the item shop does not open (0);
 // - the web-profile address and the room banner's bitmap have no window to go to yet.
 #include "core/ClientDlgHost.h"
 
 #include "service/FigureViewBridge.h"
+#include "service/MachineId.h"
 #include "service/WordSieveLoader.h"
 
 namespace {
@@ -23,7 +24,11 @@ public:
     int InitWebBanner(HWND, const char*, int) override { return 0; }
     int ShowWebBanner(int) override { return 2007; }
     void FreeWebBanner() override {}
-    std::string GetMacAddress() override { return {}; }
+    std::string GetMacAddress() override
+    {
+        CMachineId id;
+        return id.GetItem(2);
+    }
     int ShowEventNotice(CWnd*, int, int) override { return 2; }
     int ShowWebNotice(CWnd*, int, int) override { return 2; }
     int GetItemStatus(const ItemRecord&, std::time_t, int64_t*) override { return 0; }

@@ -1,10 +1,13 @@
 #include "core/LaunchParams.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "core/Config.h"
 #include "core/Globals.h"
+#include "platform/crash/Exceptions.h"
 #include "platform/system/IniText.h"
 #include "service/RunParamData.h"
 #include "service/RunParamEnv.h"
@@ -85,6 +88,9 @@ int LoadRunParams()
     g_AuthCookie = text("AuthCookie");
     g_DataCookie = text("DataCookie");
     g_CpCookie = text("CpCookie");
+    // The cookies are secrets: a crash dump never carries them.
+    for (const std::string* cookie : {&g_AuthCookie, &g_DataCookie, &g_CpCookie})
+        platform::KeepOutOfCrashDumps(cookie->c_str());
     g_SpareParam = text("SpareParam");
     g_LaunchGroup = GetLaunchGroup(g_SpareParam.c_str());
     return RunParamCode::SUCCESS;

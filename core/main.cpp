@@ -19,8 +19,13 @@
 #include "platform/present/Presenter.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/MessageBox.h"
+#include "service/CrashReportSetup.h"
 
 namespace {
+
+// The early crash-report registration, the last of the program's static initialisation: from here
+// on, a crash is reported (with the program's own names once the start-up has registered them).
+const bool g_EarlyCrashReport = (SetupCrashReportEarly(), true);
 
 int AnswerOnTheTerminal(const platform::MessageBoxRequest& box)
 {

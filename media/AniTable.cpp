@@ -199,10 +199,7 @@ int xAniTable::GetPartAt(int i, int j, int k, int l, int m, int* cut, int* x, in
     xAniTableFrame* f = GetFrameAt(i, j, k, l);
     xAniTablePart* p = f ? f->GetPart(m) : nullptr;
     if (!p) return 0;
-    if (cut) *cut = p->cut;
-    if (x) *x = p->x;
-    if (y) *y = p->y;
-    if (extra) *extra = p->extra;
+    p->Get(cut, x, y, extra);
     return 1;
 }
 

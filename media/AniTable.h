@@ -16,6 +16,15 @@ struct xAniTablePart {
     int16_t y = 0;
     int16_t extra = 0;
 
+    // The four values, into each out pointer that is not null.
+    void Get(int* c, int* px, int* py, int* e) const
+    {
+        if (c) *c = cut;
+        if (px) *px = x;
+        if (py) *py = y;
+        if (e) *e = extra;
+    }
+
     void Set(int c, int px, int py, int e)
     {
         cut = static_cast<int16_t>(c);

@@ -53,6 +53,20 @@ void RawRowsFlipped(int y, int w, int h, const xCut* c, Row row)
 
 // ---- Preamble and placement
 
+bool xPage::SetCutClip(bool pageClip)
+{
+    int l = 0, t = 0, r = m_Width - 1, b = m_Height - 1;
+    if (pageClip) {
+        // The clip fields are public and survive a re-creation at a smaller size: keep them on the page.
+        l = std::max(m_ClipLeft, 0);
+        t = std::max(m_ClipTop, 0);
+        r = std::min(m_ClipRight, m_Width - 1);
+        b = std::min(m_ClipBottom, m_Height - 1);
+    }
+    gfxSetClip(l, t, r, b);
+    return l <= r && t <= b;
+}
+
 bool xPage::CutPreamble(const xCut* cut, DWORD& flags)
 {
     // A cut that failed to load keeps its size but has no pixels: nothing to hand to a blitter.
@@ -61,17 +75,9 @@ bool xPage::CutPreamble(const xCut* cut, DWORD& flags)
     if (g_GfxTargetWidth != m_Width || g_GfxTargetHeight != m_Height || g_GfxPitch != m_PitchPixels ||
         g_GfxPackColor != gfxPack555)
         Target();
-    int l = 0, t = 0, r = m_Width - 1, b = m_Height - 1;
-    if (flags & BLIT_CLIP) {
-        // The clip fields are public and survive a re-creation at a smaller size: keep them on the page.
-        l = std::max(m_ClipLeft, 0);
-        t = std::max(m_ClipTop, 0);
-        r = std::min(m_ClipRight, m_Width - 1);
-        b = std::min(m_ClipBottom, m_Height - 1);
-        flags &= ~BLIT_CLIP;
-    }
-    gfxSetClip(l, t, r, b);
-    if (l > r || t > b) return false;
+    const bool clip = (flags & BLIT_CLIP) != 0;
+    flags &= ~BLIT_CLIP;
+    if (!SetCutClip(clip)) return false;
     if (!(cut->m_Format == kFormatAlphaPlane && cut->m_Alpha)) flags &= ~BLIT_ALPHA_PLANE;
     return true;
 }
@@ -85,20 +91,7 @@ int xPage::DrawSpriteCut(int x, int y, const xSprite* sprite, int index, DWORD f
 int xPage::DrawCut(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour)
 {
     if (!CutPreamble(cut, flags)) return 0;
-    if (flags & BLIT_MIRROR) {
-        flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
-        long long mx = 2LL * m_MirrorX - x - cut->m_Width;
-        if (flags & BLIT_HOTSPOT) {
-            mx -= cut->m_HotX;
-            y = Sat(static_cast<long long>(y) + cut->m_HotY);
-            flags &= ~BLIT_HOTSPOT;
-        }
-        x = Sat(mx);
-    } else if (flags & BLIT_HOTSPOT) {
-        x = Sat(static_cast<long long>(x) + cut->m_HotX);
-        y = Sat(static_cast<long long>(y) + cut->m_HotY);
-        flags &= ~BLIT_HOTSPOT;
-    }
+    draw::PlaceAtOwnSize(cut, m_MirrorX, flags, x, y);
     return DrawCutPlaced(x, y, cut, flags, draw::ClampLevel(level), colour);
 }
 
@@ -201,26 +194,6 @@ int xPage::DrawCutPlaced(int x, int y, const xCut* c, DWORD flags, int level, DW
 
 // ---- Stretched
 
-namespace {
-
-// Size in per cent and the hotspot scaled with the image.
-void ScaleAndHotspot(const xCut* c, DWORD flags, int& x, int& y, int& width, int& height)
-{
-    if (flags & BLIT_PERCENT) {
-        width = Sat(static_cast<long long>(width) * c->m_Width / 100);
-        height = Sat(static_cast<long long>(height) * c->m_Height / 100);
-    }
-    if (flags & BLIT_HOTSPOT) {
-        x = Sat(x + static_cast<long long>(width) * c->m_HotX / c->m_Width);
-        y = Sat(y + static_cast<long long>(height) * c->m_HotY / c->m_Height);
-    }
-}
-
-// Halves rounded down.
-int Half(int v) { return static_cast<int>(v >= 0 ? v / 2 : -((-static_cast<long long>(v) + 1) / 2)); }
-
-}  // namespace
-
 int xPage::DrawSpriteCutScaled(int x, int y, const xSprite* sprite, int index, int width, int height, DWORD flags,
                                int level, DWORD colour)
 {
@@ -231,10 +204,10 @@ int xPage::DrawSpriteCutScaled(int x, int y, const xSprite* sprite, int index, i
 int xPage::DrawCutScaled(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level, DWORD colour)
 {
     if (!CutPreamble(cut, flags)) return 0;
-    ScaleAndHotspot(cut, flags, x, y, width, height);
+    draw::ScaleAndHotspot(cut, flags, x, y, width, height);
     if (flags & BLIT_CENTRE) {
-        x = Sat(static_cast<long long>(x) - Half(width));
-        y = Sat(static_cast<long long>(y) - Half(height));
+        x = Sat(static_cast<long long>(x) - draw::HalfDown(width));
+        y = Sat(static_cast<long long>(y) - draw::HalfDown(height));
     }
     level = draw::ClampLevel(level);
     if (width <= 0 || height <= 0) return 0;
@@ -308,9 +281,9 @@ int xPage::DrawCutRotated(int x, int y, const xCut* cut, int width, int height, 
                           DWORD colour)
 {
     if (!CutPreamble(cut, flags)) return 0;
-    ScaleAndHotspot(cut, flags, x, y, width, height);
+    draw::ScaleAndHotspot(cut, flags, x, y, width, height);
     if (flags & BLIT_CENTRE) {
-        const int ox = -Half(width), oy = -Half(height);
+        const int ox = -draw::HalfDown(width), oy = -draw::HalfDown(height);
         x = Sat(static_cast<long long>(x) + ox);
         y = Sat(static_cast<long long>(y) + oy);
         if (angle != 0.0f) {

@@ -9,6 +9,7 @@
 #include "media/Jpeg.h"
 #include "media/MediaFile.h"
 #include "media/gfx/Gfx.h"
+#include "media/gfx/Gfx8.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/windows/Window.h"
 
@@ -31,6 +32,8 @@ bool WriteAll(FILE* f, const void* data, size_t size) { return std::fwrite(data,
 
 xPage::xPage()
     : m_Info(nullptr),
+      m_LogPalette(nullptr),
+      m_Palette(nullptr),
       m_Dib(nullptr),
       m_HeaderSize(0),
       m_Bits(nullptr),
@@ -62,7 +65,7 @@ xPage::~xPage() { Release(); }
 
 // ---- Life and buffer
 
-int xPage::Create(int width, int height, int bpp, const BYTE*, const char*)
+int xPage::Create(int width, int height, int bpp, const BYTE* paletteData, const char* paletteFile)
 {
     Detach();
     std::free(m_Info);
@@ -106,6 +109,13 @@ int xPage::Create(int width, int height, int bpp, const BYTE*, const char*)
     h.biBitCount = static_cast<WORD>(bpp);
     h.biCompression = BI_RGB;
     h.biSizeImage = static_cast<DWORD>(m_Pitch) * static_cast<DWORD>(height);
+    if (entries > 0) {
+        // A palette that cannot be had leaves the colour table black; the page is made all the same.
+        if (paletteFile)
+            LoadPaletteFile(paletteFile);
+        else
+            SetPalette(paletteData);
+    }
 
     RecreateDib();
     gfxSetTarget(width, height, m_PitchPixels, GFX_FORMAT_555);
@@ -134,6 +144,10 @@ void xPage::Release()
     Detach();
     std::free(m_Info);
     m_Info = nullptr;
+    std::free(m_LogPalette);
+    m_LogPalette = nullptr;
+    if (m_Palette) DeleteObject(m_Palette);
+    m_Palette = nullptr;
     if (m_Dib) DeleteObject(m_Dib);
     m_Dib = nullptr;
     m_HeaderSize = 0;
@@ -217,7 +231,7 @@ void xPage::SetSceneRange(int first, int last)
 
 int xPage::Present(HDC hdc)
 {
-    if (!m_Bits || !m_Info) return 0;
+    if (!m_Bits || !m_Info || !SelectPaletteInto(hdc)) return 0;
     const long long cx = static_cast<long long>(m_Width) * m_Zoom, cy = static_cast<long long>(m_Height) * m_Zoom;
     if (cx <= 0 || cy <= 0 || cx > INT32_MAX || cy > INT32_MAX) return 0;
     return StretchDIBits(hdc, m_ScreenX, m_ScreenY, static_cast<int>(cx), static_cast<int>(cy), 0, 0, m_Width,
@@ -262,6 +276,10 @@ int xPage::PresentRect(HWND hwnd, const RECT* windowRect, const RECT* pageRect)
     const RECT src = pageRect ? *pageRect : RECT{0, 0, m_Width - 1, m_Height - 1};
     HDC dc = GetDC(hwnd);
     if (!dc) return 0;
+    if (!SelectPaletteInto(dc)) {
+        ReleaseDC(hwnd, dc);
+        return 0;
+    }
     // Page rectangles are top-down, as the page's rows are; the DIB is top-down too, so the source
     // top is the page row itself.
     const int r = StretchDIBits(dc, dst.left, dst.top, dst.right - dst.left + 1, dst.bottom - dst.top + 1, src.left,
@@ -277,6 +295,11 @@ void xPage::Target() const { gfxSetTarget(m_Width, m_Height, m_PitchPixels, GFX_
 
 void xPage::DrawHLine(int x, int y, int length, WORD colour, int mode)
 {
+    if (Is8()) {
+        Target();
+        gfxDrawHLine8(x, y, length, Pixels8(), static_cast<BYTE>(colour));
+        return;
+    }
     if (!Is16()) return;
     Target();
     if (mode == 0)
@@ -287,6 +310,11 @@ void xPage::DrawHLine(int x, int y, int length, WORD colour, int mode)
 
 void xPage::DrawVLine(int x, int y, int length, WORD colour, int mode)
 {
+    if (Is8()) {
+        Target();
+        gfxDrawVLine8(x, y, length, Pixels8(), static_cast<BYTE>(colour));
+        return;
+    }
     if (!Is16()) return;
     Target();
     if (mode == 0)
@@ -318,9 +346,13 @@ void xPage::DrawLineBlended(int x1, int y1, int x2, int y2, WORD colour, int lev
 
 void xPage::DrawFrame(int x1, int y1, int x2, int y2, WORD colour, int mode)
 {
-    if (!Is16()) return;
+    if (!Is16() && !Is8()) return;
     Target();
     OrderCorners(x1, y1, x2, y2);
+    if (Is8()) {
+        gfxFrameRect8(x1, y1, x2, y2, Pixels8(), static_cast<BYTE>(colour));
+        return;
+    }
     if (mode == 0)
         gfxFrameRect(x1, y1, x2, y2, Pixels(), colour);
     else if (mode == 1)
@@ -329,18 +361,24 @@ void xPage::DrawFrame(int x1, int y1, int x2, int y2, WORD colour, int mode)
 
 void xPage::FillRect(int x1, int y1, int x2, int y2, WORD colour)
 {
-    if (!Is16()) return;
+    if (!Is16() && !Is8()) return;
     Target();
     OrderCorners(x1, y1, x2, y2);
-    gfxFillRect(x1, y1, x2, y2, Pixels(), colour);
+    if (Is8())
+        gfxFillRect8(x1, y1, x2, y2, Pixels8(), static_cast<BYTE>(colour));
+    else
+        gfxFillRect(x1, y1, x2, y2, Pixels(), colour);
 }
 
 void xPage::BlendRect(int x1, int y1, int x2, int y2, WORD colour, int level)
 {
-    if (!Is16()) return;
+    if (!Is16() && !Is8()) return;
     Target();
     OrderCorners(x1, y1, x2, y2);
-    gfxBlendRect(x1, y1, x2, y2, Pixels(), colour, level);
+    if (Is8())
+        gfxBlendRect8(x1, y1, x2, y2, Pixels8(), static_cast<BYTE>(colour), level);
+    else
+        gfxBlendRect(x1, y1, x2, y2, Pixels(), colour, level);
 }
 
 void xPage::DrawCornerMarks(int x1, int y1, int x2, int y2, WORD colour, int inverted)

@@ -1,7 +1,8 @@
-// The drawing page: an off-screen 16-bit 5-5-5 DIB section (top row first) that the rasteriser
-// draws sprites, rectangles and lines into, and that is then copied into a window's device context
-// at an integer zoom. Every window that draws sprites owns one; its DIB section (m_Dib) is also an
-// ordinary bitmap that can be selected into a memory DC for text and BitBlt.
+// The drawing page: an off-screen DIB section (top row first) that the rasteriser draws sprites,
+// rectangles and lines into, and that is then copied into a window's device context at an integer
+// zoom. Every window that draws sprites owns one, at 16 bits per pixel (5-5-5); 8-bit pages hold
+// palette indices with a colour table and a palette, and draw 8-bit sprites. The DIB section (m_Dib)
+// is also an ordinary bitmap that can be selected into a memory DC for text and BitBlt.
 //
 // All drawing goes through the process-wide rasteriser state: whatever page was drawn last is the
 // rasteriser's target. User-interface thread only.
@@ -14,6 +15,8 @@
 
 class xSprite;
 struct xCut;
+class xSprite8;
+struct xCut8;
 
 // Scale (per cent) and turn about a centre, and a fade, applied to every animation part while it is
 // switched on.
@@ -65,13 +68,21 @@ public:
     xPage(const xPage&) = delete;
     xPage& operator=(const xPage&) = delete;
 
-    // Life and buffer. Only 16-bit pages get pixels; the other depths are described but no DIB
-    // section of theirs can be made here, so they stay without pixels and Create gives 0.
+    // Life and buffer. 8-bit and 16-bit pages get pixels; the 4- and 24-bit depths are described but
+    // no DIB section of theirs can be made here, so they stay without pixels and Create gives 0.
+    // An 8-bit page takes its palette from the file when one is named, else from the data (256
+    // entries of blue, green, red, reserved), else the 3-3-2 ramp.
     int Create(int width, int height, int bpp, const BYTE* paletteData = nullptr, const char* paletteFile = nullptr);
     int RecreateDib();
     void Release();
     int Attach(int width, int height, void* bits, int pitchBytes);
     int Detach();
+
+    // Palette (pages with palette entries only).
+    int SetPalette(const BYTE* colourData);
+    int LoadPaletteFile(const char* path);
+    int SetLogPalette(const LOGPALETTE* palette);
+    int SetPaletteHandle(HPALETTE palette);
 
     // Clip, mirror, position, transform.
     void SetClip(int x1, int y1, int x2, int y2);
@@ -108,6 +119,8 @@ public:
     int BlitPageKeyed(int x, int y, const xPage* source, WORD key, int level);
     int SaveBmp(const char* path) const;
     int SaveJpeg(const char* path, int quality) const;
+    // GDI FloodFill on the DC (the page is not touched).
+    int FloodFillDC(HDC hdc, int x, int y, COLORREF colour);
 
     // Cut draws (level 0..31, colour a 5-5-5 pixel for tint and silhouette).
     int DrawSpriteCut(int x, int y, const xSprite* sprite, int index, DWORD flags, int level, DWORD colour);
@@ -122,6 +135,14 @@ public:
     int DrawSpriteCutOpaque(int x, int y, const xSprite* sprite, int index, DWORD flags, int level, DWORD colour);
     int DrawCutOpaque(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour);
 
+    // Cuts of 8-bit sprites on 8-bit pages: level 0..6 of the palette blend table, colour a palette
+    // index; the page clip only with BLIT_CLIP.
+    int DrawSprite8Cut(int x, int y, const xSprite8* sprite, int index, DWORD flags, int level, DWORD colour);
+    int DrawCut8(int x, int y, const xCut8* cut, DWORD flags, int level, DWORD colour);
+    int DrawSprite8CutScaled(int x, int y, const xSprite8* sprite, int index, int width, int height, DWORD flags,
+                             int level, DWORD colour);
+    int DrawCut8Scaled(int x, int y, const xCut8* cut, int width, int height, DWORD flags, int level, DWORD colour);
+
     // Animations and scenes at a time t.
     int DrawAni(int x, int y, const xSprite* sprite, int animation, DWORD t, int loop, DWORD flags, int level,
                 DWORD colour);
@@ -135,6 +156,8 @@ public:
                          xAniPlacement* out);
 
     BITMAPINFO* m_Info;
+    LOGPALETTE* m_LogPalette;
+    HPALETTE m_Palette;
     HBITMAP m_Dib;
     int32_t m_HeaderSize;
     void* m_Bits;
@@ -155,13 +178,26 @@ public:
     int32_t m_SceneFirst, m_SceneLast;
 
     WORD* Pixels() const { return static_cast<WORD*>(m_Bits); }
+    BYTE* Pixels8() const { return static_cast<BYTE*>(m_Bits); }
 
 private:
     bool Is16() const { return m_Bits && m_Bpp == 16; }
+    bool Is8() const { return m_Bits && m_Bpp == 8; }
     // Sets the rasteriser target to this page (which clips to the whole page).
     void Target() const;
     // The common start of the 16-bit cut draws: checks, target and clip. False when nothing can be drawn.
     bool CutPreamble(const xCut* cut, DWORD& flags);
+    // The rasteriser clip of a cut draw: the page clip rectangle (kept on the page), or the whole
+    // page. False when nothing of the page is left inside it.
+    bool SetCutClip(bool pageClip);
     int DrawCutPlaced(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour);
     int DrawCutScaledPlaced(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level);
+    // The start of the 8-bit cut draws: checks, target and clip. False when nothing can be drawn.
+    bool Cut8Preamble(const xCut8* cut, DWORD flags);
+    int DrawCut8Placed(int x, int y, const xCut8* cut, DWORD flags, int level, BYTE colour);
+    // The colour table of m_Info handed to the DIB section too, so that GDI sees the new colours.
+    void SyncDibColours();
+    // Selects and realises the page's palette into a DC (pages with a palette only); false when that
+    // fails.
+    bool SelectPaletteInto(HDC hdc) const;
 };

@@ -10,6 +10,7 @@ std::atomic<bool> g_virtual{false};
 std::atomic<int64_t> g_virtualNow{0};
 std::atomic<std::time_t> g_virtualWallBase{0};
 std::atomic<int64_t> g_virtualStart{0};
+std::atomic<ClockWatcher*> g_watcher{nullptr};
 
 int64_t RealNowMs()
 {
@@ -40,8 +41,20 @@ void UseRealClock() { g_virtual.store(false, std::memory_order_release); }
 
 void AdvanceClockRaw(int64_t ms)
 {
-    if (ms > 0 && IsVirtualClock()) g_virtualNow.fetch_add(ms, std::memory_order_acq_rel);
+    if (ms <= 0 || !IsVirtualClock()) return;
+    const int64_t target = g_virtualNow.load(std::memory_order_acquire) + ms;
+    if (ClockWatcher* w = g_watcher.load(std::memory_order_acquire)) {
+        for (;;) {
+            const int64_t due = w->NextDueMs();
+            if (due > target) break;
+            if (due > g_virtualNow.load(std::memory_order_acquire)) g_virtualNow.store(due, std::memory_order_release);
+            if (!w->RunDue()) break;
+        }
+    }
+    if (target > g_virtualNow.load(std::memory_order_acquire)) g_virtualNow.store(target, std::memory_order_release);
 }
+
+void SetClockWatcher(ClockWatcher* watcher) { g_watcher.store(watcher, std::memory_order_release); }
 
 std::time_t WallTime()
 {

@@ -17,8 +17,22 @@ bool IsVirtualClock();
 // Switches to the virtual clock, starting at `startMs` of tick count and at the wall time `wall`.
 void UseVirtualClock(int64_t startMs = 100000, std::time_t wall = 1767268800 /* 2026-01-01 12:00 UTC */);
 void UseRealClock();
-// Moves the virtual clock forward (does nothing on the real clock).
+// Moves the virtual clock forward (does nothing on the real clock), stopping at every time the
+// clock watcher is due on the way to let it run there.
 void AdvanceClockRaw(int64_t ms);
+
+// A service with work at times of the clock (the multimedia timers), which the virtual clock must
+// not jump over.
+class ClockWatcher {
+public:
+    virtual ~ClockWatcher() = default;
+    // The next clock time with work, or INT64_MAX.
+    virtual int64_t NextDueMs() = 0;
+    // Runs what is due now and returns when it has; false when it ran nothing.
+    virtual bool RunDue() = 0;
+};
+// The one watcher (null: none).
+void SetClockWatcher(ClockWatcher* watcher);
 // The wall time in seconds (virtual: the start wall time plus what the clock has advanced).
 std::time_t WallTime();
 

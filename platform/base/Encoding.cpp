@@ -168,4 +168,16 @@ std::string Utf8ToCp949(std::string_view s)
     return Utf32ToCp949(u);
 }
 
+std::string Utf16ToCp949(std::u16string_view s)
+{
+    std::u32string u;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        u += c;
+    }
+    return Utf32ToCp949(u);
+}
+
 }  // namespace platform

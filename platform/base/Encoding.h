@@ -33,5 +33,7 @@ std::string Cp949ToUtf8(std::string_view s);
 // Characters with no code page 949 form become '?'.
 std::string Utf8ToCp949(std::string_view s);
 std::string Utf32ToCp949(std::u32string_view s);
+// UTF-16 (pairs of surrogates joined) into code page 949, '?' likewise.
+std::string Utf16ToCp949(std::u16string_view s);
 
 }  // namespace platform

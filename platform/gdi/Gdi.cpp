@@ -23,7 +23,7 @@ using platform::gdi::XrgbToColorref;
 bool GdiBitmap::Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows)
 {
     if (w <= 0 || h <= 0 || w > 32768 || h > 32768) return false;
-    if (bitsPerPixel != 1 && bitsPerPixel != 16 && bitsPerPixel != 32) return false;
+    if (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 32) return false;
     width = w;
     height = h;
     bpp = bitsPerPixel;
@@ -59,6 +59,8 @@ uint32_t GdiBitmap::GetXrgb(int x, int y) const
         b = v & 31;
         return (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
     }
+    case 8:
+        return row[x] < colors.size() ? colors[row[x]] & 0xFFFFFF : 0;
     default:
         return (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFF : 0;
     }
@@ -78,6 +80,23 @@ void GdiBitmap::SetXrgb(int x, int y, uint32_t v)
         uint16_t p = is565 ? static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3))
                            : static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
         std::memcpy(row + x * 2, &p, 2);
+        break;
+    }
+    case 8: {
+        // The nearest entry of the colour table (the first of equals).
+        int best = 0;
+        long bestDist = -1;
+        for (size_t i = 0; i < colors.size() && i < 256; ++i) {
+            long dr = static_cast<long>((colors[i] >> 16) & 0xFF) - static_cast<long>((v >> 16) & 0xFF);
+            long dg = static_cast<long>((colors[i] >> 8) & 0xFF) - static_cast<long>((v >> 8) & 0xFF);
+            long db = static_cast<long>(colors[i] & 0xFF) - static_cast<long>(v & 0xFF);
+            long d = dr * dr + dg * dg + db * db;
+            if (bestDist < 0 || d < bestDist) {
+                bestDist = d;
+                best = static_cast<int>(i);
+            }
+        }
+        row[x] = static_cast<uint8_t>(best);
         break;
     }
     default: {
@@ -164,6 +183,7 @@ GdiObject* Stock(int i)
         for (int k : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
                       SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT})
             objs[k] = reinterpret_cast<GdiObject*>(f);
+        objs[DEFAULT_PALETTE] = platform::gdi::DefaultPalette();
     }
     if (i < 0 || i > DEFAULT_GUI_FONT) return nullptr;
     return objs[i];
@@ -264,8 +284,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     if (!info) return nullptr;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     int bpp = h.biBitCount;
-    if (bpp != 1 && bpp != 16 && bpp != 32) return nullptr;
+    if (bpp != 1 && bpp != 8 && bpp != 16 && bpp != 32) return nullptr;
     if (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS) return nullptr;
+    if (bpp == 8 && (h.biCompression != BI_RGB || h.biClrUsed > 256)) return nullptr;
     int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     auto* b = new GdiBitmap;
     if (!b->Alloc(h.biWidth, height, bpp, h.biHeight > 0)) {
@@ -273,6 +294,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
         return nullptr;
     }
     b->dib = true;
+    if (bpp == 8) platform::gdi::ReadColorTable(info, b->colors);
     if (bpp == 16 && h.biCompression == BI_BITFIELDS) {
         DWORD rmask;
         std::memcpy(&rmask, &info->bmiColors[0], 4);
@@ -524,16 +546,20 @@ void ReleaseState(GdiDc::State& s)
     SelectTyped(s.brush, static_cast<GdiBrush*>(nullptr));
     SelectTyped(s.font, static_cast<GdiFont*>(nullptr));
     SelectTyped(s.bitmap, static_cast<GdiBitmap*>(nullptr));
+    SelectTyped(s.palette, static_cast<GdiPalette*>(nullptr));
 }
 
 void AddRefState(GdiDc::State& s)
 {
     for (GdiObject* o : {static_cast<GdiObject*>(s.pen), static_cast<GdiObject*>(s.brush),
-                         reinterpret_cast<GdiObject*>(s.font), static_cast<GdiObject*>(s.bitmap)})
+                         reinterpret_cast<GdiObject*>(s.font), static_cast<GdiObject*>(s.bitmap),
+                         static_cast<GdiObject*>(s.palette)})
         if (o) ++o->selected;
 }
 
 }  // namespace
+
+void platform::gdi::SelectInto(GdiObject*& slot, GdiObject* obj) { Select(slot, obj); }
 
 HDC platform::gdi::MakeWindowDc(HWND hwnd, GdiBitmap* surface, POINT origin, const Region& vis)
 {
@@ -960,6 +986,50 @@ BOOL DrawFocusRect(HDC hdc, const RECT* lr)
     return TRUE;
 }
 
+BOOL FloodFill(HDC hdc, int x, int y, COLORREF border)
+{
+    GdiDc* dc = platform::gdi::ToDc(hdc);
+    if (!dc || !dc->surface) return FALSE;
+    GdiBitmap* s = dc->surface;
+    const platform::Region& clip = dc->Clip();
+    const int sx = dc->DX(x), sy = dc->DY(y);
+    if (!s->Contains(sx, sy) || !clip.Contains(sx, sy)) return FALSE;
+    // The border as the surface would store it, so that it compares with the surface's own pixels.
+    GdiBitmap probe;
+    probe.Alloc(1, 1, s->bpp);
+    probe.is565 = s->is565;
+    probe.colors = s->colors;
+    probe.SetXrgb(0, 0, ColorrefToXrgb(border));
+    const uint32_t edge = probe.GetXrgb(0, 0);
+    if (s->GetXrgb(sx, sy) == edge) return FALSE;
+    bool isNull;
+    const uint32_t fill = ColorrefToXrgb(platform::gdi::BrushColor(dc->st.brush, &isNull));
+    if (isNull) return TRUE;
+    const size_t w = static_cast<size_t>(s->width);
+    std::vector<bool> seen(w * static_cast<size_t>(s->height), false);
+    auto open = [&](int px, int py) {
+        return s->Contains(px, py) && !seen[static_cast<size_t>(py) * w + static_cast<size_t>(px)] &&
+               clip.Contains(px, py) && s->GetXrgb(px, py) != edge;
+    };
+    std::vector<POINT> stack{POINT{sx, sy}};
+    while (!stack.empty()) {
+        const POINT p = stack.back();
+        stack.pop_back();
+        if (!open(p.x, p.y)) continue;
+        int l = p.x, r = p.x;
+        while (open(l - 1, p.y)) --l;
+        while (open(r + 1, p.y)) ++r;
+        for (int i = l; i <= r; ++i) {
+            seen[static_cast<size_t>(p.y) * w + static_cast<size_t>(i)] = true;
+            s->SetXrgb(i, p.y, fill);
+        }
+        for (int ny : {p.y - 1, p.y + 1})
+            for (int i = l; i <= r; ++i)
+                if (open(i, ny) && !open(i - 1, ny)) stack.push_back(POINT{i, ny});
+    }
+    return TRUE;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Blits
 
@@ -998,7 +1068,8 @@ void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0
 {
     GdiBitmap* d = dst->surface;
     const int w = r.right - r.left;
-    if (src && rop == SRCCOPY && src->bmp->bpp == d->bpp && d->bpp != 1 && src->bmp->is565 == d->is565) {
+    if (src && rop == SRCCOPY && src->bmp->bpp == d->bpp && d->bpp != 1 && src->bmp->is565 == d->is565 &&
+        (d->bpp != 8 || src->bmp->colors == d->colors)) {
         size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(d->bpp / 8);
         for (int y = r.top; y < r.bottom; ++y)
             std::memmove(d->Row(y) + r.left * (d->bpp / 8), src->bmp->Row(sy0 + y - r.top) + sx0 * (d->bpp / 8), bytes);
@@ -1117,7 +1188,8 @@ bool ViewDib(const void* bits, const BITMAPINFO* info, GdiBitmap& view)
 {
     if (!bits || !info) return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if ((h.biBitCount != 16 && h.biBitCount != 32) || h.biWidth <= 0 || h.biHeight == 0) return false;
+    if ((h.biBitCount != 8 && h.biBitCount != 16 && h.biBitCount != 32) || h.biWidth <= 0 || h.biHeight == 0) return false;
+    if (h.biBitCount == 8 && (h.biCompression != BI_RGB || h.biClrUsed > 256)) return false;
     view.width = h.biWidth;
     view.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     view.bpp = h.biBitCount;
@@ -1129,6 +1201,7 @@ bool ViewDib(const void* bits, const BITMAPINFO* info, GdiBitmap& view)
         std::memcpy(&rmask, &info->bmiColors[0], 4);
         view.is565 = rmask == 0xF800;
     }
+    if (view.bpp == 8) platform::gdi::ReadColorTable(info, view.colors);
     return true;
 }
 

@@ -50,12 +50,14 @@ constexpr int ANSI_VAR_FONT = 12;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEVICE_DEFAULT_FONT = 14;
 constexpr int SYSTEM_FIXED_FONT = 16;
+constexpr int DEFAULT_PALETTE = 15;
 constexpr int DEFAULT_GUI_FONT = 17;
 
 // Object kinds of GetObjectType.
 constexpr DWORD OBJ_PEN = 1;
 constexpr DWORD OBJ_BRUSH = 2;
 constexpr DWORD OBJ_DC = 3;
+constexpr DWORD OBJ_PAL = 5;
 constexpr DWORD OBJ_FONT = 6;
 constexpr DWORD OBJ_BITMAP = 7;
 constexpr DWORD OBJ_REGION = 8;
@@ -152,10 +154,28 @@ struct RGBQUAD {
     BYTE rgbReserved;
 };
 
+// With 8 bits per pixel the colour table follows the header (biClrUsed entries, 256 when that is 0),
+// in memory the caller allocated beyond this struct.
 struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[3];  // with BI_BITFIELDS: the red, green and blue masks as DWORDs
 };
+
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+
+// A palette of palNumEntries entries, the entries following the header.
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+
+constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
 
 struct BITMAP {
     LONG bmType;
@@ -198,7 +218,18 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+// 1, 8, 16 or 32 bits per pixel; an 8-bit section takes its colour table from the info block.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+// The colour table of the 8-bit DIB section selected into a memory DC: entries set or read.
+UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors);
+UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors);
+
+// Palettes. The screen shows true colour, so realising a palette maps nothing: 8-bit bitmaps and DIBs
+// are shown through their own colour tables.
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL background);
+UINT RealizePalette(HDC hdc);
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 // Loads a bitmap from a .bmp file (with LR_LOADFROMFILE; the path as the program gives it, resolved
 // under the run folder) or a bitmap resource by id.
 HANDLE LoadImage(HINSTANCE inst, LPCSTR name, UINT type, int cx, int cy, UINT flags);
@@ -230,7 +261,7 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* old);
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, int scx, int scy, DWORD rop);
 BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop);
-// Copies DIB bits (16 or 32 bits per pixel, top-down when biHeight < 0) to the DC.
+// Copies DIB bits (8, 16 or 32 bits per pixel, top-down when biHeight < 0) to the DC.
 int StretchDIBits(HDC hdc, int x, int y, int cx, int cy, int sx, int sy, int scx, int scy, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD cx, DWORD cy, int sx, int sy, UINT startScan, UINT scanLines,
@@ -246,6 +277,9 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c);
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF c);
 BOOL DrawFocusRect(HDC hdc, const RECT* r);
+// Fills, with the DC's brush, the area around (x, y) that is bounded by the colour `border`; FALSE
+// when that point is outside the DC or has the border colour itself.
+BOOL FloodFill(HDC hdc, int x, int y, COLORREF border);
 
 // Clipping.
 int SelectClipRgn(HDC hdc, HRGN rgn);

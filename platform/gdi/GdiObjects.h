@@ -18,8 +18,9 @@ struct GdiObject {
     bool deletePending = false;  // DeleteObject while selected: deleted when deselected
 };
 
-// A bitmap: 1, 16 or 32 bits per pixel. 32-bit pixels are 0x00RRGGBB in memory order B, G, R, X;
-// 16-bit pixels are 5-5-5 (or 5-6-5 with those masks); 1-bit pixels are 0 black and 1 white.
+// A bitmap: 1, 8, 16 or 32 bits per pixel. 32-bit pixels are 0x00RRGGBB in memory order B, G, R, X;
+// 16-bit pixels are 5-5-5 (or 5-6-5 with those masks); 8-bit pixels index the bitmap's colour table;
+// 1-bit pixels are 0 black and 1 white.
 struct GdiBitmap : GdiObject {
     GdiBitmap() : GdiObject(OBJ_BITMAP) {}
     int width = 0;
@@ -31,6 +32,7 @@ struct GdiBitmap : GdiObject {
     bool is565 = false;
     uint8_t* bits = nullptr;  // start of the pixel memory
     std::vector<uint8_t> storage;
+    std::vector<uint32_t> colors;  // 8 bits per pixel: the colour table, 0x00RRGGBB (an index beyond it is black)
 
     bool Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows = false);
     uint8_t* Row(int y) const { return bits + static_cast<ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride; }
@@ -54,6 +56,12 @@ struct GdiBrush : GdiObject {
     std::shared_ptr<GdiBitmap> pattern;
 };
 
+// A logical palette: up to 256 entries of 0x00RRGGBB.
+struct GdiPalette : GdiObject {
+    GdiPalette() : GdiObject(OBJ_PAL) {}
+    std::vector<uint32_t> entries;
+};
+
 struct GdiRegion : GdiObject {
     GdiRegion() : GdiObject(OBJ_REGION) {}
     platform::Region rgn;
@@ -75,6 +83,7 @@ struct GdiDc {
         GdiBrush* brush = nullptr;
         GdiFont* font = nullptr;
         GdiBitmap* bitmap = nullptr;
+        GdiPalette* palette = nullptr;  // null: the default palette
         COLORREF textColor = RGB(0, 0, 0);
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = OPAQUE;
@@ -111,5 +120,11 @@ void FillSurfaceRect(GdiBitmap* s, const RECT& r, uint32_t xrgb);
 HDC MakeWindowDc(HWND hwnd, GdiBitmap* surface, POINT origin, const Region& vis);
 // The default font of a new DC.
 GdiFont* DefaultFont();
+// The colour table of an 8-bit DIB's info block (biClrUsed entries, 256 when 0) as 0x00RRGGBB.
+void ReadColorTable(const BITMAPINFO* info, std::vector<uint32_t>& out);
+// The stock palette of a DC that has none selected.
+GdiPalette* DefaultPalette();
+// Selects an object into a slot of a DC's state, keeping the selection counts (and a pending delete).
+void SelectInto(GdiObject*& slot, GdiObject* obj);
 
 }  // namespace platform::gdi

@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Messages.h"
+#include "platform/crash/Exceptions.h"
 #include "platform/present/Input.h"
 #include "platform/present/Screen.h"
 #include "platform/system/TerminalText.h"
@@ -58,6 +59,7 @@ std::string Describe(const InputStep& s)
     case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
     case InputStep::Snapshot: return "snapshot " + s.text;
+    case InputStep::Crash: return "crash " + s.text;
     }
     return {};
 }
@@ -99,6 +101,9 @@ public:
         case InputStep::Snapshot:
             if (!SaveScreenPng(s.text)) WriteTerminalLine(stderr, ("input: snapshot failed: " + s.text).c_str());
             break;
+        case InputStep::Crash:
+            WriteTerminalLine(stderr, ("input: " + Describe(s)).c_str());
+            CrashOnPurpose(s.text.c_str());
         }
         WriteTerminalLine(stderr, ("input: " + Describe(s)).c_str());
         ++m_Next;
@@ -157,6 +162,10 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         } else if (verb == "snapshot" && !rest.empty()) {
             s.kind = InputStep::Snapshot;
             s.text = rest;
+        } else if (verb == "crash") {
+            s.kind = InputStep::Crash;
+            s.text = rest;
+            ok = rest == "segv" || rest == "fpe" || rest == "ill" || rest == "abort" || rest == "stack" || rest == "cpp";
         } else {
             ok = false;
         }

@@ -9,6 +9,8 @@
 //   text TEXT           type TEXT
 //   sleep MS            let MS milliseconds of real time pass
 //   snapshot PATH       write a PNG of the screen as it is now
+//   crash KIND          make the program fail there, for the tests of the crash report: segv, fpe,
+//                       ill, abort, stack (a stack overflow) or cpp (an exception nothing catches)
 //
 // Each step runs when the message loop has nothing else to do, so what it sees is painted.
 #pragma once
@@ -22,7 +24,7 @@
 namespace platform {
 
 struct InputStep {
-    enum Kind { WaitCaption, Click, DoubleClick, Key, Text, Sleep, Snapshot } kind;
+    enum Kind { WaitCaption, Click, DoubleClick, Key, Text, Sleep, Snapshot, Crash } kind;
     std::string text;  // caption (code page 949), typed text (code page 949) or path
     int x = 0, y = 0;  // click point; key code; sleep time
 };

@@ -229,9 +229,12 @@ bool IsMciPlaying(const char* alias)
 
 void ResetMci()
 {
-    MciState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.devices.clear();
+    {
+        MciState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.devices.clear();
+    }
+    RemoveTestDisc();
 }
 
 }  // namespace platform::sound

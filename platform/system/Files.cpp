@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -172,4 +173,16 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
     if (!buffer || size <= len) return static_cast<DWORD>(len + 1);
     std::memcpy(buffer, cwd.data(), len + 1);
     return static_cast<DWORD>(len);
+}
+
+DWORD GetTempPathA(DWORD size, LPSTR buffer)
+{
+    std::string folder = "/tmp/";
+    if (const char* t = std::getenv("TMPDIR"); t && t[0] == '/') {
+        folder = t;
+        if (folder.back() != '/') folder += '/';
+    }
+    if (!buffer || size <= folder.size()) return static_cast<DWORD>(folder.size() + 1);
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return static_cast<DWORD>(folder.size());
 }

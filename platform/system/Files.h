@@ -30,3 +30,6 @@ BOOL SetCurrentDirectoryA(LPCSTR path);
 // Copies the current folder and returns its length; when the buffer is too small, the size needed
 // including the terminating zero.
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+// The user's temporary folder ($TMPDIR when it is an absolute path, else /tmp), ending with its
+// separator; the length copied, or the size needed with the zero when the buffer is too small.
+DWORD GetTempPathA(DWORD size, LPSTR buffer);

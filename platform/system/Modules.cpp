@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "platform/crash/DbgHelp.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Files.h"
 
@@ -34,6 +37,29 @@ DWORD CopyOut(const std::string& path, LPSTR buffer, DWORD size)
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(path.size());
+}
+
+// The platform's own modules: a name and its exports. A handle of one is the address of its entry.
+struct SystemModule {
+    const char* name;
+    FARPROC (*exports)(const char* name);
+};
+const SystemModule kSystemModules[] = {
+    {"DBGHELP.DLL", &DbgHelpExport},
+};
+
+const SystemModule* SystemModuleOf(HMODULE module)
+{
+    for (const SystemModule& m : kSystemModules)
+        if (reinterpret_cast<HMODULE>(const_cast<SystemModule*>(&m)) == module) return &m;
+    return nullptr;
+}
+
+HMODULE SystemModuleNamed(const char* name)
+{
+    for (const SystemModule& m : kSystemModules)
+        if (::strcasecmp(m.name, name) == 0) return reinterpret_cast<HMODULE>(const_cast<SystemModule*>(&m));
+    return nullptr;
 }
 
 }  // namespace
@@ -63,6 +89,12 @@ void SetExecutablePathForTests(const char* path)
 
 HMODULE LoadLibraryA(LPCSTR path)
 {
+    if (path && !std::strpbrk(path, "\\/")) {
+        if (HMODULE own = platform::SystemModuleNamed(path)) {
+            SetLastError(ERROR_SUCCESS);
+            return own;
+        }
+    }
     std::string real = platform::ResolvePath(path);
     if (real.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -92,6 +124,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
+    if (const platform::SystemModule* own = platform::SystemModuleOf(module)) {
+        FARPROC fn = own->exports(name);
+        SetLastError(fn ? ERROR_SUCCESS : ERROR_PROC_NOT_FOUND);
+        return fn;
+    }
     ::dlerror();
     void* sym = ::dlsym(reinterpret_cast<void*>(module), name);
     if (!sym) {
@@ -104,6 +141,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 
 BOOL FreeLibrary(HMODULE module)
 {
+    if (platform::SystemModuleOf(module)) {
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
     if (!module || ::dlclose(reinterpret_cast<void*>(module)) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -114,11 +155,22 @@ BOOL FreeLibrary(HMODULE module)
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
 {
-    if (!module) return platform::CopyOut(platform::ExecutablePath(), buffer, size);
+    if (!module || platform::SystemModuleOf(module) || module == GetModuleHandleA(nullptr))
+        return platform::CopyOut(platform::ExecutablePath(), buffer, size);
     link_map* map = nullptr;
     if (::dlinfo(reinterpret_cast<void*>(module), RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
     return platform::CopyOut(map->l_name, buffer, size);
+}
+
+HMODULE GetModuleHandleA(LPCSTR name)
+{
+    if (name) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    static void* const self = ::dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    return reinterpret_cast<HMODULE>(self);
 }

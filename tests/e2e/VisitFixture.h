@@ -63,8 +63,10 @@ struct Visit {
 class VisitTest : public ::testing::Test {
 protected:
     // Plays the scenario with the client; port 0 takes the server's own port, any other value
-    // points the client there instead (a port where nothing listens, say).
-    Visit Run(const std::string& scenario, const std::vector<std::string>& script, int port = 0)
+    // points the client there instead (a port where nothing listens, say). The client's environment
+    // can have more variables.
+    Visit Run(const std::string& scenario, const std::vector<std::string>& script, int port = 0,
+              const std::vector<std::pair<std::string, std::string>>& extraEnv = {})
     {
         Visit v;
         const std::string log = m_dir / "server.log";
@@ -88,17 +90,27 @@ protected:
             {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
             {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"},
         };
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         v.client = RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, kClientTimeLimitMs);
         std::ifstream in(log);
         for (std::string line; std::getline(in, line);) v.serverLog.push_back(line);
         return v;
     }
 
+    // The crash report the client left beside itself, if it crashed ("" otherwise).
+    static std::string CrashReport()
+    {
+        std::ifstream in(std::string(LUMO_RUN_DIR) + "/Exception.RPT", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     // What every visit must show, whatever road it took.
     static void ExpectEndedByItself(const Visit& v)
     {
         EXPECT_FALSE(v.client.timedOut) << "the client did not end by itself\n" << v.client.output;
-        EXPECT_EQ(v.client.exitCode, 0) << v.client.output;
+        EXPECT_EQ(v.client.exitCode, 0) << v.client.output << CrashReport();
         for (const char* secret : {"S3CRET", kAuthCookie, kDataCookie, kCpCookie})
             EXPECT_EQ(v.client.output.find(secret), std::string::npos) << "a cookie reached the output";
         for (const std::string& l : v.serverLog)

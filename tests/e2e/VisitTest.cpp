@@ -1,6 +1,7 @@
 // Whole visits of the client program against the test server: the road to the lobby, the server move
 // with its re-login, the logout, and each way the road can end early.
 #include "tests/e2e/VisitFixture.h"
+#include "tests/support/MachineFacts.h"
 
 namespace e2e {
 namespace {
@@ -18,6 +19,11 @@ TEST_F(VisitTest, ReachesTheLobbyAsksForTheListsAndLogsOut)
     // The login on the second connection carries the three cookies (the log says only that).
     EXPECT_TRUE(v.Received(2, 12));
     EXPECT_GE(v.IndexOf("login cookies=auth,data,cp"), 0);
+    // It carries the MAC address of the adapter that holds the machine's address.
+    const std::vector<std::string> login = v.Lines("login cookies=");
+    ASSERT_EQ(login.size(), 1u);
+    const std::string mac = ReadMachineFacts().mac;
+    EXPECT_EQ(login[0].substr(login[0].rfind(" mac=") + 5), mac) << login[0];
     // The lobby asks for its lists, rooms first.
     ASSERT_TRUE(v.Received(2, 141)) << v.client.output;
     ASSERT_TRUE(v.Received(2, 138));

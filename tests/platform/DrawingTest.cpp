@@ -275,3 +275,113 @@ TEST(StringClass, FormatsFindsAndTrimsBytes)
     EXPECT_EQ(u, "ABC");
     EXPECT_EQ(CString("a,b,,c").Replace(",", ";"), 3);
 }
+
+namespace {
+
+// An 8-bit DIB section with a four-colour table (black, red, green, white), selected into a memory DC.
+struct Surface8 {
+    struct Info {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info{};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    BYTE* bits = nullptr;
+    explicit Surface8(int w, int h)
+    {
+        info.header = {sizeof(BITMAPINFOHEADER), w, -h, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
+        info.colours[1] = {0, 0, 255, 0};
+        info.colours[2] = {0, 255, 0, 0};
+        info.colours[3] = {255, 255, 255, 0};
+        void* p = nullptr;
+        bmp = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<BYTE*>(p);
+        old = SelectObject(dc, bmp);
+    }
+    ~Surface8()
+    {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bmp);
+    }
+};
+
+}  // namespace
+
+TEST(Drawing, EightBitSectionsShowTheirColourTable)
+{
+    Surface8 s(4, 2);
+    ASSERT_NE(s.bits, nullptr);
+    s.bits[1] = 1;
+    s.bits[2] = 9;  // beyond the table: black
+    EXPECT_EQ(GetPixel(s.dc, 1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(s.dc, 2, 0), RGB(0, 0, 0));
+    EXPECT_EQ(SetPixel(s.dc, 3, 1, RGB(20, 230, 30)), RGB(0, 255, 0));  // the nearest entry
+    EXPECT_EQ(s.bits[4 * 1 + 3], 2);
+
+    const RGBQUAD blue{255, 0, 0, 0};
+    EXPECT_EQ(SetDIBColorTable(s.dc, 1, 1, &blue), 1u);
+    EXPECT_EQ(GetPixel(s.dc, 1, 0), RGB(0, 0, 255));
+    RGBQUAD back[4];
+    EXPECT_EQ(GetDIBColorTable(s.dc, 0, 4, back), 4u);
+    EXPECT_EQ(back[3].rgbRed, 255);
+
+    // Copied to a 32-bit surface, by BitBlt from the section and by StretchDIBits from its bits.
+    MemSurface a(4, 2, 32), b(8, 4, 32);
+    BitBlt(a.dc, 0, 0, 4, 2, s.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(a.dc, 3, 1), RGB(0, 255, 0));
+    EXPECT_EQ(StretchDIBits(b.dc, 0, 0, 8, 4, 0, 0, 4, 2, s.bits, reinterpret_cast<BITMAPINFO*>(&s.info),
+                            DIB_RGB_COLORS, SRCCOPY),
+              4);
+    EXPECT_EQ(GetPixel(b.dc, 2, 0), RGB(255, 0, 0));  // the table of the info block, not the section's
+    EXPECT_EQ(GetPixel(b.dc, 7, 3), RGB(0, 255, 0));
+}
+
+TEST(Drawing, PalettesAreSelectedAndRealised)
+{
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[3];
+    } log{0x300, 3, {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}}};
+    HPALETTE pal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&log));
+    ASSERT_NE(pal, nullptr);
+    EXPECT_EQ(GetObjectType(pal), OBJ_PAL);
+    PALETTEENTRY e[3];
+    EXPECT_EQ(GetPaletteEntries(pal, 1, 5, e), 2u);
+    EXPECT_EQ(e[1].peBlue, 90);
+    MemSurface s(2, 2, 32);
+    HPALETTE first = SelectPalette(s.dc, pal, TRUE);
+    EXPECT_EQ(first, GetStockObject(DEFAULT_PALETTE));
+    EXPECT_NE(RealizePalette(s.dc), GDI_ERROR);
+    EXPECT_TRUE(DeleteObject(pal));  // still selected: it goes when the DC lets it go
+    EXPECT_EQ(SelectPalette(s.dc, first, TRUE), pal);
+    log.version = 0x200;
+    EXPECT_EQ(CreatePalette(reinterpret_cast<LOGPALETTE*>(&log)), nullptr);
+}
+
+TEST(Drawing, FloodFillFillsUpToTheBorderColour)
+{
+    MemSurface s(12, 10, 32);
+    s.Fill(RGB(255, 255, 255));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ oldPen = SelectObject(s.dc, pen);
+    HGDIOBJ oldBrush = SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(s.dc, 2, 2, 9, 8);  // a red outline from (2, 2) to (8, 7)
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(s.dc, blue);
+    EXPECT_FALSE(FloodFill(s.dc, 2, 2, RGB(255, 0, 0)));  // on the border itself
+    EXPECT_TRUE(FloodFill(s.dc, 5, 5, RGB(255, 0, 0)));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool border = ((x == 2 || x == 8) && y >= 2 && y <= 7) || ((y == 2 || y == 7) && x >= 2 && x <= 8);
+            const bool inside = x > 2 && x < 8 && y > 2 && y < 7;
+            EXPECT_EQ(GetPixel(s.dc, x, y), border ? RGB(255, 0, 0) : inside ? RGB(0, 0, 255) : RGB(255, 255, 255))
+                << x << "," << y;
+        }
+    EXPECT_FALSE(FloodFill(s.dc, 20, 20, RGB(255, 0, 0)));
+    SelectObject(s.dc, oldBrush);
+    SelectObject(s.dc, oldPen);
+    DeleteObject(blue);
+    DeleteObject(pen);
+}

@@ -90,6 +90,15 @@ RoomEntry Room(int32_t no, const char* title, const char* owner, int16_t players
     return r;
 }
 
+// A fixed text field of a request as it may go into the log: up to its zero, anything but printable
+// ASCII shown as '?'.
+std::string PrintableField(const char* field, size_t size)
+{
+    std::string out;
+    for (size_t i = 0; i < size && field[i]; ++i) out += (field[i] > 0x20 && field[i] < 0x7F) ? field[i] : '?';
+    return out;
+}
+
 void SendLoginAnswers(CTestServer& s, TestConnection& c, bool moved)
 {
     LoginInfo info{};
@@ -206,7 +215,8 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
         // Only what can be said without giving a cookie away.
         s.Log("login cookies=" + std::string(req.m_AuthCookie.empty() ? "auth-missing" : "auth") +
               (req.m_DataCookie.empty() ? "" : ",data") + (req.m_CpCookie.empty() ? "" : ",cp") +
-              " port=" + std::to_string(req.m_Request.port) + " echo=" + std::to_string(req.m_Request.echo));
+              " port=" + std::to_string(req.m_Request.port) + " echo=" + std::to_string(req.m_Request.echo) +
+              " mac=" + PrintableField(req.m_Request.machineId, sizeof req.m_Request.machineId));
         if (plan.loseGameInLogin) {
             s.CloseAfterFlush(c);
             return;

@@ -15,21 +15,22 @@
 
 namespace gfxtest {
 
-constexpr WORD kGuard = 0xA5A5;
-
 // A target of w x h pixels at a pitch wider than its width, with a guard row above and below and
-// guard columns between rows.
-class Canvas {
+// guard columns between rows. Pixel is WORD for 16-bit targets, BYTE for 8-bit ones.
+template <class Pixel>
+class BasicCanvas {
 public:
-    Canvas(int w, int h, WORD fill = 0, int extraPitch = 3)
+    static constexpr Pixel kGuard = static_cast<Pixel>(0xA5A5);
+
+    BasicCanvas(int w, int h, Pixel fill = 0, int extraPitch = 3)
         : w_(w), h_(h), pitch_(w + extraPitch), store_(static_cast<size_t>(h + 2) * pitch_, kGuard)
     {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) At(x, y) = fill;
         Activate();
     }
-    Canvas(const Canvas&) = default;
-    Canvas& operator=(const Canvas&) = default;
+    BasicCanvas(const BasicCanvas&) = default;
+    BasicCanvas& operator=(const BasicCanvas&) = default;
 
     // Makes this canvas the rasteriser's target with the clip on the whole of it.
     void Activate() const { gfxSetTarget(w_, h_, pitch_, 555); }
@@ -39,9 +40,9 @@ public:
         gfxSetClip(l, t, r, b);
     }
 
-    WORD* Bits() { return store_.data() + pitch_; }
-    WORD& At(int x, int y) { return Bits()[static_cast<size_t>(y) * pitch_ + x]; }
-    WORD At(int x, int y) const { return store_[static_cast<size_t>(y + 1) * pitch_ + x]; }
+    Pixel* Bits() { return store_.data() + pitch_; }
+    Pixel& At(int x, int y) { return Bits()[static_cast<size_t>(y) * pitch_ + x]; }
+    Pixel At(int x, int y) const { return store_[static_cast<size_t>(y + 1) * pitch_ + x]; }
     int Width() const { return w_; }
     int Height() const { return h_; }
     int Pitch() const { return pitch_; }
@@ -55,7 +56,7 @@ public:
         }
         return true;
     }
-    bool operator==(const Canvas& o) const { return w_ == o.w_ && h_ == o.h_ && store_ == o.store_; }
+    bool operator==(const BasicCanvas& o) const { return w_ == o.w_ && h_ == o.h_ && store_ == o.store_; }
 
     // Rows of hex pixels, for failure messages.
     std::string Dump() const
@@ -64,7 +65,7 @@ public:
         char buf[8];
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
-                std::snprintf(buf, sizeof buf, "%04X ", At(x, y));
+                std::snprintf(buf, sizeof buf, sizeof(Pixel) == 1 ? "%02X " : "%04X ", static_cast<unsigned>(At(x, y)));
                 s += buf;
             }
             s += '\n';
@@ -74,8 +75,11 @@ public:
 
 private:
     int w_, h_, pitch_;
-    std::vector<WORD> store_;
+    std::vector<Pixel> store_;
 };
+
+using Canvas = BasicCanvas<WORD>;
+constexpr WORD kGuard = Canvas::kGuard;
 
 // Builds the blend tables of a format afresh (the rasteriser builds them once per process).
 inline void UseTables(int format)

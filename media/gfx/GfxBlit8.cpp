@@ -1,0 +1,171 @@
+#include "media/gfx/GfxBlit8.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "media/gfx/GfxBlend8.h"
+#include "media/gfx/detail/GfxRules8.h"
+#include "media/gfx/detail/GfxWalk8.h"
+
+namespace gfx8 {
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+// The plain copy of a raw row, eight bytes at a time where they are all drawn or all transparent;
+// Backward: each next target byte takes the source byte before.
+template <bool Backward>
+void KeyedCopyRow(BYTE* dst, const BYTE* src, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, Backward ? src - i - 7 : src + i, 8);
+        if (v == 0) continue;
+        if (Backward) v = __builtin_bswap64(v);
+        if (((v - kOnes) & ~v & kHighs) == 0) {
+            std::memcpy(dst + i, &v, 8);
+            continue;
+        }
+        for (int k = 0; k < 8; ++k)
+            if (const BYTE b = static_cast<BYTE>(v >> (8 * k))) dst[i + k] = b;
+    }
+    for (; i < n; ++i)
+        if (const BYTE b = Backward ? src[-i] : src[i]) dst[i] = b;
+}
+
+// A raw cut: every non-zero source byte through the rule.
+template <Orient8 O, class Rule>
+void Raw(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
+{
+    const ptrdiff_t step = SourceStep<O>(w);
+    ForEachTargetRow<O>(x, y, w, h, bits, data, [&](BYTE* dst, const BYTE* src, int n) {
+        if constexpr (std::is_same_v<Rule, CopyRule> && !IsQuarter(O)) {
+            KeyedCopyRow<RunsBackward(O)>(dst, src, n);
+        } else if constexpr (IsQuarter(O)) {
+            for (int i = 0; i < n; ++i, src += step)
+                if (const BYTE s = *src) dst[i] = rule(s, dst[i]);
+        } else {
+            for (int i = 0; i < n; ++i)
+                if (const BYTE s = RunsBackward(O) ? src[-i] : src[i]) dst[i] = rule(s, dst[i]);
+        }
+    });
+}
+
+// A run-length cut: every visible piece of a run through the rule's span.
+template <Orient8 O, class Rule>
+void Rle(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
+{
+    WalkRle8<O>(x, y, w, h, bits, data, [rule](BYTE* dst, const BYTE* src, int k) {
+        if constexpr (RunsBackward(O))
+            rule.Backward(dst, src, k);
+        else
+            rule.Forward(dst, src, k);
+    });
+}
+
+// The families of one orientation.
+template <Orient8 O>
+struct Blits {
+    static void Keyed(int x, int y, int w, int h, BYTE* bits, const BYTE* d) { Raw<O>(x, y, w, h, bits, d, CopyRule{}); }
+    static void Silhouette(int x, int y, int w, int h, BYTE* bits, const BYTE* d, BYTE c)
+    {
+        Raw<O>(x, y, w, h, bits, d, FillRule{c});
+    }
+    static void KeyedAlpha(int x, int y, int w, int h, BYTE* bits, const BYTE* d, int level)
+    {
+        if (const BYTE* t = gfxBlendLevel8(level)) Raw<O>(x, y, w, h, bits, d, BlendRule{t});
+    }
+    static void SilhouetteAlpha(int x, int y, int w, int h, BYTE* bits, const BYTE* d, BYTE c, int level)
+    {
+        if (const BYTE* t = gfxBlendLevel8(level)) Raw<O>(x, y, w, h, bits, d, BlendColourRule{t, c});
+    }
+    static void RlePlain(int x, int y, int w, int h, BYTE* bits, const BYTE* d) { Rle<O>(x, y, w, h, bits, d, CopyRule{}); }
+    static void RleSilhouette(int x, int y, int w, int h, BYTE* bits, const BYTE* d, BYTE c)
+    {
+        Rle<O>(x, y, w, h, bits, d, FillRule{c});
+    }
+    static void RleAlpha(int x, int y, int w, int h, BYTE* bits, const BYTE* d, int level)
+    {
+        if (const BYTE* t = gfxBlendLevel8(level)) Rle<O>(x, y, w, h, bits, d, BlendRule{t});
+    }
+    static void RleSilhouetteAlpha(int x, int y, int w, int h, BYTE* bits, const BYTE* d, BYTE c, int level)
+    {
+        if (const BYTE* t = gfxBlendLevel8(level)) Rle<O>(x, y, w, h, bits, d, BlendColourRule{t, c});
+    }
+};
+
+using Up = Blits<Orient8::Upright>;
+using Mir = Blits<Orient8::Mirrored>;
+using Flp = Blits<Orient8::Flipped>;
+using Half = Blits<Orient8::HalfTurn>;
+using Left = Blits<Orient8::QuarterLeft>;
+using Right = Blits<Orient8::QuarterRight>;
+
+}  // namespace
+}  // namespace gfx8
+
+namespace g8 = gfx8;
+
+#define LUMO_BLIT8(NAME, FN, MEMBER)                                                 \
+    void gfxBlit##NAME(int x, int y, int w, int h, BYTE* bits, const BYTE* data)    \
+    {                                                                                \
+        g8::FN::MEMBER(x, y, w, h, bits, data);                                      \
+    }
+#define LUMO_BLIT8_COLOUR(NAME, FN, MEMBER)                                                   \
+    void gfxBlit##NAME(int x, int y, int w, int h, BYTE* bits, const BYTE* data, BYTE colour) \
+    {                                                                                         \
+        g8::FN::MEMBER(x, y, w, h, bits, data, colour);                                       \
+    }
+#define LUMO_BLIT8_LEVEL(NAME, FN, MEMBER)                                                   \
+    void gfxBlit##NAME(int x, int y, int w, int h, BYTE* bits, const BYTE* data, int level) \
+    {                                                                                        \
+        g8::FN::MEMBER(x, y, w, h, bits, data, level);                                       \
+    }
+#define LUMO_BLIT8_COLOUR_LEVEL(NAME, FN, MEMBER)                                                        \
+    void gfxBlit##NAME(int x, int y, int w, int h, BYTE* bits, const BYTE* data, BYTE colour, int level) \
+    {                                                                                                    \
+        g8::FN::MEMBER(x, y, w, h, bits, data, colour, level);                                           \
+    }
+// The eight families of one member (upright, mirrored, flipped, half turn).
+#define LUMO_BLIT8_MEMBER(SUFFIX, FN)                                           \
+    LUMO_BLIT8(Keyed##SUFFIX##8, FN, Keyed)                                     \
+    LUMO_BLIT8_COLOUR(Silhouette##SUFFIX##8, FN, Silhouette)                    \
+    LUMO_BLIT8_LEVEL(KeyedAlpha##SUFFIX##8, FN, KeyedAlpha)                     \
+    LUMO_BLIT8_COLOUR_LEVEL(SilhouetteAlpha##SUFFIX##8, FN, SilhouetteAlpha)    \
+    LUMO_BLIT8(Rle##SUFFIX##8, FN, RlePlain)                                    \
+    LUMO_BLIT8_COLOUR(RleSilhouette##SUFFIX##8, FN, RleSilhouette)              \
+    LUMO_BLIT8_LEVEL(RleAlpha##SUFFIX##8, FN, RleAlpha)                         \
+    LUMO_BLIT8_COLOUR_LEVEL(RleSilhouetteAlpha##SUFFIX##8, FN, RleSilhouetteAlpha)
+
+LUMO_BLIT8_MEMBER(, Up)
+LUMO_BLIT8_MEMBER(Mirrored, Mir)
+LUMO_BLIT8_MEMBER(Flipped, Flp)
+LUMO_BLIT8_MEMBER(HalfTurn, Half)
+LUMO_BLIT8(KeyedQuarterLeft8, Left, Keyed)
+LUMO_BLIT8(KeyedQuarterRight8, Right, Keyed)
+LUMO_BLIT8_COLOUR(SilhouetteQuarterLeft8, Left, Silhouette)
+LUMO_BLIT8_COLOUR(SilhouetteQuarterRight8, Right, Silhouette)
+
+void gfxBlitKeyedTurned8(int x, int y, int w, int h, BYTE* bits, const BYTE* data, int turns)
+{
+    switch (turns) {
+    case 0: gfxBlitKeyed8(x, y, w, h, bits, data); break;
+    case 1: gfxBlitKeyedQuarterLeft8(x, y, w, h, bits, data); break;
+    case 2: gfxBlitKeyedHalfTurn8(x, y, w, h, bits, data); break;
+    case 3: gfxBlitKeyedQuarterRight8(x, y, w, h, bits, data); break;
+    default: break;
+    }
+}
+
+void gfxBlitSilhouetteTurned8(int x, int y, int w, int h, BYTE* bits, const BYTE* data, BYTE colour, int turns)
+{
+    switch (turns) {
+    case 0: gfxBlitSilhouette8(x, y, w, h, bits, data, colour); break;
+    case 1: gfxBlitSilhouetteQuarterLeft8(x, y, w, h, bits, data, colour); break;
+    case 2: gfxBlitSilhouetteHalfTurn8(x, y, w, h, bits, data, colour); break;
+    case 3: gfxBlitSilhouetteQuarterRight8(x, y, w, h, bits, data, colour); break;
+    default: break;
+    }
+}

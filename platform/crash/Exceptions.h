@@ -1,0 +1,146 @@
+// Unhandled exceptions, as the platform's top-level exception filter sees them, made from the fatal
+// signals: SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT become an exception record with the platform's
+// code (an access violation, a stack overflow, a division by zero, ...) and a processor context in
+// the platform's x86-64 layout. The handlers run on an alternate stack of their own (so a stack
+// overflow of the thread that installs them can be reported too).
+//
+// The filter's answer decides what follows:
+// - EXCEPTION_EXECUTE_HANDLER: the process ends at once and quietly (exit code 128 + the signal);
+// - EXCEPTION_CONTINUE_SEARCH: the system's own handling, i.e. whatever the signal did before the
+//   filter was first installed (the default action, or another handler such as a sanitizer's);
+// - EXCEPTION_CONTINUE_EXECUTION: the faulting code runs again.
+// A second fatal signal while one is being handled (a fault inside the filter) goes straight to the
+// system's handling; another thread's fault waits for the first to end the process.
+//
+// Everything the handlers need is set up when the first filter is installed: the alternate stack,
+// a reserve thread (for work that must not run on the faulting thread's stack) and the helpers of
+// SignalSafe.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/system/SystemTypes.h"
+
+constexpr DWORD EXCEPTION_ACCESS_VIOLATION = 0xC0000005;
+constexpr DWORD EXCEPTION_IN_PAGE_ERROR = 0xC0000006;
+constexpr DWORD EXCEPTION_DATATYPE_MISALIGNMENT = 0x80000002;
+constexpr DWORD EXCEPTION_ILLEGAL_INSTRUCTION = 0xC000001D;
+constexpr DWORD EXCEPTION_PRIV_INSTRUCTION = 0xC0000096;
+constexpr DWORD EXCEPTION_ARRAY_BOUNDS_EXCEEDED = 0xC000008C;
+constexpr DWORD EXCEPTION_FLT_DIVIDE_BY_ZERO = 0xC000008E;
+constexpr DWORD EXCEPTION_FLT_INEXACT_RESULT = 0xC000008F;
+constexpr DWORD EXCEPTION_FLT_INVALID_OPERATION = 0xC0000090;
+constexpr DWORD EXCEPTION_FLT_OVERFLOW = 0xC0000091;
+constexpr DWORD EXCEPTION_FLT_UNDERFLOW = 0xC0000093;
+constexpr DWORD EXCEPTION_INT_DIVIDE_BY_ZERO = 0xC0000094;
+constexpr DWORD EXCEPTION_INT_OVERFLOW = 0xC0000095;
+constexpr DWORD EXCEPTION_STACK_OVERFLOW = 0xC00000FD;
+// An uncaught C++ exception, and the program's own abort.
+constexpr DWORD EXCEPTION_CPP = 0xE06D7363;
+constexpr DWORD EXCEPTION_FATAL_APP_EXIT = 0x40000015;
+
+constexpr LONG EXCEPTION_EXECUTE_HANDLER = 1;
+constexpr LONG EXCEPTION_CONTINUE_SEARCH = 0;
+constexpr LONG EXCEPTION_CONTINUE_EXECUTION = -1;
+constexpr DWORD EXCEPTION_MAXIMUM_PARAMETERS = 15;
+
+struct EXCEPTION_RECORD {
+    DWORD ExceptionCode;
+    DWORD ExceptionFlags;
+    EXCEPTION_RECORD* ExceptionRecord;
+    void* ExceptionAddress;
+    DWORD NumberParameters;
+    ULONG_PTR ExceptionInformation[EXCEPTION_MAXIMUM_PARAMETERS];
+};
+
+struct alignas(16) M128A {
+    ULONGLONG Low;
+    LONGLONG High;
+};
+
+constexpr DWORD CONTEXT_AMD64 = 0x00100000;
+constexpr DWORD CONTEXT_CONTROL = CONTEXT_AMD64 | 0x1;
+constexpr DWORD CONTEXT_INTEGER = CONTEXT_AMD64 | 0x2;
+constexpr DWORD CONTEXT_SEGMENTS = CONTEXT_AMD64 | 0x4;
+constexpr DWORD CONTEXT_FLOATING_POINT = CONTEXT_AMD64 | 0x8;
+
+// The processor context of an x86-64 thread in the platform's layout (1,232 bytes), which is also
+// the layout a minidump stores.
+struct alignas(16) CONTEXT {
+    DWORD64 P1Home, P2Home, P3Home, P4Home, P5Home, P6Home;
+    DWORD ContextFlags;
+    DWORD MxCsr;
+    WORD SegCs, SegDs, SegEs, SegFs, SegGs, SegSs;
+    DWORD EFlags;
+    DWORD64 Dr0, Dr1, Dr2, Dr3, Dr6, Dr7;
+    DWORD64 Rax, Rcx, Rdx, Rbx, Rsp, Rbp, Rsi, Rdi;
+    DWORD64 R8, R9, R10, R11, R12, R13, R14, R15;
+    DWORD64 Rip;
+    BYTE FltSave[512];  // the FXSAVE area
+    M128A VectorRegister[26];
+    DWORD64 VectorControl;
+    DWORD64 DebugControl, LastBranchToRip, LastBranchFromRip, LastExceptionToRip, LastExceptionFromRip;
+};
+static_assert(sizeof(CONTEXT) == 1232, "the platform's x86-64 context");
+
+struct EXCEPTION_POINTERS {
+    EXCEPTION_RECORD* ExceptionRecord;
+    CONTEXT* ContextRecord;
+};
+using LPTOP_LEVEL_EXCEPTION_FILTER = LONG (*)(EXCEPTION_POINTERS*);
+
+// Sets the process's top-level filter (null: none) and returns the one it replaces.
+LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
+
+// The current process and thread as pseudo handles, and the process's id.
+HANDLE GetCurrentProcess();
+HANDLE GetCurrentThread();
+DWORD GetCurrentProcessId();
+
+namespace platform {
+
+// The signal behind an exception being handled: what the system said about it, and the call
+// stack of the faulting thread as the unwinder found it from the fault (return addresses, the
+// faulting instruction first).
+struct CrashSignal {
+    int signal;
+    int code;
+    uint64_t address;   // the address the fault was about
+    uint32_t threadId;  // the faulting thread, as the system numbers it
+    uint32_t frameCount;
+    uint64_t frames[64];
+    uint64_t frameBases[64];  // each frame's canonical frame address
+};
+// For the pointers a filter was given: the signal; null for any other pointers.
+const CrashSignal* CrashSignalOf(const EXCEPTION_POINTERS* pointers);
+// The same for the faulting thread's context (or a copy of it).
+const CrashSignal* CrashSignalOfContext(const CONTEXT* context);
+
+// The process's other threads, stopped while an exception is handled (each waits in a handler of
+// its own until the handling ends; one that does not answer within half a second is left out):
+// their ids and contexts. Empty outside the handling of an exception.
+struct CrashThread {
+    uint32_t threadId;
+    CONTEXT context;
+};
+size_t CrashThreadCount();
+const CrashThread& CrashThreadAt(size_t i);
+
+// Runs fn(arg) on the reserve thread and waits for it to end, at most timeoutMs; false when there
+// is no reserve thread or it did not finish in time. Safe inside a signal handler.
+bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs);
+
+// Texts that must never be written into a crash dump (the launcher's cookies): each occurrence in
+// the memory a dump copies is overwritten with '*'. At most 16 texts of up to 255 bytes are kept.
+void KeepOutOfCrashDumps(const char* secret);
+// Masks the kept texts in a copy of memory.
+void MaskSecrets(char* data, size_t size);
+
+// For the tests of the crash handling: makes the calling thread fail the named way ("segv": an
+// access violation, "fpe": an integer division by zero, "ill": an illegal instruction, "abort",
+// "stack": a stack overflow, "cpp": an uncaught C++ exception). Nothing calls it but the test
+// input of InputScript.h and the tests themselves.
+[[noreturn]] void CrashOnPurpose(const char* kind);
+
+}  // namespace platform

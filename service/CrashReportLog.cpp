@@ -1,0 +1,68 @@
+#include "service/CrashReportLog.h"
+
+#include "platform/crash/SignalSafe.h"
+
+CCrashReportLog::~CCrashReportLog()
+{
+    ClearLines();
+    m_FlatSize = 0;
+}
+
+void CCrashReportLog::AddLine(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    AddLineV(format, args);
+    va_end(args);
+}
+
+void CCrashReportLog::AddLineV(const char* format, va_list args)
+{
+    char line[kMaxLine + 1];
+    const size_t full = platform::SafeFormatV(line, sizeof line, format, args);
+    const size_t n = full < kMaxLine ? full : kMaxLine;
+    if (m_LineCount >= kMaxLines || m_ArenaUsed + n + 1 > kArenaSize) return;
+    char* text = m_Arena + m_ArenaUsed;
+    for (size_t i = 0; i < n; ++i) text[i] = line[i];
+    text[n] = '\0';
+    m_ArenaUsed += n + 1;
+    m_Lines[m_LineCount++] = {static_cast<uint32_t>(n + 1), text};
+}
+
+void CCrashReportLog::ClearLines()
+{
+    m_LineCount = 0;
+    m_ArenaUsed = 0;
+}
+
+void CCrashReportLog::SetOutputPath(const char* path) { platform::SafeCopy(m_OutputPath, sizeof m_OutputPath, path); }
+
+bool CCrashReportLog::WriteFile()
+{
+    const int fd = platform::SafeCreateFile(m_OutputPath);
+    bool ok = fd >= 0;
+    char out[2 * kMaxLine + 2];
+    for (size_t i = 0; ok && i < m_LineCount; ++i) {
+        size_t n = 0;
+        char previous = '\0';
+        for (const char* c = m_Lines[i].text; *c; previous = *c++) {
+            if (*c == '\n' && previous != '\r') out[n++] = '\r';
+            out[n++] = *c;
+        }
+        ok = platform::SafeWriteAll(fd, out, n);
+    }
+    platform::SafeClose(fd);
+    ClearLines();
+    return ok;
+}
+
+void CCrashReportLog::Flatten()
+{
+    m_FlatSize = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < m_LineCount; ++i) {
+        m_FlatSize += m_Lines[i].size + 1;
+        for (const char* c = m_Lines[i].text; *c && at < kArenaSize; ++c) m_Flat[at++] = *c;
+    }
+    m_Flat[at] = '\0';
+}

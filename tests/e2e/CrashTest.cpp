@@ -1,0 +1,90 @@
+// The real client, made to crash in the lobby by its test input: it writes Exception.RPT beside
+// itself and a minidump, hands both to the stand-in report sender, and ends quietly; a debugger opens
+// the dump and shows the crashing thread's stack. No cookie reaches any of it.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/VisitFixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kWaitLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]");
+const std::string kRunDir = LUMO_RUN_DIR;
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The report beside the program is the run folder's: none before the test, none left after it.
+struct RunFolderReport {
+    fs::path path = fs::path(kRunDir) / "Exception.RPT";
+    RunFolderReport() { fs::remove(path); }
+    ~RunFolderReport() { fs::remove(path); }
+};
+
+using CrashTest = VisitTest;
+
+TEST_F(CrashTest, ACrashIsReportedHandedToTheSenderAndEndsQuietly)
+{
+    RunFolderReport rpt;
+    const std::string spool = m_dir / "spool";
+    Visit v = Run("master", {kWaitLobby, "crash segv"}, 0, {{"TMPDIR", m_dir.Path()}, {"LUMO_REPORT_SPOOL", spool}});
+
+    // Quietly: the exit code of the handled fault, nobody else's report of it.
+    EXPECT_FALSE(v.client.timedOut) << v.client.output;
+    EXPECT_EQ(v.client.exitCode, 128 + 11) << v.client.output;
+    EXPECT_TRUE(v.Said("input: crash segv")) << v.client.output;
+    EXPECT_EQ(v.client.output.find("AddressSanitizer"), std::string::npos) << v.client.output;
+    EXPECT_TRUE(v.Received(2, 12)) << "the crash came before the login";
+
+    const std::string report = ReadFile(rpt.path);
+    ASSERT_FALSE(report.empty()) << "no Exception.RPT beside the program\n" << v.client.output;
+    for (const std::string& part :
+         {kRunDir + "/lumo\r\n", std::string("GameName : KelvaneLumo \r\n"), std::string("Version : 166 \r\n"),
+          std::string("KIND: CLIENT MODULE \r\n"), std::string("Exception code: 0xc0000005\tEXCEPTION_ACCESS_VIOLATION\r\n"),
+          std::string("Fault address: 0x"), std::string("CrashOnPurpose"), std::string("\tlumo\t"),
+          std::string("InitInstance"), "Crush Module: " + kRunDir + "/lumo\r\n"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+
+    // The sender was given both files and kept them.
+    fs::path dump, index, kept;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(spool, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+        if (it->path().extension() == ".dmp") dump = it->path();
+        if (it->path().filename() == "report.txt") index = it->path();
+        if (it->path().filename() == "Exception.RPT") kept = it->path();
+    }
+    ASSERT_FALSE(dump.empty()) << "no dump in the spool";
+    ASSERT_FALSE(index.empty());
+    EXPECT_EQ(ReadFile(kept), report);
+    EXPECT_EQ(dump.filename().string().rfind("KelvaneLumo_", 0), 0u) << dump;
+    const std::string sent = ReadFile(index);
+    EXPECT_NE(sent.find("module=" + kRunDir + "/lumo\n"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("report=" + kRunDir + "/Exception.RPT\n"), std::string::npos) << sent;
+
+    // A debugger opens the dump and shows where the client crashed.
+    ASSERT_EQ(::access("/usr/bin/lldb", X_OK), 0) << "lldb is missing (scripts/setup installs it)";
+    ChildResult lldb = RunChild("/usr/bin/lldb", {"--batch", "--no-lldbinit", "-c", dump.string(), "-o", "thread backtrace"},
+                                {{"LC_ALL", "C"}}, {}, 120000);
+    EXPECT_NE(lldb.output.find("stop reason = signal SIGSEGV"), std::string::npos) << lldb.output;
+    EXPECT_NE(lldb.output.find("lumo`platform::CrashOnPurpose"), std::string::npos) << lldb.output;
+    EXPECT_NE(lldb.output.find("CClientApp::InitInstance"), std::string::npos) << lldb.output;
+
+    // No cookie anywhere: not in the report, the dump, the sender's files, what the client said or
+    // what the server logged.
+    std::string serverLog;
+    for (const std::string& l : v.serverLog) serverLog += l + "\n";
+    for (const std::string& text : {report, ReadFile(dump), sent, v.client.output, serverLog})
+        for (const char* secret : {"S3CRET", kAuthCookie, kDataCookie, kCpCookie})
+            EXPECT_EQ(text.find(secret), std::string::npos) << "a cookie was written";
+}
+
+}  // namespace
+}  // namespace e2e
