@@ -147,7 +147,7 @@ void WriteItem(HeaderItem& it, const HDITEM& in)
 
 }  // namespace
 
-int HeaderHeightFor(HFONT font)
+int FontLineHeight(HFONT font)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = font ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)) : nullptr;
@@ -155,7 +155,12 @@ int HeaderHeightFor(HFONT font)
     GetTextMetrics(dc, &tm);
     if (old) SelectObject(dc, old);
     DeleteDC(dc);
-    return std::max(16, static_cast<int>(tm.tmHeight) + 6);
+    return static_cast<int>(tm.tmHeight);
+}
+
+int HeaderHeightFor(HFONT font)
+{
+    return std::max(16, FontLineHeight(font) + 6);
 }
 
 LRESULT HeaderWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

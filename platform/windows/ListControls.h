@@ -10,6 +10,8 @@ LRESULT HeaderWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ToolTipWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// The height of a line of text in the font (the system's font when none).
+int FontLineHeight(HFONT font);
 // The height a header takes with the font (its titles' text and a margin).
 int HeaderHeightFor(HFONT font);
 

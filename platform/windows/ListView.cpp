@@ -101,14 +101,7 @@ int HeaderHeight(HWND hwnd, const ListViewData& d)
 
 int RowHeight(HWND hwnd, const ListViewData& d)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT f = FontOf(hwnd);
-    HGDIOBJ old = f ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(f)) : nullptr;
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    if (old) SelectObject(dc, old);
-    DeleteDC(dc);
-    int h = static_cast<int>(tm.tmHeight) + 2;
+    int h = FontLineHeight(FontOf(hwnd)) + 2;
     int cx = 0, cy = 0;
     if (d.images[LVSIL_SMALL] && ImageList_GetIconSize(d.images[LVSIL_SMALL], &cx, &cy)) h = std::max(h, cy + 1);
     if (d.images[LVSIL_STATE] && ImageList_GetIconSize(d.images[LVSIL_STATE], &cx, &cy)) h = std::max(h, cy + 1);
