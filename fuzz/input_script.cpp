@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case InputStep::Crash: sound = !s.text.empty(); break;  // parsed only: nothing here plays it
         case InputStep::Key: sound = s.x > 0 && s.x < 256; break;
         case InputStep::Sleep: sound = s.x >= 0 && s.x <= 100000; break;
-        case InputStep::Click: sound = OnScreenRange(s); break;
+        case InputStep::Click:
+        case InputStep::DoubleClick: sound = OnScreenRange(s); break;
         case InputStep::WaitPixel:
             sound = OnScreenRange(s) && s.colour <= 0xFFFFFF && s.tolerance >= 0 && s.tolerance <= 255;
             break;
