@@ -15,6 +15,7 @@ public:
     CTitleTip();
     ~CTitleTip() override;
 
+    using CWnd::Create;
     virtual BOOL Create(CWnd* parent);
     void SetBackgroundBrush(HBRUSH brush) { m_hbrBack = brush; }
     void SetBkColor(COLORREF c) { m_crBack = c; }

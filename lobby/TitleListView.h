@@ -55,6 +55,7 @@ public:
 
     // A visible child window with a page of its size and its 50 ms timer (whose id is the window's).
     // Layout 1 has no rows and no buttons; other values count as 0.
+    using CWnd::Create;
     BOOL Create(CWnd* parent, const RECT& rect, UINT id, int layout);
     // The sprites stay the caller's.
     void SetSprites(xSprite* back, xSprite* buttons, xSprite* states);
