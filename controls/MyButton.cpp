@@ -263,7 +263,11 @@ LRESULT CMyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDBLCLK:
     case WM_KEYDOWN:
     case 0x0128:  // WM_UPDATEUISTATE
+        return 0;
     case WM_ENABLE:
+        // Enabled or disabled through its window (the dispatcher does so on an answer): the button
+        // follows, as EnableButton would have it.
+        if ((wParam != 0) != (m_Enabled != 0)) EnableButton(wParam != 0);
         return 0;
     case WM_SHOWWINDOW: {
         LRESULT r = CButton::WindowProc(message, wParam, lParam);

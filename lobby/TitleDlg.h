@@ -1,75 +1,110 @@
-// The channel screen, one of the main window's three 800 x 600 screens: shown before the login and
-// whenever the user changes channel. Its channel list, find box, web banner and start page come with
-// the screen's own work; here it shows its background, asks for the channel list and keeps what the
-// main window hands it (the channels, the addresses for the banner and the start page), and offers
-// the way back to the lobby and the end of the program.
+// The channel screen, one of the main window's three 800 x 600 screens: the channel list to choose
+// from and enter, the find-a-user box, the service's title banner and a hidden web view for the
+// service's start page, and the way back to the lobby, the options, the display switch, minimising
+// and the end of the program.
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "controls/ListCtrlEx.h"
 #include "controls/MsgDlg.h"
 #include "controls/MyBitmap.h"
 #include "controls/MyButton.h"
 #include "core/PacketRecords.h"
+#include "lobby/TitleListView.h"
+#include "media/Sprite.h"
 #include "platform/windows/Wnd.h"
 
 class CTitleDlg : public CDialog {
 public:
     static constexpr UINT IDD = 105;
     enum Control : int {
+        IDC_FIND_TEXT = 1012,
+        IDC_REPORT_LIST = 1016,
         IDC_ENTER_CHANNEL = 1017,
         IDC_CHANNEL_LIST = 1018,
+        IDC_FIND_USER = 1022,
         IDC_EXIT = 1023,
+        IDC_FULL_SCREEN = 1049,
+        IDC_MINIMIZE = 1050,
         IDC_LOGOUT = 1051,
+        IDC_OPTIONS = 1053,
         IDC_RETURN = 1054,
+        IDC_LIST_VIEW = 2000,
+        IDC_WEB_START = 1322,
     };
-
-    struct ChannelRow {
-        ChannelRecord record;
-        std::string name;
-    };
+    // The hidden report list's pictures: bitmap resource 269, 32 x 16 each.
+    static constexpr UINT IDB_STATE_IMAGES = 269;
+    // The find box waits this long for its answer before it takes text again.
+    static constexpr UINT_PTR IDT_FIND_TIMEOUT = 1022;
+    static constexpr UINT kFindTimeoutMs = 25000;
+    static constexpr int kFindLimit = 19;
 
     CTitleDlg();
     ~CTitleDlg() override;
 
-    // The channel list as the server gave it last; the list's rows and their look come with it.
-    void ClearChannels();
-    // False for a channel already listed.
-    bool AddChannel(const ChannelRecord& channel, const char* displayName);
-    void ScrollToCurrentChannel() {}
-    // The title banner exists only while this screen is shown; until its browser comes it keeps the
-    // address it was sent to.
+    // What the main window's dispatcher calls.
+    void ClearChannels() { m_ChannelList.Clear(); }
+    // False for a channel already listed (or one past the list's capacity).
+    bool AddChannel(const ChannelRecord& channel, const char* displayName)
+    {
+        return m_ChannelList.AddChannel(channel, displayName);
+    }
+    void ScrollToCurrentChannel() { m_ChannelList.ScrollToCurrentChannel(); }
+    // The title banner exists only while this screen is shown; until its browser comes the screen
+    // shows the banner's picture of its background and keeps the address it was sent to.
     void CreateBanner();
     void FreeBanner();
     void NavigateBanner(const char* url);
     // The hidden web view the main window sends to the service's start page once per login.
     void NavigateWebStart(const char* url) { m_WebStartAddress = url ? url : ""; }
+    // The answer to the find request came: the box and its button take text again, the box the focus.
+    void EndFindUser();
 
     void RequestChannelList();
     void EnterChannel();
+    void FindUser();
     void ReturnToLobby();
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     // Enter and Escape never close the screen.
     void OnOK() override {}
     void OnCancel() override {}
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
 
     CMyBitmap m_Background;
+    CImageList m_StateImages;
     CMsgDlg m_MsgDlg;
     bool m_HasBanner = false;
     std::string m_BannerAddress;
     std::string m_WebStartAddress;
-    std::vector<ChannelRow> m_Channels;
+    CTitleListView m_ChannelList;
+    xSprite m_ListBackSprite;
+    xSprite m_ListButtonSprite;
+    xSprite m_StateSprite;
     int m_SilentRefresh = 0;
+    int m_HiddenListSelection = -1;
+    CMyButton m_MinimizeBtn;
     CMyButton m_ReturnBtn;
-    CMyButton m_RefreshBtn;
     CMyButton m_ExitBtn;
+    CMyButton m_EnterBtn;
+    CMyButton m_RefreshBtn;
+    CMyButton m_FullScreenBtn;
+    CMyButton m_OptionBtn;
+    CMyButton m_FindBtn;
+    CListCtrlEx m_ReportList;
+    CString m_FindText;
     CMyButton m_LogoutBtn;
+
+private:
+    // The find box and its button, both on or both off.
+    void EnableFind(BOOL on);
 };

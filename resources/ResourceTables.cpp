@@ -1,5 +1,6 @@
 #include "resources/ResourceTables.h"
 
+#include "platform/windows/CommCtrl.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/Edit.h"
 #include "platform/windows/Wnd.h"
@@ -131,10 +132,17 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
         // The channel screen.
         {105, kScreen, 0, 0, 0, 457, 400, "", "굴림", 9,
          {
+             {"Button", "Minimize", 1050, 389, 3, 12, 14, kSkinButton},
              {"Button", "돌아가기", 1054, 6, 28, 40, 16, kSkinButton},
-             {"Button", "목록 갱신", 1018, 73, 28, 40, 16, kSkinButton},
-             {"Button", "채널입장", 1017, 0, 0, 40, 14, WS_CHILD | BS_PUSHBUTTON},
              {"Button", "접속 종료", 1023, 364, 351, 40, 16, kSkinButton},
+             {"Button", "채널입장", 1017, 0, 0, 40, 14, WS_CHILD | BS_PUSHBUTTON},
+             {"Button", "목록 갱신", 1018, 73, 28, 40, 16, kSkinButton},
+             {"Button", "디스플레이", 1049, 402, 3, 12, 14, kSkinButton},
+             {"Button", "옵션", 1053, 364, 5, 23, 14, kSkinButton},
+             {"Button", "ID 찾기", 1022, 285, 351, 40, 16, kSkinButton},
+             {"SysListView32", "", 1016, 6, 61, 137, 80,
+              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+             {"Edit", "", 1012, 217, 360, 63, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
              {"Button", "게임종료", 1051, 414, 3, 16, 16, kSkinButton},
          }},
         // The game-rating notice: sized to its picture when it opens.
@@ -240,6 +248,8 @@ const std::vector<BitmapEntry>& BitmapTable()
         {319, "image/res/319.bmp"},
         // The lobby's grade marks: fifteen 15 x 15 cells.
         {198, "image/res/198.bmp"},
+        // The channel screen's state pictures, 32 x 16 each.
+        {269, "image/res/TitleState.bmp"},
     };
     return t;
 }

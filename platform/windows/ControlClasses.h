@@ -191,6 +191,270 @@ public:
     COLORREF SetBkColor(COLORREF c) { return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
 };
 
+// Pictures of one size for the list views (their small images, their state images).
+class CImageList {
+public:
+    CImageList() = default;
+    ~CImageList() { DeleteImageList(); }
+    CImageList(const CImageList&) = delete;
+    CImageList& operator=(const CImageList&) = delete;
+
+    BOOL Create(int cx, int cy, UINT flags, int initial, int grow)
+    {
+        DeleteImageList();
+        m_hImageList = ImageList_Create(cx, cy, flags, initial, grow);
+        return m_hImageList != nullptr;
+    }
+    // From a bitmap resource cut into pictures `cx` wide, `mask` left out.
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask)
+    {
+        DeleteImageList();
+        m_hImageList = ImageList_LoadImage(nullptr, MAKEINTRESOURCE(bitmapId), cx, grow, mask, IMAGE_BITMAP, 0);
+        return m_hImageList != nullptr;
+    }
+    int Add(CBitmap* bitmap, COLORREF mask)
+    {
+        return bitmap ? ImageList_AddMasked(m_hImageList, static_cast<HBITMAP>(*bitmap), mask) : -1;
+    }
+    int Add(CBitmap* bitmap, CBitmap* mask)
+    {
+        return bitmap ? ImageList_Add(m_hImageList, static_cast<HBITMAP>(*bitmap), mask ? static_cast<HBITMAP>(*mask) : nullptr) : -1;
+    }
+    BOOL Draw(CDC* dc, int image, POINT p, UINT style)
+    {
+        return dc ? ImageList_Draw(m_hImageList, image, dc->m_hDC, p.x, p.y, style) : FALSE;
+    }
+    int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+    BOOL DeleteImageList()
+    {
+        if (!m_hImageList) return FALSE;
+        ImageList_Destroy(m_hImageList);
+        m_hImageList = nullptr;
+        return TRUE;
+    }
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+    operator HIMAGELIST() const { return m_hImageList; }
+
+    HIMAGELIST m_hImageList = nullptr;
+};
+
+class CHeaderCtrl : public CWnd {
+public:
+    using CWnd::Create;
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) { return CWnd::Create(WC_HEADER, "", style, rect, parent, id); }
+    int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
+    BOOL GetItem(int i, HDITEM* item) const { return static_cast<BOOL>(SendMessage(HDM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item))); }
+    BOOL SetItem(int i, HDITEM* item) { return static_cast<BOOL>(SendMessage(HDM_SETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item))); }
+    int InsertItem(int i, HDITEM* item) { return static_cast<int>(SendMessage(HDM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item))); }
+    BOOL DeleteItem(int i) { return static_cast<BOOL>(SendMessage(HDM_DELETEITEM, static_cast<WPARAM>(i))); }
+    BOOL GetItemRect(int i, RECT* r) const { return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(r))); }
+    BOOL Layout(HDLAYOUT* layout) { return static_cast<BOOL>(SendMessage(HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(layout))); }
+};
+
+class CListCtrl : public CWnd {
+public:
+    using CWnd::Create;
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) { return CWnd::Create(WC_LISTVIEW, "", style, rect, parent, id); }
+
+    COLORREF GetBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)); }
+    BOOL SetBkColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
+    COLORREF GetTextColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTCOLOR)); }
+    BOOL SetTextColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c))); }
+    COLORREF GetTextBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTBKCOLOR)); }
+    BOOL SetTextBkColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(c))); }
+    // The list before; the lists stay the caller's.
+    HIMAGELIST SetImageList(CImageList* list, int kind)
+    {
+        return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind),
+                                                        reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr)));
+    }
+    HIMAGELIST GetImageList(int kind) const { return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(kind))); }
+    DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+    DWORD SetExtendedStyle(DWORD style) { return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style))); }
+    // The header child, as a framework object.
+    CWnd* GetHeaderCtrl() const { return FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))); }
+
+    int InsertColumn(int col, const LVCOLUMN* column)
+    {
+        return static_cast<int>(SendMessage(LVM_INSERTCOLUMN, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(column)));
+    }
+    int InsertColumn(int col, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1)
+    {
+        LVCOLUMN c{};
+        c.mask = LVCF_TEXT | LVCF_FMT;
+        c.fmt = format;
+        c.pszText = const_cast<LPSTR>(heading);
+        if (width >= 0) {
+            c.mask |= LVCF_WIDTH;
+            c.cx = width;
+        }
+        if (subItem >= 0) {
+            c.mask |= LVCF_SUBITEM;
+            c.iSubItem = subItem;
+        }
+        return InsertColumn(col, &c);
+    }
+    BOOL DeleteColumn(int col) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(col))); }
+    BOOL GetColumn(int col, LVCOLUMN* column) const
+    {
+        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMN, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(column)));
+    }
+    int GetColumnWidth(int col) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(col))); }
+    BOOL SetColumnWidth(int col, int cx)
+    {
+        return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), MAKELPARAM(static_cast<DWORD>(cx), 0)));
+    }
+
+    int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+    // Every insertion comes here, so a list of the program's own can keep something beside its rows.
+    virtual int InsertItem(const LVITEM* item) { return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    int InsertItem(int i, LPCSTR text)
+    {
+        LVITEM it{};
+        it.mask = LVIF_TEXT;
+        it.iItem = i;
+        it.pszText = const_cast<LPSTR>(text);
+        return InsertItem(&it);
+    }
+    int InsertItem(int i, LPCSTR text, int image)
+    {
+        LVITEM it{};
+        it.mask = LVIF_TEXT | LVIF_IMAGE;
+        it.iItem = i;
+        it.pszText = const_cast<LPSTR>(text);
+        it.iImage = image;
+        return InsertItem(&it);
+    }
+    BOOL GetItem(LVITEM* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL SetItem(const LVITEM* item) { return static_cast<BOOL>(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL SetItemText(int i, int sub, LPCSTR text)
+    {
+        LVITEM it{};
+        it.iSubItem = sub;
+        it.pszText = const_cast<LPSTR>(text);
+        return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it)));
+    }
+    int GetItemText(int i, int sub, LPSTR out, int size) const
+    {
+        LVITEM it{};
+        it.iSubItem = sub;
+        it.pszText = out;
+        it.cchTextMax = size;
+        return static_cast<int>(SendMessage(LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it)));
+    }
+    CString GetItemText(int i, int sub) const
+    {
+        char buf[1024];
+        buf[0] = '\0';
+        GetItemText(i, sub, buf, sizeof buf);
+        return CString(buf);
+    }
+    BOOL SetItemData(int i, DWORD_PTR data)
+    {
+        LVITEM it{};
+        it.mask = LVIF_PARAM;
+        it.iItem = i;
+        it.lParam = static_cast<LPARAM>(data);
+        return SetItem(&it);
+    }
+    DWORD_PTR GetItemData(int i) const
+    {
+        LVITEM it{};
+        it.mask = LVIF_PARAM;
+        it.iItem = i;
+        return GetItem(&it) ? static_cast<DWORD_PTR>(it.lParam) : 0;
+    }
+    BOOL SetItemState(int i, UINT state, UINT mask)
+    {
+        LVITEM it{};
+        it.state = state;
+        it.stateMask = mask;
+        return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it)));
+    }
+    UINT GetItemState(int i, UINT mask) const { return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(i), static_cast<LPARAM>(mask))); }
+    int GetNextItem(int i, int flags) const
+    {
+        return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(i), MAKELPARAM(static_cast<DWORD>(flags), 0)));
+    }
+    UINT GetSelectedCount() const { return static_cast<UINT>(SendMessage(LVM_GETSELECTEDCOUNT)); }
+    BOOL DeleteItem(int i) { return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(i))); }
+    BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
+    BOOL GetItemRect(int i, RECT* r, UINT code) const
+    {
+        if (!r) return FALSE;
+        r->left = static_cast<LONG>(code);
+        return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(r)));
+    }
+    BOOL GetSubItemRect(int i, int sub, int code, CRect& r) const
+    {
+        r.top = sub;
+        r.left = code;
+        return static_cast<BOOL>(SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(static_cast<RECT*>(&r))));
+    }
+    int HitTest(LVHITTESTINFO* hit) const { return static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(hit))); }
+    int HitTest(CPoint p, UINT* flags = nullptr) const
+    {
+        LVHITTESTINFO hit{p, 0, -1, 0};
+        const int i = HitTest(&hit);
+        if (flags) *flags = hit.flags;
+        return i;
+    }
+    int SubItemHitTest(LVHITTESTINFO* hit) { return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(hit))); }
+    int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
+    int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
+    BOOL EnsureVisible(int i, BOOL partialOk) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), partialOk)); }
+    BOOL RedrawItems(int first, int last)
+    {
+        return static_cast<BOOL>(SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(first), static_cast<LPARAM>(last)));
+    }
+    CEdit* EditLabel(int i) { return reinterpret_cast<CEdit*>(SendMessage(LVM_EDITLABEL, static_cast<WPARAM>(i))); }
+    BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data)
+    {
+        return static_cast<BOOL>(SendMessage(LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare)));
+    }
+};
+
+class CToolTipCtrl : public CWnd {
+public:
+    using CWnd::Create;
+    BOOL Create(CWnd* parent, DWORD style = 0)
+    {
+        return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, 0, 0, 0, 0,
+                        parent ? parent->m_hWnd : nullptr, nullptr);
+    }
+    BOOL AddTool(CWnd* wnd, LPCSTR text, const RECT* rect = nullptr, UINT_PTR id = 0)
+    {
+        if (!wnd) return FALSE;
+        TOOLINFO ti{};
+        ti.cbSize = sizeof ti;
+        ti.hwnd = wnd->m_hWnd;
+        ti.uFlags = rect ? 0U : (TTF_IDISHWND | TTF_SUBCLASS);
+        if (rect) {
+            ti.rect = *rect;
+            ti.uFlags |= TTF_SUBCLASS;
+        }
+        ti.uId = rect ? id : reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+        ti.lpszText = const_cast<LPSTR>(text);
+        return static_cast<BOOL>(SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    }
+    void DelTool(CWnd* wnd, UINT_PTR id = 0)
+    {
+        if (!wnd) return;
+        TOOLINFO ti{};
+        ti.cbSize = sizeof ti;
+        ti.hwnd = wnd->m_hWnd;
+        ti.uId = id ? id : reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+        SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+    int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
+    void Activate(BOOL on) { SendMessage(TTM_ACTIVATE, static_cast<WPARAM>(on)); }
+    void SetDelayTime(UINT ms) { SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(ms, 0)); }
+    void SetDelayTime(DWORD which, int ms) { SendMessage(TTM_SETDELAYTIME, which, MAKELPARAM(static_cast<DWORD>(ms), 0)); }
+    int GetDelayTime(DWORD which) const { return static_cast<int>(SendMessage(TTM_GETDELAYTIME, which)); }
+    void RelayEvent(MSG* msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
+    void Pop() { SendMessage(TTM_POP); }
+};
+
 // The framework's start-up call for the rich-edit control: its class is always there.
 inline BOOL AfxInitRichEdit()
 {

@@ -5,6 +5,7 @@
 
 #include "platform/text/Text.h"
 #include "platform/windows/EditControl.h"
+#include "platform/windows/ListControls.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
 
@@ -523,6 +524,9 @@ void EnsureSystemClasses()
     RegisterSystemClass("Edit", CS_DBLCLKS, EditWindowProc, IDC_IBEAM, nullptr);
     RegisterSystemClass("RICHEDIT", CS_DBLCLKS, RichEditWindowProc, IDC_IBEAM, nullptr);
     RegisterSystemClass("msctls_progress32", CS_HREDRAW | CS_VREDRAW, ProgressWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("SysListView32", CS_DBLCLKS, ListViewWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("SysHeader32", CS_DBLCLKS, HeaderWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("tooltips_class32", CS_SAVEBITS, ToolTipWindowProc, IDC_ARROW, nullptr);
 }
 
 void SetDialogFont(HWND dlg, HFONT font)

@@ -15,6 +15,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/WaitSources.h"
 #include "platform/present/Presenter.h"
+#include "platform/windows/ListControls.h"
 #include "platform/windows/Queue.h"
 #include "platform/windows/WindowManager.h"
 
@@ -294,6 +295,10 @@ LRESULT DispatchMessage(const MSG* msg)
     }
     Window* w = Get(msg->hwnd);
     if (!w) return 0;
+    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
+        RelayToToolTips(*msg);
+        if (!IsWindow(msg->hwnd)) return 0;
+    }
     if (msg->message == WM_PAINT) {
         bool caret = CaretTouchedByPaint(msg->hwnd);
         unsigned serial = w->paintSerial;

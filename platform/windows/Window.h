@@ -20,6 +20,14 @@ struct MSG {
 };
 using LPMSG = MSG*;
 
+// The head of every WM_NOTIFY record.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+using LPNMHDR = NMHDR*;
+
 struct CREATESTRUCT {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;

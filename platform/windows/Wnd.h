@@ -34,11 +34,6 @@ struct MEASUREITEMSTRUCT {
     ULONG_PTR itemData;
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
-struct NMHDR {
-    HWND hwndFrom;
-    UINT_PTR idFrom;
-    UINT code;
-};
 
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODA_DRAWENTIRE = 1;

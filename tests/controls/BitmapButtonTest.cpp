@@ -50,6 +50,16 @@ protected:
         return ScreenPixel(100 + 20 + 15, 100 + 30 + 5);
     }
     static constexpr int kInX = 100 + 20 + 10, kInY = 100 + 30 + 4, kOutX = 100 + 150, kOutY = 100 + 90;
+    // A whole click inside the button; the commands it sent.
+    size_t CommandsOfAClick()
+    {
+        m_Commands.clear();
+        MouseMove(kInX, kInY);
+        MouseDown(kInX, kInY);
+        MouseUp(kInX, kInY);
+        platform::RunUntilIdle();
+        return m_Commands.size();
+    }
 
     std::string m_Strip;
     RecordingWnd m_Parent;
@@ -175,6 +185,22 @@ TEST_F(BitmapButtons, EachStateShowsItsFrame)
     EXPECT_EQ(Look(), kHover);
 }
 
+// A screen disables its button through the button; an answer may enable it through its window, and
+// the button then clicks again.
+TEST_F(BitmapButtons, AButtonEnabledThroughItsWindowClicksAgain)
+{
+    MakeButton();
+    m_Button.EnableButton(0);
+    ::EnableWindow(m_Button.m_hWnd, TRUE);
+    EXPECT_EQ(CommandsOfAClick(), 1u);
+    ::EnableWindow(m_Button.m_hWnd, FALSE);
+    EXPECT_EQ(Look(), kNormal);
+    MouseDown(kInX, kInY);
+    MouseUp(kInX, kInY);
+    platform::RunUntilIdle();
+    EXPECT_EQ(m_Commands.size(), 1u) << "disabled through its window, it does not click";
+}
+
 TEST_F(BitmapButtons, ACheckStyleButtonTogglesOnEveryClick)
 {
     MakeButton(BS_AUTOCHECKBOX);
@@ -217,12 +243,7 @@ TEST_F(BitmapButtons, ABitmapThatFailsToLoadDrawsNothingAndStillClicks)
     // No bitmap loaded: nothing is drawn and the parent shows through; clicks still work.
     m_Parent.Invalidate();
     EXPECT_EQ(Look(), kBack);
-    m_Commands.clear();
-    MouseMove(kInX, kInY);
-    MouseDown(kInX, kInY);
-    MouseUp(kInX, kInY);
-    platform::RunUntilIdle();
-    EXPECT_EQ(m_Commands.size(), 1u);
+    EXPECT_EQ(CommandsOfAClick(), 1u);
 }
 
 // Check and radio buttons of a dialog: one picture for the checked state, notices sent at once.

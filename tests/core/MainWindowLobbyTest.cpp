@@ -114,12 +114,12 @@ TEST_F(MainWindowTest, TheChannelListFillsTheChannelScreen)
         p.Build(groups, channels);
         s.Send(c, p);
     }));
-    steps.push_back(WaitFor([&] { return m_dlg->m_TitleDlg.m_Channels.size() == 3; }));
+    steps.push_back(WaitFor([&] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 3; }));
     steps.push_back(Do([&] {
-        const auto& rows = m_dlg->m_TitleDlg.m_Channels;
-        EXPECT_EQ(rows[0].name, "자유-1");
-        EXPECT_EQ(rows[1].name, "자유-2");
-        EXPECT_EQ(rows[2].name, "");
+        const CTitleListView& rows = m_dlg->m_TitleDlg.m_ChannelList;
+        EXPECT_STREQ(rows.Row(0)->name, "자유-1");
+        EXPECT_STREQ(rows.Row(1)->name, "자유-2");
+        EXPECT_STREQ(rows.Row(2)->name, "");
         EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
         EXPECT_TRUE(m_dlg->m_TitleDlg.GetDlgItem(CTitleDlg::IDC_CHANNEL_LIST)->IsWindowEnabled());
     }));

@@ -5,12 +5,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/PacketFramer.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
@@ -24,8 +22,7 @@
 #include "service/WordSieveLoader.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/platform/controls/ControlTestSupport.h"
-#include "tests/support/LoopbackPeer.h"
-#include "tests/support/SocketLoop.h"
+#include "tests/support/GameServerEnd.h"
 
 namespace {
 
@@ -54,22 +51,6 @@ public:
         users.push_back(u);
     }
     std::vector<UserEntry> users;
-};
-
-// One request as the server's end received it, unscrambled.
-struct Request {
-    int type = 0;
-    std::vector<BYTE> bytes;
-    // Types 160 and 161 read a request with ParseRequest, the others with Parse.
-    template <typename Packet>
-    bool Parse(Packet& p)
-    {
-        if constexpr (std::is_same_v<Packet, CLobbyChatPacket> || std::is_same_v<Packet, CWhisperPacket>)
-            return p.ParseRequest(bytes.data(), static_cast<int>(bytes.size()));
-        else
-            return p.Parse(bytes.data(), static_cast<int>(bytes.size()));
-    }
-    int BodySize() const { return static_cast<int>(bytes.size()) - 16; }
 };
 
 class ChatInput : public ::testing::Test {
@@ -102,14 +83,7 @@ protected:
         m_Game.MoveWindow(0, 0, 800, 600, FALSE);
         platform::RunUntilIdle();
 
-        g_SockMan.SetOwner(m_Main.m_hWnd);
-        g_GameSock = g_SockMan.Connect("127.0.0.1", static_cast<UINT>(m_Peer.Port()));
-        ASSERT_GE(g_GameSock, 0);
-        ASSERT_TRUE(sockettest::Pump([&] {
-            if (m_Conn < 0) m_Conn = m_Peer.Accept();
-            CDataSock* s = g_SockMan.GetSocket(g_GameSock);
-            return m_Conn >= 0 && s && s->m_Established;
-        }));
+        ASSERT_TRUE(m_Server.Connect(m_Main.m_hWnd));
     }
     void TearDown() override
     {
@@ -127,30 +101,7 @@ protected:
         if (enter) platform::input::Key(VK_RETURN);
         platform::RunUntilIdle();
     }
-    // Everything the input sent since the last call: a keep-alive is sent after it and waited for.
-    std::vector<Request> Sent()
-    {
-        CKeepAlivePacket mark;
-        mark.Build();
-        SendOnGameSock(mark);
-        std::vector<Request> out;
-        bool marked = false;
-        EXPECT_TRUE(sockettest::Pump([&] {
-            std::vector<BYTE> bytes;
-            m_Peer.Read(m_Conn, bytes);
-            m_Framer.Feed(bytes.data(), static_cast<int>(bytes.size()));
-            FramedMessage m;
-            while (!marked && m_Framer.Next(m)) {
-                CPacket check;
-                EXPECT_TRUE(check.Attach(m.bytes.data(), m.length()));
-                check.Release();
-                if (m.type == CL_KEEPALIVE) marked = true;
-                else out.push_back({m.type, m.bytes});
-            }
-            return marked;
-        }));
-        return out;
-    }
+    std::vector<Request> Sent() { return m_Server.Sent(); }
     std::string LobbyLog() { return controls_test::Text(m_Lobby.m_ChatView.m_hWnd); }
     std::string RoomLog() { return controls_test::Text(m_Game.m_ChatView.m_hWnd); }
     std::string InputText(CSendEdit& input)
@@ -166,9 +117,7 @@ protected:
     CGameDlg m_Game;
     // The game room's own chat input.
     CSendEdit& m_RoomInput = m_Game.m_ChatInput;
-    LoopbackPeer m_Peer;
-    int m_Conn = -1;
-    CPacketFramer m_Framer;
+    GameServerEnd m_Server;
 };
 
 TEST_F(ChatInput, EachLineBuildsItsRequest)

@@ -96,7 +96,7 @@ TEST_F(InputScriptPlay, WaitsForTheCaptionThenClicksAndTypesWhereTheUserWould)
     const std::string shot = dir / "shot.png";
     std::vector<platform::InputStep> steps;
     std::string error;
-    ASSERT_TRUE(platform::ParseInputScript("wait-caption lobby\nclick 30 40\nkey ESCAPE\nsnapshot " + shot + "\n", steps,
+    ASSERT_TRUE(platform::ParseInputScript("wait-caption lobby\nclick 30 40\nkey ESCAPE\ndblclick 50 60\nsnapshot " + shot + "\n", steps,
                                            error));
     platform::SetActivePresenter(platform::MakeScriptedPresenter(std::move(steps)));
     EXPECT_TRUE(platform::ActivePresenter()->NeedsPolling());
@@ -114,12 +114,14 @@ TEST_F(InputScriptPlay, WaitsForTheCaptionThenClicksAndTypesWhereTheUserWould)
         return -12345;
     };
     wnd.SetWindowText("the lobby");
-    Turns(6);
-    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 1u);
-    EXPECT_EQ(wnd.Count(WM_LBUTTONUP), 1u);
-    EXPECT_EQ(at.x, 30);
-    EXPECT_EQ(at.y, 40);
+    Turns(8);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 2u);
+    EXPECT_EQ(at.x, 50);
+    EXPECT_EQ(at.y, 60);
     EXPECT_EQ(wnd.Count(WM_KEYDOWN), 1u);
+    // The two clicks of a double click come at once, whatever the loop does between steps.
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDBLCLK), 1u);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONUP), 3u);
     struct stat st{};
     EXPECT_EQ(stat(shot.c_str(), &st), 0) << "no snapshot written";
     EXPECT_FALSE(platform::ActivePresenter()->NeedsPolling()) << "the script is over";

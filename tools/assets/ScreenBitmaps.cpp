@@ -151,10 +151,10 @@ void TitleScreen(SkinCanvas& c)
     c.TextShadowed("잇는 쪽이 이깁니다", RECT{560, 206, 770, 236}, kInk, Rgb{255, 255, 255}, 18, true,
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     c.Text("33 금지 · 한 수 35초", RECT{560, 246, 770, 276}, kFrame, 13, false, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    // Finding a user, and leaving.
+    // Finding a user (the box at (380, 540), 110 x 18), and leaving.
     Panel(c, 333, 512, 785, 592, "");
-    c.Text("아이디 찾기", RECT{380, 520, 490, 538}, kInk, 12, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    Well(c, 380, 542, 490, 560);
+    c.Text("아이디 찾기", RECT{380, 519, 490, 537}, kInk, 12, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    Well(c, 380, 540, 490, 558);
 }
 
 void LobbyScreen(SkinCanvas& c)

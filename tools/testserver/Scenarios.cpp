@@ -108,6 +108,7 @@ std::vector<Scenario> MakeScenarios()
     AddLobbyScenarios(v);
     AddRoomScenarios(v);
     AddRelayScenarios(v);
+    AddChannelScenarios(v);
     return v;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/PacketFramer.h"
+#include "core/PacketRecords.h"
 
 class CTestServer;
 
@@ -52,6 +53,10 @@ struct Scenario {
 const std::vector<Scenario>& Scenarios();
 // The road of one visit and the ways it can break (VisitScenarios.cpp).
 void AddVisitScenarios(std::vector<Scenario>& scenarios);
+// The ticket of a server move that the visit's game server takes back on CL_RELOGIN.
+MoveTicket VisitMoveTicket();
+// The channel screen's lists and the answers to each channel entry (ChannelScenarios.cpp).
+void AddChannelScenarios(std::vector<Scenario>& scenarios);
 // Games in a room against a scripted opponent (RoomScenarios.cpp).
 void AddRoomScenarios(std::vector<Scenario>& scenarios);
 // One game server for several real clients (Relay.cpp).

@@ -223,6 +223,8 @@ Scenario VisitWith(const char* name, const char* description, GameHandler game)
     return Visit(name, description, p);
 }
 
+MoveTicket VisitMoveTicket() { return Ticket(); }
+
 void AddVisitScenarios(std::vector<Scenario>& v)
 {
     VisitPlan p;
