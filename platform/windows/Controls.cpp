@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/text/Text.h"
+#include "platform/windows/ComboBoxControl.h"
 #include "platform/windows/EditControl.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
@@ -523,6 +524,8 @@ void EnsureSystemClasses()
     RegisterSystemClass("Edit", CS_DBLCLKS, EditWindowProc, IDC_IBEAM, nullptr);
     RegisterSystemClass("RICHEDIT", CS_DBLCLKS, RichEditWindowProc, IDC_IBEAM, nullptr);
     RegisterSystemClass("msctls_progress32", CS_HREDRAW | CS_VREDRAW, ProgressWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("ComboBox", CS_DBLCLKS, ComboBoxWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("ComboLBox", CS_DBLCLKS | CS_SAVEBITS, ComboListWindowProc, IDC_ARROW, nullptr);
 }
 
 void SetDialogFont(HWND dlg, HFONT font)
