@@ -1,5 +1,6 @@
 #include "resources/ResourceTables.h"
 
+#include "platform/windows/ComboBox.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/Edit.h"
 #include "platform/windows/Wnd.h"
@@ -74,6 +75,16 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
          }},
         // The game-rating notice: sized to its picture when it opens.
         {110, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 20, "", "굴림", 9, {}},
+        // The abuse report: sized and shaped by its background; the candidates' box and the reason sit
+        // in the background's wells, the check box and the buttons are placed by the dialog.
+        {249, WS_POPUP, 0, 0, 0, 171, 217, "대화내용 신고", "굴림", 9,
+         {
+             {"ComboBox", "", 1086, 77, 112, 81, 80, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+             {"Edit", "", 1052, 77, 134, 80, 22, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL},
+             {"Button", "", 1053, 67, 160, 8, 9, kSkinCheck},
+             {"Button", "확인", 1, 27, 187, 51, 20, kSkinButton},
+             {"Button", "취소", 2, 93, 187, 51, 20, kSkinButton},
+         }},
     };
     return t;
 }
