@@ -29,6 +29,8 @@ public:
 protected:
     // The screen's own drawing over the background (texts through the text output, icons).
     virtual void DrawSkinContents(CDC& dc) {}
+    // A background known only when the dialog opens (before its initialisation loads it).
+    void SetBackgroundFile(const char* background) { m_BackgroundFile = background; }
 
     CMyBitmap m_Background;
     CWindowShape m_Shape;

@@ -85,6 +85,62 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
              {"Button", "확인", 1, 27, 187, 51, 20, kSkinButton},
              {"Button", "취소", 2, 93, 187, 51, 20, kSkinButton},
          }},
+        // The notice of a refused invitation: the plain dialog look.
+        {225, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 180, 86, "초대 거절", "굴림", 9,
+         {
+             {"Static", "거절", -1, 8, 10, 26, 8, WS_VISIBLE},
+             {"Static", "", 1041, 36, 10, 138, 8, WS_VISIBLE},
+             {"Static", "메세지", -1, 8, 26, 26, 8, WS_VISIBLE},
+             {"Edit", "", 1040, 36, 24, 136, 36, WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL},
+             {"Button", "확 인", 1, 65, 66, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+         }},
+        // The web profile: a captioned window over the main window, its page over the whole client area.
+        {301, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 271, 255, "이용자 상세 정보", "굴림", 9, {}},
+        // The small dialogs the client carries; nothing opens them.
+        {315, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 150, 50, "", "굴림", 9,
+         {
+             {"Static", "잠시만 기다려 주십시오...", -1, 10, 10, 130, 8, WS_VISIBLE | SS_CENTER},
+             {"Button", "확인", 1, 50, 28, 50, 14, kSkinButton},
+         }},
+        {248, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 200, 92, "환경설정", "굴림", 9,
+         {
+             {"Static", "전체화면(Full Screen)모드로 시작하시겠습니까?", -1, 10, 10, 180, 8, WS_VISIBLE},
+             {"Static", "(언제라도 원하는 상태로 상호전환이 가능합니다)", -1, 10, 22, 180, 8, WS_VISIBLE},
+             {"Button", "예, 풀스크린 모드로 시작하겠습니다.", 1050, 20, 38, 170, 10,
+              WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+             {"Button", "아니오, 창모드로 시작하겠습니다.", 1051, 20, 52, 170, 10, WS_VISIBLE | BS_AUTORADIOBUTTON},
+             {"Button", "확인", 1, 75, 70, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+         }},
+        {251, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 170, 118, "Login", "굴림", 9,
+         {
+             {"Static", "아이디", -1, 10, 12, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1000, 55, 10, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Static", "비밀번호", -1, 10, 28, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1001, 55, 26, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD},
+             {"Static", "서버 주소", -1, 10, 44, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1012, 55, 42, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Static", "포트", -1, 10, 60, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1013, 55, 58, 50, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER},
+             {"Static", "그룹", -1, 10, 76, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1014, 55, 74, 50, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER},
+             {"Button", "확인", 1, 30, 96, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+             {"Button", "취소", 2, 90, 96, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+         }},
+        {223, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 180, 66, "초대 메세지 보내기", "굴림", 9,
+         {
+             {"Static", "초대 메세지와 함께 전할말을 써주세요.", -1, 8, 8, 164, 8, WS_VISIBLE},
+             {"Edit", "", 1038, 8, 20, 164, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Button", "보내기", 1, 38, 42, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+             {"Button", "취소", 2, 92, 42, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+         }},
+        // Sized to their text or their pictures when they open.
+        {312, WS_POPUP, 0, 0, 0, 213, 195, "", "굴림", 9, {{"Button", "확인", 1054, 0, 0, 34, 17, kSkinButton}}},
+        {302, WS_POPUP, 0, 0, 0, 200, 100, "", "굴림", 9, {{"Button", "닫기", 2, 0, 0, 10, 10, kSkinButton}}},
+        {313, WS_POPUP, 0, 0, 0, 200, 200, "", "굴림", 9,
+         {
+             {"Button", "확인", 1, 0, 0, 34, 17, kSkinButton},
+             {"Button", "바로가기", 1060, 0, 0, 34, 17, kSkinButton},
+         }},
     };
     return t;
 }

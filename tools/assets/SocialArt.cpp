@@ -33,11 +33,12 @@ constexpr int kBand = 34;
 
 // ---- Pieces
 
-// A shaped dialog of paper under a wooden band whose title sits beside two stones.
-void DialogPanel(SkinCanvas& c, const std::string& title, int flatFrom = -1)
+// A dialog of paper (shaped, or a plain rectangle) under a wooden band whose title sits beside two stones.
+void DialogPanel(SkinCanvas& c, const std::string& title, int flatFrom = -1, bool shaped = true)
 {
     PanelSpec spec;
-    spec.radius = 12;
+    spec.radius = shaped ? 12 : 2;
+    spec.keyOutside = shaped;
     spec.bandHeight = kBand;
     spec.flatFrom = flatFrom;
     PaintPanel(c, spec);
@@ -188,6 +189,51 @@ bool OptionMark(const std::string& name, std::vector<uint8_t>& out, std::string&
     return false;
 }
 
+// The notice's paper (stretched to the text) and its title strip.
+void NoticeBack(SkinCanvas& c)
+{
+    for (int y = 0; y < c.Height(); ++y) c.FillRect(0, y, c.Width(), y + 1, Rgb::Mix(kPaper, kPaperShade, y / double(c.Height())));
+    c.StrokeRound(0, 0, c.Width(), c.Height(), 3, 2, kFrame, true);
+}
+void NoticeTitle(SkinCanvas& c)
+{
+    for (int y = 0; y < c.Height(); ++y) c.FillRect(0, y, c.Width(), y + 1, Rgb::Mix(kWoodLight, kWood, y / double(c.Height() - 1)));
+    c.Grain(0, 0, c.Width(), c.Height(), kWoodDark, 0.16, 11);
+    c.HLine(0, c.Width(), c.Height() - 1, kWoodDark);
+}
+
+// The premium notice, 370 x 250, its close button at (341, 7).
+void PremiumBack(SkinCanvas& c, bool plus)
+{
+    DialogPanel(c, plus ? "PC방 플러스 프리미엄" : "PC방 베이직 프리미엄", -1, false);
+    const Rgb badge = plus ? Rgb{150, 60, 160} : kBlue;
+    c.FillRound(30, 56, 340, 150, 10, Rgb::Mix(badge, kPaper, 0.75), Rgb::Mix(badge, kPaper, 0.55));
+    c.StrokeRound(30, 56, 340, 150, 10, 2, badge);
+    c.TextShadowed(plus ? "PLUS" : "BASIC", RECT{30, 62, 340, 104}, kPaper, badge, 30, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    c.Text("프리미엄 PC방에서 접속하셨습니다", RECT{30, 104, 340, 126}, kInk, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    c.Text(plus ? "승점 보너스와 전용 아이템이 함께합니다" : "승점 보너스가 함께합니다", RECT{30, 124, 340, 146}, kHint, 12,
+           false, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    for (int i = 0; i < 5; ++i) PaintStone(c, 105 + 40 * i, 190, 12, i % 2 == 0);
+    c.Text("즐거운 대국 되세요!", RECT{30, 212, 340, 238}, kLabel, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// The report's receipt, 360 x 310: a shaped card, its text at (20, 65)-(110, 77), a link button at
+// (86, 120), OK at (135, 266).
+void ReportDone(SkinCanvas& c)
+{
+    DialogPanel(c, "신고 접수", 258);
+    Well(c, 14, 48, 346, 108, 6);
+    c.Text("신고가 접수되었습니다.", RECT{120, 54, 340, 78}, kInk, 13, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    c.Text("운영자가 대화 내용을 확인한 뒤 처리합니다.", RECT{120, 78, 340, 100}, kHint, 12, false,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    Well(c, 14, 160, 346, 250, 6);
+    c.Text("신고 처리 결과는 고객센터에서 확인하실 수 있습니다.", RECT{24, 168, 336, 190}, kInk, 12, false,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    c.Text("허위 신고는 이용 제한의 대상이 됩니다.", RECT{24, 192, 336, 214}, kRed, 12, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    PaintStone(c, 320, 228, 9, true);
+    PaintStone(c, 300, 228, 9, false);
+}
+
 bool Generate(const AssetSpec& spec, const GenerateContext&, std::vector<uint8_t>& out, std::string& error)
 {
     const std::string recipe = spec.Get("recipe");
@@ -204,6 +250,25 @@ bool Generate(const AssetSpec& spec, const GenerateContext&, std::vector<uint8_t
         return true;
     }
     if (recipe == "option_mark") return OptionMark(spec.Get("item"), out, error);
+    if (recipe == "notice_back" || recipe == "notice_title") {
+        SkinCanvas c(373, recipe == "notice_back" ? 293 : 30, kPaper);
+        if (recipe == "notice_back") NoticeBack(c);
+        else NoticeTitle(c);
+        out = c.Bmp();
+        return true;
+    }
+    if (recipe == "premium_back") {
+        SkinCanvas c(370, 250, kPaper);
+        PremiumBack(c, spec.Get("variant") == "plus");
+        out = c.Bmp();
+        return true;
+    }
+    if (recipe == "report_done") {
+        SkinCanvas c(360, 310, kPaper);
+        ReportDone(c);
+        out = c.Bmp();
+        return true;
+    }
     error = "unknown social recipe \"" + recipe + "\"";
     return false;
 }
