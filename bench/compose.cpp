@@ -1,4 +1,5 @@
-// Composing the screen from its windows, beside a plain copy of one 800x600 frame.
+// Composing the screen from its windows, beside plain copies of one 800x600 frame at 32 and at 16
+// bits a pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -64,17 +65,20 @@ void BM_ComposeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ComposeFrame);
 
+// The yardsticks of the work: the same frame copied whole, at 32 and at 16 bits a pixel.
+template <class Pixel>
 void BM_PlainFrameCopy(benchmark::State& state)
 {
-    std::vector<uint32_t> src(800 * 600, 0x123456), dst(800 * 600);
+    std::vector<Pixel> src(800 * 600, static_cast<Pixel>(0x123456)), dst(800 * 600);
     for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size() * 4);
+        std::memcpy(dst.data(), src.data(), src.size() * sizeof(Pixel));
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 800 * 600 * 4);
+    state.SetBytesProcessed(state.iterations() * 800 * 600 * static_cast<int64_t>(sizeof(Pixel)));
 }
-BENCHMARK(BM_PlainFrameCopy);
+BENCHMARK(BM_PlainFrameCopy<uint32_t>);
+BENCHMARK(BM_PlainFrameCopy<uint16_t>);
 
 }  // namespace
 

@@ -1,16 +1,19 @@
 // The whole program on loopback: the client started as the launcher starts it, headless, against the
 // test server, from the start of the process to the lobby (its caption shown, its lists asked for),
-// and on to the end of the process after the logout. Each iteration is one visit.
+// and on to the end of the process after the logout. Each iteration is one visit; the client's peak
+// resident memory is reported beside the times.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ double NowMs()
 struct VisitTimes {
     double toLobbyMs = -1;
     double totalMs = -1;
+    double peakRssMb = -1;
     bool ok = false;
 };
 
@@ -88,8 +92,10 @@ VisitTimes OneVisit(const std::string& scriptPath, int port, const std::string& 
     }
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     t.totalMs = NowMs() - start;
+    t.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && t.toLobbyMs >= 0;
     return t;
 }
@@ -101,7 +107,7 @@ void BM_VisitToTheLobby(benchmark::State& state)
     const std::string script =
         dir.Write("visit.script", reinterpret_cast<const char*>(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]\n"
                                                                  u8"click 736 16\n"));
-    double toLobby = 0, total = 0;
+    double toLobby = 0, total = 0, peakRss = 0;
     int visits = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,11 +120,13 @@ void BM_VisitToTheLobby(benchmark::State& state)
         }
         toLobby += t.toLobbyMs;
         total += t.totalMs;
+        peakRss = std::max(peakRss, t.peakRssMb);
         ++visits;
     }
     if (visits > 0) {
         state.counters["to_lobby_ms"] = toLobby / visits;
         state.counters["whole_visit_ms"] = total / visits;
+        state.counters["peak_rss_mb"] = peakRss;
     }
 }
 BENCHMARK(BM_VisitToTheLobby)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/PacketKeys.h"
+#include "core/ScrambleKernels.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Header
@@ -230,11 +231,7 @@ bool ScramblePacket(BYTE* m, int size)
     const BYTE x = static_cast<BYTE>(K(row, KEY_XOR));
 
     int32_t sum = K(row, KEY_TYPE) & MASK_SEED;
-    BYTE* p = m + PACKET_HEADER_SIZE;
-    for (int i = 0; i < body; ++i) {
-        sum += static_cast<int8_t>(p[i]) & MASK_BODY;
-        p[i] = static_cast<BYTE>(static_cast<BYTE>(p[i] + add) ^ x);
-    }
+    sum += static_cast<int32_t>(scramble::ScrambleBody(m + PACKET_HEADER_SIZE, static_cast<size_t>(body), add, x));
     const SHORT type = static_cast<SHORT>(wire::Get16(m + header_off::Type));
     sum += K(row, KEY_SUM) & MASK_SEED;
     sum += type;
@@ -269,11 +266,7 @@ bool UnscramblePacket(BYTE* m, int size)
     wire::Put16(m + header_off::Type, static_cast<uint16_t>(type));
 
     int32_t sum = K(row, KEY_TYPE) & MASK_SEED;
-    BYTE* p = m + PACKET_HEADER_SIZE;
-    for (int i = 0; i < body; ++i) {
-        p[i] = static_cast<BYTE>((p[i] ^ x) - add);
-        sum += static_cast<int8_t>(p[i]) & MASK_BODY;
-    }
+    sum += static_cast<int32_t>(scramble::UnscrambleBody(m + PACKET_HEADER_SIZE, static_cast<size_t>(body), add, x));
     m[header_off::CheckBits] = 0;
     sum += K(row, KEY_SUM) & MASK_SEED;
     const uint32_t expect = static_cast<uint32_t>(sum) & MASK_SUM;

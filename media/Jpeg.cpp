@@ -61,82 +61,169 @@ inline void StoreSize(int* w, int* h, int vw, int vh)
     if (h) *h = vh;
 }
 
-// Decodes from a source already attached to cinfo. Returns the image or null.
-// The image is published through holder as soon as it exists, so that the error exit's jump back to
-// Decode can free it.
-BYTE* DecodeAttached(j_decompress_ptr cinfo, BYTE* volatile* holder, int* width, int* height, int expectW, int expectH,
-                     JpegStatus* status)
-{
-    jpeg_read_header(cinfo, TRUE);
-    if (expectW > 0 && expectH > 0 &&
-        (cinfo->image_width != static_cast<JDIMENSION>(expectW) || cinfo->image_height != static_cast<JDIMENSION>(expectH))) {
-        if (status) *status = JpegStatus::SizeMismatch;
-        return nullptr;
-    }
-    if (static_cast<size_t>(cinfo->image_width) * cinfo->image_height > kJpegMaxPixels) return nullptr;
-    if (cinfo->out_color_space != JCS_RGB && cinfo->out_color_space != JCS_GRAYSCALE) return nullptr;
-    jpeg_start_decompress(cinfo);
-    int comps = cinfo->output_components;
-    if (comps != 3 && comps != 1) return nullptr;
-    size_t w = cinfo->output_width, h = cinfo->output_height;
-    BYTE* image = static_cast<BYTE*>(std::malloc(w * 3 * h));
-    if (!image) return nullptr;
-    *holder = image;
-    // Colour rows are decoded straight into their place in the image; grey rows go through one row
-    // from the library's image pool and are widened into the image.
-    JSAMPARRAY grey = comps == 1 ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                                 static_cast<JDIMENSION>(w), 1)
-                                 : nullptr;
-    while (cinfo->output_scanline < cinfo->output_height) {
-        const size_t y = cinfo->output_scanline;
-        JSAMPROW direct = image + y * w * 3;
-        if (jpeg_read_scanlines(cinfo, grey ? grey : &direct, 1) != 1) {
-            *holder = nullptr;
-            std::free(image);
-            return nullptr;
-        }
-        if (grey) JpegCopyGreyRow(grey[0], static_cast<int>(w), image, static_cast<int>(y));
-    }
-    StoreSize(width, height, static_cast<int>(w), static_cast<int>(h));
-    return image;
-}
-
 struct DecodeJob {
     FILE* file;
     const BYTE* data;
     size_t size;
 };
 
-BYTE* Decode(const DecodeJob& job, int* width, int* height, int expectW, int expectH, JpegStatus* status, int quiet)
+// One decode on a decompressor that exists: the source attached, the header read and checked, the
+// rows handed to the sink as they come. On an error the object is aborted, which leaves it ready for
+// the next stream. Returns 1 when every row was delivered and the stream finished.
+int DecodeInto(j_decompress_ptr cinfo, JpegErrorRecord* err, const DecodeJob& job, JpegRowSink* sink, int expectW,
+               int expectH, JpegStatus* status)
 {
-    StoreSize(width, height, 0, 0);
-    if (status) *status = JpegStatus::Undecodable;
+    if (setjmp(err->jump)) {
+        jpeg_abort_decompress(cinfo);
+        if (status) *status = JpegStatus::Undecodable;
+        return 0;
+    }
+    if (job.file)
+        jpeg_stdio_src(cinfo, job.file);
+    else
+        jpeg_mem_src(cinfo, job.data, static_cast<unsigned long>(job.size));
+    jpeg_read_header(cinfo, TRUE);
+    bool refused = false;
+    if (expectW > 0 && expectH > 0 &&
+        (cinfo->image_width != static_cast<JDIMENSION>(expectW) || cinfo->image_height != static_cast<JDIMENSION>(expectH))) {
+        if (status) *status = JpegStatus::SizeMismatch;
+        refused = true;
+    }
+    if (static_cast<size_t>(cinfo->image_width) * cinfo->image_height > kJpegMaxPixels) refused = true;
+    if (cinfo->out_color_space != JCS_RGB && cinfo->out_color_space != JCS_GRAYSCALE) refused = true;
+    if (refused) {
+        jpeg_abort_decompress(cinfo);
+        return 0;
+    }
+    // Grey streams are widened by the library itself: every channel takes the grey value.
+    cinfo->out_color_space = sink->BytesPerPixel() == 4 ? JCS_EXT_RGBX : JCS_RGB;
+    jpeg_start_decompress(cinfo);
+    if (cinfo->output_components != sink->BytesPerPixel() ||
+        !sink->Begin(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height))) {
+        jpeg_abort_decompress(cinfo);
+        return 0;
+    }
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW row = sink->NextRow();
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+            jpeg_abort_decompress(cinfo);
+            return 0;
+        }
+        sink->RowDone();
+    }
+    jpeg_finish_decompress(cinfo);
+    sink->End();
+    if (status) *status = JpegStatus::Ok;
+    return 1;
+}
+
+void AttachProgress(j_decompress_ptr cinfo, jpeg_progress_mgr* progress)
+{
+    progress->progress_monitor = JpegProgress;
+    cinfo->progress = progress;
+}
+
+// A decompressor made for one stream and destroyed after it.
+int DecodeFresh(const DecodeJob& job, JpegRowSink* sink, int expectW, int expectH, JpegStatus* status, int quiet)
+{
     jpeg_decompress_struct cinfo;
     JpegErrorRecord err;
     jpeg_progress_mgr progress;
-    BYTE* volatile image = nullptr;
     cinfo.err = InitErrors(&err, quiet);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        std::free(image);
-        StoreSize(width, height, 0, 0);
-        if (status) *status = JpegStatus::Undecodable;
-        return nullptr;
+        return 0;
     }
     jpeg_create_decompress(&cinfo);
-    progress.progress_monitor = JpegProgress;
-    cinfo.progress = &progress;
-    if (job.file)
-        jpeg_stdio_src(&cinfo, job.file);
-    else
-        jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.size));
-    BYTE* done = DecodeAttached(&cinfo, &image, width, height, expectW, expectH, status);
-    if (done) {
-        jpeg_finish_decompress(&cinfo);
-        if (status) *status = JpegStatus::Ok;
-    }
+    AttachProgress(&cinfo, &progress);
+    const int ok = DecodeInto(&cinfo, &err, job, sink, expectW, expectH, status);
     jpeg_destroy_decompress(&cinfo);
-    return done;
+    return ok;
+}
+
+// The decompressor that quiet memory decodes share: made at the first one and kept, so that a sprite
+// of many cuts sets the library up once. A decode that starts while another is running (through a
+// sink calling back into the decoder) gets a fresh one.
+struct SharedDecoder {
+    jpeg_decompress_struct cinfo;
+    JpegErrorRecord err;
+    jpeg_progress_mgr progress;
+    bool made = false;
+    bool busy = false;
+    ~SharedDecoder()
+    {
+        if (made) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+SharedDecoder& TheSharedDecoder()
+{
+    thread_local SharedDecoder d;
+    return d;
+}
+
+bool MakeShared(SharedDecoder& d)
+{
+    d.cinfo.err = InitErrors(&d.err, 1);
+    if (setjmp(d.err.jump)) {
+        jpeg_destroy_decompress(&d.cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&d.cinfo);
+    AttachProgress(&d.cinfo, &d.progress);
+    d.made = true;
+    return true;
+}
+
+int Decode(const DecodeJob& job, JpegRowSink* sink, int expectW, int expectH, JpegStatus* status, int quiet)
+{
+    if (status) *status = JpegStatus::Undecodable;
+    SharedDecoder& shared = TheSharedDecoder();
+    if (job.file || !quiet || shared.busy || (!shared.made && !MakeShared(shared)))
+        return DecodeFresh(job, sink, expectW, expectH, status, quiet);
+    shared.busy = true;
+    shared.err.quiet = 1;
+    const int ok = DecodeInto(&shared.cinfo, &shared.err, job, sink, expectW, expectH, status);
+    shared.busy = false;
+    return ok;
+}
+
+// The whole image as RGB rows, top first.
+class RgbImageSink final : public JpegRowSink {
+public:
+    RgbImageSink() : JpegRowSink(3) {}
+    ~RgbImageSink() override { std::free(m_image); }
+    bool Begin(int width, int height) override
+    {
+        m_width = width;
+        m_height = height;
+        m_rowBytes = static_cast<size_t>(width) * 3;
+        m_image = static_cast<BYTE*>(std::malloc(m_rowBytes * static_cast<size_t>(height)));
+        return m_image != nullptr;
+    }
+    BYTE* NextRow() override { return m_image + m_rowBytes * m_row; }
+    void RowDone() override { ++m_row; }
+    BYTE* Take(int* width, int* height)
+    {
+        StoreSize(width, height, m_width, m_height);
+        BYTE* image = m_image;
+        m_image = nullptr;
+        return image;
+    }
+
+private:
+    BYTE* m_image = nullptr;
+    size_t m_rowBytes = 0;
+    size_t m_row = 0;
+    int m_width = 0, m_height = 0;
+};
+
+BYTE* DecodeImage(const DecodeJob& job, int* width, int* height, int expectW, int expectH, JpegStatus* status, int quiet)
+{
+    StoreSize(width, height, 0, 0);
+    RgbImageSink sink;
+    if (!Decode(job, &sink, expectW, expectH, status, quiet)) return nullptr;
+    return sink.Take(width, height);
 }
 
 int ReadSize(FILE* file, int* width, int* height)
@@ -264,7 +351,7 @@ void JpegErrorExit(jpeg_common_struct* cinfo)
 BYTE* JpegDecodeStream(FILE* file, int* width, int* height)
 {
     if (!file) return nullptr;
-    return Decode(DecodeJob{file, nullptr, 0}, width, height, 0, 0, nullptr, 0);
+    return DecodeImage(DecodeJob{file, nullptr, 0}, width, height, 0, 0, nullptr, 0);
 }
 
 BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, int expectWidth, int expectHeight,
@@ -273,7 +360,21 @@ BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, i
     if (status) *status = JpegStatus::Undecodable;
     StoreSize(width, height, 0, 0);
     if (!data || size == 0 || size > ULONG_MAX) return nullptr;
-    return Decode(DecodeJob{nullptr, data, size}, width, height, expectWidth, expectHeight, status, 1);
+    return DecodeImage(DecodeJob{nullptr, data, size}, width, height, expectWidth, expectHeight, status, 1);
+}
+
+int JpegDecodeStreamRows(FILE* file, JpegRowSink* sink)
+{
+    if (!file || !sink) return 0;
+    return Decode(DecodeJob{file, nullptr, 0}, sink, 0, 0, nullptr, 0);
+}
+
+int JpegDecodeMemoryRows(const BYTE* data, size_t size, JpegRowSink* sink, int expectWidth, int expectHeight,
+                         JpegStatus* status)
+{
+    if (status) *status = JpegStatus::Undecodable;
+    if (!data || !sink || size == 0 || size > ULONG_MAX) return 0;
+    return Decode(DecodeJob{nullptr, data, size}, sink, expectWidth, expectHeight, status, 1);
 }
 
 BYTE* JpegLoadFile(const char* path, int* width, int* height)
@@ -412,7 +513,7 @@ void SetDitherMasks(DWORD maskA, DWORD maskB, DWORD maskC, int bytesPerPixel)
 int GetDitherShift(int mask) { return mask >= 0 && mask < 3 ? g_Dither.shift[mask] : 0; }
 DWORD GetDitherLost(int mask) { return mask >= 0 && mask < 3 ? g_Dither.lost[mask] : 0; }
 
-int DitherRgb24(const BYTE* src, int width, int height, BYTE** out)
+int DrawDitherNeighbour()
 {
     int order[4] = {0, 1, 2, 3};
     for (int i = 0; i < 10; ++i) {
@@ -421,7 +522,12 @@ int DitherRgb24(const BYTE* src, int width, int height, BYTE** out)
         order[a] = order[b];
         order[b] = t;
     }
-    return DitherRgb24With(src, width, height, out, order[2]);
+    return order[2];
+}
+
+int DitherRgb24(const BYTE* src, int width, int height, BYTE** out)
+{
+    return DitherRgb24With(src, width, height, out, DrawDitherNeighbour());
 }
 
 int DitherRgb24With(const BYTE* src, int width, int height, BYTE** out, int neighbour)

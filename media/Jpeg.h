@@ -38,6 +38,31 @@ enum class JpegStatus { Ok, Undecodable, SizeMismatch };
 BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, int expectWidth = 0,
                        int expectHeight = 0, JpegStatus* status = nullptr);
 
+// Where a row-by-row decode puts its rows: each output row is decoded straight into the memory that
+// NextRow gives, then RowDone tells that it is complete. Rows are RGB (3 bytes a pixel) or, for a sink
+// of 4 bytes a pixel, RGB and one byte of no meaning. Grey streams arrive widened to RGB.
+class JpegRowSink {
+public:
+    explicit JpegRowSink(int bytesPerPixel) : m_bytesPerPixel(bytesPerPixel) {}
+    virtual ~JpegRowSink() = default;
+    int BytesPerPixel() const { return m_bytesPerPixel; }
+    // The image's size, before its first row; false when the sink cannot take it (nothing is decoded).
+    virtual bool Begin(int width, int height) = 0;
+    virtual BYTE* NextRow() = 0;
+    virtual void RowDone() = 0;
+    // Every row was delivered and the stream ended cleanly.
+    virtual void End() {}
+
+private:
+    int m_bytesPerPixel;
+};
+
+// The decodes above, row by row into a sink; 1 when the whole image went to it. A memory decode is
+// quiet and shares one decompressor with the decodes before it; a stream decode reports warnings.
+int JpegDecodeStreamRows(FILE* file, JpegRowSink* sink);
+int JpegDecodeMemoryRows(const BYTE* data, size_t size, JpegRowSink* sink, int expectWidth = 0, int expectHeight = 0,
+                         JpegStatus* status = nullptr);
+
 int JpegSaveFile(const char* path, const BYTE* rgb, int width, int height, int colour, int quality);
 // The same encoder into memory: a malloc'd block and its size through the out arguments; 1 or 0.
 int JpegEncodeMemory(const BYTE* rgb, int width, int height, int colour, int quality, BYTE** out, size_t* outSize);
@@ -61,6 +86,8 @@ DWORD GetDitherLost(int mask);
 // Neighbours that may take the last share of a pixel's error: below-left, below, below-right, right.
 enum DitherNeighbour { kDitherBelowLeft = 0, kDitherBelow = 1, kDitherBelowRight = 2, kDitherRight = 3 };
 
+// The neighbour that takes the last share, drawn from rand() as every dithering call draws it.
+int DrawDitherNeighbour();
 // A new buffer of width x height pixels through out (the source is not changed); the neighbour for
 // the last share is drawn once per call from rand(). 1, or 0 when memory runs out or nothing is set.
 int DitherRgb24(const BYTE* src, int width, int height, BYTE** out);

@@ -1,5 +1,6 @@
 #include "media/gfx/GfxBlitRle.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "media/gfx/GfxSpans.h"
@@ -95,14 +96,65 @@ void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
+// k pixels as two words of type W, one at each end of the run (they meet or overlap in the middle).
+template <class W>
+inline void CopyEnds(WORD* d, const WORD* s, int k)
+{
+    constexpr int kPixels = sizeof(W) / sizeof(WORD);
+    W a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + k - kPixels, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + k - kPixels, &b, sizeof b);
+}
+
+// An opaque run copied inline, by the widest words that fit: 16-byte blocks with the last one ending
+// at the run's end (it may cover pixels of the block before again), else two overlapping 8-, 4- or
+// 2-byte words. Runs are short, so a call per run would cost more than the copy.
+inline void CopyRun(WORD* d, const WORD* s, int k)
+{
+    if (k >= 8) {
+        for (int i = 0; i + 8 < k; i += 8) std::memcpy(d + i, s + i, 16);
+        std::memcpy(d + k - 8, s + k - 8, 16);
+    } else if (k >= 4) {
+        CopyEnds<uint64_t>(d, s, k);
+    } else if (k >= 2) {
+        CopyEnds<uint32_t>(d, s, k);
+    } else if (k == 1) {
+        *d = *s;
+    }
+}
+
+// The upright opaque blit of a cut with every column visible, the usual sprite on a page: per row
+// only the target address and the run reader.
+void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, const BYTE* data)
+{
+    for (int i = 0; i < rows; ++i) {
+        const BYTE* p = data + static_cast<size_t>(LoadU32(data + 4 * static_cast<size_t>(firstSourceRow + i))) * 2;
+        WORD* d = firstRow + i * pitch;
+        for (unsigned runs = LoadU16(p); runs > 0; --runs) {
+            const unsigned skip = LoadU16(p + 2), count = LoadU16(p + 4);
+            d += skip;
+            CopyRun(d, reinterpret_cast<const WORD*>(p + 6), static_cast<int>(count));
+            d += count;
+            p += 4 + 2 * static_cast<size_t>(count);
+        }
+    }
+}
+
 template <Orient O>
 void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
 {
+    if constexpr (O == Orient::Upright) {
+        ClipCut c;
+        if (!CutAgainstClip(x, y, w, h, c)) return;
+        if (c.left == 0 && c.right == 0) return PlainWholeRows(PixelAt(bits, x, y + c.top), g_GfxPitch, c.vh, c.top, data);
+    }
     Blit16<O>(x, y, w, h, bits, data, nullptr, [](WORD* d, const WORD* s, const BYTE*, int k) {
         if constexpr (IsMirrored(O))
             gfxSpanCopyMirrored(d, s, k);
         else
-            std::memcpy(d, s, static_cast<size_t>(k) * sizeof(WORD));
+            CopyRun(d, s, k);
     });
 }
 

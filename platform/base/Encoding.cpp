@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <mutex>
-#include <unordered_map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -12,7 +14,8 @@ namespace {
 // The whole double-byte table, decoded once through iconv: index (lead - 0x81) * 256 + trail.
 struct Cp949Tables {
     std::vector<char32_t> toUnicode;
-    std::unordered_map<char32_t, uint16_t> fromUnicode;
+    // Sorted by code point; of several codes for one code point the lowest comes first.
+    std::vector<std::pair<char32_t, uint16_t>> fromUnicode;
 };
 
 const Cp949Tables& Tables()
@@ -22,22 +25,58 @@ const Cp949Tables& Tables()
         r.toUnicode.assign(126 * 256, 0xFFFD);
         iconv_t cd = iconv_open("UTF-32LE", "CP949");
         if (cd == reinterpret_cast<iconv_t>(-1)) return r;
+        auto put = [&](int lead, int trail, const unsigned char* out) {
+            const char32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+            r.toUnicode[static_cast<size_t>((lead - 0x81) * 256 + trail)] = cp;
+            r.fromUnicode.emplace_back(cp, static_cast<uint16_t>((lead << 8) | trail));
+        };
+        // One code: a character of exactly one code point, or nothing.
+        auto one = [&](int lead, int trail) {
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            unsigned char out[8];
+            char* ip = in;
+            char* op = reinterpret_cast<char*>(out);
+            size_t il = 2, ol = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || ol != 4) return;
+            put(lead, trail, out);
+        };
+        // A lead byte's codes are converted as one text, stepping over a code the converter refuses;
+        // a stretch whose characters do not come out one code point each is done code by code.
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            std::vector<int> trails;
+            std::string text;
             for (int trail = 0x41; trail <= 0xFE; ++trail) {
                 if (!IsCp949TrailByte(static_cast<unsigned char>(trail))) continue;
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                unsigned char out[8];
-                char* ip = in;
-                char* op = reinterpret_cast<char*>(out);
-                size_t il = 2, ol = sizeof out;
+                trails.push_back(trail);
+                text += static_cast<char>(lead);
+                text += static_cast<char>(trail);
+            }
+            size_t first = 0;
+            while (first < trails.size()) {
+                std::vector<unsigned char> out(4 * (trails.size() - first) + 8);
+                char* ip = text.data() + 2 * first;
+                char* op = reinterpret_cast<char*>(out.data());
+                size_t il = 2 * (trails.size() - first), ol = out.size();
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || ol != 4) continue;
-                char32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-                r.toUnicode[static_cast<size_t>((lead - 0x81) * 256 + trail)] = cp;
-                r.fromUnicode.emplace(cp, static_cast<uint16_t>((lead << 8) | trail));
+                const bool stopped = iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1);
+                const size_t done = (trails.size() - first) - il / 2;  // codes consumed
+                const size_t produced = (out.size() - ol) / 4;
+                if (produced == done && (out.size() - ol) % 4 == 0) {
+                    for (size_t k = 0; k < done; ++k) put(lead, trails[first + k], out.data() + 4 * k);
+                } else {
+                    for (size_t k = 0; k < done; ++k) one(lead, trails[first + k]);
+                }
+                first += done;
+                if (stopped) {
+                    if (first < trails.size()) one(lead, trails[first]);
+                    ++first;
+                }
             }
         }
         iconv_close(cd);
+        std::stable_sort(r.fromUnicode.begin(), r.fromUnicode.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         return r;
     }();
     return t;
@@ -117,8 +156,8 @@ std::string Utf32ToCp949(std::u32string_view s)
             out += static_cast<char>(c);
             continue;
         }
-        auto it = from.find(c);
-        if (it == from.end()) {
+        auto it = std::lower_bound(from.begin(), from.end(), c, [](const auto& e, char32_t v) { return e.first < v; });
+        if (it == from.end() || it->first != c) {
             out += '?';
         } else {
             out += static_cast<char>(it->second >> 8);

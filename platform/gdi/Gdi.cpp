@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 
 #include "platform/base/Paths.h"
 #include "platform/base/Resources.h"
@@ -30,7 +32,8 @@ bool GdiBitmap::Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows)
     // Rows are padded to 32 bits, as DIBs are.
     stride = ((w * bpp + 31) / 32) * 4;
     bottomUp = bottomUpRows;
-    storage.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
+    PixelStorage fresh(static_cast<size_t>(stride) * static_cast<size_t>(h));
+    storage.swap(fresh);
     bits = storage.data();
     return true;
 }
@@ -366,7 +369,7 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 // Reads an uncompressed BMP (1, 4, 8, 16, 24 or 32 bits) into a new bitmap; every size is checked
 // against the file before a pixel is read.
-GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
+GdiBitmap* ReadBmp(std::span<const uint8_t> f, bool asDib)
 {
     if (f.size() < 14 + 40 || f[0] != 'B' || f[1] != 'M') return nullptr;
     uint32_t off = Le32(&f[10]);
@@ -411,12 +414,20 @@ GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
     int outBpp = asDib && bpp == 16 ? 16 : (bpp == 1 ? 1 : 32);
     b->Alloc(w, h, outBpp);
     b->dib = asDib;
-    auto field = [](uint32_t v, uint32_t mask) -> uint32_t {
-        if (!mask) return 0;
-        int shift = __builtin_ctz(mask);
-        uint32_t max = mask >> shift;
-        return ((v & mask) >> shift) * 255 / max;
+    // A channel of a 16- or 32-bit pixel scaled to 0..255.
+    struct Field {
+        uint32_t mask;
+        int shift;
+        uint32_t max;
+        explicit Field(uint32_t m) : mask(m), shift(m ? __builtin_ctz(m) : 0), max(m ? m >> __builtin_ctz(m) : 0) {}
+        uint32_t Of(uint32_t v) const
+        {
+            if (!mask) return 0;
+            const uint32_t c = (v & mask) >> shift;
+            return max == 255 ? c : c * 255 / max;
+        }
     };
+    const Field red(masks[0]), green(masks[1]), blue(masks[2]);
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = &f[off + stride * static_cast<size_t>(bottomUp ? h - 1 - y : y)];
         if (outBpp == 16 && masks[0] == 0x7C00) {
@@ -432,28 +443,55 @@ GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
             }
             continue;
         }
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = 0;
-            switch (bpp) {
-            case 4: {
-                unsigned idx = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-                c = idx < palette.size() ? palette[idx] : 0;
+        // Each source format in a loop of its own over the row.
+        auto put = [&](auto colourAt) {
+            if (outBpp == 32) {
+                uint8_t* out = b->Row(y);
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t c = colourAt(x) & 0xFFFFFF;
+                    std::memcpy(out + static_cast<size_t>(x) * 4, &c, 4);
+                }
+            } else {
+                for (int x = 0; x < w; ++x) b->SetXrgb(x, y, colourAt(x));
+            }
+        };
+        auto fromPalette = [&](unsigned idx) { return idx < palette.size() ? palette[idx] : 0u; };
+        switch (bpp) {
+        case 4: put([&](int x) { return fromPalette((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); }); break;
+        case 8: put([&](int x) { return fromPalette(row[x]); }); break;
+        case 16:
+            put([&](int x) {
+                const uint32_t v = Le16(row + x * 2);
+                return (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
+            });
+            break;
+        case 24:
+            if (outBpp == 32) {
+                // Four pixels from three little-endian words at a time.
+                uint8_t* out = b->Row(y);
+                int x = 0;
+                for (; x + 4 <= w; x += 4) {
+                    const uint32_t w0 = Le32(row + x * 3), w1 = Le32(row + x * 3 + 4), w2 = Le32(row + x * 3 + 8);
+                    const uint32_t px[4] = {w0 & 0xFFFFFF, (w0 >> 24) | ((w1 & 0xFFFF) << 8), (w1 >> 16) | ((w2 & 0xFF) << 16),
+                                            w2 >> 8};
+                    std::memcpy(out + static_cast<size_t>(x) * 4, px, 16);
+                }
+                for (; x < w; ++x) {
+                    const uint32_t c = static_cast<uint32_t>((row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]);
+                    std::memcpy(out + static_cast<size_t>(x) * 4, &c, 4);
+                }
                 break;
             }
-            case 8: c = row[x] < palette.size() ? palette[row[x]] : 0; break;
-            case 16: {
-                uint32_t v = Le16(row + x * 2);
-                c = (field(v, masks[0]) << 16) | (field(v, masks[1]) << 8) | field(v, masks[2]);
-                break;
-            }
-            case 24: c = (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
-            case 32: {
-                uint32_t v = Le32(row + x * 4);
-                c = (field(v, masks[0]) << 16) | (field(v, masks[1]) << 8) | field(v, masks[2]);
-                break;
-            }
-            }
-            b->SetXrgb(x, y, c);
+            put([&](int x) {
+                return static_cast<uint32_t>((row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]);
+            });
+            break;
+        default:
+            put([&](int x) {
+                const uint32_t v = Le32(row + x * 4);
+                return (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
+            });
+            break;
         }
     }
     return b;
@@ -461,10 +499,15 @@ GdiBitmap* ReadBmp(const std::vector<uint8_t>& f, bool asDib)
 
 GdiBitmap* LoadBmpFile(const char* path, bool asDib)
 {
-    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
+    std::ifstream in(platform::ResolvePath(path), std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ReadBmp(bytes, asDib);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return nullptr;
+    // The file is read straight into memory that nothing fills first.
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) return nullptr;
+    return ReadBmp(std::span<const uint8_t>(bytes.get(), static_cast<size_t>(size)), asDib);
 }
 
 }  // namespace
@@ -1076,16 +1119,24 @@ void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0
         return;
     }
     if (src && src->bmp->bpp == 16 && !src->bmp->is565 && d->bpp == 32 && (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT)) {
-        for (int y = r.top; y < r.bottom; ++y) {
-            const uint16_t* sp = reinterpret_cast<const uint16_t*>(src->bmp->Row(sy0 + y - r.top)) + sx0;
-            uint32_t* dp = reinterpret_cast<uint32_t*>(d->Row(y)) + r.left;
-            for (int x = 0; x < w; ++x) {
-                uint32_t v = sp[x];
-                uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
-                uint32_t s = (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
-                dp[x] = rop == SRCCOPY ? s : rop == SRCAND ? (dp[x] & s) : ((dp[x] | s) & 0xFFFFFF);
+        auto expand = [](uint32_t v) {
+            const uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
+            return (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
+        };
+        // One loop per operation, so that the copy, the usual case, is a plain loop.
+        auto rows = [&](auto combine) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                const uint16_t* sp = reinterpret_cast<const uint16_t*>(src->bmp->Row(sy0 + y - r.top)) + sx0;
+                uint32_t* dp = reinterpret_cast<uint32_t*>(d->Row(y)) + r.left;
+                for (int x = 0; x < w; ++x) dp[x] = combine(dp[x], expand(sp[x]));
             }
-        }
+        };
+        if (rop == SRCCOPY)
+            rows([](uint32_t, uint32_t s) { return s; });
+        else if (rop == SRCAND)
+            rows([](uint32_t dv, uint32_t s) { return dv & s; });
+        else
+            rows([](uint32_t dv, uint32_t s) { return (dv | s) & 0xFFFFFF; });
         return;
     }
     // The general path, through 0x00RRGGBB values and the monochrome conversion rules.

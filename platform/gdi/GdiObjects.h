@@ -1,8 +1,11 @@
 // The layer's GDI objects behind the handles. Shared by the drawing, text and window code.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -18,6 +21,41 @@ struct GdiObject {
     bool deletePending = false;  // DeleteObject while selected: deleted when deselected
 };
 
+// Pixel memory, zeroed by calloc: a new bitmap costs no pass over its bytes, and the pages of a large
+// one are not touched until something is drawn on them. Only a new vector of n bytes relies on that
+// (its elements are left as calloc gave them); copies copy.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n)
+    {
+        void* p = std::calloc(n, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+using PixelStorage = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+
 // A bitmap: 1, 8, 16 or 32 bits per pixel. 32-bit pixels are 0x00RRGGBB in memory order B, G, R, X;
 // 16-bit pixels are 5-5-5 (or 5-6-5 with those masks); 8-bit pixels index the bitmap's colour table;
 // 1-bit pixels are 0 black and 1 white.
@@ -31,7 +69,7 @@ struct GdiBitmap : GdiObject {
     bool dib = false;
     bool is565 = false;
     uint8_t* bits = nullptr;  // start of the pixel memory
-    std::vector<uint8_t> storage;
+    PixelStorage storage;
     std::vector<uint32_t> colors;  // 8 bits per pixel: the colour table, 0x00RRGGBB (an index beyond it is black)
 
     bool Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows = false);

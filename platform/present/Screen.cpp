@@ -41,26 +41,14 @@ void SetScreenSize(int width, int height)
     win::MarkScreenDirty();
 }
 
-const GdiBitmap& ComposeScreen()
+void ComposeInto(GdiBitmap& s)
 {
-    GdiBitmap& s = Screen();
-    const auto& tops = win::TopLevels();
-    // The desktop shows only where no window covers it.
-    Region bare(RECT{0, 0, s.width, s.height});
-    for (HWND h : tops) {
+    const RECT screen{0, 0, s.width, s.height};
+    // Front to back: each window shows what the windows in front of it leave, so every pixel of the
+    // screen is written once, by the window on top there or by the desktop.
+    Region covered;
+    for (HWND h : win::TopLevels()) {
         win::Window* w = win::Get(h);
-        if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
-        if (w->region) {
-            Region shape = *w->region;
-            shape.Offset(w->rect.left, w->rect.top);
-            bare.Subtract(shape);
-        } else {
-            bare.Subtract(w->rect);
-        }
-    }
-    bare.ForEachRectIn(RECT{0, 0, s.width, s.height}, [&](const RECT& r) { gdi::FillSurfaceRect(&s, r, kDesktop); });
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        win::Window* w = win::Get(*it);
         if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
         Region area(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
         if (w->region) {
@@ -68,14 +56,23 @@ const GdiBitmap& ComposeScreen()
             shape.Offset(w->rect.left, w->rect.top);
             area.Intersect(shape);
         }
-        area.ForEachRectIn(RECT{0, 0, s.width, s.height}, [&](const RECT& r) {
-            size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
-            for (int y = r.top; y < r.bottom; ++y) {
-                const uint8_t* src = w->surface->Row(y - w->rect.top) + (r.left - w->rect.left) * 4;
-                std::memcpy(s.Row(y) + r.left * 4, src, bytes);
-            }
+        const Region visible = covered.IsEmpty() ? area : Region::Combine(area, covered, Region::Op::Diff);
+        const GdiBitmap& from = *w->surface;
+        visible.ForEachRectIn(screen, [&](const RECT& r) {
+            const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(s.Row(y) + r.left * 4, from.Row(y - w->rect.top) + (r.left - w->rect.left) * 4, bytes);
         });
+        covered.Union(area);
     }
+    const Region bare = Region::Combine(Region(screen), covered, Region::Op::Diff);
+    bare.ForEachRectIn(screen, [&](const RECT& r) { gdi::FillSurfaceRect(&s, r, kDesktop); });
+}
+
+const GdiBitmap& ComposeScreen()
+{
+    GdiBitmap& s = Screen();
+    ComposeInto(s);
     return s;
 }
 

@@ -12,6 +12,9 @@ int ScreenHeight();
 void SetScreenSize(int width, int height);
 // Composes the windows into the screen and returns it.
 const GdiBitmap& ComposeScreen();
+// The same composition into another 32-bit bitmap of the screen's size (a presenter's own memory):
+// every pixel of it is written.
+void ComposeInto(GdiBitmap& target);
 // Writes a PNG of the composed screen (or of any 32-bit bitmap); false with a message on failure.
 bool SaveScreenPng(const std::string& path);
 bool SaveBitmapPng(const GdiBitmap& bmp, const std::string& path);

@@ -175,8 +175,21 @@ public:
             if (c) SDL_SetCursor(c);
         }
         if (!win::TakeScreenDirty()) return false;
-        const GdiBitmap& s = ComposeScreen();
-        SDL_UpdateTexture(m_texture, nullptr, s.bits, s.stride);
+        // The windows are composed straight into the texture's memory: no copy of the screen between.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) == 0) {
+            GdiBitmap view;
+            view.width = ScreenWidth();
+            view.height = ScreenHeight();
+            view.stride = pitch;
+            view.bits = static_cast<uint8_t*>(pixels);
+            ComposeInto(view);
+            SDL_UnlockTexture(m_texture);
+        } else {
+            const GdiBitmap& s = ComposeScreen();
+            SDL_UpdateTexture(m_texture, nullptr, s.bits, s.stride);
+        }
         SDL_RenderClear(m_renderer);
         SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
         SDL_RenderPresent(m_renderer);

@@ -3,7 +3,10 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -25,19 +29,89 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 namespace platform::text {
 
-// One font file opened at one pixel size, with its rendered glyphs.
+// A font file opened once for every face read from it. Faces read it through a stream of their own
+// at the offsets they ask for: a Korean font is megabytes, of which a face keeps only its tables and
+// the glyphs it has rendered, where a mapping per face (what opening it by name does) would hold
+// every page it has touched and its neighbours, once for each face and size.
+class FontFileHandle {
+public:
+    // The open file at path, shared with every face that reads it; null when it cannot be opened.
+    static std::shared_ptr<FontFileHandle> Of(const std::string& path)
+    {
+        static std::mutex mu;
+        static std::map<std::string, std::weak_ptr<FontFileHandle>> open;
+        std::lock_guard<std::mutex> lock(mu);
+        if (auto it = open.find(path); it != open.end())
+            if (auto held = it->second.lock()) return held;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        auto file = std::shared_ptr<FontFileHandle>(new FontFileHandle(fd, static_cast<unsigned long>(st.st_size)));
+        open[path] = file;
+        return file;
+    }
+    ~FontFileHandle() { ::close(m_fd); }
+    FontFileHandle(const FontFileHandle&) = delete;
+    FontFileHandle& operator=(const FontFileHandle&) = delete;
+
+    // Opens face index of the file into face, reading through stream (which must outlive it).
+    FT_Error OpenFace(FT_Library lib, FT_StreamRec* stream, int index, FT_Face* face)
+    {
+        *stream = FT_StreamRec{};
+        stream->size = m_size;
+        stream->descriptor.pointer = this;
+        stream->read = Read;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = stream;
+        return FT_Open_Face(lib, &args, index, face);
+    }
+
+private:
+    FontFileHandle(int fd, unsigned long size) : m_fd(fd), m_size(size) {}
+    // FreeType's read: count bytes at offset into buffer (a count of 0 only asks whether the offset
+    // lies inside the file).
+    static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+    {
+        auto* file = static_cast<FontFileHandle*>(stream->descriptor.pointer);
+        if (count == 0) return offset <= file->m_size ? 0 : 1;
+        unsigned long done = 0;
+        while (done < count) {
+            const ssize_t n = pread(file->m_fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+            if (n <= 0) break;
+            done += static_cast<unsigned long>(n);
+        }
+        return done;
+    }
+    int m_fd;
+    unsigned long m_size;
+};
+
+// One font file opened at one pixel size, with its rendered glyphs: shared by every logical font that
+// comes to the same file, size and weight.
 class FaceSize {
 public:
-    FaceSize(FT_Face face, int pixels, bool embolden) : m_face(face), m_pixels(pixels), m_embolden(embolden) {}
+    FaceSize(std::shared_ptr<FontFileHandle> file, std::unique_ptr<FT_StreamRec> stream, FT_Face face, int pixels,
+             bool embolden)
+        : m_file(std::move(file)), m_stream(std::move(stream)), m_face(face), m_pixels(pixels), m_embolden(embolden)
+    {
+    }
     ~FaceSize() { FT_Done_Face(m_face); }
     FT_Face Face() const { return m_face; }
     int Pixels() const { return m_pixels; }
     const Glyph& Get(char32_t c);
 
 private:
+    std::shared_ptr<FontFileHandle> m_file;
+    std::unique_ptr<FT_StreamRec> m_stream;  // the face reads through it until it is done
     FT_Face m_face;
     int m_pixels;
     bool m_embolden;
+    std::mutex m_mu;  // the fonts that share the face may draw on more than one thread
     std::unordered_map<char32_t, Glyph> m_glyphs;
 };
 
@@ -142,10 +216,75 @@ bool FindFontFile(const std::string& family, bool bold, FontFile& out)
 
 int DefaultEm() { return 12; }  // 9 points at 96 dots per inch
 
+// The design metrics of a face, which turn a positive (cell) height into a pixel size.
+struct FaceMetrics {
+    int unitsPerEm = 0, ascender = 0, descender = 0;
+};
+
+// The pixel size of a logical height: negative heights are the em itself, positive ones the cell
+// (ascent plus descent), 0 the default; 1 to 512.
+int EmFor(LONG lfHeight, const FaceMetrics* m)
+{
+    int em = DefaultEm();
+    if (lfHeight < 0) {
+        em = static_cast<int>(-lfHeight);
+    } else if (lfHeight > 0) {
+        if (m && m->ascender - m->descender > 0)
+            em = static_cast<int>(std::lround(static_cast<double>(lfHeight) * m->unitsPerEm / (m->ascender - m->descender)));
+        else
+            em = static_cast<int>(lfHeight);
+    }
+    return std::clamp(em, 1, 512);
+}
+
+// The face of file at the pixel size lfHeight asks for (through em), opened once for all the logical
+// fonts that come to it; null when the file cannot be opened.
+std::shared_ptr<FaceSize> OpenFaceSize(const FontFile& file, LONG lfHeight, int* em)
+{
+    using Key = std::tuple<std::string, int, int, bool>;
+    static std::mutex mu;
+    static std::map<std::pair<std::string, int>, FaceMetrics> metrics;
+    static std::map<Key, std::weak_ptr<FaceSize>> open;
+    std::lock_guard<std::mutex> lock(mu);
+    std::shared_ptr<FontFileHandle> handle;
+    std::unique_ptr<FT_StreamRec> stream;
+    auto openFace = [&]() -> FT_Face {
+        handle = FontFileHandle::Of(file.path);
+        stream = std::make_unique<FT_StreamRec>();
+        FT_Face face = nullptr;
+        if (!handle || handle->OpenFace(Library(), stream.get(), file.index, &face) != 0) return nullptr;
+        return face;
+    };
+    FT_Face face = nullptr;
+    const auto fileKey = std::make_pair(file.path, file.index);
+    auto known = metrics.find(fileKey);
+    if (known == metrics.end()) {
+        face = openFace();
+        if (!face) {
+            *em = EmFor(lfHeight, nullptr);
+            return nullptr;
+        }
+        known = metrics.emplace(fileKey, FaceMetrics{face->units_per_EM, face->ascender, face->descender}).first;
+    }
+    *em = EmFor(lfHeight, &known->second);
+    const Key key{file.path, file.index, *em, file.synthesiseBold};
+    if (auto held = open[key].lock()) {
+        if (face) FT_Done_Face(face);
+        return held;
+    }
+    if (!face) face = openFace();
+    if (!face) return nullptr;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(*em));
+    auto made = std::make_shared<FaceSize>(std::move(handle), std::move(stream), face, *em, file.synthesiseBold);
+    open[key] = made;
+    return made;
+}
+
 }  // namespace
 
 const Glyph& FaceSize::Get(char32_t c)
 {
+    std::lock_guard<std::mutex> lock(m_mu);
     auto it = m_glyphs.find(c);
     if (it != m_glyphs.end()) return it->second;
     Glyph g;
@@ -197,24 +336,10 @@ void RealizeFont(GdiFont* f)
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
     bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
     platform::text::FontFile file;
-    FT_Face ftFace = nullptr;
+    int em = platform::text::EmFor(lf.lfHeight, nullptr);
     if (platform::text::FindFontFile(platform::text::SubstituteFamily(face, fixed), bold, file) && platform::text::Library())
-        if (FT_New_Face(platform::text::Library(), file.path.c_str(), file.index, &ftFace) != 0) ftFace = nullptr;
-
-    int em = platform::text::DefaultEm();
-    if (lf.lfHeight < 0) {
-        em = -lf.lfHeight;
-    } else if (lf.lfHeight > 0) {
-        // A positive height is the cell height: ascent plus descent.
-        if (ftFace && ftFace->ascender - ftFace->descender > 0)
-            em = static_cast<int>(std::lround(static_cast<double>(lf.lfHeight) * ftFace->units_per_EM /
-                                              (ftFace->ascender - ftFace->descender)));
-        else
-            em = lf.lfHeight;
-    }
-    if (em < 1) em = 1;
-    if (em > 512) em = 512;
-    if (!ftFace) {
+        f->face = platform::text::OpenFaceSize(file, lf.lfHeight, &em);
+    if (!f->face) {
         f->ascent = em * 4 / 5;
         f->descent = em - f->ascent;
         f->height = em;
@@ -222,8 +347,7 @@ void RealizeFont(GdiFont* f)
         f->maxCharWidth = em;
         return;
     }
-    FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(em));
-    f->face = std::make_shared<FaceSize>(ftFace, em, file.synthesiseBold);
+    FT_Face ftFace = f->face->Face();
     const FT_Size_Metrics& m = ftFace->size->metrics;
     f->ascent = static_cast<int>((m.ascender + 63) >> 6);
     f->descent = static_cast<int>((-m.descender + 63) >> 6);

@@ -204,3 +204,26 @@ TEST_F(GfxBlitRle, ConvertingBlitsWriteOtherFormats)
     gfxBlitRleTo32(2, 0, 2, 1, clipped.data(), 4, data.data());
     EXPECT_EQ(clipped[3], 0u);
 }
+
+// Opaque runs of every length from 1 to 70 pixels (each row one run after a skip of 0 to 2), drawn
+// whole: the copy by words lands every pixel of each run and nothing either side of it.
+TEST_F(GfxBlitRle, OpaqueRunsOfEveryLengthAreCopiedExactly)
+{
+    TestCut cut;
+    cut.w = 74;
+    cut.h = 70;
+    cut.key = 0x7C1F;
+    for (int r = 0; r < cut.h; ++r)
+        for (int x = 0; x < cut.w; ++x) {
+            const int skip = r % 3;
+            const bool opaque = x >= skip && x < skip + r + 1;
+            cut.pixels.push_back(opaque ? static_cast<WORD>((r * 131 + x * 7) & 0x7BFF) : cut.key);
+        }
+    cut.rle = EncodeRle(cut.pixels, cut.w, cut.h, cut.key);
+    Canvas got(80, 72, 0x1234), want = got;
+    got.Activate();
+    ReferenceBlit(want, cut, 3, 1, Orient::Upright, Effect{Fx::Plain, 0, 0});
+    gfxBlitRle(3, 1, cut.w, cut.h, got.Bits(), cut.rle.data());
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(got.GuardsIntact());
+}

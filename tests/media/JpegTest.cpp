@@ -363,3 +363,126 @@ TEST(Jpeg, CutDecoderGives555Pixels)
     EXPECT_EQ(JpegFileToPixels("missing.jpg", &dw, &dh, 0), nullptr);
     EXPECT_EQ(dw + dh, 0);
 }
+
+namespace {
+
+// Noise with runs of saturated bytes, so that shares are capped at 255 and move on.
+std::vector<BYTE> Noise(int w, int h, unsigned seed)
+{
+    std::vector<BYTE> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned v = (seed >> 16) & 0xFF;
+        rgb[i] = static_cast<BYTE>((i / 3) % 7 == 3 ? 250 + v % 6 : v);
+    }
+    return rgb;
+}
+
+// Seeds of rand() after which the dithering draws each of the four neighbours.
+std::vector<unsigned> SeedsForEachNeighbour()
+{
+    std::vector<unsigned> seeds(4, 0);
+    std::vector<bool> seen(4, false);
+    for (unsigned s = 1, found = 0; found < 4 && s < 1000; ++s) {
+        std::srand(s);
+        const int n = DrawDitherNeighbour();
+        if (!seen[static_cast<size_t>(n)]) {
+            seen[static_cast<size_t>(n)] = true;
+            seeds[static_cast<size_t>(n)] = s;
+            ++found;
+        }
+    }
+    return seeds;
+}
+
+std::vector<WORD> Words(BYTE* px, int n)
+{
+    std::vector<WORD> v;
+    if (px) v.assign(reinterpret_cast<const WORD*>(px), reinterpret_cast<const WORD*>(px) + n);
+    std::free(px);
+    return v;
+}
+
+}  // namespace
+
+// The cut paths dither as the rows arrive, two rows at a time; the whole-image dithering with the 555
+// masks is what they must give, for every neighbour, narrow and short images and odd and even row
+// counts included.
+TEST(Jpeg, CutDitheringMatchesTheWholeImageDithering)
+{
+    const std::vector<unsigned> seeds = SeedsForEachNeighbour();
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 4}, {5, 6}, {6, 2}, {6, 7}, {37, 21}, {40, 10}};
+    for (auto sz : sizes)
+        for (int n = 0; n < 4; ++n) {
+            SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " neighbour " << n);
+            const int count = sz.w * sz.h;
+            const std::vector<BYTE> noise = Noise(sz.w, sz.h, seeds[static_cast<size_t>(n)]);
+            SetDitherMasks(0x001F, 0x03E0, 0x7C00, 2);
+            std::srand(seeds[static_cast<size_t>(n)]);
+            BYTE* whole = nullptr;
+            ASSERT_EQ(DitherRgb24(noise.data(), sz.w, sz.h, &whole), 1);
+            const std::vector<WORD> expect = Words(whole, count);
+            std::srand(seeds[static_cast<size_t>(n)]);
+            EXPECT_EQ(Words(JpegRgbTo555(noise.data(), sz.w, sz.h, 1), count), expect);
+
+            // Through the decoder, colour and grey streams.
+            for (int colour : {1, 0}) {
+                std::vector<BYTE> stream = Encode(noise, sz.w, sz.h, colour, 95);
+                int rw, rh, comps;
+                std::vector<BYTE> ref = ReferenceDecode(stream, &rw, &rh, &comps);
+                std::srand(seeds[static_cast<size_t>(n)]);
+                ASSERT_EQ(DitherRgb24(ref.data(), sz.w, sz.h, &whole), 1);
+                const std::vector<WORD> decoded = Words(whole, count);
+                std::srand(seeds[static_cast<size_t>(n)]);
+                int dw = 0, dh = 0;
+                EXPECT_EQ(Words(JpegMemoryToPixels(stream.data(), stream.size(), &dw, &dh, 1, sz.w, sz.h), count), decoded)
+                    << "colour " << colour;
+                EXPECT_EQ(dw * 100 + dh, sz.w * 100 + sz.h);
+            }
+        }
+}
+
+// Memory decodes share one decompressor: a stream it refuses or breaks off leaves it as good as new.
+TEST(Jpeg, SharedDecoderRecoversFromEveryFailure)
+{
+    const int w = 33, h = 17;
+    const std::vector<BYTE> good = Encode(Noise(w, h, 9), w, h, 1, 90);
+    int rw, rh, comps;
+    const std::vector<BYTE> ref = ReferenceDecode(good, &rw, &rh, &comps);
+    std::vector<WORD> expect;
+    for (int i = 0; i < w * h; ++i) expect.push_back(Rgb24To555(ref[i * 3], ref[i * 3 + 1], ref[i * 3 + 2]));
+
+    std::vector<BYTE> headerOnly(good.begin(), good.begin() + 40);
+    std::vector<BYTE> badScan = good;
+    for (size_t i = badScan.size() / 2; i < badScan.size() - 2; ++i) badScan[i] = 0xFF;
+    const struct {
+        const char* what;
+        std::vector<BYTE> stream;
+        int expectW, expectH;
+        JpegStatus status;
+    } failures[] = {
+        {"not a stream", std::vector<BYTE>(300, 0x55), 0, 0, JpegStatus::Undecodable},
+        {"cut in its header", headerOnly, 0, 0, JpegStatus::Undecodable},
+        {"another size", good, w, h + 1, JpegStatus::SizeMismatch},
+        {"four channels", EncodeCmyk(w, h), 0, 0, JpegStatus::Undecodable},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        int dw = 5, dh = 5;
+        JpegStatus status = JpegStatus::Ok;
+        EXPECT_EQ(JpegMemoryToPixels(f.stream.data(), f.stream.size(), &dw, &dh, 0, f.expectW, f.expectH, &status), nullptr);
+        EXPECT_EQ(status, f.status);
+        EXPECT_EQ(dw + dh, 0);
+        Words(JpegMemoryToPixels(badScan.data(), badScan.size(), &dw, &dh, 1, w, h, &status), w * h);
+        for (int dither : {0, 1}) {
+            BYTE* px = JpegMemoryToPixels(good.data(), good.size(), &dw, &dh, dither, w, h, &status);
+            EXPECT_EQ(status, JpegStatus::Ok);
+            if (dither == 0)
+                EXPECT_EQ(Words(px, w * h), expect);
+            else
+                EXPECT_EQ(Words(px, w * h).size(), expect.size());
+        }
+    }
+}

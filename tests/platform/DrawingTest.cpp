@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/platform/WindowTestSupport.h"
 
@@ -202,6 +205,47 @@ TEST(Text, KoreanTextIsDrawnWithinTheExtentItReports)
     EXPECT_EQ(fit, 6);  // three whole characters, never half of one
     SelectObject(s.dc, old);
     DeleteObject(reinterpret_cast<HGDIOBJ>(f));
+}
+
+// Fonts that come to one file, size and weight share one face: each draws and measures as the first
+// did, also after the others are deleted, and the font file is read, not mapped into the process.
+TEST(Text, FontsOfOneFaceShareItAndTheFileIsNotMapped)
+{
+    ASSERT_TRUE(platform::TextFontsAvailable());
+    const char* text = "게임 서버 Lobby";
+    auto draw = [&](HFONT f, TEXTMETRIC* tm) {
+        MemSurface s(160, 24, 32);
+        s.Fill(RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(s.dc, reinterpret_cast<HGDIOBJ>(f));
+        GetTextMetrics(s.dc, tm);
+        SetBkMode(s.dc, TRANSPARENT);
+        TextOut(s.dc, 2, 4, text, static_cast<int>(std::strlen(text)));
+        std::vector<COLORREF> px;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 160; ++x) px.push_back(GetPixel(s.dc, x, y));
+        SelectObject(s.dc, old);
+        return px;
+    };
+    const struct {
+        int height, weight;
+    } kinds[] = {{-12, FW_NORMAL}, {-16, FW_NORMAL}, {16, FW_NORMAL}, {-12, FW_BOLD}};
+    for (auto k : kinds) {
+        SCOPED_TRACE(testing::Message() << k.height << " " << k.weight);
+        std::vector<HFONT> fonts;
+        for (int i = 0; i < 6; ++i)
+            fonts.push_back(CreateFont(k.height, 0, 0, 0, k.weight, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, 0, "굴림"));
+        TEXTMETRIC first{}, later{};
+        const std::vector<COLORREF> want = draw(fonts[0], &first);
+        EXPECT_GT(std::count(want.begin(), want.end(), RGB(255, 255, 255)), 0);
+        EXPECT_NE(std::count(want.begin(), want.end(), RGB(255, 255, 255)), static_cast<long>(want.size()));
+        for (size_t i = 0; i + 1 < fonts.size(); ++i) DeleteObject(reinterpret_cast<HGDIOBJ>(fonts[i]));
+        EXPECT_EQ(draw(fonts.back(), &later), want);
+        EXPECT_EQ(later.tmHeight, first.tmHeight);
+        EXPECT_EQ(later.tmAveCharWidth, first.tmAveCharWidth);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(fonts.back()));
+    }
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) EXPECT_EQ(line.find(".ttf"), std::string::npos) << line;
 }
 
 TEST(Text, DrawTextLaysOutAsItsFlagsSay)

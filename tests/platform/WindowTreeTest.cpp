@@ -140,3 +140,29 @@ TEST_F(WindowTree, DoubleClicksOnlyForClassesThatAskForThem)
     EXPECT_EQ(noDbl.Count(WM_LBUTTONDBLCLK), 0u);
     EXPECT_EQ(noDbl.Count(WM_LBUTTONDOWN), 2u);
 }
+
+// The screen is composed front to back: each pixel comes from the window on top there, and where no
+// window shows, the desktop shows, also under a region that reaches past its window's rectangle
+// (nothing of a window exists outside its rectangle).
+TEST_F(WindowTree, EveryScreenPixelComesFromTheTopWindowThereOrTheDesktop)
+{
+    const COLORREF desktop = ScreenPixel(5, 5);
+    RecordingWnd back, front, shaped;
+    back.fill = RGB(255, 0, 0);
+    front.fill = RGB(0, 255, 0);
+    shaped.fill = RGB(0, 0, 255);
+    ASSERT_TRUE(back.CreateTop(0, 0, 200, 200));
+    ASSERT_TRUE(front.CreateTop(50, 50, 100, 100));
+    platform::RunUntilIdle();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(ScreenPixel(100, 100), RGB(0, 255, 0));
+    EXPECT_EQ(ScreenPixel(250, 20), desktop);
+
+    back.ShowWindow(SW_HIDE);
+    ASSERT_TRUE(shaped.CreateTop(300, 300, 50, 50));
+    ::SetWindowRgn(shaped.m_hWnd, ::CreateRectRgn(-300, -300, 50, 50), TRUE);
+    platform::RunUntilIdle();
+    EXPECT_EQ(ScreenPixel(20, 20), desktop) << "the hidden window is gone, the region beyond its window shows nothing";
+    EXPECT_EQ(ScreenPixel(100, 100), RGB(0, 255, 0));
+    EXPECT_EQ(ScreenPixel(320, 320), RGB(0, 0, 255));
+}

@@ -7,22 +7,12 @@
 #include "tests/support/PacketTestUtil.h"
 
 using testutil::Hex;
+using testutil::Pattern;
 using testutil::RawMessage;
 
 namespace {
 
 int K(DWORD seq, int pos) { return static_cast<int8_t>(packetkeys::kTable[(seq + pos) & 0xFF]); }
-
-std::vector<BYTE> Pattern(size_t n, unsigned seed)
-{
-    std::vector<BYTE> v(n);
-    unsigned x = seed * 2654435761u + 1;
-    for (auto& b : v) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<BYTE>(x >> 16);
-    }
-    return v;
-}
 
 std::vector<BYTE> Scrambled(int type, const std::vector<BYTE>& body, DWORD seq)
 {

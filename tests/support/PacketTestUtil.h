@@ -36,6 +36,18 @@ inline std::vector<BYTE> Wire(const CPacket& p, DWORD sequence)
 }
 
 // A message with an arbitrary body, plain, built without the pool.
+// n bytes of a fixed pseudo-random pattern.
+inline std::vector<BYTE> Pattern(size_t n, unsigned seed)
+{
+    std::vector<BYTE> v(n);
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& b : v) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<BYTE>(x >> 16);
+    }
+    return v;
+}
+
 inline std::vector<BYTE> RawMessage(int type, const std::vector<BYTE>& body, DWORD sequence = 0)
 {
     std::vector<BYTE> v(16 + body.size());
