@@ -137,6 +137,36 @@ private:
     void OnMoveServer(const ServerPacketMsg& m);
     void OnEnterChannel(const ServerPacketMsg& m);
     void OnChannelList(const ServerPacketMsg& m);
+    // Into a room, and the room's, the game's, the items' and the events' messages (DispatcherRoom.cpp).
+    void OnRoomCreated(const ServerPacketMsg& m);
+    void OnJoinRoom(const ServerPacketMsg& m);
+    void OnRoomUserJoined(const ServerPacketMsg& m);
+    void OnRoomUserLeft(const ServerPacketMsg& m);
+    void OnRoomMaster(const ServerPacketMsg& m);
+    void OnRoomExpel(const ServerPacketMsg& m);
+    void OnLeaveRoomOk(const ServerPacketMsg& m);
+    void OnRoomChat(const ServerPacketMsg& m);
+    void OnExitReserve(const ServerPacketMsg& m);
+    void OnReady(const ServerPacketMsg& m);
+    void OnGameStart(const ServerPacketMsg& m);
+    void OnTurn(const ServerPacketMsg& m);
+    void OnMoveEcho(const ServerPacketMsg& m);
+    void OnGameResult(const ServerPacketMsg& m);
+    void OnItemInfo(const ServerPacketMsg& m);
+    void OnItemMessage(const ServerPacketMsg& m);
+    void OnEventNotice(const ServerPacketMsg& m);
+    void OnEventValue(const ServerPacketMsg& m);
+    void OnEventCount(const ServerPacketMsg& m);
+    void OnEventPointUp(const ServerPacketMsg& m);
+    // True for a room's or a game's message: from the game server, while the user is in a room.
+    bool RoomMessageDue(const ServerPacketMsg& m) const;
+    // The game room's chat log, and the lobby's hidden copy of the chat.
+    void AddRoomLine(const char* text, COLORREF colour);
+    void AddHiddenLine(const char* text);
+    // Both player panels from the seats, painted at once.
+    void ShowRoomPanels();
+    // An item prompt closed without the item being used: the step it held up is given up.
+    void GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly);
     // True while the login's answers are awaited on the game connection: the first login, or the
     // re-login on a new server after a server move.
     bool LoginAnswerDue(int slot) const;

@@ -48,6 +48,15 @@ public:
     virtual std::string GetItemLabel(const ItemRecord& item) = 0;
     // The item shop opened modeless without a parent on a tab, when it has no window (0 when it had).
     virtual int OpenItemShop(int tab) = 0;
+    // The item dialog of the main window: told that the user's items changed, closed, or run modally on
+    // a tab with an argument and an item code; the dialog's end code, 2 (IDCANCEL) when closed or when
+    // it could not be shown. The first two do nothing while it has no window.
+    virtual void OnMyItemsChanged() = 0;
+    virtual void CloseItemDialog() = 0;
+    virtual int OpenItemDialogModal(int tab, int argument, int itemCode) = 0;
+    // Chat text through the bad-word filter: the text with the listed words masked by `mask`, at most
+    // size - 1 bytes of it.
+    virtual std::string ReplaceBadWords(const std::string& text, int size, char mask) = 0;
     // The web-profile address prefix the profile windows use.
     virtual void SetWebProfileUrl(const char* url) = 0;
     // The game room's banner: its bitmap resource loaded, and its browser control freed.

@@ -2,7 +2,7 @@
 // packet class of its type and acted on when it passes its gates (the connection it came on, the
 // phase, the busy flags). A message that fails its parse or a gate is dropped without a word. This file
 // holds the frame of the switch and the cases that take a visit from the master to the lobby, across
-// a channel change and a server move.
+// a channel change and a server move; DispatcherRoom.cpp the cases of the room and the game.
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -85,7 +85,27 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
     case SV_MOVE_SERVER: OnMoveServer(*m); break;
     case SV_ENTER_CHANNEL: OnEnterChannel(*m); break;
     case SV_CHANNEL_LIST: OnChannelList(*m); break;
-    default: break;  // the lobby's and the room's messages come with their screens; others are unknown
+    case SV_ROOM_CREATED: OnRoomCreated(*m); break;
+    case SV_JOIN_ROOM: OnJoinRoom(*m); break;
+    case SV_ROOM_USER_JOINED: OnRoomUserJoined(*m); break;
+    case SV_ROOM_USER_LEFT: OnRoomUserLeft(*m); break;
+    case SV_ROOM_MASTER: OnRoomMaster(*m); break;
+    case SV_ROOM_EXPEL: OnRoomExpel(*m); break;
+    case SV_LEAVE_ROOM_OK: OnLeaveRoomOk(*m); break;
+    case SV_ROOM_CHAT: OnRoomChat(*m); break;
+    case SV_EXIT_RESERVE: OnExitReserve(*m); break;
+    case SV_READY: OnReady(*m); break;
+    case SV_GAME_START: OnGameStart(*m); break;
+    case SV_TURN: OnTurn(*m); break;
+    case SV_MOVE: OnMoveEcho(*m); break;
+    case SV_GAME_RESULT: OnGameResult(*m); break;
+    case SV_ITEM_INFO: OnItemInfo(*m); break;
+    case SV_ITEM_MESSAGE: OnItemMessage(*m); break;
+    case SV_EVENT_NOTICE: OnEventNotice(*m); break;
+    case SV_EVENT_VALUE: OnEventValue(*m); break;
+    case SV_EVENT_COUNT: OnEventCount(*m); break;
+    case SV_AUGUSTEVENTMSG_POINTUP: OnEventPointUp(*m); break;
+    default: break;  // the lobby's lists and dialogs come with the lobby; others are unknown
     }
     return 1;
 }

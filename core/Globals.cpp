@@ -8,6 +8,7 @@
 #include "core/MsgServiceControl.h"
 #include "core/Packet.h"
 #include "core/SockMan.h"
+#include "game/Field.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "media/Sound.h"
@@ -44,6 +45,8 @@ CClientDlg* g_pClientDlg = nullptr;
 CTitleDlg* g_pTitleDlg = nullptr;
 CLobyDlg* g_pLobyDlg = nullptr;
 CGameDlg* g_pGameDlg = nullptr;
+CGameView* g_pGameView = nullptr;
+CTimeView* g_pTimeView = nullptr;
 // Records: zero before any constructor runs.
 RoomEntry g_CurRoom = {};
 ItemList g_ItemList = {};
@@ -112,7 +115,8 @@ std::time_t g_LocalTime = 0;
 int64_t g_ServerTimeOffset = 0;
 // 13. The seats, built in index order.
 CPlayer g_Players[kPlayerSlots];
-// 14. (g_Field,) then the game.
+// 14. The board view's field, then the game.
+CField g_Field;
 CGame g_Game;
 // (15: g_WhisperDlg.)
 // 17.
@@ -202,6 +206,8 @@ void ResetGlobalsForTests()
     g_pTitleDlg = nullptr;
     g_pLobyDlg = nullptr;
     g_pGameDlg = nullptr;
+    g_pGameView = nullptr;
+    g_pTimeView = nullptr;
     g_CurRoom = {};
     g_ItemList = {};
     g_GameServerAddr = {};

@@ -109,11 +109,15 @@ class CClientDlg;
 class CTitleDlg;
 class CLobyDlg;
 class CGameDlg;
+class CGameView;
+class CTimeView;
 // Set by the windows' constructors.
 extern CClientDlg* g_pClientDlg;
 extern CTitleDlg* g_pTitleDlg;
 extern CLobyDlg* g_pLobyDlg;
 extern CGameDlg* g_pGameDlg;
+extern CGameView* g_pGameView;
+extern CTimeView* g_pTimeView;
 
 // The server address the client starts with before the launcher's replaces it, and the user id
 // of the developer login form; neither is used by a normal start.

@@ -1,5 +1,5 @@
-// The program's own game host: the game model wired to the client core's state and requests and to
-// the sound table. What belongs to windows still to come does nothing yet, as noted per operation.
+// The program's own game host: the game model wired to the client core's state and requests, the
+// sound table, the game room dialog with its panels and clock, and the board view's field.
 #pragma once
 
 #include "game/GameHost.h"
@@ -15,6 +15,7 @@ public:
     void ClearRequestPending() override;
 
     // Built into their packet classes and sent on g_GameSock (nothing when there is no connection).
+    void SendMove(const MoveRecord& move) override;
     void SendTimeout(const TimeoutRequest& request) override;
     void SendExitReserve(const ExitReservation& request) override;
 
@@ -26,32 +27,30 @@ public:
     // The application's message box.
     void ShowMessage(const char* text) override;
 
-    // The game room dialog (g_pGameDlg), the player panels and the clock view come with the game
-    // room's windows; until then these do nothing, nobody's exit is reserved, and the room is never
-    // left from here.
-    void SetMoveCount(int) override {}
-    void EnableForfeit(bool) override {}
-    void SetTurnBarColor(COLORREF) override {}
-    void StartResetTimer() override {}
-    void KillResetTimer() override {}
-    void RefreshButtons() override {}
-    void FocusChatInput() override {}
-    void LeaveRoom() override {}
-    bool ExitReserved() const override { return false; }
-    void RepaintPanels() override {}
-    void ReloadPanels() override {}
-    void RepaintClock() override {}
+    // The game room dialog (g_pGameDlg), its panels and clock view; each does nothing while there is
+    // no game room.
+    void SetMoveCount(int count) override;
+    void EnableForfeit(bool enable) override;
+    void SetTurnBarColor(COLORREF color) override;
+    void StartResetTimer() override;
+    void KillResetTimer() override;
+    void RefreshButtons() override;
+    void FocusChatInput() override;
+    void LeaveRoom() override;
+    bool ExitReserved() const override;
+    void RepaintPanels() override;
+    void ReloadPanels() override;
+    void RepaintClock() override;
 
-    // The board view's field (g_Field) comes with the board view; until then it stays waiting with
-    // no fade, and what it is told to show is dropped.
-    void FieldReset() override {}
-    void FieldTick() override {}
-    int FieldState() const override { return FIELD_WAITING; }
-    void SetFieldState(int) override {}
-    int FieldFade() const override { return 0; }
-    void SetFieldFade(int) override {}
-    void SetFieldPoints(int, int) override {}
-    void SetFieldResult(int, DWORD) override {}
+    // The board view's field (g_Field).
+    void FieldReset() override;
+    void FieldTick() override;
+    int FieldState() const override;
+    void SetFieldState(int state) override;
+    int FieldFade() const override;
+    void SetFieldFade(int fade) override;
+    void SetFieldPoints(int pointChange, int extra) override;
+    void SetFieldResult(int outcome, DWORD resultTick) override;
 };
 
 }  // namespace game

@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "core/Globals.h"
+#include "game/Field.h"
 #include "game/GameHost.h"
-#include "game/LumoCheck.h"
 #include "game/Player.h"
+#include "game/Rules.h"
+#include "media/Page.h"
+#include "media/Sprite.h"
 #include "platform/base/Clock.h"
 
 int g_FiveShown = 0;
@@ -97,6 +101,7 @@ void CGame::OnGameStart(const game::GameStartInfo* info)
         return;
     }
 
+    ++m_GameNumber;
     host.SetFieldFade(0);
     host.SetFieldState(game::FIELD_INTRO);
     host.PlaySound(kSoundGameStart);
@@ -289,39 +294,29 @@ int CGame::SlotOfId(const char* id) const
 
 int CGame::CheckFive(int x, int y, int color)
 {
-    if (!CBoard::IsOnBoard(x, y) || !CBoard::IsColor(color)) return 0;
-    // Along x, along y, then the two diagonals; the first direction that counts exactly five wins.
-    static constexpr int kAxis[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    const int* grid = m_Board.m_Stones;
-    for (const auto& axis : kAxis) {
-        const int dx = axis[0], dy = axis[1];
-        int count = 0;
-        // The frame is no colour, so both walks stop on it.
-        for (int a = x, b = y; grid[CBoard::Index(a, b)] == color; a += dx, b += dy) ++count;
-        int sx = x, sy = y;
-        for (int a = x - dx, b = y - dy; grid[CBoard::Index(a, b)] == color; a -= dx, b -= dy) {
-            ++count;
-            sx = a;
-            sy = b;
-        }
-        if (count == 5) {
-            for (int k = 0; k < 5; ++k) m_Board.m_Highlight[CBoard::Index(sx + k * dx, sy + k * dy)] = 1;
-            g_FiveShown = 1;
-            return 1;
-        }
-    }
-    return 0;
+    rules::Five five;
+    if (!rules::FindExactFive(m_Board.m_Stones, x, y, color, &five)) return 0;
+    for (int k = 0; k < 5; ++k) m_Board.m_Highlight[CBoard::Index(five.x + k * five.dx, five.y + k * five.dy)] = 1;
+    g_FiveShown = 1;
+    return 1;
 }
 
-int CGame::IsDoubleThree(int x, int y, int color) const
+int CGame::IsDoubleThree(int x, int y, int color) const { return rules::IsDoubleThree(m_Board.m_Stones, x, y, color); }
+
+void CGame::OnLButtonDown(int px, int py) { g_Field.OnClick(px, py); }
+
+void CGame::OnMouseMove(int px, int py) { g_Field.OnMouseMove(px, py); }
+
+void CGame::OnLButtonUp(int px, int py) { g_Field.OnLButtonUp(px, py); }
+
+void CGame::DrawStone(int x, int y, int value)
 {
-    CLumoCheck check;
-    if (!check.Init(x, y, color, m_Board.m_Stones)) return 0;
-    int threes = 0;
-    for (int direction = 0; direction < CLumoCheck::kDirections; ++direction) {
-        const int verdict = check.Check(direction);
-        if (verdict == CLumoCheck::FOUR) return 0;
-        if (verdict == CLumoCheck::OPEN_THREE) ++threes;
-    }
-    return threes == 2 ? 1 : 0;
+    if (!m_Page || (value != CBoard::kBlack && value != CBoard::kWhite)) return;
+    const int cell = CBoard::Index(x, y);
+    if (g_FiveShown && m_Board.m_Highlight[cell] && m_BlinkPhase == 0) return;
+    m_Page->DrawSpriteCut(CField::kCellSize * (x - 1) + CField::kCellOrigin, CField::kCellSize * (y - 1) + CField::kCellOrigin,
+                          &g_SprStone, value == CBoard::kBlack ? 0 : 1, 0, 31, 0);
+    const CStone* last = m_Board.LastStone();
+    if (!g_FiveShown && last && last->m_X == x && last->m_Y == y)
+        m_Page->DrawSpriteCut(CField::kCellSize * x - 1, CField::kCellSize * y - 1, &g_SprStone, 2, 0, 31, 0);
 }

@@ -8,6 +8,8 @@
 #include "game/GameRecords.h"
 #include "platform/base/Types.h"
 
+class xPage;
+
 class CGame {
 public:
     static constexpr int kTurnMs = 35000;
@@ -62,6 +64,17 @@ public:
     // four or five.
     int IsDoubleThree(int x, int y, int color) const;
 
+    // The board view's hooks: its page (the stones are drawn there), its mouse and its keys.
+    void SetPage(xPage* page) { m_Page = page; }
+    void OnLButtonDown(int px, int py);
+    void OnMouseMove(int px, int py);
+    void OnLButtonUp(int px, int py);
+    void OnKeyDown(UINT) {}
+    // Draws one grid cell's value on the page: a stone, or nothing for the frame or for a stone of the
+    // shown five in the dark half of its blink; the last move gets its marker while no five is shown.
+    void DrawStone(int x, int y, int value);
+
+    xPage* m_Page = nullptr;  // the board view's page
     CBoard m_Board;
     int m_FirstSeatSlot = 0;  // display slot of server seat 0
     int m_MySeat = 0;         // the local user's server seat
@@ -80,6 +93,7 @@ public:
     int m_BlinkCounter = 0;
     int m_Countdown = 0;      // counted down by the tick while positive
     int m_TimeoutSent = 0;    // the own time-out of this turn has been reported
+    int m_GameNumber = 0;     // counts the games started; a question answered after its game ended acts no more
 };
 
 extern CGame g_Game;

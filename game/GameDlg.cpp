@@ -1,16 +1,51 @@
 #include "game/GameDlg.h"
 
+#include <cstring>
+
+#include "controls/DialogCtrlReposition.h"
+#include "controls/MsgBox.h"
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
+#include "game/Game.h"
 #include "game/Player.h"
+#include "game/ShutMouseDlg.h"
+#include "lobby/LobyDlg.h"
+#include "media/Sound.h"
+
+namespace {
+
+constexpr int kClickSound = 16;
+constexpr COLORREF kTurnBarColor = RGB(0, 0, 220);
+constexpr const char* kChatFace = "굴림";
+
+constexpr const char* kTextForfeitTooEarly = "10수 이전의 기권는 할수없습니다!";
+constexpr const char* kTextForfeitAsk = "게임을 기권하시겠습니까?";
+constexpr const char* kTextReserveAsk = "나가기 예약을 하시겠습니까?";
+constexpr const char* kCaptionReserve = "나가기 예약";
+constexpr const char* kTextCancelAsk = "나가기 예약을 취소 하시겠습니까?";
+constexpr const char* kCaptionCancel = "나가기 예약 취소";
+
+// The bitmap resources of the buttons: normal, hover, pressed, disabled (0: none).
+struct ButtonSkin {
+    UINT normal, hover, pushed, disabled;
+};
+constexpr ButtonSkin kReadySkin{263, 264, 265, 266};
+constexpr ButtonSkin kStartSkin{139, 143, 147, 148};
+
+void Click() { g_Sound.Play(kClickSound, 0, 100); }
+
+bool IsRoomMaster() { return !g_Players[0].IsEmpty() && game::IdEquals(g_CurRoom.ownerId, g_Players[0].m_Info.userId); }
+
+}  // namespace
 
 CGameDlg::CGameDlg() : CDialog(IDD)
 {
     g_pGameDlg = this;
     m_LeaveFlag = 0;
     m_MoveCount = 0;
+    m_ResetTimerId = 0;
 }
 
 CGameDlg::~CGameDlg()
@@ -21,35 +56,310 @@ CGameDlg::~CGameDlg()
 void CGameDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Control(dx, IDC_CHAT_LOG, m_ChatView);
+    DDX_Control(dx, IDC_ITEM_SHOP, m_ItemShopBtn);
+    DDX_Control(dx, IDC_PICTURE, m_PictureBtn);
+    DDX_Control(dx, IDC_OPTIONS, m_OptionsBtn);
+    DDX_Control(dx, IDC_MINIMISE, m_MinimiseBtn);
+    DDX_Control(dx, IDC_REPORT, m_ReportBtn);
+    DDX_Control(dx, IDC_BANNER, m_Banner);
+    DDX_Control(dx, IDC_READY_START, m_ReadyBtn);
+    DDX_Control(dx, IDC_INVITE, m_InviteBtn);
+    DDX_Control(dx, IDC_EXIT, m_ExitBtn);
+    DDX_Control(dx, IDC_FORFEIT, m_ForfeitBtn);
+    DDX_Control(dx, IDC_FULL_SCREEN, m_FullScreenBtn);
     DDX_Control(dx, IDC_CHAT_INPUT, m_ChatInput);
+    DDX_Control(dx, IDC_CHAT_LOG, m_ChatView);
+    DDX_Control(dx, IDC_TURN_BAR, m_TurnBar);
 }
 
 BOOL CGameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    CDialogCtrlReposition().Reposition(m_hWnd, 1);
     m_Background.LoadFromFile(".\\image\\GameDlg.bmp");
+
+    m_TurnBar.SetRange(0, 100);
+    m_TurnBar.SetPos(100);
+    m_TurnBar.SetColor(kTurnBarColor);
+
+    m_GameView.CreateView(this, IDC_GAME_VIEW);
+    m_GameView.ShowWindow(SW_SHOW);
+
+    m_ItemShopBtn.SetStripBitmapAt(730, 257, "image\\btn_gameitem.bmp", 4, nullptr);
+    m_ReadyBtn.SetBitmaps(kReadySkin.normal, kReadySkin.hover, kReadySkin.pushed, kReadySkin.disabled, nullptr);
+    m_StartLook = 0;
+    m_ForfeitBtn.SetBitmaps(297, 298, 299, 0, nullptr);
+    m_OptionsBtn.SetBitmaps(245, 246, 247, 0, nullptr);
+    m_InviteBtn.SetBitmaps(223, 224, 225, 0, nullptr);
+    m_FullScreenBtn.SetBitmaps(214, 215, 216, 0, nullptr);
+    m_ExitBtn.SetBitmaps(220, 221, 222, 0, nullptr);
+    m_MinimiseBtn.SetBitmaps(236, 243, 244, 0, nullptr);
+    m_PictureBtn.SetBitmaps(260, 261, 262, 0, nullptr);
+    m_ReportBtn.SetBitmaps(255, 256, 257, 0, nullptr);
+
     m_ChatView.SetReadOnly(TRUE);
     m_ChatView.SetBackgroundColor(FALSE, RGB(255, 255, 255));
+    {
+        CFont font;
+        font.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 6, 32, kChatFace);
+        m_ChatView.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+    }
+
+    m_TimeView.Create(this, RECT{572, 15, 572 + 30, 15 + 20}, IDC_CLOCK);
+    m_CharView[0].Create(this, RECT{568, 58, 568 + 99, 58 + 190}, CCharView::MODE_GAME_ROOM, IDC_PANEL_OWN);
+    m_CharView[1].Create(this, RECT{686, 58, 686 + 99, 58 + 190}, CCharView::MODE_GAME_ROOM, IDC_PANEL_OPPONENT);
+    m_ChatInput.m_Mode = 1;
+    m_ChatInput.SetTextColor(RGB(0, 0, 0));
+    m_ChatInput.SetBkColor(RGB(255, 255, 255));
+    RefreshButtons();
     return TRUE;
 }
 
-void CGameDlg::LeaveRoom()
+// ---- Buttons
+
+void CGameDlg::RefreshButtons()
 {
-    if (g_RequestPending == 1) return;
-    CLeaveRoomPacket p;
-    p.Build(g_CurRoom.roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
-    if (p.GetSize() > 0) g_SockMan.Send(g_GameSock, p.m_Buffer, p.GetSize());
-    g_RequestPending = 1;
+    if (!m_hWnd) return;
+    m_ReadyBtn.EnableButton(0);
+    m_ForfeitBtn.EnableButton(0);
+    const bool two = g_CurRoom.players >= 2;
+    const bool idle = g_CurRoom.playing == 0;
+    const bool master = IsRoomMaster();
+    const ButtonSkin& skin = master ? kStartSkin : kReadySkin;
+    if (m_StartLook != (master ? 1 : 0)) {
+        m_ReadyBtn.SetBitmaps(skin.normal, skin.hover, skin.pushed, skin.disabled, nullptr);
+        m_StartLook = master ? 1 : 0;
+    }
+    if (master) {
+        if (two && idle && g_Players[1].m_Ready) m_ReadyBtn.EnableButton(1);
+    } else {
+        if (two && idle && g_Players[0].m_Ready == 0) m_ReadyBtn.EnableButton(1);
+    }
+}
+
+void CGameDlg::OnReadyStart()
+{
+    if (g_CurRoom.playing != 0 || g_CurRoom.players < 2) return;
+    Click();
+    const std::string_view ownId = FieldText(g_Players[0].m_Info.userId);
+    if (!IsRoomMaster()) {
+        CReadyPacket p;
+        p.Build(ownId);
+        SendOnGameSock(p);
+        return;
+    }
+    if (!g_Players[1].m_Ready) return;
+    CStartPacket p;
+    p.Build(g_CurRoom.roomNo, g_Players[0].m_Seat, ownId);
+    SendOnGameSock(p);
+}
+
+void CGameDlg::OnForfeit()
+{
+    Click();
+    if (m_MoveCount < kForfeitMinMoves) {
+        AfxMessageBox(kTextForfeitTooEarly, MB_OK);
+        return;
+    }
+    const int game = g_Game.m_GameNumber;
+    if (AfxMessageBox(kTextForfeitAsk, MB_OKCANCEL) != IDOK) return;
+    // The box let the room go on: a game that ended meanwhile is not given up, nor the one after it.
+    if (g_Game.m_GameNumber != game || g_CurRoom.playing != 1) return;
+    CForfeitPacket p;
+    p.Build(FieldText(g_Players[0].m_Info.userId));
+    SendOnGameSock(p);
+}
+
+void CGameDlg::OnExit()
+{
+    Click();
+    const CPlayer& own = g_Players[0];
+    if (!(g_CurRoom.playing == 1 && own.m_InGame == 1 && own.m_LeaveLocked == 1)) {
+        LeaveRoom();
+        return;
+    }
+    const int game = g_Game.m_GameNumber;
+    const bool reserved = m_GameView.m_ExitReserved != 0;
+    CMsgBox box(nullptr);
+    const INT_PTR answer = reserved ? box.ShowModal(kTextCancelAsk, kCaptionCancel) : box.ShowModal(kTextReserveAsk, kCaptionReserve);
+    if (answer != IDOK) return;
+    if (reserved) {
+        m_GameView.m_ExitReserved = 0;
+        g_Game.SendExitReservation(0);
+        return;
+    }
+    // The game the question was about ended while it was asked: the user wanted out, so out at once.
+    if (g_Game.m_GameNumber != game || g_CurRoom.playing != 1) {
+        LeaveRoom();
+        return;
+    }
+    m_GameView.m_ExitReserved = 1;
+    g_Game.SendExitReservation(1);
+}
+
+void CGameDlg::OnInvite()
+{
+    // The invitation window comes with the invitations.
+    Click();
+}
+
+void CGameDlg::OnOptions()
+{
+    // The options dialog comes with the lobby's dialogs.
+    Click();
+}
+
+void CGameDlg::OnMinimise()
+{
+    Click();
+    if (g_pClientDlg) g_pClientDlg->ShowWindow(SW_MINIMIZE);
+}
+
+void CGameDlg::OnFullScreen()
+{
+    Click();
+    if (g_pLobyDlg && g_pLobyDlg->GetSafeHwnd()) g_pLobyDlg->SendMessage(WM_COMMAND, IDC_FULL_SCREEN, 0);
+}
+
+void CGameDlg::OnPicture()
+{
+    Click();
+    CShutMouseDlg picture(g_pClientDlg);
+    picture.DoModal();
+}
+
+void CGameDlg::OnReport()
+{
+    // The abuse report comes with the lobby's dialogs.
+    Click();
+}
+
+void CGameDlg::OnItemShop()
+{
+    if (g_pClientDlg) g_pClientDlg->OpenItemShop();
 }
 
 BOOL CGameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) == IDC_EXIT) {
-        OnExit();
+    switch (LOWORD(wParam)) {
+    case IDC_READY_START: OnReadyStart(); return TRUE;
+    case IDC_FORFEIT: OnForfeit(); return TRUE;
+    case IDC_EXIT: OnExit(); return TRUE;
+    case IDC_INVITE: OnInvite(); return TRUE;
+    case IDC_OPTIONS: OnOptions(); return TRUE;
+    case IDC_MINIMISE: OnMinimise(); return TRUE;
+    case IDC_FULL_SCREEN: OnFullScreen(); return TRUE;
+    case IDC_PICTURE: OnPicture(); return TRUE;
+    case IDC_REPORT: OnReport(); return TRUE;
+    case IDC_ITEM_SHOP: OnItemShop(); return TRUE;
+    default: return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+// ---- Leaving
+
+void CGameDlg::LeaveRoom()
+{
+    if (m_LeaveFlag == 1) {
+        BackToLobby();
+        return;
+    }
+    if (g_RequestPending == 1 || m_LeaveSent) return;
+    CLeaveRoomPacket p;
+    p.Build(g_CurRoom.roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
+    SendOnGameSock(p);
+    g_RequestPending = 1;
+    m_LeaveSent = 1;
+}
+
+void CGameDlg::BackToLobby()
+{
+    g_ClientState = CS_LOBBY;
+    m_LeaveFlag = 0;
+    m_LeaveSent = 0;
+    if (g_pLobyDlg) g_pLobyDlg->m_RoomRequestPending = 0;
+    g_RequestPending = 0;
+    // A result's wait must not reach into the next room.
+    StopResetTimer();
+    g_Game.ResetGame();
+    std::memset(&g_CurRoom, 0, sizeof g_CurRoom);
+    g_Players[1].Reset();
+    if (g_pLobyDlg && g_pLobyDlg->m_ChatView.GetSafeHwnd()) g_pLobyDlg->m_ChatView.SetWindowText("");
+    if (g_pClientDlg) g_pClientDlg->ChangeView(CClientDlg::VIEW_LOBBY);
+    if (g_pLobyDlg) g_pLobyDlg->RefreshLobby();
+}
+
+void CGameDlg::ResetRoomFlags()
+{
+    m_GameView.ResetRoomFlags();
+    m_LeaveSent = 0;
+}
+
+// ---- The post-game wait
+
+void CGameDlg::StartResetTimer()
+{
+    if (!m_hWnd) return;
+    if (m_ResetTimerId) KillTimer(m_ResetTimerId);
+    m_ResetTimerId = SetTimer(kResetTimer, kResetMs);
+}
+
+void CGameDlg::StopResetTimer()
+{
+    if (m_ResetTimerId && m_hWnd) KillTimer(m_ResetTimerId);
+    m_ResetTimerId = 0;
+}
+
+void CGameDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kResetTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    if (g_CurRoom.playing == 0) {
+        g_Game.ResetGame();
+        RefreshButtons();
+    }
+    KillTimer(kResetTimer);
+    m_ResetTimerId = 0;
+}
+
+// ---- Panels, chat, keys
+
+void CGameDlg::FocusChatInput()
+{
+    if (!m_ChatInput.GetSafeHwnd() || !m_ChatInput.IsWindowVisible()) return;
+    if (CWnd::GetFocus() != &m_ChatInput) m_ChatInput.SetFocus();
+}
+
+void CGameDlg::ReloadPanels()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (g_Players[i].IsEmpty())
+            m_CharView[i].Clear();
+        else
+            m_CharView[i].SetInfo(g_Players[i].m_Info);
+    }
+    RepaintPanels();
+}
+
+void CGameDlg::RepaintPanels()
+{
+    for (CCharView& panel : m_CharView) {
+        if (!panel.GetSafeHwnd()) continue;
+        panel.Invalidate(FALSE);
+        panel.UpdateWindow();
+    }
+}
+
+BOOL CGameDlg::PreTranslateMessage(MSG* msg)
+{
+    // Keys reach only the chat input; the rest go to the game, which takes none.
+    if (msg->message == WM_KEYDOWN && ::GetFocus() != m_ChatInput.GetSafeHwnd()) {
+        g_Game.OnKeyDown(static_cast<UINT>(msg->wParam));
         return TRUE;
     }
-    return CDialog::OnCommand(wParam, lParam);
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CGameDlg::OnPaint()
@@ -61,4 +371,11 @@ void CGameDlg::OnPaint()
 void CGameDlg::OnLButtonDown(UINT flags, CPoint point)
 {
     if (g_pClientDlg) g_pClientDlg->DragMainWindow(flags, point);
+}
+
+void CGameDlg::OnDestroy()
+{
+    StopResetTimer();
+    CDialog::OnDestroy();
+    if (m_TurnBar.GetSafeHwnd()) m_TurnBar.DestroyWindow();
 }

@@ -35,6 +35,7 @@ public:
     virtual void ClearRequestPending() = 0;        // g_RequestPending = 0
 
     // Requests, built into their packet classes and sent with CSockMan::Send on g_GameSock.
+    virtual void SendMove(const MoveRecord& move) = 0;
     virtual void SendTimeout(const TimeoutRequest& request) = 0;
     virtual void SendExitReserve(const ExitReservation& request) = 0;
 

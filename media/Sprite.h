@@ -89,6 +89,11 @@ public:
     int FindEventIn(xSceneCursor* cursor, int scene, DWORD from, DWORD to, int loop) const;
     int FindTextIn(xSceneCursor* cursor, int scene, DWORD from, DWORD to, int loop) const;
 
+    // The cuts as loaded: their number (0 for an empty sprite), and cut `index` or null when there is
+    // no such cut, for the callers that read a cut's record themselves.
+    int CutCount() const { return m_Cuts ? m_Header.cutCount : 0; }
+    const xCut* Cut(int index) const { return index >= 0 && index < CutCount() ? &m_Cuts[index] : nullptr; }
+
     xSpriteHeader m_Header;
     xCut* m_Cuts;
     xAniTable m_AniTable;

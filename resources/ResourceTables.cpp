@@ -16,9 +16,9 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
     constexpr DWORD kSkinCheck = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
     constexpr DWORD kChatLog = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
     constexpr DWORD kChatInput = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-    // The lobby's chat input takes Enter itself (a multi-line edit that wants it), so the dialog
-    // manager never turns it into the screen's default button.
-    constexpr DWORD kLobbyChatInput = kChatInput | ES_MULTILINE | ES_WANTRETURN;
+    // The lobby's and the room's chat inputs take Enter themselves (multi-line edits that want it), so
+    // the dialog manager never turns it into the screen's default button.
+    constexpr DWORD kSendInput = kChatInput | ES_MULTILINE | ES_WANTRETURN;
     static const std::vector<platform::DialogTemplate> t = {
         // The skinned message box: its buttons get their strips and places when it opens, and no
         // control takes the focus, so Enter and Escape always reach the box's own answers.
@@ -56,13 +56,30 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
              {"Button", "", 1050, 403, 267, 8, 8, kSkinCheck},
              {"Button", "", 1048, 403, 277, 8, 8, kSkinCheck},
              {"RICHEDIT", "", 1019, 11, 293, 186, 80, kChatLog},
-             {"Edit", "", 1018, 23, 379, 166, 10, kLobbyChatInput},
+             {"Edit", "", 1018, 23, 379, 166, 10, kSendInput},
          }},
-        // The game room.
+        // The game room: its board view, clock and panels are made by the dialog itself.
         {104, kScreen, 0, 0, 0, 455, 401, "", "굴림", 9,
          {
+             {"Button", "READY", 1050, 325, 173, 24, 29, kSkinButton},
+             {"Button", "기권", 1026, 361, 173, 24, 29, kSkinButton},
+             {"Button", "옵션", 1053, 393, 173, 24, 29, kSkinButton},
+             {"Button", "아이템", 1029, 427, 173, 22, 30, kSkinButton},
+             {"Button", "초대", 1036, 325, 216, 24, 29, kSkinButton},
+             {"Button", "전체화면", 1049, 361, 216, 24, 29, kSkinButton},
+             {"Button", "나가기", 1008, 394, 216, 24, 29, kSkinButton},
+             {"Button", "최소화", 1054, 424, 121, 14, 15, kSkinButton},
+             {"Button", "", 1055, 430, 3, 24, 26, kSkinButton},
+             {"Button", "신고", 1037, 427, 366, 22, 12, kSkinButton},
+             {"msctls_progress32", "", 1027, 352, 11, 74, 10, WS_CHILD | WS_VISIBLE},
              {"RICHEDIT", "", 1000, 325, 261, 123, 103, kChatLog},
-             {"Edit", "", 1005, 324, 365, 102, 13, kChatInput},
+             {"Edit", "", 1005, 324, 365, 102, 13, kSendInput},
+             {"Static", "", 1011, 0, 368, 316, 32, WS_CHILD | WS_VISIBLE},
+         }},
+        // The game room's picture window: the picture and its OK button, centred on the screen.
+        {252, WS_POPUP | WS_VISIBLE, 0, 117, 51, 223, 298, "", "굴림", 9,
+         {
+             {"Button", "확 인", IDOK, 97, 279, 28, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
          }},
         // The channel screen.
         {105, kScreen, 0, 0, 0, 457, 400, "", "굴림", 9,
@@ -156,7 +173,42 @@ const std::vector<StringEntry>& StringTable()
 
 const std::vector<BitmapEntry>& BitmapTable()
 {
-    static const std::vector<BitmapEntry> t = {};
+    // The game room's buttons, by their states, and its banner strip.
+    static const std::vector<BitmapEntry> t = {
+        {263, "image/res/263.bmp"},
+        {264, "image/res/264.bmp"},
+        {265, "image/res/265.bmp"},
+        {266, "image/res/266.bmp"},
+        {139, "image/res/139.bmp"},
+        {143, "image/res/143.bmp"},
+        {147, "image/res/147.bmp"},
+        {148, "image/res/148.bmp"},
+        {297, "image/res/297.bmp"},
+        {298, "image/res/298.bmp"},
+        {299, "image/res/299.bmp"},
+        {245, "image/res/245.bmp"},
+        {246, "image/res/246.bmp"},
+        {247, "image/res/247.bmp"},
+        {223, "image/res/223.bmp"},
+        {224, "image/res/224.bmp"},
+        {225, "image/res/225.bmp"},
+        {214, "image/res/214.bmp"},
+        {215, "image/res/215.bmp"},
+        {216, "image/res/216.bmp"},
+        {220, "image/res/220.bmp"},
+        {221, "image/res/221.bmp"},
+        {222, "image/res/222.bmp"},
+        {236, "image/res/236.bmp"},
+        {243, "image/res/243.bmp"},
+        {244, "image/res/244.bmp"},
+        {260, "image/res/260.bmp"},
+        {261, "image/res/261.bmp"},
+        {262, "image/res/262.bmp"},
+        {255, "image/res/255.bmp"},
+        {256, "image/res/256.bmp"},
+        {257, "image/res/257.bmp"},
+        {319, "image/res/319.bmp"},
+    };
     return t;
 }
 

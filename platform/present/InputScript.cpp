@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/base/Clock.h"
@@ -9,6 +10,7 @@
 #include "platform/base/Messages.h"
 #include "platform/crash/Exceptions.h"
 #include "platform/present/Input.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/present/Screen.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/WindowManager.h"
@@ -53,6 +55,11 @@ std::string Describe(const InputStep& s)
 {
     switch (s.kind) {
     case InputStep::WaitCaption: return "wait-caption " + s.text;
+    case InputStep::WaitPixel: {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02X%02X%02X", GetRValue(s.colour), GetGValue(s.colour), GetBValue(s.colour));
+        return "wait-pixel " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + colour;
+    }
     case InputStep::Click: return "click " + std::to_string(s.x) + " " + std::to_string(s.y);
     case InputStep::Key: return "key " + std::to_string(s.x);
     case InputStep::Text: return "text " + s.text;
@@ -72,6 +79,24 @@ bool CaptionShown(const std::string& part)
     return false;
 }
 
+bool PixelShown(const InputStep& s)
+{
+    const GdiBitmap& screen = ComposeScreen();
+    if (!screen.Contains(s.x, s.y)) return false;
+    const COLORREF c = gdi::XrgbToColorref(screen.GetXrgb(s.x, s.y));
+    const auto near = [&](int a, int b) { return std::abs(a - b) <= s.tolerance; };
+    return near(GetRValue(c), GetRValue(s.colour)) && near(GetGValue(c), GetGValue(s.colour)) &&
+           near(GetBValue(c), GetBValue(s.colour));
+}
+
+bool ParseColour(const std::string& text, COLORREF& out)
+{
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    const unsigned long v = std::strtoul(text.c_str(), nullptr, 16);
+    out = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    return true;
+}
+
 class ScriptedPresenter : public Presenter {
 public:
     explicit ScriptedPresenter(std::vector<InputStep> steps) : m_Steps(std::move(steps)) {}
@@ -84,6 +109,9 @@ public:
         switch (s.kind) {
         case InputStep::WaitCaption:
             if (!CaptionShown(s.text)) return;
+            break;
+        case InputStep::WaitPixel:
+            if (!PixelShown(s)) return;
             break;
         case InputStep::Click: input::Click(s.x, s.y); break;
         case InputStep::Key: input::Key(static_cast<UINT>(s.x)); break;
@@ -139,6 +167,14 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         if (verb == "wait-caption" && !rest.empty()) {
             s.kind = InputStep::WaitCaption;
             s.text = Utf8ToCp949(rest);
+        } else if (verb == "wait-pixel") {
+            s.kind = InputStep::WaitPixel;
+            std::istringstream args(rest);
+            std::string xs, ys, colour, tolerance, extra;
+            args >> xs >> ys >> colour >> tolerance >> extra;
+            s.tolerance = 32;
+            ok = ParseInt(xs, s.x) && ParseInt(ys, s.y) && ParseColour(colour, s.colour) && extra.empty() &&
+                 (tolerance.empty() || (ParseInt(tolerance, s.tolerance) && s.tolerance >= 0 && s.tolerance <= 255));
         } else if (verb == "click") {
             s.kind = InputStep::Click;
             std::istringstream xy(rest);

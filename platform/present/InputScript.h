@@ -3,6 +3,8 @@
 // script is UTF-8 text, one step a line ('#' starts a comment):
 //
 //   wait-caption TEXT   wait until a visible top-level window's caption contains TEXT
+//   wait-pixel X Y RRGGBB [TOL]  wait until the screen's pixel at (X, Y) is within TOL (32 if none) of
+//                       the colour, channel by channel
 //   click X Y           press and release the left button at screen point (X, Y)
 //   key NAME            press and release a key: RETURN, ESCAPE, SPACE, TAB, or a number
 //   text TEXT           type TEXT
@@ -18,14 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Types.h"
 #include "platform/present/Presenter.h"
 
 namespace platform {
 
 struct InputStep {
-    enum Kind { WaitCaption, Click, Key, Text, Sleep, Snapshot, Crash } kind;
+    enum Kind { WaitCaption, WaitPixel, Click, Key, Text, Sleep, Snapshot, Crash } kind;
     std::string text;  // caption (code page 949), typed text (code page 949) or path
-    int x = 0, y = 0;  // click point; key code; sleep time
+    int x = 0, y = 0;  // click or pixel point; key code; sleep time
+    COLORREF colour = 0;  // the pixel waited for
+    int tolerance = 0;
 };
 
 // Parses a script; false with the reason (and its line) in `error`.

@@ -74,6 +74,21 @@ public:
     }
     std::string GetItemLabel(const ItemRecord& item) override { return "item" + std::to_string(item.itemCode); }
     int OpenItemShop(int tab) override { return Call("OpenItemShop " + std::to_string(tab)), 1; }
+    void OnMyItemsChanged() override { Call("OnMyItemsChanged"); }
+    void CloseItemDialog() override { Call("CloseItemDialog"); }
+    int OpenItemDialogModal(int tab, int argument, int item) override
+    {
+        Call("OpenItemDialogModal " + std::to_string(tab) + " " + std::to_string(argument) + " " + std::to_string(item));
+        if (onItemDialog) onItemDialog();
+        return itemDialog;
+    }
+    // Masks every "darn" as the service's filter would.
+    std::string ReplaceBadWords(const std::string& text, int size, char mask) override
+    {
+        std::string out = text;
+        for (size_t at = out.find("darn"); at != std::string::npos; at = out.find("darn", at)) out.replace(at, 4, 4, mask);
+        return out.substr(0, static_cast<size_t>(size - 1));
+    }
     void SetWebProfileUrl(const char* url) override { Call(std::string("SetWebProfileUrl ") + url); }
     void LoadRoomBannerBitmap(UINT id) override { Call("LoadRoomBannerBitmap " + std::to_string(id)); }
     void FreeRoomBannerBrowser() override { Call("FreeRoomBannerBrowser"); }
@@ -96,6 +111,8 @@ public:
     int banner = 2007;
     int eventNotice = IDCANCEL;
     int webNotice = IDCANCEL;
+    int itemDialog = IDCANCEL;
+    std::function<void()> onItemDialog;
     std::string mac = "00-1A-2B-3C-4D-5E";
     std::vector<ItemState> items;
 

@@ -66,35 +66,50 @@ protected:
     // points the client there instead (a port where nothing listens, say). The client's environment
     // can have more variables.
     Visit Run(const std::string& scenario, const std::vector<std::string>& script, int port = 0,
-              const std::vector<std::pair<std::string, std::string>>& extraEnv = {})
+              const std::vector<std::pair<std::string, std::string>>& extraEnv = {},
+              int timeLimitMs = kClientTimeLimitMs)
     {
         Visit v;
         const std::string log = m_dir / "server.log";
         TestServerProcess server(scenario, log);
         EXPECT_GT(server.Port(), 0) << "the test server did not start";
         if (server.Port() <= 0) return v;
+        v.client = RunClient(port ? port : server.Port(), script, "visit", timeLimitMs, extraEnv);
+        v.serverLog = ReadLog(log);
+        return v;
+    }
 
+    // One client program against the server on the port, playing the script; `tag` names its script
+    // and its own folder of named objects, so that clients of one test do not take each other's.
+    ChildResult RunClient(int port, const std::vector<std::string>& script, const std::string& tag,
+                          int timeLimitMs = kClientTimeLimitMs,
+                          const std::vector<std::pair<std::string, std::string>>& extraEnv = {})
+    {
         std::string scriptText;
         for (const std::string& line : script) scriptText += line + "\n";
-        const std::string scriptPath = m_dir.Write("visit.script", scriptText);
-
+        const std::string scriptPath = m_dir.Write(tag + ".script", scriptText);
         const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
         std::vector<std::string> args = {"--input-script=" + scriptPath,
                                          "ServIP=127.0.0.1",
-                                         "ServPort=" + std::to_string(port ? port : server.Port()),
+                                         "ServPort=" + std::to_string(port),
                                          std::string("AuthCookie=") + kAuthCookie,
                                          std::string("DataCookie=") + kDataCookie,
                                          std::string("CpCookie=") + kCpCookie,
                                          "SpareParam=group=2|x=1"};
         std::vector<std::pair<std::string, std::string>> env = {
             {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
-            {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"},
+            {"LUMO_NAMED_OBJECT_DIR", m_dir / ("named-" + tag)},
         };
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        v.client = RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, kClientTimeLimitMs);
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);) v.serverLog.push_back(line);
-        return v;
+        return RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
+    }
+
+    static std::vector<std::string> ReadLog(const std::string& path)
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
     }
 
     // The crash report the client left beside itself, if it crashed ("" otherwise).

@@ -19,6 +19,7 @@ class FakeGameHost final : public game::IGameHost {
 public:
     // What the host was asked to do, in order (sends, sounds, dialog and panel calls).
     std::vector<std::string> log;
+    std::vector<game::MoveRecord> moves;
     std::vector<game::TimeoutRequest> timeouts;
     std::vector<game::ExitReservation> exitReserves;
     std::vector<int> sounds;
@@ -45,6 +46,11 @@ public:
     void SetRoomPlaying(BYTE p) override { playing = p; }
     int32_t RoomNumber() const override { return room; }
     void ClearRequestPending() override { requestPending = 0; }
+    void SendMove(const game::MoveRecord& m) override
+    {
+        moves.push_back(m);
+        log.push_back("send move");
+    }
     void SendTimeout(const game::TimeoutRequest& r) override
     {
         timeouts.push_back(r);

@@ -99,10 +99,6 @@ protected:
         m_Lobby.ShowWindow(SW_SHOW);
         ASSERT_TRUE(m_Game.Create(CGameDlg::IDD, &m_Main));
         m_Game.MoveWindow(0, 0, 800, 600, FALSE);
-        // The game room's own input comes with the game room; this one stands in for it.
-        ASSERT_TRUE(m_RoomInput.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, CRect(572, 575, 776, 592),
-                                       &m_Game, 2005));
-        m_RoomInput.m_Mode = 1;
         platform::RunUntilIdle();
 
         g_SockMan.SetOwner(m_Main.m_hWnd);
@@ -167,7 +163,8 @@ protected:
     RecordingWnd m_Main;
     CLobyDlg m_Lobby;
     CGameDlg m_Game;
-    CSendEdit m_RoomInput;
+    // The game room's own chat input.
+    CSendEdit& m_RoomInput = m_Game.m_ChatInput;
     LoopbackPeer m_Peer;
     int m_Conn = -1;
     CPacketFramer m_Framer;
@@ -359,19 +356,22 @@ TEST_F(ChatInput, EmptyAndMarkOnlyLinesAreNoLines)
 
 TEST_F(ChatInput, ItsColoursGoToTheEditWhereTheyAreSet)
 {
-    CDC* dc = m_RoomInput.GetDC();
+    // An input of its own: the room's has its colours set already.
+    CSendEdit input;
+    ASSERT_TRUE(input.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, CRect(572, 575, 776, 592), &m_Game, 2005));
+    CDC* dc = input.GetDC();
     auto colourMessage = [&] {
         return reinterpret_cast<HBRUSH>(m_Game.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc->m_hDC),
-                                                           reinterpret_cast<LPARAM>(m_RoomInput.m_hWnd)));
+                                                           reinterpret_cast<LPARAM>(input.m_hWnd)));
     };
     // The text colour alone: on the edit's usual white.
-    m_RoomInput.SetTextColor(RGB(10, 20, 30));
+    input.SetTextColor(RGB(10, 20, 30));
     EXPECT_EQ(colourMessage(), GetSysColorBrush(COLOR_WINDOW));
     EXPECT_EQ(dc->GetTextColor(), RGB(10, 20, 30));
-    m_RoomInput.SetBkColor(RGB(255, 255, 255));
-    EXPECT_EQ(colourMessage(), static_cast<HBRUSH>(m_RoomInput.m_BkBrush));
+    input.SetBkColor(RGB(255, 255, 255));
+    EXPECT_EQ(colourMessage(), static_cast<HBRUSH>(input.m_BkBrush));
     EXPECT_EQ(dc->GetBkColor(), RGB(255, 255, 255));
-    m_RoomInput.ReleaseDC(dc);
+    input.ReleaseDC(dc);
 }
 
 // The lobby's chat corner after a whisper, a user-detail request and a refused line.

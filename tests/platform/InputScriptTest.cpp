@@ -22,10 +22,12 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
                                                        u8"key 65\n"
                                                        u8"text 안녕\n"
                                                        u8"sleep 250\n"
-                                                       u8"snapshot out/lobby.png\n");
+                                                       u8"snapshot out/lobby.png\n"
+                                                       u8"wait-pixel 40 50 E8E8E0\n"
+                                                       u8"wait-pixel 1 2 303030 60\n");
     ASSERT_TRUE(platform::ParseInputScript(script, steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 7u);
+    ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].kind, platform::InputStep::WaitCaption);
     EXPECT_EQ(steps[0].text, "켈베인 루모 Ver1.66 - [");  // code page 949, as captions are
     EXPECT_EQ(steps[0].text.size(), 23u);
@@ -37,9 +39,15 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
     EXPECT_EQ(steps[4].text, "안녕");
     EXPECT_EQ(steps[5].x, 250);
     EXPECT_EQ(steps[6].text, "out/lobby.png");
+    EXPECT_EQ(steps[7].kind, platform::InputStep::WaitPixel);
+    EXPECT_EQ(steps[7].x, 40);
+    EXPECT_EQ(steps[7].y, 50);
+    EXPECT_EQ(steps[7].colour, RGB(0xE8, 0xE8, 0xE0));
+    EXPECT_EQ(steps[7].tolerance, 32);
+    EXPECT_EQ(steps[8].tolerance, 60);
 
     for (const char* bad : {"click 10\n", "click 1 2 3\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
-                            "jump 1 2\n"}) {
+                            "jump 1 2\n", "wait-pixel 1 2\n", "wait-pixel 1 2 GG0000\n", "wait-pixel 1 2 FFFFFF 300\n"}) {
         std::string script = std::string("key RETURN\n") + bad;
         EXPECT_FALSE(platform::ParseInputScript(script, steps, error)) << bad;
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
@@ -97,6 +105,24 @@ TEST_F(InputScriptPlay, WaitsForTheCaptionThenClicksAndTypesWhereTheUserWould)
     struct stat st{};
     EXPECT_EQ(stat(shot.c_str(), &st), 0) << "no snapshot written";
     EXPECT_FALSE(platform::ActivePresenter()->NeedsPolling()) << "the script is over";
+}
+
+// The step waits until the pixel comes near the colour, then lets the next step run.
+TEST_F(InputScriptPlay, WaitsForAPixelOfTheScreen)
+{
+    std::vector<platform::InputStep> steps;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("wait-pixel 20 20 F0F0F0 20\nclick 30 30\n", steps, error)) << error;
+    platform::SetActivePresenter(platform::MakeScriptedPresenter(std::move(steps)));
+    RecordingWnd wnd;
+    wnd.fill = RGB(40, 40, 40);
+    ASSERT_TRUE(wnd.CreateTop(0, 0, 100, 100));
+    Turns(5);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 0u) << "clicked before the pixel came";
+    wnd.fill = RGB(226, 250, 236);
+    wnd.Invalidate(FALSE);
+    Turns(5);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 1u);
 }
 
 }  // namespace

@@ -15,12 +15,13 @@ extern char** environ;
 
 class TestServerProcess {
 public:
-    explicit TestServerProcess(const std::string& scenario, const std::string& logPath = "")
+    explicit TestServerProcess(const std::string& scenario, const std::string& logPath = "", int maxSeconds = 60)
     {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::string exe = std::string(LUMO_RUN_DIR) + "/lumo-testserver";
-        std::vector<std::string> args = {exe, "--scenario", scenario, "--port", "0", "--max-seconds", "60"};
+        std::vector<std::string> args = {exe, "--scenario", scenario, "--port", "0", "--max-seconds",
+                                         std::to_string(maxSeconds)};
         if (!logPath.empty()) args.insert(args.end(), {"--log", logPath});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -34,7 +35,11 @@ public:
         close(fds[1]);
         // Wait for "LISTENING <port>".
         std::string line;
-        for (int waited = 0; m_Pid > 0 && waited < 5000 && line.find('\n') == std::string::npos;) {
+        const auto listening = [&] {
+            const size_t at = line.find("LISTENING ");
+            return at != std::string::npos && line.find('\n', at) != std::string::npos;
+        };
+        for (int waited = 0; m_Pid > 0 && waited < 5000 && !listening();) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 50) <= 0) {
                 waited += 50;
@@ -46,7 +51,9 @@ public:
             line.append(buf, static_cast<size_t>(n));
         }
         close(fds[0]);
-        if (line.rfind("LISTENING ", 0) == 0) m_Port = std::atoi(line.c_str() + 10);
+        // A second port of the server's own comes first, on a line of its own.
+        const size_t at = line.find("LISTENING ");
+        if (at != std::string::npos) m_Port = std::atoi(line.c_str() + at + 10);
     }
     ~TestServerProcess()
     {

@@ -204,30 +204,24 @@ void LobbyScreen(SkinCanvas& c)
 void RoomScreen(SkinCanvas& c)
 {
     Table(c);
-    // The board: wood, grid and star points, filling the left of the screen.
+    // The board's place (the board view covers it) and the banner strip's.
     c.FillRect(0, 0, 550, 552, kTableDark);
-    c.FillRound(4, 4, 546, 548, 6, kWoodLight, kWood);
-    c.Grain(4, 4, 546, 548, kWoodDark, 0.2, 19);
-    c.StrokeRound(4, 4, 546, 548, 6, 2, kFrame);
-    BoardGrid(c, 23, 24, 28, 19);
-    // The banner strip under the board.
     for (int y = 552; y < kH; ++y) c.FillRect(0, y, 553, y + 1, Rgb::Mix(kBandTop, kBandBottom, (y - 552) / 47.0));
-    c.TextShadowed("켈베인 루모", RECT{0, 552, 553, 600}, kTitleGold, Rgb{20, 10, 4}, 16, true,
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    // The right column: clock, two player panels, the command buttons, the chat.
-    Panel(c, 560, 8, 792, 252, "");
-    c.FillRound(568, 12, 612, 38, 5, Rgb{40, 26, 14}, Rgb{60, 40, 22});
-    c.Text("대국실", RECT{616, 12, 786, 38}, kInk, 14, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    for (int x : {568, 686}) {
-        c.FillRound(x, 58, x + 99, 248, 6, kWell, kPaperShade);
-        c.StrokeRound(x, 58, x + 99, 248, 6, 1, kFrame);
-    }
-    c.Text("나", RECT{568, 40, 667, 58}, kInk, 12, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    c.Text("상대", RECT{686, 40, 785, 58}, kInk, 12, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    Panel(c, 560, 256, 792, 388, "");
-    Panel(c, 560, 388, 792, 592, "");
-    Well(c, 569, 391, 784, 546);
+    // The right column: the clock and the turn bar over the two player panels.
+    Panel(c, 558, 6, 794, 252, "");
+    c.FillRound(567, 11, 607, 40, 6, Rgb{60, 40, 22}, Rgb{40, 26, 12});
+    Well(c, 572, 15, 602, 35, Rgb{255, 255, 255});
+    Caption(c, "남은 시간", 616, 33, 700, 50, kInk);
+    Well(c, 616, 16, 745, 31, Rgb{230, 226, 218});
+    for (int x : {567, 685}) c.FillRound(x - 1, 57, x + 101, 249, 8, Rgb{52, 32, 16}, Rgb{40, 24, 12});
+    // The command buttons.
+    Panel(c, 558, 254, 794, 374, "");
+    c.HLine(566, 786, 314, kWellEdge);
+    // The chat: its log, its input line and the report button.
+    Panel(c, 558, 380, 794, 594, "");
+    Well(c, 568, 391, 784, 546);
     Well(c, 567, 548, 745, 567);
+    Caption(c, "대화창", 570, 572, 700, 590, kInk);
 }
 
 // The rating notice: a badge for ages twelve and up.

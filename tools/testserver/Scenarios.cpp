@@ -105,6 +105,8 @@ std::vector<Scenario> MakeScenarios()
                  nullptr});
     v.push_back({"silent", "accepts and says nothing; closes when the client does", nullptr, nullptr});
     AddVisitScenarios(v);
+    AddRoomScenarios(v);
+    AddRelayScenarios(v);
     return v;
 }
 

@@ -27,6 +27,14 @@ void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBL
 
 constexpr int kMaxConnections = 16;
 
+int PortOf(int fd)
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin_port);
+}
+
 }  // namespace
 
 CTestServer::CTestServer(const Scenario& scenario, const Options& options) : m_Scenario(scenario), m_Options(options)
@@ -39,6 +47,7 @@ CTestServer::~CTestServer()
     for (auto& c : m_Conns)
         if (c->fd >= 0) ::close(c->fd);
     if (m_ListenFd >= 0) ::close(m_ListenFd);
+    if (m_SecondFd >= 0) ::close(m_SecondFd);
     if (m_Log) std::fclose(m_Log);
 }
 
@@ -49,28 +58,48 @@ void CTestServer::Log(const std::string& line)
     std::fflush(m_Log);
 }
 
-bool CTestServer::Listen()
+// A listening socket on 127.0.0.1 (port 0: any free one); -1 with a message when it cannot be made.
+int CTestServer::ListenOn(int port)
 {
-    m_ListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (m_ListenFd < 0) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
         std::perror("testserver: socket");
-        return false;
+        return -1;
     }
     int one = 1;
-    setsockopt(m_ListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(m_Options.port));
-    if (::bind(m_ListenFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_ListenFd, 8) != 0) {
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0) {
         std::perror("testserver: bind/listen");
-        return false;
+        ::close(fd);
+        return -1;
     }
-    socklen_t len = sizeof a;
-    getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&a), &len);
-    m_Port = ntohs(a.sin_port);
-    SetNonBlocking(m_ListenFd);
+    SetNonBlocking(fd);
+    return fd;
+}
+
+bool CTestServer::Listen()
+{
+    m_ListenFd = ListenOn(m_Options.port);
+    if (m_ListenFd < 0) return false;
+    m_Port = PortOf(m_ListenFd);
+    if (m_Options.secondPort || m_Scenario.secondPort) {
+        m_SecondFd = ListenOn(0);
+        if (m_SecondFd < 0) return false;
+        m_SecondPort = PortOf(m_SecondFd);
+    }
     return true;
+}
+
+std::vector<TestConnection*> CTestServer::Connections()
+{
+    std::vector<TestConnection*> open;
+    for (auto& c : m_Conns)
+        if (c->fd >= 0) open.push_back(c.get());
+    return open;
 }
 
 std::vector<BYTE> CTestServer::Wire(TestConnection& c, CPacket& packet)
@@ -96,10 +125,10 @@ void CTestServer::SendRaw(TestConnection& c, const std::vector<BYTE>& bytes)
     c.out.insert(c.out.end(), bytes.begin(), bytes.end());
 }
 
-void CTestServer::Accept()
+void CTestServer::Accept(int listenFd, bool secondPort)
 {
     for (;;) {
-        int fd = ::accept(m_ListenFd, nullptr, nullptr);
+        int fd = ::accept(listenFd, nullptr, nullptr);
         if (fd < 0) return;
         if (static_cast<int>(m_Conns.size()) >= kMaxConnections) {
             ::close(fd);
@@ -112,7 +141,8 @@ void CTestServer::Accept()
         c->fd = fd;
         c->id = ++m_Accepted;
         c->accepted = m_Accepted;
-        Log("accept conn=" + std::to_string(c->id));
+        c->secondPort = secondPort;
+        Log("accept conn=" + std::to_string(c->id) + (secondPort ? " second" : ""));
         TestConnection& ref = *c;
         m_Conns.push_back(std::move(c));
         if (m_Scenario.onAccept) m_Scenario.onAccept(*this, ref);
@@ -195,6 +225,7 @@ void CTestServer::Close(TestConnection& c)
     ::close(c.fd);
     c.fd = -1;
     ++m_Closed;
+    if (m_Scenario.onClosed) m_Scenario.onClosed(*this, c);
 }
 
 void CTestServer::Run()
@@ -204,6 +235,7 @@ void CTestServer::Run()
         if (m_Options.stopAfterClosed > 0 && m_Closed >= m_Options.stopAfterClosed) break;
         std::vector<pollfd> fds;
         fds.push_back({m_ListenFd, POLLIN, 0});
+        fds.push_back({m_SecondFd, POLLIN, 0});
         bool bytewise = false;
         for (auto& c : m_Conns) {
             if (c->fd < 0) continue;
@@ -214,8 +246,9 @@ void CTestServer::Run()
         }
         int n = ::poll(fds.data(), fds.size(), bytewise ? 1 : 50);
         if (n < 0 && errno != EINTR) break;
-        if (fds[0].revents & POLLIN) Accept();
-        for (size_t i = 1; i < fds.size(); ++i) {
+        if (fds[0].revents & POLLIN) Accept(m_ListenFd, false);
+        if (m_SecondFd >= 0 && (fds[1].revents & POLLIN)) Accept(m_SecondFd, true);
+        for (size_t i = 2; i < fds.size(); ++i) {
             TestConnection* c = nullptr;
             for (auto& k : m_Conns)
                 if (k->fd == fds[i].fd) c = k.get();

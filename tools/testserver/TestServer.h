@@ -25,21 +25,37 @@ struct TestConnection {
     bool closeAfterFlush = false;
     bool bytewise = false;  // send one byte per write, a few milliseconds apart
     int64_t nextByteAt = 0;
+    bool secondPort = false;  // accepted on the second port (the relay's game server)
+    std::shared_ptr<void> state;  // what a scenario keeps for the connection
 };
 
 // What happens on a connection: on accept, and for every whole message received. A handler sends with
 // the server's Send operations and may close the connection.
 struct Scenario {
+    Scenario() = default;
+    Scenario(std::string n, std::string d, std::function<void(CTestServer&, TestConnection&)> accept,
+             std::function<void(CTestServer&, TestConnection&, int, BYTE*, int)> message)
+        : name(std::move(n)), description(std::move(d)), onAccept(std::move(accept)), onMessage(std::move(message))
+    {
+    }
+
     std::string name;
     std::string description;
     std::function<void(CTestServer&, TestConnection&)> onAccept;
     // Called for every message that parsed its header and passed its check, with the plain bytes.
     std::function<void(CTestServer&, TestConnection&, int type, BYTE* bytes, int size)> onMessage;
+    // Called for a connection that has closed (either side), before it is forgotten.
+    std::function<void(CTestServer&, TestConnection&)> onClosed;
+    bool secondPort = false;  // the scenario's game server listens on a port of its own
 };
 
 const std::vector<Scenario>& Scenarios();
 // The road of one visit and the ways it can break (VisitScenarios.cpp).
 void AddVisitScenarios(std::vector<Scenario>& scenarios);
+// Games in a room against a scripted opponent (RoomScenarios.cpp).
+void AddRoomScenarios(std::vector<Scenario>& scenarios);
+// One game server for several real clients (Relay.cpp).
+void AddRelayScenarios(std::vector<Scenario>& scenarios);
 const Scenario* FindScenario(const std::string& name);
 
 class CTestServer {
@@ -49,6 +65,7 @@ public:
         int maxSeconds = 30;        // the server stops by itself after this long
         int stopAfterClosed = 0;    // stop once this many connections have closed (0: never)
         std::string logPath;        // one line per event; empty: none
+        bool secondPort = false;    // also listen on a second free port (for a game server of its own)
     };
 
     CTestServer(const Scenario& scenario, const Options& options);
@@ -57,6 +74,10 @@ public:
     // Binds and listens on 127.0.0.1; false with a message on stderr when it cannot.
     bool Listen();
     int Port() const { return m_Port; }
+    int SecondPort() const { return m_SecondPort; }
+    // Every connection that is open now (the relay speaks to others than the one that spoke).
+    std::vector<TestConnection*> Connections();
+
     // Runs until the time limit, the closed-connection limit or Stop.
     void Run();
     void Stop() { m_Stop = true; }
@@ -71,7 +92,8 @@ public:
     void Log(const std::string& line);
 
 private:
-    void Accept();
+    int ListenOn(int port);
+    void Accept(int listenFd, bool secondPort);
     void ReadFrom(TestConnection& c);
     void Flush(TestConnection& c);
     void Close(TestConnection& c);
@@ -80,6 +102,9 @@ private:
     Options m_Options;
     int m_ListenFd = -1;
     int m_Port = 0;
+    int m_SecondFd = -1;
+    int m_SecondPort = 0;
+
     int m_Accepted = 0;
     int m_Closed = 0;
     bool m_Stop = false;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/Packets.h"
+#include "tools/testserver/Road.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
@@ -59,37 +60,6 @@ MoveTicket Ticket()
     return t;
 }
 
-UserEntry User(int32_t serial, const char* id, const char* nick, int points, int16_t place, int32_t room)
-{
-    UserEntry u{};
-    u.serial = serial;
-    CopyTextTrunc(u.userId, id);
-    CopyTextTrunc(u.nickname, nick);
-    u.wins = serial * 3 % 40;
-    u.losses = serial * 7 % 30;
-    u.points = points;
-    u.place = place;
-    u.roomNo = room;
-    return u;
-}
-
-RoomEntry Room(int32_t no, const char* title, const char* owner, int16_t players, int8_t level, int8_t locked,
-               int8_t playing)
-{
-    RoomEntry r{};
-    r.roomNo = no;
-    CopyTextTrunc(r.title, title);
-    r.ownerSerial = no * 10;
-    CopyTextTrunc(r.ownerId, owner);
-    CopyTextTrunc(r.ownerNick, owner);
-    r.players = players;
-    r.maxPlayers = 2;
-    r.level = level;
-    r.locked = locked;
-    r.playing = playing;
-    return r;
-}
-
 // A fixed text field of a request as it may go into the log: up to its zero, anything but printable
 // ASCII shown as '?'.
 std::string PrintableField(const char* field, size_t size)
@@ -101,88 +71,23 @@ std::string PrintableField(const char* field, size_t size)
 
 void SendLoginAnswers(CTestServer& s, TestConnection& c, bool moved)
 {
-    LoginInfo info{};
-    info.loginCode = 7;
-    info.serverTime = SYSTEMTIME{2008, 3, 0, 14, 21, 30, 0, 0};
-    CopyTextTrunc(info.urlTitleBanner, "http://127.0.0.1/banner");
-    CopyTextTrunc(info.urlWebStart, "http://127.0.0.1/start");
-    CopyTextTrunc(info.urlItemShop, "https://127.0.0.1/shop");
-    CopyTextTrunc(info.urlWebProfile, "http://127.0.0.1/profile?id=");
-    CLoginInfoPacket i;
-    i.Build(info);
-    s.Send(c, i);
-
-    LoginAccepted ok{};
-    ok.info.serial = moved ? kMovedSerial : 1;
-    CopyTextTrunc(ok.info.userId, "tester");
-    CopyTextTrunc(ok.info.nickname, "tester");
-    ok.info.wins = 12;
-    ok.info.losses = 5;
-    ok.info.points = 1450;
-    CopyTextTrunc(ok.userCN, "cn-0001");
-    ok.channelGroup = moved ? 2 : 1;
-    ok.channelNo = moved ? 2 : 1;
-    CopyTextTrunc(ok.channelName, moved ? "고수-2" : "자유-1");
-    CLoginOkPacket p;
-    p.Build(ok);
-    s.Send(c, p);
-}
-
-void SendLists(CTestServer& s, TestConnection& c, int type)
-{
-    if (type == CL_ROOM_LIST_REQ) {
-        CRoomListPacket p;
-        p.Build({Room(1, "한 판 두실 분", "stone", 1, 0, 0, 0), Room(2, "고수만 오세요", "master", 2, 3, 1, 1),
-                 Room(5, "초보 환영", "newbie", 1, 1, 0, 0)});
-        s.Send(c, p);
-    } else {
-        CUserListPacket p;
-        p.Build({User(1, "tester", "tester", 1450, 1, 0), User(10, "stone", "stone", 980, 3, 1),
-                 User(20, "master", "master", 30210, 3, 2), User(21, "visitor", "visitor", 2200, 3, 2),
-                 User(50, "newbie", "newbie", 120, 3, 5), User(51, "lurker", "lurker", 560, 1, 0)});
-        s.Send(c, p);
-    }
-}
-
-void SendChannels(CTestServer& s, TestConnection& c)
-{
-    std::vector<ChannelGroup> groups(2);
-    groups[0].groupId = 1;
-    CopyTextTrunc(groups[0].name, "자유");
-    groups[1].groupId = 2;
-    CopyTextTrunc(groups[1].name, "고수");
-    std::vector<ChannelRecord> channels;
-    for (int16_t g = 1; g <= 2; ++g)
-        for (int16_t n = 1; n <= 3; ++n) {
-            ChannelRecord r{};
-            r.groupId = g;
-            r.channelNo = n;
-            r.users = static_cast<int16_t>(40 * n + 13 * g);
-            r.maxUsers = 300;
-            channels.push_back(r);
-        }
-    CChannelListPacket p;
-    p.Build(groups, channels);
-    s.Send(c, p);
+    road::Identity tester;
+    if (moved) tester.serial = kMovedSerial;
+    if (moved)
+        road::SendLoginAnswers(s, c, tester, "고수-2", 2, 2);
+    else
+        road::SendLoginAnswers(s, c, tester);
 }
 
 void OnAccept(const VisitPlan& plan, CTestServer& s, TestConnection& c)
 {
-    if (c.accepted == 1) {
-        if (plan.masterRefusal) {
-            CMasterRefusePacket r;
-            r.Build(1, plan.masterRefusal);
-            s.Send(c, r);
-            return;
-        }
-        CMasterVersionPacket v;
-        v.Build(plan.masterVersion);
-        s.Send(c, v);
+    if (c.accepted == 1 && plan.masterRefusal) {
+        CMasterRefusePacket r;
+        r.Build(1, plan.masterRefusal);
+        s.Send(c, r);
         return;
     }
-    CVersionPacket v;
-    v.Build(plan.gameVersion);
-    s.Send(c, v);
+    road::Greet(s, c, c.accepted == 1, c.accepted == 1 ? plan.masterVersion : plan.gameVersion);
 }
 
 void OnMaster(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
@@ -195,15 +100,7 @@ void OnMaster(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type
         s.CloseAfterFlush(c);
         return;
     }
-    GameServerAddr a{};
-    CopyTextTrunc(a.address, "127.0.0.1");
-    a.port = plan.unreachableGame ? ClosedPort() : s.Port();
-    a.echo = 7;
-    a.echo2[0] = 1;
-    a.echo2[3] = 4;
-    CGameServerAddrPacket p;
-    p.Build(a);
-    s.Send(c, p);
+    road::SendGameServer(s, c, plan.unreachableGame ? ClosedPort() : s.Port());
 }
 
 void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
@@ -245,9 +142,9 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
         SendLoginAnswers(s, c, true);
         break;
     }
-    case CL_ROOM_LIST_REQ: SendLists(s, c, type); break;
+    case CL_ROOM_LIST_REQ: road::SendSampleLists(s, c, type); break;
     case CL_USER_LIST_REQ:
-        SendLists(s, c, type);
+        road::SendSampleLists(s, c, type);
         if (plan.loseGameInLobby) {
             s.CloseAfterFlush(c);
         } else if (plan.forceExitInLobby) {
@@ -257,7 +154,7 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
         }
         break;
     case CL_CHANNEL_LIST_REQ:
-        SendChannels(s, c);
+        road::SendChannels(s, c);
         if (plan.moveOnChannelList && c.accepted == 2) {
             CMoveServerPacket m;
             m.Build("127.0.0.1", plan.unreachableMove ? ClosedPort() : s.Port(), Ticket());

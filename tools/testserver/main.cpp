@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    if (server.SecondPort()) std::printf("GAME SERVER %d\n", server.SecondPort());
     std::printf("LISTENING %d\n", server.Port());
     std::fflush(stdout);
     server.Run();

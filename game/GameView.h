@@ -1,0 +1,59 @@
+// The board view: the left 550 x 552 pixels of the game room. It owns the drawing page everything of the
+// board is drawn on and the worker-thread timer that paces the whole room: every 50 ms the game
+// advances and the board is drawn again. Its mouse goes to the field; its cursors and fonts serve the
+// other windows of the client too (through g_pGameView).
+#pragma once
+
+#include "core/ThreadTimer.h"
+#include "media/Page.h"
+#include "platform/Platform.h"
+
+// The tick the worker thread posts to the board view (wParam the timer id, lParam its time).
+constexpr UINT WM_GAMEVIEW_TICK = WM_USER + 8000;
+
+class CGameView : public CWnd {
+public:
+    static constexpr int kWidth = 550;
+    static constexpr int kHeight = 552;
+    static constexpr int kTimerId = 10;
+    static constexpr DWORD kTickMs = 50;
+    static constexpr UINT kCursorFirst = 133;  // 133 the board's arrow, 134 the pointing hand, to 137
+    static constexpr int kCursors = 5;
+
+    CGameView();
+    ~CGameView() override;
+
+    // Created by the game room as the child "GameView" at (0, 0, 550, 552), control id 12345.
+    BOOL CreateView(CWnd* parent, UINT id);
+    // Clears the exit reservation and the coin animation; the main window calls it whenever it shows
+    // the room.
+    void ResetRoomFlags();
+    // The board drawn onto the page as the paint draws it (board, stones, result animation, field,
+    // event panel), without copying it anywhere.
+    void DrawBoard();
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnDestroy() override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    xPage m_Page;
+    CThreadTimer m_Timer;
+    UINT_PTR m_WindowTimer = 0;  // a window timer that is never set
+    HCURSOR m_Cursors[kCursors] = {};
+    int m_PaintFlag = 0;
+    CFont m_BoldFont;
+    CFont m_NormalFont;
+    int m_MouseDown = 0;
+    int m_ExitReserved = 0;
+    int m_CoinAnimOn = 0;
+    DWORD m_CoinAnimStart = 0;
+
+    // Runs on the worker thread: posts the tick to the user window and does nothing else.
+    static void TickCallback(HWND user, UINT msg, UINT_PTR id, DWORD time);
+
+private:
+    void PaintResultAnimation();
+    void PaintEventPanel();
+};

@@ -1,0 +1,467 @@
+// The dispatcher's room, game, item and event cases in the running main window: the way into a room,
+// the players coming and going, the master, leaving and expulsion, the room's chat and reservations,
+// readiness, a game from start to result, the server's bad records, the items' prompts and the events.
+#include "tests/core/MainWindowFixture.h"
+
+#include "game/Field.h"
+#include "game/Game.h"
+#include "game/GameHost.h"
+#include "game/Player.h"
+
+namespace mainwnd {
+namespace {
+
+UserInfo Record(int32_t serial, const char* id, const char* nick)
+{
+    UserInfo u{};
+    u.serial = serial;
+    CopyTextTrunc(u.userId, id);
+    CopyTextTrunc(u.nickname, nick);
+    u.points = 900;
+    return u;
+}
+
+RoomEntry Room(int32_t no, const char* owner, const char* ownerNick, int16_t players)
+{
+    RoomEntry r{};
+    r.roomNo = no;
+    CopyTextTrunc(r.title, "한 판");
+    CopyTextTrunc(r.ownerId, owner);
+    CopyTextTrunc(r.ownerNick, ownerNick);
+    r.players = players;
+    r.maxPlayers = 4;
+    return r;
+}
+
+template <typename Packet, typename Build>
+std::function<void(ScriptedServer&, int)> Packet_(Build build)
+{
+    return [build](ScriptedServer& s, int c) {
+        Packet p;
+        build(p);
+        s.Send(c, p);
+    };
+}
+
+class MainWindowRoomTest : public MainWindowTest {
+protected:
+    // The server's answer that seats the user: as the master of a new room, or as the guest of the
+    // master "rival" (the user in server seat 1, the master in seat 0, with the seats' flags).
+    Step Created(int32_t room = 7) { return Send(1, Packet_<CRoomCreatedPacket>([room](auto& p) { p.Build(Room(room, "tester", "닉네임", 1)); })); }
+    Step Joined(int32_t room = 8, int8_t inGame = 0, int8_t locked = 0)
+    {
+        return Send(1, Packet_<CJoinRoomReplyPacket>([=](auto& p) {
+            JoinRoomReply r{};
+            r.detail.room = Room(room, "rival", "맞수", 2);
+            r.detail.players[0] = Record(2, "rival", "맞수");
+            r.detail.players[1] = Record(9, "tester", "닉네임");
+            r.seats[0].inGame = 1;
+            r.seats[1].inGame = inGame;
+            r.seats[1].leaveLocked = locked;
+            p.Build(r);
+        }));
+    }
+    Step Chat(int32_t room, const char* id, const char* text)
+    {
+        return Send(1, Packet_<CRoomChatPacket>([=](auto& p) { p.Build(room, 0, id, 0, text); }));
+    }
+    Step Move(const char* id, int x, int y, int colour, int win = 0)
+    {
+        return Send(1, Packet_<CMovePacket>([=](auto& p) { p.Build(id, win, x, y, colour); }));
+    }
+    Step Start(int firstSeat, const char* seat0 = "rival", const char* seat1 = "tester")
+    {
+        return Send(1, Packet_<CGameStartPacket>([=](auto& p) {
+            GameStartInfo g{};
+            CopyTextTrunc(g.userId[0], seat0);
+            CopyTextTrunc(g.userId[1], seat1);
+            g.firstSeat = firstSeat;
+            p.Build(g);
+        }));
+    }
+    Step Result(int change, int entries = 2)
+    {
+        return Send(1, Packet_<CGameResultPacket>([=](auto& p) {
+            GameResultEntry me{}, rival{};
+            CopyTextTrunc(me.userId, "tester");
+            me.points = 900 + change;
+            me.wins = change > 0;
+            me.losses = change < 0;
+            me.change = change;
+            CopyTextTrunc(rival.userId, "rival");
+            rival.change = -change;
+            std::vector<GameResultEntry> list{me, rival};
+            list.resize(static_cast<size_t>(entries));
+            p.Build(list);
+        }));
+    }
+    std::string RoomChat()
+    {
+        CString text;
+        m_dlg->m_GameDlg.m_ChatView.GetWindowText(text);
+        return text.GetString();
+    }
+    std::string Hidden() { return m_dlg->m_LobyDlg.m_HiddenChat.JoinLines().GetString(); }
+    void Quit()
+    {
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }
+    void Run(std::vector<Step> steps)
+    {
+        EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+        EXPECT_EQ(m_stepsDone, m_stepsTotal);
+    }
+};
+
+TEST_F(MainWindowRoomTest, ACreatedRoomMakesTheUserItsMaster)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([] { g_RequestPending = 1; }));
+    steps.push_back(Created());
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_EQ(g_CurRoom.roomNo, 7);
+        EXPECT_EQ(g_CurRoom.maxPlayers, 2);
+        EXPECT_TRUE(m_dlg->m_GameDlg.IsWindowVisible());
+        EXPECT_EQ(Caption(), "켈베인 루모(자유-1) - [7번방] [Level: 자유] [방제목: 한 판] [방장: 닉네임] [공개]");
+        EXPECT_EQ(g_Game.m_MySeat, 0);
+        EXPECT_TRUE(m_dlg->m_GameDlg.m_CharView[0].HasUser());
+        EXPECT_FALSE(m_dlg->m_GameDlg.m_CharView[1].HasUser());
+        EXPECT_EQ(m_dlg->m_GameDlg.m_StartLook, 1);
+        EXPECT_EQ(m_dlg->m_GameDlg.m_ReadyBtn.m_Enabled, 0);
+        EXPECT_EQ(RoomChat(), "## <닉네임>님 입장 ##\n");
+        EXPECT_NE(Hidden().find("## <닉네임>님 입장 ##"), std::string::npos);
+    }));
+    // A second one in the room is not taken.
+    steps.push_back(Created(99));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_CurRoom.roomNo, 7);
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(MainWindowRoomTest, AJoinSeatsTheUserWhereTheServerSaysAndARefusedOneLeavesItsRoom)
+{
+    std::vector<Step> steps = RoadToLobby();
+    // The own id missing from the reply: the room it names is left again, and nothing else changes.
+    steps.push_back(Send(1, Packet_<CJoinRoomReplyPacket>([](auto& p) {
+        JoinRoomReply r{};
+        r.detail.room = Room(31, "rival", "맞수", 2);
+        r.detail.players[0] = Record(2, "rival", "맞수");
+        p.Build(r);
+    })));
+    steps.push_back(WaitReceived(1, CL_LEAVE_ROOM));
+    steps.push_back(Do([&] {
+        CLeaveRoomPacket leave;
+        bool parsed = false;
+        for (auto& m : m_server.Received(1))
+            if (m.type == CL_LEAVE_ROOM) parsed = m.ParseInto(leave);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(leave.m_RoomNo, 31);
+        EXPECT_EQ(leave.m_Serial, 9);
+        EXPECT_EQ(g_ClientState, CS_LOBBY);
+    }));
+    steps.push_back(Joined(8, 1, 1));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_Game.m_MySeat, 1);
+        EXPECT_EQ(g_Game.m_FirstSeatSlot, 1);
+        EXPECT_EQ(g_Game.SeatToSlot(0), 1);
+        EXPECT_STREQ(g_Players[1].m_Info.userId, "rival");
+        EXPECT_EQ(g_Players[0].m_Info.serial, 9) << "the own seat keeps the login's record";
+        EXPECT_EQ(g_Players[0].m_Seat, 1);
+        EXPECT_EQ(g_Players[1].m_Seat, 0);
+        EXPECT_EQ(g_Players[0].m_InGame, 1);
+        EXPECT_EQ(g_Players[0].m_LeaveLocked, 1);
+        EXPECT_EQ(g_Players[1].m_InGame, 1);
+        EXPECT_EQ(m_dlg->m_GameDlg.m_StartLook, 0);
+        EXPECT_EQ(m_dlg->m_GameDlg.m_ReadyBtn.m_Enabled, 1);
+        EXPECT_TRUE(m_dlg->m_GameDlg.m_CharView[1].HasUser());
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(MainWindowRoomTest, PlayersComeAndGoAndTheMasterChanges)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Created());
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Send(1, Packet_<CRoomUserJoinedPacket>([](auto& p) { p.Build(0, Record(2, "rival", "맞수")); })));
+    // A third player finds no free seat: nothing changes.
+    steps.push_back(Send(1, Packet_<CRoomUserJoinedPacket>([](auto& p) { p.Build(0, Record(3, "third", "셋째")); })));
+    steps.push_back(Send(1, Packet_<CReadyPacket>([](auto& p) { p.Build("rival"); })));
+    steps.push_back(WaitFor([] { return g_Players[1].m_Ready == 1; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_CurRoom.players, 2);
+        EXPECT_STREQ(g_Players[1].m_Info.userId, "rival");
+        EXPECT_EQ(m_dlg->m_GameDlg.m_ReadyBtn.m_Enabled, 1) << "START once the opponent is ready";
+        EXPECT_NE(RoomChat().find("## <맞수>님 입장 ##\n"), std::string::npos);
+        EXPECT_EQ(RoomChat().find("셋째"), std::string::npos);
+    }));
+    // The own seat's name in a leave changes nothing; the opponent's empties seat 1.
+    steps.push_back(Send(1, Packet_<CRoomUserLeftPacket>([](auto& p) { p.Build(0, 0, "tester"); })));
+    steps.push_back(Send(1, Packet_<CRoomMasterPacket>([](auto& p) { p.Build(0, 2, "rival"); })));
+    steps.push_back(WaitFor([&] { return RoomChat().find("방장입니다") != std::string::npos; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_CurRoom.players, 2);
+        EXPECT_STREQ(g_CurRoom.ownerId, "rival");
+        EXPECT_EQ(g_CurRoom.ownerSerial, 2);
+        EXPECT_NE(RoomChat().find("## [맞수]님이 방장입니다 ##\n"), std::string::npos);
+        EXPECT_EQ(Caption(), "켈베인 루모(자유-1) - [7번방] [Level: 자유] [방제목: 한 판] [방장: 맞수] [공개]");
+        EXPECT_EQ(m_dlg->m_GameDlg.m_StartLook, 0);
+    }));
+    steps.push_back(Send(1, Packet_<CRoomUserLeftPacket>([](auto& p) { p.Build(0, 0, "rival"); })));
+    steps.push_back(Send(1, Packet_<CRoomMasterPacket>([](auto& p) { p.Build(0, 9, "tester"); })));
+    steps.push_back(WaitFor([&] { return RoomChat().find("당신은 방장입니다") != std::string::npos; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_CurRoom.players, 1);
+        EXPECT_TRUE(g_Players[1].IsEmpty());
+        EXPECT_NE(RoomChat().find("## <맞수>님 퇴장 ##\n"), std::string::npos);
+        EXPECT_NE(Hidden().find("## 당신은 방장입니다 ##"), std::string::npos);
+        EXPECT_EQ(Caption(), "켈베인 루모(자유-1) - [7번방] [Level: 자유] [방제목: 한 판] [방장: 닉네임] [공개]");
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(MainWindowRoomTest, RoomChatIsShownFilteredAndOnlyFromTheRoomsSeats)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Joined(8));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Chat(9, "rival", "another room"));
+    steps.push_back(Chat(8, "nobody", "no seat"));
+    steps.push_back(Chat(8, "rival", "well, darn\tit\n"));
+    steps.push_back(Send(1, Packet_<CExitReservePacket>([](auto& p) { p.Build(8, 2, "rival", 1); })));
+    steps.push_back(Send(1, Packet_<CExitReservePacket>([](auto& p) { p.Build(8, 2, "rival", 0); })));
+    steps.push_back(WaitFor([&] { return RoomChat().find("나가기 취소") != std::string::npos; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(RoomChat(), "## <닉네임>님 입장 ##\n맞수> well, **** it\n\n[맞수]님 나가기 예약\n[맞수]님 나가기 취소\n");
+        EXPECT_NE(Hidden().find("## ID: rival(맞수)> well, **** it\n"), std::string::npos);
+        EXPECT_EQ(Hidden().find("나가기"), std::string::npos);
+        g_Players[1].m_ChatMuted = 1;
+    }));
+    steps.push_back(Chat(8, "rival", "muted"));
+    steps.push_back(Chat(8, "tester", "my own"));
+    steps.push_back(WaitFor([&] { return RoomChat().find("my own") != std::string::npos; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(RoomChat().find("muted"), std::string::npos);
+        EXPECT_NE(RoomChat().find("닉네임> my own\n"), std::string::npos);
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(MainWindowRoomTest, AGameFromStartToResult)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Joined(8));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    // A turn before the start is not taken.
+    steps.push_back(Send(1, Packet_<CTurnPacket>([](auto& p) {
+        TurnInfo t{};
+        CopyTextTrunc(t.userId, "tester");
+        p.Build(t);
+    })));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([] { EXPECT_EQ(g_Game.m_MyTurn, 0); }));
+    steps.push_back(Start(1));
+    steps.push_back(WaitFor([] { return g_CurRoom.playing == 1; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_Game.m_MyTurn, 1);
+        EXPECT_EQ(g_Game.m_Board.m_MyColor, 1);
+        EXPECT_EQ(g_Field.m_State, game::FIELD_INTRO);
+        int low = 0, high = 0;
+        m_dlg->m_GameDlg.m_TurnBar.GetRange(low, high);
+        EXPECT_EQ(high, 35);
+        EXPECT_EQ(m_dlg->m_GameDlg.m_TurnBar.GetPos(), 35);
+    }));
+    steps.push_back(Move("tester", 10, 10, 1));
+    // Off the board, on the frame, an unknown colour, or a taken cell: none of these reaches the board.
+    steps.push_back(Move("rival", 0, 5, 2));
+    steps.push_back(Move("rival", 20, 5, 2));
+    steps.push_back(Move("rival", 9999, 5, 2));
+    steps.push_back(Move("rival", 5, 5, 7));
+    steps.push_back(Move("rival", 10, 10, 2));
+    steps.push_back(Move("rival", 11, 11, 2));
+    steps.push_back(WaitFor([] { return g_Game.m_Board.m_MoveCount == 2; }));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_Game.m_Board.m_MoveCount, 2);
+        EXPECT_EQ(g_Game.m_MyTurn, 1);
+        EXPECT_EQ(m_dlg->m_GameDlg.m_MoveCount, 2);
+        EXPECT_EQ(m_dlg->m_GameDlg.m_ForfeitBtn.m_Enabled, 1);
+        g_RequestPending = 1;
+    }));
+    // One entry only: read as far as it goes.
+    steps.push_back(Result(-25, 1));
+    steps.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_EQ(g_Field.m_State, game::FIELD_RESULT);
+        EXPECT_EQ(g_Field.m_Outcome, game::OUTCOME_LOSS);
+        EXPECT_EQ(g_Players[0].m_Info.points, 875);
+        EXPECT_NE(m_dlg->m_GameDlg.m_ResetTimerId, 0u);
+    }));
+    // A late echo after the result changes nothing.
+    steps.push_back(Move("rival", 3, 3, 2));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_Game.m_Board.m_MoveCount, 2);
+        EXPECT_EQ(g_Game.m_MyTurn, 0);
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+// The invalid start's boxes pump the messages: a second start that comes meanwhile is not taken.
+TEST_F(MainWindowRoomTest, AStartNamingSomeoneElseLeavesTheRoomAndASecondStartWaits)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Joined(8));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Do([&] {
+        m_app.boxes.clear();
+        m_app.onBox = [&](const std::string&) {
+            if (m_app.boxes.size() != 1) return;
+            CGameStartPacket p;
+            GameStartInfo g{};
+            CopyTextTrunc(g.userId[0], "rival");
+            CopyTextTrunc(g.userId[1], "tester");
+            p.Build(g);
+            std::vector<BYTE> bytes(p.m_Buffer, p.m_Buffer + p.GetSize());
+            ServerPacketMsg msg{g_GameSock, SV_GAME_START, static_cast<int>(bytes.size()), bytes.data()};
+            m_dlg->OnServerMessage(reinterpret_cast<WPARAM>(&msg), 0);
+        };
+    }));
+    steps.push_back(Start(0, "stranger", "tester"));
+    steps.push_back(WaitReceived(1, CL_LEAVE_ROOM));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] {
+        m_app.onBox = nullptr;
+        ASSERT_EQ(m_app.boxes.size(), 2u);
+        EXPECT_EQ(m_app.boxes[0], "잘못된 게임 시작정보로 인하여 퇴장합니다");
+        EXPECT_EQ(m_app.boxes[1], "0: rival, stranger\n1: tester, tester\n");
+        EXPECT_EQ(g_CurRoom.playing, 0) << "the start that came during the box was taken";
+        EXPECT_EQ(g_Game.m_MyTurn, 0);
+    }));
+    steps.push_back(Send(1, Packet_<CLeaveRoomOkPacket>([](auto& p) { p.Build(); })));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+    steps.push_back(WaitReceived(1, CL_ROOM_LIST_REQ, 2));
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(m_dlg->m_LobyDlg.IsWindowVisible());
+        EXPECT_EQ(g_CurRoom.roomNo, 0);
+        EXPECT_EQ(g_RequestPending, 0);
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(MainWindowRoomTest, AnExpulsionGoesBackWithoutARequest)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Joined(8));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Send(1, Packet_<CRoomExpelPacket>([](auto& p) { p.Build(); })));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+    steps.push_back(WaitReceived(1, CL_USER_LIST_REQ, 2));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(m_server.Count(1, CL_LEAVE_ROOM), 0);
+        EXPECT_EQ(m_dlg->m_GameDlg.m_LeaveFlag, 0);
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(MainWindowRoomTest, ItemInformationAndPrompts)
+{
+    m_services.itemDialog = IDCANCEL;
+    std::vector<Step> steps = RoadToLobby();
+    // A list of 31 has no room in the item list: the message is not taken; one of 3 replaces the list.
+    for (int n : {31, 3})
+        steps.push_back(Send(1, Packet_<CItemInfoPacket>([n](auto& p) {
+            ItemInfoHead head{};
+            std::vector<ItemRecord> items(static_cast<size_t>(n));
+            for (size_t i = 0; i < items.size(); ++i) items[i].itemCode = 100 + static_cast<int32_t>(i);
+            p.Build(head, items, "", "");
+        })));
+    steps.push_back(WaitFor([] { return g_ItemList.count > 0; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_ItemList.count, 3);
+        EXPECT_EQ(g_ItemList.items[2].itemCode, 102);
+        EXPECT_TRUE(m_services.Called("OnMyItemsChanged"));
+        EXPECT_FALSE(m_services.Called("OpenItemDialogModal 2 1 201"));
+        g_RequestPending = 1;
+    }));
+    // During a channel entry, closed without the item: the entry is given up.
+    steps.push_back(Send(1, Packet_<CItemInfoPacket>([](auto& p) {
+        ItemInfoHead head{};
+        head.kind = 2;
+        head.listFlag = 1;
+        p.Build(head, {}, "", "");
+    })));
+    steps.push_back(WaitFor([&] { return m_services.Called("OpenItemDialogModal 2 1 201"); }));
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(m_services.Called("CloseItemDialog"));
+        EXPECT_EQ(g_ItemPromptPending, 0);
+        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_EQ(g_ItemList.count, 3) << "a list flag of 1 keeps the list";
+    }));
+    // A message without a text opens nothing; with one, the functional items' page for its item.
+    steps.push_back(Send(1, Packet_<CItemMessagePacket>([](auto& p) {
+        ItemMessageHead head{};
+        head.itemCode = 401;
+        p.Build(head, "");
+    })));
+    steps.push_back(Send(1, Packet_<CItemMessagePacket>([](auto& p) {
+        ItemMessageHead head{};
+        head.itemCode = 402;
+        head.textLength = 4;
+        p.Build(head, "item");
+    })));
+    steps.push_back(WaitFor([&] { return m_services.Called("OpenItemDialogModal 1 1 402"); }));
+    steps.push_back(Do([&] {
+        EXPECT_FALSE(m_services.Called("OpenItemDialogModal 1 1 401"));
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(MainWindowRoomTest, EventsSwitchOnAndOffAndCountThePoints)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Send(1, Packet_<CEventNoticePacket>([](auto& p) { p.Build(4, "", 1); })));
+    steps.push_back(WaitFor([] { return g_EventActive == 1; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_EventKind, 4);
+        EXPECT_EQ(g_EventCoinOn, 1);
+        EXPECT_TRUE(m_services.Called("ShowEventNotice 0 0"));
+    }));
+    steps.push_back(Send(1, Packet_<CEventNoticePacket>([](auto& p) { p.Build(1, "이벤트 진행중", 0); })));
+    steps.push_back(Send(1, Packet_<CEventPointUpPacket>([](auto& p) { p.Build(3, 10, 20); })));
+    steps.push_back(WaitFor([] { return g_Players[0].m_Info.eventCount[2] == 20; }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_Players[0].m_Info.eventCount[0], 3);
+        EXPECT_EQ(g_Players[0].m_Info.eventCount[1], 10);
+        EXPECT_EQ(LobbyChat().substr(LobbyChat().size() - std::string("이벤트 진행중\n1포인트를 획득 하셨습니다.\n").size()),
+                  "이벤트 진행중\n1포인트를 획득 하셨습니다.\n");
+        EXPECT_EQ(RoomChat(), "1포인트를 획득 하셨습니다.\n");
+        EXPECT_EQ(m_dlg->m_GameDlg.m_GameView.m_CoinAnimOn, 1);
+    }));
+    steps.push_back(Send(1, Packet_<CEventCountPacket>([](auto& p) { p.Build(5); })));
+    steps.push_back(Send(1, Packet_<CEventValuePacket>([](auto& p) { p.Build(0); })));
+    steps.push_back(WaitFor([] { return g_Players[0].m_Info.eventCount[0] == 5; }));
+    steps.push_back(Do([] { EXPECT_EQ(g_EventCoinOn, 0); }));
+    steps.push_back(Send(1, Packet_<CEventNoticePacket>([](auto& p) { p.Build(6, "", 0); })));
+    steps.push_back(WaitFor([] { return g_EventActive == 0; }));
+    steps.push_back(Do([&] { Quit(); }));
+    Run(std::move(steps));
+}
+
+}  // namespace
+}  // namespace mainwnd

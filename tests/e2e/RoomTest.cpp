@@ -1,0 +1,313 @@
+// Whole games of the client program in a room: against the test server's scripted opponent, to each of
+// a game's ends, and against a second client program through the server's relay. The scripts click
+// the board's cells and wait, pixel by pixel, for the opponent's stones and the result to show.
+#include <filesystem>
+#include <thread>
+
+#include "tests/e2e/VisitFixture.h"
+#include "tools/testserver/RoomPlans.h"
+
+namespace e2e {
+namespace {
+
+using plans::Ending;
+using plans::Entry;
+using plans::GamePlan;
+
+const std::string kWaitLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]");
+
+// The screen points of the room (the main window's client corner is the screen's).
+constexpr const char* kClickReadyStart = "click 589 281";
+constexpr const char* kClickForfeit = "click 652 281";
+constexpr const char* kClickExit = "click 710 346";
+// The START look once it can be pressed (the grey of a disabled one is far from it).
+constexpr const char* kWaitStartEnabled = "wait-pixel 571 290 AF281C 40";
+// The result's plaques: the bright one of a won or drawn game, the dark one of a lost game.
+constexpr const char* kWaitBrightPlaque = "wait-pixel 150 250 FAF0D8 32";
+constexpr const char* kWaitDarkPlaque = "wait-pixel 150 250 37405A 32";
+// The intro keeps clicks off the board for its first 1.5 seconds.
+constexpr const char* kSleepIntro = "sleep 2200";
+
+int Mid(int cell) { return 19 + 27 * (cell - 1) + 13; }
+
+std::string Click(plans::Cell c) { return "click " + std::to_string(Mid(c.x)) + " " + std::to_string(Mid(c.y)); }
+
+// A stone in the cell, below and right of its middle (clear of the last move's mark).
+std::string WaitStone(plans::Cell c, bool black)
+{
+    return "wait-pixel " + std::to_string(Mid(c.x) + 4) + " " + std::to_string(Mid(c.y) + 4) +
+           (black ? " 2F2F33 40" : " EDEDE8 32");
+}
+
+std::string Snapshot(const std::string& name)
+{
+    const std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
+    std::filesystem::create_directories(dir);
+    return "snapshot " + dir + "/" + name + ".png";
+}
+
+const GamePlan& Plan(const std::string& name)
+{
+    for (const GamePlan& p : plans::GamePlans())
+        if (name == p.name) return p;
+    ADD_FAILURE() << "no plan " << name;
+    return plans::GamePlans().front();
+}
+
+// Into the room, readied or started, through the intro, and the plan's moves, each after the
+// opponent's stone that comes before it.
+std::vector<std::string> PlayScript(const GamePlan& plan, const std::string& snapshot = {})
+{
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]")};
+    if (plan.entry == Entry::Master) {
+        s.push_back(kWaitStartEnabled);
+    } else {
+        s.push_back("sleep 300");
+    }
+    s.push_back(kClickReadyStart);
+    s.push_back(kSleepIntro);
+    const bool botBlack = !plan.clientFirst;
+    for (size_t i = 0; i < plan.client.size(); ++i) {
+        const size_t before = plan.clientFirst ? i : i + 1;  // the opponent's stones before this move
+        if (before > 0) s.push_back(WaitStone(plan.bot[before - 1], botBlack));
+        if (i == 2 && !snapshot.empty()) s.push_back(Snapshot(snapshot));
+        s.push_back(Click(plan.client[i]));
+    }
+    return s;
+}
+
+// Back from the room to the lobby and out.
+void LeaveAndLogOut(std::vector<std::string>& s)
+{
+    s.push_back(kClickExit);
+    s.push_back(kWaitLobby);
+    s.push_back("sleep 300");
+    s.push_back(kClickLogout);
+}
+
+class RoomTest : public VisitTest {
+protected:
+    // What every room visit must show: it ended by itself, the server found no move of the client's
+    // that broke the rules or claimed a five it did not make, and the lobby asked for its lists again.
+    static void ExpectCleanGame(const Visit& v)
+    {
+        ExpectEndedByItself(v);
+        for (const std::string& l : v.serverLog) {
+            EXPECT_EQ(l.find("claim-differs"), std::string::npos) << l;
+            EXPECT_EQ(l.find("double-three"), std::string::npos) << l;
+            EXPECT_EQ(l.find("occupied"), std::string::npos) << l;
+        }
+    }
+    static void ExpectBackInTheLobby(const Visit& v)
+    {
+        EXPECT_GE(v.IndexOf("lists again"), 0) << "the lobby did not ask for its lists again\n" << v.client.output;
+        EXPECT_LT(v.IndexOf("leave room=7"), v.IndexOf("lists again"));
+        EXPECT_GE(v.IndexOf("logout"), 0);
+    }
+};
+
+TEST_F(RoomTest, AGuestPlaysToAWinAndGoesBackToTheLobby)
+{
+    const GamePlan& plan = Plan("room-win");
+    std::vector<std::string> s = PlayScript(plan, "e2e_room_playing");
+    s.push_back(kWaitBrightPlaque);
+    s.push_back(Snapshot("e2e_room_won"));
+    LeaveAndLogOut(s);
+    Visit v = Run(plan.name, s);
+    ExpectCleanGame(v);
+    ASSERT_GE(v.IndexOf("game started, first client"), 0) << v.client.output;
+    EXPECT_EQ(v.Lines(" type=1002 ").size(), 2u) << "one ready, and its echo";
+    EXPECT_EQ(v.Lines(" colour=").size(), plan.client.size());
+    EXPECT_GE(v.IndexOf("move 12,10 colour=1 win=1 five"), 0);
+    EXPECT_GE(v.IndexOf("result win (the client's five)"), 0);
+    ExpectBackInTheLobby(v);
+}
+
+TEST_F(RoomTest, AMasterStartsWhenTheOpponentIsReadyAndWins)
+{
+    const GamePlan& plan = Plan("room-master");
+    std::vector<std::string> s = PlayScript(plan);
+    s.push_back(kWaitBrightPlaque);
+    LeaveAndLogOut(s);
+    Visit v = Run(plan.name, s);
+    ExpectCleanGame(v);
+    ASSERT_GE(v.IndexOf("start asked room=7 seat=0"), 0) << v.client.output;
+    EXPECT_GE(v.IndexOf("result win"), 0);
+    ExpectBackInTheLobby(v);
+}
+
+TEST_F(RoomTest, TheOpponentsFiveLosesTheGame)
+{
+    const GamePlan& plan = Plan("room-loss");
+    std::vector<std::string> s = PlayScript(plan);
+    s.push_back(WaitStone(plan.bot.back(), true));
+    s.push_back(kWaitDarkPlaque);
+    s.push_back(Snapshot("e2e_room_lost"));
+    LeaveAndLogOut(s);
+    Visit v = Run(plan.name, s);
+    ExpectCleanGame(v);
+    EXPECT_GE(v.IndexOf("bot-move 10,14 five"), 0) << v.client.output;
+    EXPECT_GE(v.IndexOf("result loss (the opponent's five)"), 0);
+    ExpectBackInTheLobby(v);
+}
+
+TEST_F(RoomTest, ADrawnGame)
+{
+    const GamePlan& plan = Plan("room-draw");
+    std::vector<std::string> s = PlayScript(plan);
+    s.push_back(kWaitBrightPlaque);
+    LeaveAndLogOut(s);
+    Visit v = Run(plan.name, s);
+    ExpectCleanGame(v);
+    EXPECT_GE(v.IndexOf("result draw (called a draw)"), 0) << v.client.output;
+    ExpectBackInTheLobby(v);
+}
+
+// The 35 seconds of the own turn run out: the time-out is reported once, and the loss follows.
+TEST_F(RoomTest, TheOwnTimeRunsOut)
+{
+    const GamePlan& plan = Plan("room-timeout");
+    std::vector<std::string> s = PlayScript(plan);
+    s.push_back(kWaitDarkPlaque);
+    s.push_back("sleep 1500");
+    LeaveAndLogOut(s);
+    Visit v = Run(plan.name, s, 0, {}, 100000);
+    ExpectCleanGame(v);
+    EXPECT_EQ(v.Lines("timeout ").size(), 1u) << v.client.output;
+    EXPECT_GE(v.IndexOf("result loss (the client's time ran out)"), 0);
+    EXPECT_LT(v.IndexOf("game started"), v.IndexOf("timeout 1"));
+    ExpectBackInTheLobby(v);
+}
+
+TEST_F(RoomTest, AForfeitAfterTwelveStones)
+{
+    const GamePlan& plan = Plan("room-forfeit");
+    std::vector<std::string> s = PlayScript(plan);
+    s.push_back(WaitStone(plan.bot.back(), false));
+    s.push_back(kClickForfeit);
+    s.push_back(kWaitDarkPlaque);
+    LeaveAndLogOut(s);
+    Visit v = Run(plan.name, s);
+    ExpectCleanGame(v);
+    EXPECT_TRUE(v.Said(Utf8(u8"] 게임을 기권하시겠습니까?"))) << v.client.output;
+    EXPECT_EQ(v.Lines("forfeit").size(), 1u);
+    EXPECT_GE(v.IndexOf("result loss (the client gave up)"), 0);
+    ExpectBackInTheLobby(v);
+}
+
+// The exit pressed during a game in a locked seat reserves it; the game's end carries it out.
+TEST_F(RoomTest, AReservedExitLeavesWhenTheGameEnds)
+{
+    const GamePlan& plan = Plan("room-reserve");
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 300", kClickReadyStart,
+                                  kSleepIntro, kClickExit, Utf8(u8"wait-caption 나가기 예약"), "key RETURN"};
+    s.push_back(Click(plan.client[0]));
+    s.push_back(WaitStone(plan.bot[0], false));
+    s.push_back(Click(plan.client[1]));
+    // The result takes the client out by itself.
+    s.push_back(kWaitLobby);
+    s.push_back("sleep 300");
+    s.push_back(kClickLogout);
+    Visit v = Run(plan.name, s);
+    ExpectCleanGame(v);
+    ASSERT_GE(v.IndexOf("exit-reserve flag=1"), 0) << v.client.output;
+    EXPECT_LT(v.IndexOf("exit-reserve flag=1"), v.IndexOf("result draw"));
+    EXPECT_LT(v.IndexOf("result draw"), v.IndexOf("leave room=7"));
+    EXPECT_EQ(v.Lines("leave room=").size(), 1u);
+    ExpectBackInTheLobby(v);
+}
+
+TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
+{
+    const GamePlan& plan = Plan("room-expel");
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 300", kClickReadyStart,
+                                  kWaitLobby, "sleep 300", kClickLogout};
+    Visit v = Run(plan.name, s);
+    ExpectEndedByItself(v);
+    EXPECT_GE(v.IndexOf("expelled"), 0) << v.client.output;
+    EXPECT_LT(v.IndexOf("expelled"), v.IndexOf("lists again"));
+    EXPECT_TRUE(v.Lines("leave room=").empty());
+    EXPECT_TRUE(v.Lines(" type=150 ").empty());
+}
+
+// The opponent's lines and the client's own, relayed back, show in the room's chat with their bad
+// words masked (what is sent is the text as typed); the client leaves and the lobby asks again.
+TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
+{
+    const GamePlan& plan = Plan("room-chat");
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 500",
+                                  "click 650 557", Utf8(u8"text 반갑습니다, 바보는 아닙니다"), "key RETURN", "sleep 800",
+                                  Snapshot("e2e_room_chat")};
+    LeaveAndLogOut(s);
+    Visit v = Run(plan.name, s);
+    ExpectEndedByItself(v);
+    EXPECT_GE(v.IndexOf("chat 반갑습니다, 바보는 아닙니다"), 0) << v.client.output;
+    EXPECT_GE(v.IndexOf(" type=1001 "), 0);
+    ExpectBackInTheLobby(v);
+}
+
+// Two client programs through the relay: the first opens a room, the second joins it, greets and
+// readies, the first starts and plays black to an exact five; each shows its result and goes back to
+// the lobby.
+TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
+{
+    const std::string log = m_dir / "relay.log";
+    TestServerProcess server("relay", log, 120);
+    ASSERT_GT(server.Port(), 0);
+    const std::vector<plans::Cell> black = {{9, 9}, {10, 9}, {11, 9}, {12, 9}, {13, 9}};
+    const std::vector<plans::Cell> white = {{9, 11}, {10, 11}, {11, 11}, {12, 11}};
+    const std::string room = Utf8(u8"wait-caption [1번방]");
+
+    std::vector<std::string> first = {kWaitLobby, room, kWaitStartEnabled, kClickReadyStart, kSleepIntro};
+    for (size_t i = 0; i < black.size(); ++i) {
+        if (i > 0) first.push_back(WaitStone(white[i - 1], false));
+        first.push_back(Click(black[i]));
+    }
+    first.push_back(kWaitBrightPlaque);
+    first.push_back(Snapshot("e2e_relay_winner"));
+    LeaveAndLogOut(first);
+
+    std::vector<std::string> second = {kWaitLobby,        room, "sleep 300", "click 650 557", Utf8(u8"text 잘 부탁드립니다"),
+                                       "key RETURN",      kClickReadyStart, kSleepIntro};
+    for (size_t i = 0; i < white.size(); ++i) {
+        second.push_back(WaitStone(black[i], true));
+        second.push_back(Click(white[i]));
+    }
+    second.push_back(WaitStone(black.back(), true));
+    second.push_back(kWaitDarkPlaque);
+    second.push_back(Snapshot("e2e_relay_loser"));
+    LeaveAndLogOut(second);
+
+    ChildResult a, b;
+    std::thread opener([&] { a = RunClient(server.Port(), first, "opener", 90000); });
+    // The second comes once the first has its room.
+    bool roomOpen = false;
+    for (int waited = 0; waited < 30000 && !roomOpen; waited += 100) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const std::string& l : ReadLog(log)) roomOpen |= l.find("room 1 created by player1") != std::string::npos;
+    }
+    EXPECT_TRUE(roomOpen) << "the first client never opened its room";
+    std::thread joiner([&] { b = RunClient(server.Port(), second, "joiner", 90000); });
+    opener.join();
+    joiner.join();
+
+    Visit v;
+    v.serverLog = ReadLog(log);
+    for (const ChildResult* c : {&a, &b}) {
+        v.client = *c;
+        ExpectEndedByItself(v);
+    }
+    EXPECT_GE(v.IndexOf("player2 joined room 1 seat 1"), 0) << a.output << b.output;
+    EXPECT_GE(v.IndexOf("player2 ready"), 0);
+    EXPECT_GE(v.IndexOf("player2 chat 잘 부탁드립니다"), 0);
+    EXPECT_GE(v.IndexOf("game started in room 1, first player1"), 0);
+    EXPECT_GE(v.IndexOf("player1 move 13,9 five"), 0);
+    EXPECT_GE(v.IndexOf("result room 1: player1's five"), 0);
+    EXPECT_EQ(v.Lines(" move ").size(), black.size() + white.size());
+    EXPECT_TRUE(v.Lines("claim-differs").empty());
+    EXPECT_TRUE(v.Lines("out of turn").empty());
+    EXPECT_EQ(v.Lines("logout ").size(), 2u);
+}
+
+}  // namespace
+}  // namespace e2e

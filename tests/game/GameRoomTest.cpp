@@ -1,0 +1,391 @@
+// The game room dialog with its board view: the buttons' states and commands, the requests they send,
+// leaving and the exit reservation, keys, the post-game wait, and the board view's drawing and mouse.
+#include "tests/game/RoomFixture.h"
+
+#include "controls/MsgBox.h"
+#include "game/Seats.h"
+
+namespace roomtest {
+namespace {
+
+class GameRoomTest : public RoomTest {
+protected:
+    // A field of the last message of the type, parsed.
+    template <typename Packet, typename Get>
+    auto Field(int type, Get get)
+    {
+        Packet p;
+        Sent* sent = LastSent(type);
+        EXPECT_NE(sent, nullptr) << type;
+        if (sent) sent->Into(p);
+        return get(p);
+    }
+    // Answers the next modal dialog of the given class with `answer`.
+    template <typename Dialog>
+    void AnswerDialog(INT_PTR answer)
+    {
+        m_Answered = 0;
+        platform::SetModalDialogHook([this, answer](CDialog& d) {
+            if (!dynamic_cast<Dialog*>(&d)) return;
+            ++m_Answered;
+            if (m_DuringDialog) m_DuringDialog();
+            d.EndDialog(static_cast<int>(answer));
+        });
+    }
+    int m_Answered = 0;
+    std::function<void()> m_DuringDialog;
+
+    void Press(int id)
+    {
+        m_dlg->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
+        platform::RunUntilIdle();
+    }
+    // Stones placed as echoes, black and white by turns, away from each other.
+    void PlaceStones(int n)
+    {
+        for (int i = 0; i < n; ++i) EchoMove(i % 2 == 0 ? "me" : "rival", 1 + (i % 9) * 2, 1 + (i / 9) * 2, i % 2 == 0 ? 1 : 2);
+    }
+};
+
+TEST_F(GameRoomTest, ReadyOrStartByPlaceInTheRoom)
+{
+    const struct {
+        bool master;
+        int players;
+        int8_t playing;
+        bool opponentReady, ownReady;
+        bool enabled;
+    } cases[] = {
+        {true, 2, 0, true, false, true},    {true, 2, 0, false, false, false}, {true, 1, 0, true, false, false},
+        {true, 2, 1, true, false, false},   {false, 2, 0, false, false, true}, {false, 2, 0, false, true, false},
+        {false, 1, 0, false, false, false}, {false, 2, 1, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EnterRoom(c.master, c.players < 2);
+        g_CurRoom.playing = c.playing;
+        g_Players[1].m_Ready = c.opponentReady;
+        g_Players[0].m_Ready = c.ownReady;
+        m_dlg->RefreshButtons();
+        EXPECT_EQ(m_dlg->m_ReadyBtn.m_Enabled, c.enabled ? 1 : 0) << c.master << c.players << int(c.playing);
+        EXPECT_EQ(m_dlg->m_StartLook, c.master ? 1 : 0);
+        // Forfeit only ever opens with the game's own moves.
+        EXPECT_EQ(m_dlg->m_ForfeitBtn.m_Enabled, 0);
+    }
+}
+
+TEST_F(GameRoomTest, TheGuestReadiesAndTheMasterStarts)
+{
+    // Alone in the room: the button does nothing, not even its click.
+    EnterRoom(true, true);
+    Press(CGameDlg::IDC_READY_START);
+    EXPECT_EQ(Played(16), 0);
+    EXPECT_EQ(CountSent(CL_START), 0);
+
+    EnterRoom(false);
+    Press(CGameDlg::IDC_READY_START);
+    EXPECT_EQ(Played(16), 1);
+    ASSERT_EQ(CountSent(CL_READY), 1);
+    EXPECT_EQ(Field<CReadyPacket>(CL_READY, [](CReadyPacket& p) { return std::string(p.m_UserId); }), "me");
+    EXPECT_EQ(LastSent(CL_READY)->bytes.size(), 16u + 16u);
+
+    // The master's START waits for the opponent's ready: until then only the click.
+    EnterRoom(true);
+    g_Players[0].m_Seat = 1;
+    Press(CGameDlg::IDC_READY_START);
+    EXPECT_EQ(Played(16), 2);
+    EXPECT_EQ(CountSent(CL_START), 0);
+    g_Players[1].m_Ready = 1;
+    Press(CGameDlg::IDC_READY_START);
+    ASSERT_EQ(CountSent(CL_START), 1);
+    CStartPacket start;
+    LastSent(CL_START)->Into(start);
+    EXPECT_EQ(start.m_RoomNo, 7);
+    EXPECT_EQ(start.m_Seat, 1);
+    EXPECT_STREQ(start.m_UserId, "me");
+}
+
+TEST_F(GameRoomTest, ForfeitFromTheEleventhStoneAfterAQuestion)
+{
+    EnterRoom(true);
+    StartGame(0);
+    PlaceStones(10);
+    EXPECT_EQ(m_dlg->m_MoveCount, 10);
+    Press(CGameDlg::IDC_FORFEIT);
+    ASSERT_EQ(m_app.boxes.size(), 1u);
+    EXPECT_EQ(m_app.boxes[0], "10수 이전의 기권는 할수없습니다!");
+    EXPECT_EQ(CountSent(CL_FORFEIT), 0);
+
+    PlaceStones(11);
+    Press(CGameDlg::IDC_FORFEIT);
+    ASSERT_EQ(m_app.boxes.size(), 2u);
+    EXPECT_EQ(m_app.boxes[1], "게임을 기권하시겠습니까?");
+    ASSERT_EQ(CountSent(CL_FORFEIT), 1);
+    const std::vector<BYTE>& body = LastSent(CL_FORFEIT)->bytes;
+    ASSERT_EQ(body.size(), 16u + 64u);
+    EXPECT_EQ(wire::Get32(body.data() + 16), 0u);
+    EXPECT_EQ(wire::Get32(body.data() + 16 + 44), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(body.data() + 16 + 48), "me");
+    for (int i = 4; i < 44; ++i) EXPECT_EQ(body[16 + static_cast<size_t>(i)], 0) << i;
+}
+
+// The question lets the room go on: a game that ended while it was asked is not given up, nor the next.
+TEST_F(GameRoomTest, AForfeitAnsweredAfterItsGameEndedSendsNothing)
+{
+    EnterRoom(true);
+    StartGame(0);
+    PlaceStones(12);
+    m_app.onBox = [&](const std::string&) {
+        const GameResultEntry draw[] = {GameResultEntry{}};
+        g_Game.OnGameResult(draw, 1);
+        StartGame(0);
+    };
+    Press(CGameDlg::IDC_FORFEIT);
+    EXPECT_EQ(CountSent(CL_FORFEIT), 0);
+}
+
+TEST_F(GameRoomTest, ExitLeavesOnceOutsideAGame)
+{
+    EnterRoom(false);
+    Press(CGameDlg::IDC_EXIT);
+    Press(CGameDlg::IDC_EXIT);
+    ASSERT_EQ(CountSent(CL_LEAVE_ROOM), 1);
+    CLeaveRoomPacket leave;
+    LastSent(CL_LEAVE_ROOM)->Into(leave);
+    EXPECT_EQ(leave.m_RoomNo, 7);
+    EXPECT_EQ(leave.m_Serial, 1);
+    EXPECT_STREQ(leave.m_UserId, "me");
+    EXPECT_EQ(g_RequestPending, 1);
+    // A progress box closed meanwhile clears the shared flag; the room still sends its leave once.
+    g_RequestPending = 0;
+    Press(CGameDlg::IDC_EXIT);
+    EXPECT_EQ(CountSent(CL_LEAVE_ROOM), 1);
+    // Removed by the server: back to the lobby without a request.
+    m_dlg->m_LeaveFlag = 1;
+    m_dlg->LeaveRoom();
+    EXPECT_EQ(CountSent(CL_LEAVE_ROOM), 1);
+    EXPECT_EQ(g_ClientState, CS_LOBBY);
+    EXPECT_EQ(g_CurRoom.roomNo, 0);
+    EXPECT_TRUE(g_Players[1].IsEmpty());
+    EXPECT_EQ(m_dlg->m_LeaveFlag, 0);
+}
+
+TEST_F(GameRoomTest, ExitDuringAGameReservesAndCancelsAndTheResultLeaves)
+{
+    EnterRoom(false);
+    StartGame(1, 1, 1);
+    AnswerDialog<CMsgBox>(IDOK);
+    Press(CGameDlg::IDC_EXIT);
+    EXPECT_EQ(m_Answered, 1);
+    EXPECT_EQ(m_dlg->m_GameView.m_ExitReserved, 1);
+    EXPECT_EQ(CountSent(CL_LEAVE_ROOM), 0);
+    ASSERT_EQ(CountSent(CL_EXIT_RESERVE), 1);
+    const auto reservation = [](CExitReservePacket& p) { return p.m_Reservation; };
+    ExitReservation r = Field<CExitReservePacket>(CL_EXIT_RESERVE, reservation);
+    EXPECT_EQ(r.roomNo, 7);
+    EXPECT_EQ(r.serial, 1);
+    EXPECT_STREQ(r.userId, "me");
+    EXPECT_EQ(r.flag, 1);
+
+    Press(CGameDlg::IDC_EXIT);
+    EXPECT_EQ(m_dlg->m_GameView.m_ExitReserved, 0);
+    ASSERT_EQ(CountSent(CL_EXIT_RESERVE), 2);
+    EXPECT_EQ(Field<CExitReservePacket>(CL_EXIT_RESERVE, reservation).flag, 0);
+
+    // No to the question changes nothing.
+    AnswerDialog<CMsgBox>(IDCANCEL);
+    Press(CGameDlg::IDC_EXIT);
+    EXPECT_EQ(m_dlg->m_GameView.m_ExitReserved, 0);
+    EXPECT_EQ(CountSent(CL_EXIT_RESERVE), 2);
+
+    AnswerDialog<CMsgBox>(IDOK);
+    Press(CGameDlg::IDC_EXIT);
+    ASSERT_EQ(m_dlg->m_GameView.m_ExitReserved, 1);
+    // The result carries the reservation out, and the result's paints send no more.
+    const GameResultEntry none[] = {GameResultEntry{}};
+    g_Game.OnGameResult(none, 1);
+    Ticks(10);
+    EXPECT_EQ(CountSent(CL_LEAVE_ROOM), 1);
+}
+
+// Yes to the reservation after its game ended: the user wanted out, so out now.
+TEST_F(GameRoomTest, AReservationAnsweredAfterItsGameEndedLeavesAtOnce)
+{
+    EnterRoom(false);
+    StartGame(1, 1, 1);
+    AnswerDialog<CMsgBox>(IDOK);
+    m_DuringDialog = [&] {
+        const GameResultEntry none[] = {GameResultEntry{}};
+        g_Game.OnGameResult(none, 1);
+    };
+    Press(CGameDlg::IDC_EXIT);
+    EXPECT_EQ(m_dlg->m_GameView.m_ExitReserved, 0);
+    EXPECT_EQ(CountSent(CL_EXIT_RESERVE), 0);
+    EXPECT_EQ(CountSent(CL_LEAVE_ROOM), 1);
+}
+
+TEST_F(GameRoomTest, KeysReachOnlyTheChatInput)
+{
+    EnterRoom(false);
+    // Enter on the board or a button does nothing: not READY's command, not the dialog's OK.
+    m_dlg->m_GameView.SetFocus();
+    platform::input::Key(VK_RETURN);
+    platform::input::Key(VK_SPACE);
+    platform::RunUntilIdle();
+    m_dlg->m_ReadyBtn.SetFocus();
+    platform::input::Key(VK_SPACE);
+    platform::input::Key(VK_RETURN);
+    platform::RunUntilIdle();
+    EXPECT_EQ(CountSent(CL_READY), 0);
+    EXPECT_EQ(Played(16), 0);
+    // Typed into the chat input, the text arrives there.
+    m_dlg->m_ChatInput.SetFocus();
+    platform::input::Text("gg");
+    platform::RunUntilIdle();
+    CString text;
+    m_dlg->m_ChatInput.GetWindowText(text);
+    EXPECT_EQ(std::string(text.GetString()), "gg");
+}
+
+TEST_F(GameRoomTest, TheWaitAfterAResultResetsTheRoomOnce)
+{
+    EnterRoom(true);
+    StartGame(0);
+    PlaceStones(3);
+    const GameResultEntry none[] = {GameResultEntry{}};
+    g_Game.OnGameResult(none, 1);
+    // A ready that comes while the result shows waits for the reset.
+    EXPECT_EQ(SeatsOnReady("rival"), 1);
+    EXPECT_EQ(g_Players[1].m_Ready, 0);
+    platform::AdvanceClockRaw(4900);
+    platform::RunUntilIdle();
+    EXPECT_EQ(g_Field.m_State, game::FIELD_RESULT);
+    EXPECT_EQ(m_dlg->m_ReadyBtn.m_Enabled, 0);
+    platform::AdvanceClockRaw(200);
+    platform::RunUntilIdle();
+    EXPECT_EQ(g_Field.m_State, game::FIELD_WAITING);
+    EXPECT_EQ(g_Game.m_Board.m_MoveCount, 0);
+    EXPECT_EQ(g_Players[1].m_Ready, 1);
+    EXPECT_EQ(m_dlg->m_ReadyBtn.m_Enabled, 1);
+    EXPECT_EQ(m_dlg->m_ResetTimerId, 0u);
+}
+
+// Left within the wait, then into a new room whose opponent readies: the last room's wait is gone.
+TEST_F(GameRoomTest, TheWaitEndsWithTheRoom)
+{
+    EnterRoom(true);
+    StartGame(0);
+    const GameResultEntry none[] = {GameResultEntry{}};
+    g_Game.OnGameResult(none, 1);
+    m_dlg->BackToLobby();
+    g_ClientState = CS_ROOM;
+    EnterRoom(true);
+    g_Players[1].m_Ready = 1;
+    m_dlg->RefreshButtons();
+    platform::AdvanceClockRaw(6000);
+    platform::RunUntilIdle();
+    EXPECT_EQ(g_Players[1].m_Ready, 1);
+    EXPECT_EQ(m_dlg->m_ReadyBtn.m_Enabled, 1);
+}
+
+TEST_F(GameRoomTest, TheBoardDrawsTheStonesAndMarksTheLastOne)
+{
+    EnterRoom(true);
+    StartGame(0);
+    Ticks(40);
+    EchoMove("me", 3, 4, 1);
+    EchoMove("rival", 5, 6, 2);
+    Ticks(1);
+    // The stones' middles: black and white; the last move's mark in the white stone's middle.
+    const auto mid = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13; };
+    const COLORREF black = PagePixel(mid(3) + 4, mid(4) + 4);
+    EXPECT_LT(GetRValue(black) + GetGValue(black) + GetBValue(black), 200);
+    const COLORREF white = PagePixel(mid(5) + 5, mid(6) + 5);
+    EXPECT_GT(GetRValue(white) + GetGValue(white) + GetBValue(white), 600);
+    const COLORREF mark = PagePixel(mid(5), mid(6));
+    EXPECT_GT(GetRValue(mark), 150);
+    EXPECT_LT(GetGValue(mark), 90);
+    const COLORREF unmarked = PagePixel(mid(3), mid(4));
+    EXPECT_LT(GetGValue(unmarked), 120);
+    EXPECT_LT(GetRValue(unmarked), 120);
+}
+
+TEST_F(GameRoomTest, AShownFiveBlinksAndLosesTheLastMoveMark)
+{
+    EnterRoom(true);
+    StartGame(0);
+    Ticks(40);
+    for (int x = 2; x <= 5; ++x) {
+        EchoMove("me", x, 2, 1);
+        EchoMove("rival", x, 8, 2);
+    }
+    EchoMove("me", 6, 2, 1, 1);
+    ASSERT_EQ(g_FiveShown, 1);
+    const auto mid = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13; };
+    const auto dark = [&](int x, int y) {
+        const COLORREF c = PagePixel(mid(x) + 4, mid(y) + 4);
+        return GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+    };
+    int shown = 0, hidden = 0;
+    for (int tick = 0; tick < 16; ++tick) {
+        Ticks(1);
+        m_dlg->m_GameView.DrawBoard();
+        (g_Game.m_BlinkPhase ? shown : hidden) += 1;
+        for (int x = 2; x <= 6; ++x) EXPECT_EQ(dark(x, 2), g_Game.m_BlinkPhase == 1) << x << " phase " << g_Game.m_BlinkPhase;
+        // The white stones stand still, and no stone carries the mark.
+        const COLORREF c = PagePixel(mid(5), mid(8));
+        EXPECT_GT(GetGValue(c), 150);
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
+}
+
+TEST_F(GameRoomTest, AClickOnTheBoardViewSendsTheMoveAndGivesTheChatTheFocus)
+{
+    EnterRoom(true);
+    StartGame(0);
+    Ticks(40);
+    ClickCell(7, 12);
+    ASSERT_EQ(CountSent(CL_MOVE), 1);
+    const MoveRecord m = Field<CMovePacket>(CL_MOVE, [](CMovePacket& p) { return p.m_Move; });
+    EXPECT_EQ(m.x, 7);
+    EXPECT_EQ(m.y, 12);
+    EXPECT_EQ(m.colour, 1);
+    EXPECT_EQ(::GetFocus(), m_dlg->m_ChatInput.m_hWnd);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(GameRoomTest, TheBoardTicksOnlyInARoom)
+{
+    EnterRoom(true);
+    g_ClientState = CS_LOBBY;
+    const int ticks = g_Game.m_TickCount;
+    Ticks(5);
+    EXPECT_EQ(g_Game.m_TickCount, ticks);
+    g_ClientState = CS_ROOM;
+    Ticks(5);
+    EXPECT_EQ(g_Game.m_TickCount, ticks + 5);
+}
+
+TEST_F(GameRoomTest, TheWorkerTickReachesTheBoardFromItsThread)
+{
+    EnterRoom(true);
+    const int ticks = g_Game.m_TickCount;
+    ASSERT_TRUE(m_dlg->m_GameView.m_Timer.Start(m_dlg->m_GameView.m_hWnd, CGameView::kTimerId, CGameView::kTickMs,
+                                                CGameView::TickCallback));
+    EXPECT_TRUE(sockettest::Pump([&] { return g_Game.m_TickCount >= ticks + 3; }, 3000));
+    m_dlg->m_GameView.m_Timer.Stop();
+}
+
+TEST_F(GameRoomTest, RoomFlagsClearWhenTheRoomIsShown)
+{
+    m_dlg->m_GameView.m_ExitReserved = 1;
+    m_dlg->m_GameView.m_CoinAnimOn = 1;
+    m_dlg->m_GameView.m_CoinAnimStart = 55;
+    m_dlg->ResetRoomFlags();
+    EXPECT_EQ(m_dlg->m_GameView.m_ExitReserved, 0);
+    EXPECT_EQ(m_dlg->m_GameView.m_CoinAnimOn, 0);
+    EXPECT_EQ(m_dlg->m_GameView.m_CoinAnimStart, 0u);
+}
+
+}  // namespace
+}  // namespace roomtest

@@ -1,0 +1,208 @@
+// The player panels, the move clock and the digit drawing, in the game room.
+#include "tests/game/RoomFixture.h"
+
+namespace roomtest {
+namespace {
+
+class PanelTest : public RoomTest {
+protected:
+    // A pixel of a panel's page after a paint.
+    COLORREF PanelPixel(int panel, int x, int y)
+    {
+        CCharView& v = m_dlg->m_CharView[panel];
+        v.DrawPanel();
+        const WORD p = v.m_Page.Pixels()[y * v.m_Page.m_PitchPixels + x];
+        return RGB(((p >> 10) & 31) * 255 / 31, ((p >> 5) & 31) * 255 / 31, (p & 31) * 255 / 31);
+    }
+    static int Sum(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
+    // The "차례" tab of the panel of the player to move lies in the top right corner.
+    bool ShowsToMove(int panel)
+    {
+        const COLORREF c = PanelPixel(panel, 92, 3);
+        return GetRValue(c) > 200 && GetGValue(c) > 140 && GetBValue(c) < 130;
+    }
+    // The colour mark at (80, 165): 0 none, 1 black, 2 white.
+    int Mark(int panel)
+    {
+        const COLORREF c = PanelPixel(panel, 88, 173);
+        if (Sum(c) < 150) return 1;
+        if (Sum(c) > 600) return 2;
+        return 0;
+    }
+};
+
+TEST_F(PanelTest, TheGameRoomPanelShowsWhoMovesAndTheColours)
+{
+    const struct {
+        bool playing;
+        int firstSeat;  // the first mover plays black
+        bool ownTurn;
+        bool ownToMove, otherToMove;
+        int ownMark, otherMark;
+    } cases[] = {
+        {false, 0, false, false, false, 0, 0},
+        {true, 0, true, true, false, 1, 2},
+        {true, 0, false, false, true, 1, 2},
+        {true, 1, false, false, true, 2, 1},
+        {true, 1, true, true, false, 2, 1},
+    };
+    for (const auto& c : cases) {
+        EnterRoom(true);
+        if (c.playing) StartGame(c.firstSeat);
+        g_Game.m_MyTurn = c.ownTurn;
+        EXPECT_EQ(ShowsToMove(0), c.ownToMove) << c.playing << c.firstSeat << c.ownTurn;
+        EXPECT_EQ(ShowsToMove(1), c.otherToMove) << c.playing << c.firstSeat << c.ownTurn;
+        EXPECT_EQ(Mark(0), c.ownMark) << c.firstSeat;
+        EXPECT_EQ(Mark(1), c.otherMark) << c.firstSeat;
+        g_Game.ResetGame();
+    }
+}
+
+TEST_F(PanelTest, AnEmptyPanelShowsItsBackgroundAndTheMasterHisBadge)
+{
+    EnterRoom(true, true);
+    m_dlg->m_CharView[1].Clear();
+    // The master's badge (gold) on the own panel only; the empty one shows no name and no score.
+    const COLORREF badge = PanelPixel(0, 2, 8);
+    EXPECT_GT(GetRValue(badge), 200);
+    EXPECT_GT(GetGValue(badge), 130);
+    const COLORREF noBadge = PanelPixel(1, 2, 8);
+    EXPECT_LT(GetRValue(noBadge), 200);
+    for (int x = 4; x < 90; ++x) EXPECT_LT(Sum(PanelPixel(1, x, 162)), 300) << x;
+    EXPECT_TRUE(m_dlg->m_CharView[0].HasUser());
+    EXPECT_FALSE(m_dlg->m_CharView[1].HasUser());
+}
+
+TEST_F(PanelTest, AShortenedNicknameRollsOverAfterTheMouseRests)
+{
+    m_Opponent = Player(2, "rival", "아주아주긴닉네임입니다");
+    EnterRoom(true);
+    CCharView& panel = m_dlg->m_CharView[1];
+    CRect screen;
+    panel.GetWindowRect(&screen);
+    const auto rolledOver = [&] {
+        // The roll-over box lights the band beside the name.
+        return Sum(PanelPixel(1, 95, 160)) > 400;
+    };
+    ::SetCursorPos(screen.left + 50, screen.top + 150);
+    EXPECT_FALSE(rolledOver());
+    platform::AdvanceClockRaw(300);
+    EXPECT_FALSE(rolledOver());
+    platform::AdvanceClockRaw(300);
+    EXPECT_TRUE(rolledOver());
+    panel.Invalidate(FALSE);
+    platform::RunUntilIdle();
+    WriteSnapshot("game_room_panel_rollover", RECT{560, 50, 794, 252});
+    // Gone as soon as the pointer leaves the name, and the wait starts again on its return.
+    ::SetCursorPos(screen.left + 50, screen.top + 60);
+    EXPECT_FALSE(rolledOver());
+    ::SetCursorPos(screen.left + 50, screen.top + 150);
+    EXPECT_FALSE(rolledOver());
+    // A name that fits never rolls over.
+    ::SetCursorPos(screen.left - 118 + 50, screen.top + 150);
+    PanelPixel(0, 0, 0);
+    platform::AdvanceClockRaw(2000);
+    EXPECT_LT(Sum(PanelPixel(0, 95, 160)), 400);
+}
+
+TEST_F(PanelTest, TheClockSoundsTheLastSecondsAndReddensTheBar)
+{
+    EnterRoom(true);
+    StartGame(0);
+    m_dlg->m_TurnBar.SetRange(0, 35);
+    const struct {
+        int seconds;
+        int eleven, last;  // plays of effects 8 and 6 so far
+        bool red;
+    } steps[] = {
+        {12, 0, 0, false}, {11, 1, 0, false}, {8, 1, 0, false}, {7, 1, 0, true}, {5, 1, 1, true},
+        {1, 1, 2, true},   {0, 1, 3, true},   {-3, 1, 4, true},
+    };
+    for (const auto& s : steps) {
+        g_Game.m_RemainingSec = s.seconds;
+        m_dlg->m_TimeView.Step();
+        EXPECT_EQ(Played(CTimeView::kSoundElevenLeft), s.eleven) << s.seconds;
+        EXPECT_EQ(Played(CTimeView::kSoundLastSeconds), s.last) << s.seconds;
+        EXPECT_EQ(m_dlg->m_TurnBar.GetColor() == CTimeView::kLateColor, s.red) << s.seconds;
+        EXPECT_EQ(m_dlg->m_TurnBar.GetPos(), std::max(0, s.seconds)) << s.seconds;
+        if (s.seconds < 0) {
+            EXPECT_EQ(g_Game.m_RemainingSec, 0);
+        }
+    }
+    // Nothing on the opponent's turn, nor without a game.
+    g_Game.m_MyTurn = 0;
+    g_Game.m_RemainingSec = 3;
+    m_dlg->m_TimeView.Step();
+    g_Game.m_MyTurn = 1;
+    g_CurRoom.playing = 0;
+    m_dlg->m_TimeView.Step();
+    EXPECT_EQ(Played(CTimeView::kSoundLastSeconds), 4);
+}
+
+TEST_F(PanelTest, TheClockShowsTheOwnSecondsWithItsDigits)
+{
+    EnterRoom(true);
+    const auto drawn = [&](int first, int second) {
+        xPage expect;
+        expect.Create(30, 20, 16);
+        expect.FillRect(0, 0, 29, 19, 0x7FFF);
+        expect.DrawCut(0, 0, g_SprTime1.Cut(first), 0, 31, 0);
+        expect.DrawCut(g_SprTime1.Cut(first)->m_Width, 0, g_SprTime1.Cut(second), 0, 31, 0);
+        m_dlg->m_TimeView.DrawClock();
+        const xPage& page = m_dlg->m_TimeView.m_Page;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (page.Pixels()[y * page.m_PitchPixels + x] != expect.Pixels()[y * expect.m_PitchPixels + x]) return false;
+        return true;
+    };
+    // The opponent's turn shows 35 and puts the bar back.
+    m_dlg->m_TurnBar.SetColor(CTimeView::kLateColor);
+    EXPECT_TRUE(drawn(3, 5));
+    EXPECT_EQ(m_dlg->m_TurnBar.GetColor(), CGame::kTurnBarColor);
+    EXPECT_EQ(m_dlg->m_TurnBar.GetPos(), 35);
+    g_Game.m_MyTurn = 1;
+    g_Game.m_RemainingSec = 9;
+    EXPECT_TRUE(drawn(0, 9));  // " 9": the space draws as the digit 0
+    g_Game.m_RemainingSec = 27;
+    EXPECT_TRUE(drawn(2, 7));
+    g_Game.m_RemainingSec = -4;
+    EXPECT_TRUE(drawn(0, 0));
+}
+
+TEST_F(PanelTest, NumbersAreDrawnLeftToRightWithTheirDigitCuts)
+{
+    // Digit cuts of the event coin: 8 pixels wide from cut 45 on.
+    const xCut* base = g_SprEventCoin.Cut(45);
+    ASSERT_NE(base, nullptr);
+    const int w = base->m_Width;
+    const struct {
+        long long value;
+        int firstX;  // where the first digit starts, from x = 100; -1: nothing drawn
+        int digits;
+    } cases[] = {{0, 100, 1}, {7, 100, 1}, {42, 100 - w, 2}, {123, 100, 3}, {-1, -1, 0}, {9876543210LL, 100, 10}};
+    for (const auto& c : cases) {
+        xPage page;
+        page.Create(200, 20, 16);
+        page.FillRect(0, 0, 199, 19, 0);
+        DrawNumber(100, 2, c.value, &g_SprEventCoin, &page, 45);
+        int left = -1, right = -1;
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (page.Pixels()[y * page.m_PitchPixels + x]) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+        if (c.firstX < 0) {
+            EXPECT_EQ(left, -1) << c.value;
+            continue;
+        }
+        EXPECT_GE(left, c.firstX) << c.value;
+        EXPECT_LT(left, c.firstX + w) << c.value;
+        EXPECT_LT(right, c.firstX + w * c.digits) << c.value;
+        EXPECT_GE(right, c.firstX + w * (c.digits - 1)) << c.value;
+        EXPECT_EQ(DigitCount(c.value), c.digits == 0 ? 1 : c.digits);
+    }
+}
+
+}  // namespace
+}  // namespace roomtest
