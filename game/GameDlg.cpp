@@ -12,6 +12,7 @@
 #include "game/Player.h"
 #include "game/ShutMouseDlg.h"
 #include "lobby/LobyDlg.h"
+#include "lobby/OptionDlg.h"
 #include "media/Sound.h"
 
 namespace {
@@ -203,11 +204,7 @@ void CGameDlg::OnInvite()
     Click();
 }
 
-void CGameDlg::OnOptions()
-{
-    // The options dialog comes with the lobby's dialogs.
-    Click();
-}
+void CGameDlg::OnOptions() { RunOptionDialog(); }
 
 void CGameDlg::OnMinimise()
 {

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
+#include "lobby/OptionDlg.h"
 #include "lobby/TitleDlg.h"
 #include "media/Sound.h"
 
@@ -79,6 +80,7 @@ BOOL CLobyDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_FULL_SCREEN: ToggleFullScreen(); return TRUE;
     case IDC_NO_WHISPER: OnNoWhisper(); return TRUE;
     case IDC_CHANGE_CHANNEL: OnChangeChannel(); return TRUE;
+    case IDC_OPTIONS: RunOptionDialog(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
     }
 }

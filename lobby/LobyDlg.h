@@ -24,6 +24,7 @@ public:
         IDC_FULL_SCREEN = 1049,
         IDC_NO_WHISPER = 1050,
         IDC_CHANGE_CHANNEL = 1054,
+        IDC_OPTIONS = 1058,
         IDC_CHAT_INPUT = 1018,
         IDC_CHAT_LOG = 1019,
     };

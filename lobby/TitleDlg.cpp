@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
+#include "lobby/OptionDlg.h"
 #include "media/Sound.h"
 
 namespace {
@@ -112,6 +113,7 @@ BOOL CTitleDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         if (g_pClientDlg) g_pClientDlg->OnCancel();
         return TRUE;
     case IDC_RETURN: ReturnToLobby(); return TRUE;
+    case IDC_OPTIONS: RunOptionDialog(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
     }
 }

@@ -22,6 +22,7 @@ public:
         IDC_CHANNEL_LIST = 1018,
         IDC_EXIT = 1023,
         IDC_LOGOUT = 1051,
+        IDC_OPTIONS = 1053,
         IDC_RETURN = 1054,
     };
 

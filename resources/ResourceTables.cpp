@@ -102,6 +102,52 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
              {"Button", "확인", 1, 27, 187, 51, 20, kSkinButton},
              {"Button", "취소", 2, 93, 187, 51, 20, kSkinButton},
          }},
+        // The game room's invitation dialog: sized and shaped by its background; the lists are made in
+        // code, the message edit and the buttons placed in pixels.
+        {166, WS_POPUP, 0, 0, 0, 231, 207, "게임 초대", "굴림", 9,
+         {
+             {"Button", "대기실", 1039, 141, 5, 34, 16, kSkinButton},
+             {"Button", "전체", 1040, 178, 5, 34, 16, kSkinButton},
+             {"Edit", "", 1055, 9, 77, 210, 9, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
+             {"Button", "초대하기", 1036, 62, 181, 51, 20, kSkinButton},
+             {"Button", "닫기", 1037, 118, 181, 51, 20, kSkinButton},
+         }},
+        // The card of a received invitation, over the lobby.
+        {224, WS_POPUP, 0, 0, 0, 211, 230, "게임 초대", "굴림", 9,
+         {
+             {"Button", "수락", 1, 51, 203, 51, 20, kSkinButton},
+             {"Button", "거절", 2, 107, 203, 51, 20, kSkinButton},
+         }},
+        // The profile card: only Close shows; the detail button stays hidden and disabled.
+        {170, WS_POPUP, 0, 0, 0, 169, 175, "프로필", "굴림", 9,
+         {
+             {"Button", "추방", 1052, 30, 150, 27, 19, kSkinButton},
+             {"Button", "홈페이지", 1053, 60, 150, 27, 19, kSkinButton},
+             {"Button", "닫기", 1, 59, 150, 51, 19, kSkinButton},
+             {"Button", "상세정보", 1028, 120, 150, 40, 19, WS_CHILD | WS_DISABLED | BS_PUSHBUTTON},
+         }},
+        // The character choice and the room card the client carries.
+        {182, WS_POPUP, 0, 0, 0, 217, 155, "캐릭터 변경", "굴림", 9,
+         {
+             {"Button", "이전", 1037, 13, 130, 27, 16, kSkinButton},
+             {"Button", "확인", 1, 66, 129, 41, 19, kSkinButton},
+             {"Button", "취소", 2, 111, 129, 41, 19, kSkinButton},
+             {"Button", "다음", 1038, 181, 130, 27, 16, kSkinButton},
+         }},
+        {230, WS_POPUP, 0, 0, 0, 217, 200, "방 정보", "굴림", 9, {{"Button", "확인", 1, 86, 175, 46, 19, kSkinButton}}},
+        // The options: sized and shaped by its background; the boxes, radios and buttons take their
+        // pictures and places when it opens.
+        {250, WS_POPUP, 0, 0, 0, 166, 217, "옵션", "굴림", 9,
+         {
+             {"Button", "", 1014, 20, 43, 67, 11, kSkinCheck},
+             {"Button", "", 1015, 97, 43, 67, 11, kSkinCheck},
+             {"Button", "", 1025, 20, 77, 67, 11, kSkinCheck},
+             {"Button", "", 1026, 97, 77, 67, 11, kSkinCheck},
+             {"Button", "", 1016, 20, 110, 67, 11, kSkinCheck},
+             {"Button", "", 1017, 97, 110, 67, 11, kSkinCheck},
+             {"Button", "확인", 1, 27, 189, 51, 20, kSkinButton},
+             {"Button", "취소", 2, 85, 189, 51, 20, kSkinButton},
+         }},
         // The notice of a refused invitation: the plain dialog look.
         {225, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 180, 86, "초대 거절", "굴림", 9,
          {
@@ -208,6 +254,14 @@ const std::vector<BitmapEntry>& BitmapTable()
         {256, "image/res/256.bmp"},
         {257, "image/res/257.bmp"},
         {319, "image/res/319.bmp"},
+        // The options' mute icons and the profile card's grades; the character choice's and the room card's
+        // buttons by their states.
+        {268, "image/res/268.bmp"}, {198, "image/res/198.bmp"},
+        {184, "image/res/184.bmp"}, {185, "image/res/185.bmp"}, {186, "image/res/186.bmp"},
+        {188, "image/res/188.bmp"}, {189, "image/res/189.bmp"}, {190, "image/res/190.bmp"},
+        {192, "image/res/192.bmp"}, {193, "image/res/193.bmp"}, {194, "image/res/194.bmp"},
+        {195, "image/res/195.bmp"}, {196, "image/res/196.bmp"}, {197, "image/res/197.bmp"},
+        {231, "image/res/231.bmp"}, {232, "image/res/232.bmp"}, {233, "image/res/233.bmp"},
     };
     return t;
 }

@@ -626,19 +626,9 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 
 bool Levels(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
-    // Five metals of three steps each: the grade 0 to 14.
-    const Rgb metals[5][2] = {{{196, 150, 100}, {140, 96, 56}},
-                              {{214, 150, 90}, {160, 90, 40}},
-                              {{222, 226, 236}, {150, 156, 170}},
-                              {{255, 220, 100}, {200, 150, 30}},
-                              {{140, 230, 200}, {40, 150, 130}}};
     for (int g = 0; g < 15; ++g) {
         SkinCanvas c(12, 12, kMatteNight);
-        const Rgb* m = metals[g / 3];
-        c.FillRound(0, 0, 12, 12, 3, m[0], m[1], true);
-        c.StrokeRound(0, 0, 12, 12, 3, 1, Rgb{40, 30, 20}, true);
-        const int pips = g % 3 + 1;
-        for (int p = 0; p < pips; ++p) c.Disc(6.0 + (p - (pips - 1) / 2.0) * 3.2, 6.0, 1.3, Rgb{255, 255, 255});
+        PaintGradeMark(c, 0, 0, 12, g);
         if (!AddKeyed(w, c, kMatteNight, error)) return false;
     }
     return true;

@@ -10,6 +10,7 @@
 //   image/Recv_Invite.bmp     socialbmp  recipe=card_back      the received invitation
 //   image/InviteWait.bmp      socialbmp  recipe=room_picture state=wait
 //   image/res/268.bmp         socialbmp  recipe=mute_icons     chat heard / ignored, 15 x 15 each
+//   image/res/198.bmp         socialbmp  recipe=grade_icons    the profile card's grades, 15 x 15 each
 //   image/res/184.bmp         socialbmp  recipe=state_button label=이전 w=48 h=24 state=normal
 //   data/InviteUserListBack.spr     socialspr  recipe=invite_lists   the 5-row and the 10-row list
 //   data/InviteUserListBackBtn.spr  socialspr  recipe=invite_buttons scroll up, down, thumb; tick boxes
@@ -447,6 +448,13 @@ bool Generate(const AssetSpec& spec, const GenerateContext&, std::vector<uint8_t
             c.Disc(10, 10, 9.5, kRed, true);
             c.Text("S", RECT{0, 0, 20, 20}, kPaper, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
+        out = c.Bmp();
+        return true;
+    }
+    if (recipe == "grade_icons") {
+        // The profile card's grade marks, 15 x 15 each, on magenta.
+        SkinCanvas c(225, 15, kKey);
+        for (int g = 0; g < 15; ++g) PaintGradeMark(c, 15 * g + 1, 1, 13, g);
         out = c.Bmp();
         return true;
     }
