@@ -2,17 +2,24 @@
 // frame, which are plain windows too): what each keeps, checks and shows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/Globals.h"
+#include "game/Player.h"
 #include "lobby/BadUserComplete.h"
+#include "lobby/ChangeCharDlg.h"
 #include "lobby/ConfigDlg.h"
 #include "lobby/LoginDlg.h"
 #include "lobby/NoticeDlg.h"
 #include "lobby/PremServiceDlg.h"
 #include "lobby/RefuseInviteDlg.h"
+#include "lobby/RoomInfoDlg.h"
 #include "lobby/SendInviteDlg.h"
 #include "lobby/WebProfileDlg.h"
+#include "media/Sprite.h"
+#include "modules/FigureView/FigureParts.h"
+#include "platform/system/Registry.h"
 #include "service/FigureViewBridge.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/platform/controls/ControlTestSupport.h"
@@ -266,6 +273,70 @@ TEST_F(CarriedDialogs, TheWebProfileOpensAtThePrefixAndTheEncodedId)
     EXPECT_FALSE(g_WebProfileDlg.m_WebCtrl);
     EXPECT_EQ(g_WebProfileDlg.ShowProfile("lee02"), 1);
     EXPECT_EQ(Text(g_WebProfileDlg.m_WebCtrl->m_hWnd), "http://127.0.0.1/profile?id=lee02");
+}
+
+// The panels' backgrounds, as the main window loads them.
+void LoadPanelBacks()
+{
+    static const bool loaded = g_SprCharBack.Load(".\\data\\CharBack.spr", 555);
+    ASSERT_TRUE(loaded);
+}
+
+TEST_F(CarriedDialogs, TheCharacterChoiceTurnsItsPagesAndMarksOnePanel)
+{
+    LoadPanelBacks();
+    struct Case {
+        int sex;
+        int lastPage;
+    } cases[] = {{0, 7}, {1, 9}};
+    for (const Case& c : cases) {
+        g_Players[0].m_Info.sex = static_cast<int8_t>(c.sex);
+        g_Players[0].m_Info.character = 12;
+        CChangeCharDlg dlg(&m_Felt);
+        WhenUp<CChangeCharDlg>([&](CChangeCharDlg& d) {
+            EXPECT_EQ(d.m_Chosen, 12);
+            d.OnPrevPage();
+            EXPECT_EQ(d.m_Page, 0);
+            for (int i = 0; i < 12; ++i) d.OnNextPage();
+            EXPECT_EQ(d.m_Page, c.lastPage);
+            d.m_Panels[0].SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+            d.m_Panels[1].SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+            EXPECT_EQ(d.m_Panels[0].m_Selected, 0);
+            EXPECT_EQ(d.m_Panels[1].m_Selected, 1);
+            if (c.sex) Snapshot(d, "social_change_char");
+            d.OnNextPage();
+            EXPECT_EQ(d.m_Panels[1].m_Selected, 0) << "a page turn clears the mark";
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
+TEST_F(CarriedDialogs, TheRoomCardShowsTheTitleAndEachSeatedPlayer)
+{
+    LoadPanelBacks();
+    RoomDetail detail{};
+    CopyTextIfShorter(detail.room.title, "초보만 오세요~");
+    CopyTextIfShorter(detail.players[0].userId, "kim01");
+    CopyTextIfShorter(detail.players[0].nickname, "김초보");
+    detail.players[0].wins = 3;
+    detail.players[0].losses = 1;
+    detail.players[0].points = 130;
+    std::memcpy(detail.players[0].avatar, figure::kCharacters[3], 6);
+    platform::SetRegistryFile((std::string(LUMO_RUN_DIR) + "/Registry.reg").c_str());
+    LoadFigureView();
+    EXPECT_EQ(std::string(CRoomInfoDlg::RecordLine(detail.players[0]).GetString()), "전적: 3승 1패 ");
+    EXPECT_EQ(std::string(CRoomInfoDlg::RateLine(detail.players[0]).GetString()), "승률: 75.0% (130)");
+    CRoomInfoDlg dlg(&m_Felt);
+    WhenUp<CRoomInfoDlg>([](CRoomInfoDlg& d) {
+        EXPECT_TRUE(d.m_Panels[0].HasUser());
+        EXPECT_FALSE(d.m_Panels[1].HasUser()) << "an empty seat shows no one";
+        Snapshot(d, "social_room_card");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(dlg.ShowRoom(detail), IDOK);
+    FreeFigureView();
+    platform::SetRegistryFile(nullptr);
 }
 
 }  // namespace
