@@ -9,6 +9,9 @@
 #include "controls/WindowShape.h"
 #include "platform/Platform.h"
 
+// The skins' text face, 굴림 of 12 pixels in the weight given; made only when the font has none yet.
+void CreateSkinFont(CFont& font, int weight);
+
 class CSkinnedDialog : public CDialog {
 public:
     enum class Shape {

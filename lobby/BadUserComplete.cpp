@@ -18,9 +18,7 @@ BOOL CBadUserComplete::OnInitDialog()
     }
     m_OkBtn.SetStripBitmapAt(135, 266, ".\\image\\Btn_Ok.BMP", 4, nullptr);
     m_QuickLinkBtn.SetStripBitmapAt(86, 120, ".\\image\\Btn_QuickLink.BMP", 4, nullptr);
-    if (!m_Font.GetSafeHandle())
-        m_Font.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
+    CreateSkinFont(m_Font, FW_BOLD);
     return TRUE;
 }
 

@@ -122,9 +122,7 @@ BOOL CBadUserDlg::OnInitDialog()
     m_CancelBtn.SetStripBitmap(".\\image\\alert_cancel.bmp", 4, nullptr);
     m_CheckBox.Init(117, 240, ".\\Image\\baduser_checkbtn2.bmp", ".\\Image\\baduser_checkbtn1.bmp", this, 0);
     m_CheckBox.SetCheck(0);
-    if (!m_Font.GetSafeHandle())
-        m_Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
+    CreateSkinFont(m_Font, FW_NORMAL);
     m_NickText = FieldString(g_Players[0].m_Info.nickname).c_str();
 
     if (m_Candidates.empty()) {

@@ -85,25 +85,16 @@ void CInviteDlg::RemoveUser(int32_t serial, const char* id)
 
 void CInviteDlg::TakeTargets() { m_Targets = (m_ListMode == 1 ? m_AllList : m_WaitList).GetMarked(); }
 
-void CInviteDlg::ShowWaitList()
+void CInviteDlg::ShowList(int mode)
 {
-    m_ListMode = 0;
-    m_WaitTabBtn.DisableWithFrame(3);
-    m_AllTabBtn.EnableButton(1);
-    if (CWnd* edit = GetDlgItem(IDC_MESSAGE)) edit->ShowWindow(SW_SHOW);
-    m_WaitList.ShowWindow(SW_SHOW);
-    m_AllList.ShowWindow(SW_HIDE);
-    Invalidate(FALSE);
-}
-
-void CInviteDlg::ShowAllList()
-{
-    m_ListMode = 1;
-    m_WaitTabBtn.EnableButton(1);
-    m_AllTabBtn.DisableWithFrame(3);
-    if (CWnd* edit = GetDlgItem(IDC_MESSAGE)) edit->ShowWindow(SW_HIDE);
-    m_WaitList.ShowWindow(SW_HIDE);
-    m_AllList.ShowWindow(SW_SHOW);
+    m_ListMode = mode;
+    CMyButton& shown = mode == 1 ? m_AllTabBtn : m_WaitTabBtn;
+    CMyButton& other = mode == 1 ? m_WaitTabBtn : m_AllTabBtn;
+    other.EnableButton(1);
+    shown.DisableWithFrame(3);
+    if (CWnd* edit = GetDlgItem(IDC_MESSAGE)) edit->ShowWindow(mode == 1 ? SW_HIDE : SW_SHOW);
+    m_WaitList.ShowWindow(mode == 1 ? SW_HIDE : SW_SHOW);
+    m_AllList.ShowWindow(mode == 1 ? SW_SHOW : SW_HIDE);
     Invalidate(FALSE);
 }
 
@@ -140,8 +131,8 @@ BOOL CInviteDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         Click();
         PostMessage(WM_COMMAND, IDCANCEL, 0);
         return TRUE;
-    case IDC_WAIT_TAB: ShowWaitList(); return TRUE;
-    case IDC_ALL_TAB: ShowAllList(); return TRUE;
+    case IDC_WAIT_TAB: ShowList(0); return TRUE;
+    case IDC_ALL_TAB: ShowList(1); return TRUE;
     case CInviteUserListView::kChangedCommand:
         if (m_ListMode == 0) {
             m_Targets = m_WaitList.GetMarked();

@@ -35,8 +35,8 @@ public:
     void RemoveUser(int32_t serial, const char* id);
     // Button 1036.
     void InviteSelectedUsers();
-    void ShowWaitList();
-    void ShowAllList();
+    // The tabs: 0 the waiting room's list with the message, 1 every user.
+    void ShowList(int mode);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/SkinnedDialog.h"
 #include "service/FontSubstManager.h"
 
 namespace {
@@ -318,9 +319,7 @@ void CInviteUserListView::DrawList()
     const HGDIOBJ oldBitmap = mem.SelectObject(m_Page.m_Dib);
     mem.SetBkMode(TRANSPARENT);
     mem.SetTextColor(kInk);
-    if (!m_Font.GetSafeHandle())
-        m_Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
+    CreateSkinFont(m_Font, FW_NORMAL);
     const HGDIOBJ oldFont = mem.SelectObject(m_Font.GetSafeHandle());
     for (int i = 0; i < m_RowCount; ++i) {
         const int index = IndexAtRow(i);

@@ -69,9 +69,7 @@ void COptionDlg::SetupControls()
     m_WindowRadio.AddToGroup(&m_FullRadio);
     m_WhisperBox.Init(170, 165, ".\\Image\\Option\\Whisper.bmp", nullptr, this, 0);
     m_InviteBox.Init(35, 165, ".\\Image\\Option\\Invite.bmp", nullptr, this, 0);
-    if (!m_Font.GetSafeHandle())
-        m_Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
+    CreateSkinFont(m_Font, FW_NORMAL);
     // Through the radios' own clicks, so the mode is set again by their commands.
     if (m_ScreenMode != 0)
         m_FullRadio.OnClicked();

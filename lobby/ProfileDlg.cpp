@@ -23,13 +23,6 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 void Click() { g_Sound.Play(kClickSound, 0, 100); }
 
-void MakeFont(CFont& font, int weight)
-{
-    if (font.GetSafeHandle()) return;
-    font.CreateFont(-12, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
-}
-
 void BoxText(CDC& dc, const CString& text, RECT r)
 {
     FontSubDrawText(dc.GetSafeHdc(), text.GetString(), &r, DT_LEFT | DT_WORDBREAK);
@@ -93,8 +86,8 @@ BOOL CProfileDlg::OnInitDialog()
     m_HomepageBtn.EnableWindow(FALSE);
     m_HomepageBtn.ShowWindow(SW_HIDE);
     m_KickBtn.ShowWindow(SW_HIDE);
-    MakeFont(m_BoldFont, FW_BOLD);
-    MakeFont(m_NormalFont, FW_NORMAL);
+    CreateSkinFont(m_BoldFont, FW_BOLD);
+    CreateSkinFont(m_NormalFont, FW_NORMAL);
     m_GradeIcons.LoadFromResource(kGradeIconsBitmap);
     m_CharView.Create(this, CRect(11, 42, 86, 162), CCharView::MODE_PROFILE, IDC_CHAR_VIEW);
     m_CharView.SetInfo(m_Info);

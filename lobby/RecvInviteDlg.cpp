@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/SkinnedDialog.h"
 #include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
@@ -13,13 +14,6 @@ namespace {
 
 constexpr COLORREF kInk = RGB(82, 82, 82);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-
-void MakeFont(CFont& font, int weight)
-{
-    if (font.GetSafeHandle()) return;
-    font.CreateFont(-12, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
-}
 
 void PointText(CDC& dc, int x, int y, const CString& text)
 {
@@ -78,8 +72,8 @@ BOOL CRecvInviteDlg::OnInitDialog()
     m_Shape.SetFromBitmap(m_hWnd, static_cast<HBITMAP>(m_Background.m_hObject), kMagenta, RGB(16, 16, 16));
     m_AcceptBtn.SetStripBitmapAt(90, 305, ".\\image\\iBtn_okinvite.bmp", 4, nullptr);
     m_RefuseBtn.SetStripBitmapAt(188, 305, ".\\image\\iBtn_refuse.bmp", 4, nullptr);
-    MakeFont(m_BoldFont, FW_BOLD);
-    MakeFont(m_NormalFont, FW_NORMAL);
+    CreateSkinFont(m_BoldFont, FW_BOLD);
+    CreateSkinFont(m_NormalFont, FW_NORMAL);
     m_Sentence.Empty();
     m_CharView.Create(this, CRect(21, 48, 21 + 75, 48 + 125), CCharView::MODE_LOBBY, kCharViewId);
     return FALSE;

@@ -49,8 +49,7 @@ BOOL CRoomInfoDlg::OnInitDialog()
     CSkinnedDialog::OnInitDialog();
     m_GradeIcons.LoadFromResource(198);
     m_OkBtn.SetBitmaps(231, 232, 233, 0, nullptr);
-    m_Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
+    CreateSkinFont(m_Font, FW_NORMAL);
     for (int i = 0; i < 2; ++i) {
         m_Panels[i].Create(this, CRect(kPanelX[i], 75, kPanelX[i] + 118, 75 + 125), CCharView::MODE_ROOM_CARD,
                            static_cast<UINT>(3300 + i));

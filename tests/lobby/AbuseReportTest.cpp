@@ -93,13 +93,7 @@ protected:
         dlg->m_TargetBox.SetCurSel(m_Choice.entry);
         dlg->SetDlgItemText(CBadUserDlg::IDC_REASON, m_Choice.reason.c_str());
         if (m_Choice.check) dlg->m_CheckBox.OnClicked();
-        if (m_Choice.snapshot) {
-            platform::RunUntilIdle();
-            CRect r;
-            dlg->GetWindowRect(&r);
-            r.InflateRect(12, 12);
-            WriteSnapshot(m_Choice.snapshot, r);
-        }
+        if (m_Choice.snapshot) WriteWindowSnapshot(*dlg, m_Choice.snapshot);
         dlg->SendMessage(WM_COMMAND, m_Choice.ok ? IDOK : IDCANCEL, 0);
     }
 

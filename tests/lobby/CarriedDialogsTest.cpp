@@ -52,14 +52,7 @@ protected:
             if (auto* dlg = dynamic_cast<D*>(&d)) act(*dlg);
         });
     }
-    static void Snapshot(CWnd& w, const char* name)
-    {
-        platform::RunUntilIdle();
-        CRect r;
-        w.GetWindowRect(&r);
-        r.InflateRect(12, 12);
-        WriteSnapshot(name, r);
-    }
+    static void Snapshot(CWnd& w, const char* name) { WriteWindowSnapshot(w, name); }
     FeltWindow m_Felt;
     testsupport::BoxRecorder m_Boxes;
 };

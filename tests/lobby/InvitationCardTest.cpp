@@ -92,10 +92,7 @@ TEST_F(InvitationCard, ItShowsTheInviterAndTheListedRoom)
     EXPECT_TRUE(m_Card.m_RoomPicture.IsLoaded());
     EXPECT_EQ(std::string(m_Card.RecordText().GetString()), "전적 : 20승 12패 (62.5%)");
     EXPECT_EQ(std::string(FieldText(m_Card.m_CharView.m_User.userId)), "host01");
-    CRect r;
-    m_Card.GetWindowRect(&r);
-    r.InflateRect(12, 12);
-    WriteSnapshot("social_invitation_card", r);
+    WriteWindowSnapshot(m_Card, "social_invitation_card");
     FreeFigureView();
     platform::SetRegistryFile(nullptr);
 

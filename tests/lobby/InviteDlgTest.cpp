@@ -75,14 +75,7 @@ protected:
         list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
         list.SendMessage(WM_LBUTTONUP, 0, at);
     }
-    void Snapshot(const char* name)
-    {
-        platform::RunUntilIdle();
-        CRect r;
-        m_Dlg.GetWindowRect(&r);
-        r.InflateRect(12, 12);
-        WriteSnapshot(name, r);
-    }
+    void Snapshot(const char* name) { WriteWindowSnapshot(m_Dlg, name); }
 
     FeltWindow m_Felt;
     testsupport::GameServerEnd m_Server;
@@ -93,10 +86,10 @@ protected:
 TEST_F(InviteWindow, WaitingUsersAreListedApartAndInOrder)
 {
     EXPECT_EQ(Nicknames(m_Dlg.m_WaitList), (std::vector<std::string>{"a", "b", "c"}));
-    m_Dlg.ShowAllList();
+    m_Dlg.ShowList(1);
     EXPECT_EQ(Nicknames(m_Dlg.m_AllList), (std::vector<std::string>{"a", "b", "c", "가나다"}))
         << "waiting users before those in rooms";
-    m_Dlg.ShowWaitList();
+    m_Dlg.ShowList(0);
 
     // A waiting user goes into a room: out of the waiting list, still in the other one.
     m_Dlg.UpdateUser(Entry(1, "u1", "b", 3, 5));
@@ -124,13 +117,13 @@ TEST_F(InviteWindow, WaitingUsersAreListedApartAndInOrder)
 
 TEST_F(InviteWindow, AClickTicksOnlyWaitingUsersAndHidingClearsTheTicks)
 {
-    m_Dlg.ShowAllList();
+    m_Dlg.ShowList(1);
     ClickRow(m_Dlg.m_AllList, 3);  // the user in room 7
     EXPECT_TRUE(m_Dlg.m_AllList.GetMarked().empty());
     ClickRow(m_Dlg.m_AllList, 1);
     ClickRow(m_Dlg.m_AllList, 1);
     EXPECT_TRUE(m_Dlg.m_AllList.GetMarked().empty()) << "twice leaves it unticked";
-    m_Dlg.ShowWaitList();
+    m_Dlg.ShowList(0);
     EXPECT_TRUE(m_Dlg.m_Targets.empty());
     ClickRow(m_Dlg.m_WaitList, 0);
     ClickRow(m_Dlg.m_WaitList, 2);
@@ -170,7 +163,7 @@ TEST_F(InviteWindow, InviteSendsOneInvitationPerTickedUserThenClosesTheWindow)
 
     // From the all-users tab the hidden message still goes along.
     m_Dlg.ShowWindow(SW_SHOW);
-    m_Dlg.ShowAllList();
+    m_Dlg.ShowList(1);
     EXPECT_FALSE(m_Dlg.GetDlgItem(CInviteDlg::IDC_MESSAGE)->IsWindowVisible());
     ClickRow(m_Dlg.m_AllList, 0);
     m_Dlg.SendMessage(WM_COMMAND, CInviteDlg::IDC_INVITE, 0);

@@ -106,14 +106,7 @@ protected:
         default: d.SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); break;
         }
     }
-    static void Snapshot(COptionDlg& d, const char* name)
-    {
-        platform::RunUntilIdle();
-        CRect r;
-        d.GetWindowRect(&r);
-        r.InflateRect(12, 12);
-        WriteSnapshot(name, r);
-    }
+    static void Snapshot(COptionDlg& d, const char* name) { WriteWindowSnapshot(d, name); }
     // The row's centre in the dialog's client area.
     static CPoint RowPoint(int row)
     {

@@ -116,13 +116,7 @@ TEST_F(ProfileCard, OnlyCloseShowsAndCloseOrCancelEndsWithTheClick)
             EXPECT_FALSE(d.m_HomepageBtn.IsWindowEnabled());
             EXPECT_TRUE(d.m_CharView.GetSafeHwnd());
             EXPECT_EQ(std::string(FieldText(d.m_CharView.m_User.userId)), "guest01");
-            if (way == IDOK && avatars) {
-                platform::RunUntilIdle();
-                CRect r;
-                d.GetWindowRect(&r);
-                r.InflateRect(12, 12);
-                WriteSnapshot("social_profile", r);
-            }
+            if (way == IDOK && avatars) WriteWindowSnapshot(d, "social_profile");
             d.SendMessage(WM_COMMAND, static_cast<WPARAM>(way), 0);
         });
         CProfileDlg card(&m_Felt);
