@@ -55,6 +55,7 @@ VisitTimes OneVisit(const std::string& scriptPath, int port, const std::string& 
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back(std::string("KVENV_CommonPath=") + LUMO_RUN_DIR + "/Common");
     env.push_back("LUMO_NAMED_OBJECT_DIR=" + namedDir);
+    env.push_back("LUMO_LOOPBACK_ONLY=1");  // the visit never leaves this machine
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -200,12 +200,15 @@ void CMacProgressCtrl::OnPaint()
         mem.FillSolidRect(&client, m_Lightest);
         DrawStripes(mem, client);
     } else if (upper != lower) {  // an empty range shows the face only
-        const double share = static_cast<double>(pos - lower) / static_cast<double>(upper - lower);
+        // (pos - lower) x size / (upper - lower), truncated: the product first, as a whole share stays whole.
+        auto filled = [&](int size) {
+            return static_cast<int>(static_cast<double>(pos - lower) * size / static_cast<double>(upper - lower));
+        };
         CRect bar = client;
         if (vertical)
-            bar.top = client.bottom - static_cast<int>(share * client.Height());
+            bar.top = client.bottom - filled(client.Height());
         else
-            bar.right = static_cast<int>(share * client.Width());
+            bar.right = filled(client.Width());
         if (bar.Width() > 0 && bar.Height() > 0) {
             mem.FillSolidRect(&bar, m_Lightest);
             if (vertical)

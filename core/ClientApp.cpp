@@ -5,7 +5,9 @@
 
 #include "core/Globals.h"
 #include "core/LaunchParams.h"
+#include "core/Packets.h"
 #include "core/TraceConsole.h"
+#include "media/Jpeg.h"
 #include "platform/base/Messages.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Modules.h"
@@ -26,6 +28,16 @@ constexpr const char* kTextNotAuthenticated = "인증이 되지 않았습니다.
 // "Windows 소켓 초기화에 실패하였습니다."
 constexpr UINT kStringSocketInitFailed = 103;
 constexpr const char* kTraceTitle = "루모";
+
+// The JPEG library's warnings (a stream it can step over): a plain box over the active window.
+void ShowJpegWarning(const char* title, const char* text) { ::MessageBox(::GetActiveWindow(), text, title, MB_OK); }
+
+bool LoginCanCarryCookies()
+{
+    CLoginPacket login;
+    login.Build(LoginRequest{}, g_AuthCookie, g_DataCookie, g_CpCookie);
+    return login.GetSize() > 0;
+}
 
 }  // namespace
 
@@ -59,6 +71,8 @@ BOOL CClientApp::InitInstance()
     m_exitCode = 1;
     AppName();
     IClientAppHost& host = Host();
+    // Once for the run, before anything is decoded.
+    SetJpegMessageHook(ShowJpegWarning);
 
     // 1. One copy at a time, among all the service's programs that take this name.
     g_SingleInstanceMutex = CreateMutexA(nullptr, TRUE, kMutexName);
@@ -88,8 +102,11 @@ BOOL CClientApp::InitInstance()
         return Refuse(message);
     }
 
-    // 5. A server address the connect calls can take, and a port that can be connected to.
-    if (g_ServIP.empty() || g_ServIP.size() > kMaxServerAddress || g_ServPort < 1 || g_ServPort > 65535)
+    // 5. A server address the connect calls can take, a port that can be connected to, and cookies
+    // that the login message can carry (one that cannot be built is never sent, and the loading
+    // screen would wait for an answer that cannot come).
+    if (g_ServIP.empty() || g_ServIP.size() > kMaxServerAddress || g_ServPort < 1 || g_ServPort > 65535 ||
+        !LoginCanCarryCookies())
         return Refuse(kTextBadEnvironment);
 
     // 6. Without the authentication cookie the login cannot succeed.

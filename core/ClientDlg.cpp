@@ -196,6 +196,7 @@ BOOL CClientDlg::OnInitDialog()
     g_ClientState = CS_MASTER;
     g_MasterSock = g_SockMan.Connect(g_ServIP.c_str(), static_cast<UINT>(g_ServPort));
     SetTimer(IDT_KEEPALIVE, KEEPALIVE_INTERVAL);
+    NoteLoginProgress();
     ClientDlgHost().InitWebBanner(m_hWnd, "lumo", 0);
     // The master speaks first. A connection that could not even be started (its reason is shown
     // already) would leave the loading screen up with nothing to wait for.
@@ -222,6 +223,8 @@ void CClientDlg::OnConnectFailedAtOnce(bool serverMove)
         OnCancel();
     }
 }
+
+void CClientDlg::NoteLoginProgress() { SetTimer(IDT_LOGIN_STALL, LOGIN_STALL_INTERVAL); }
 
 void CClientDlg::EnableConnectCancel()
 {

@@ -21,6 +21,9 @@ constexpr UINT_PTR IDT_PLAYTIME_TAIL = 41326;
 constexpr UINT_PTR IDT_PLAYTIME_DEFERRED = 41327;
 constexpr UINT_PTR IDT_GRADE_NOTICE = 1235;
 constexpr UINT_PTR IDT_REPORT_COOLDOWN = 2132;
+// The login's watch: no step forward for this long and the connect box offers its cancel.
+constexpr UINT_PTR IDT_LOGIN_STALL = 2133;
+constexpr UINT LOGIN_STALL_INTERVAL = 30000;
 
 constexpr UINT KEEPALIVE_INTERVAL = 1140000;
 constexpr UINT PLAYTIME_INTERVAL = 3600000;
@@ -63,12 +66,17 @@ public:
     int LoadUserOptions(const char* userId);
     int SaveUserOptions(const char* userId);
     void ApplyUserOptions();
+    // Tells the game server of the choices it keeps for the connection (the whisper refusal); after
+    // the options are applied, and again on every server the client logs in to after a move.
+    void SendServerOptions();
 
     void StartReportCooldown();
     void StopReportCooldown();
     void OpenItemShop();
     // 1 while the service's present time lies inside the event period.
     int IsEventPeriod();
+    // Hands a non-empty text from the user (g_UserCN) to the service's messenger window.
+    void SendToMessenger(const char* text);
     // Percent-encodes a URL parameter into `out`, which holds at least 3 * strlen(text) + 1 bytes.
     static void UrlEncode(char* out, const char* text);
 
@@ -171,6 +179,8 @@ private:
     // re-login on a new server after a server move.
     bool LoginAnswerDue(int slot) const;
     void SendLogin();
+    // A step of the login went through: the watch starts again from now.
+    void NoteLoginProgress();
 
     // 1 once CL_RELOGIN went out, until the new server's answer enters the lobby.
     int m_ReloginAnswerDue = 0;

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
+#include "core/Utilities.h"
 #include "game/Player.h"
 #include "media/Sound.h"
 #include "platform/base/Time.h"
@@ -94,11 +95,18 @@ void CClientDlg::ApplyUserOptions()
     if (m_NoWhisper == 1) {
         if (m_LobyDlg.GetSafeHwnd()) m_LobyDlg.CheckDlgButton(kNoWhisperCheck, BST_CHECKED);
         m_LobyDlg.m_NoWhisper = 1;
-        CNoWhisperPacket p;
-        p.Build(1);
-        SendOnGame(p);
+        SendServerOptions();
         if (m_LobyDlg.m_NoWhisperCheck.GetSafeHwnd()) m_LobyDlg.m_NoWhisperCheck.SetCheck(1);
     }
+}
+
+void CClientDlg::SendServerOptions()
+{
+    // The game server keeps the whisper refusal per connection; the lobby holds the user's choice.
+    if (m_LobyDlg.m_NoWhisper != 1) return;
+    CNoWhisperPacket p;
+    p.Build(1);
+    SendOnGame(p);
 }
 
 void CClientDlg::StartReportCooldown()
@@ -154,6 +162,13 @@ void CClientDlg::OnTimer(UINT_PTR id)
     if (id == IDT_PLAYTIME_TAIL) {
         KillTimer(IDT_PLAYTIME_TAIL);
         ShowPlayTimeLine(kTextPlayWarning);
+    }
+    if (id == IDT_LOGIN_STALL) {
+        // A server that took the connection but says nothing (or nothing readable) must not keep the
+        // loading screen up without a way out.
+        KillTimer(IDT_LOGIN_STALL);
+        if ((g_ClientState == CS_MASTER || g_ClientState == CS_LOGIN) && m_ConnectDlg.GetSafeHwnd())
+            EnableConnectCancel();
     }
     CDialog::OnTimer(id);
 }
@@ -217,6 +232,11 @@ void CClientDlg::OnDestroy()
 }
 
 void CClientDlg::OpenItemShop() { ClientDlgHost().OpenItemShop(1); }
+
+void CClientDlg::SendToMessenger(const char* text)
+{
+    if (text && *text) HandToMessenger(g_UserCN.c_str(), text);
+}
 
 void CClientDlg::UrlEncode(char* out, const char* text)
 {

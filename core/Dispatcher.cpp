@@ -130,6 +130,7 @@ void CClientDlg::OnMasterVersion(const ServerPacketMsg& m)
     CGameServerReqPacket req;
     req.Build(g_LaunchGroup);
     Send(g_MasterSock, req);
+    NoteLoginProgress();
 }
 
 void CClientDlg::OnMasterRefuse(const ServerPacketMsg& m)
@@ -152,6 +153,7 @@ void CClientDlg::OnGameServerAddr(const ServerPacketMsg& m)
     g_GameServerAddr = p.m_Addr;
     g_GameSock = g_SockMan.Connect(g_ServIP.c_str(), static_cast<UINT>(g_ServPort));
     g_ClientState = CS_LOGIN;
+    NoteLoginProgress();
     // A game server that cannot even be tried leaves nothing to wait for behind the loading screen.
     if (g_GameSock < 0) OnConnectFailedAtOnce(false);
 }
@@ -188,6 +190,7 @@ void CClientDlg::OnVersion(const ServerPacketMsg& m)
     }
     if (g_ClientState == CS_LOGIN) {
         SendLogin();
+        NoteLoginProgress();
     } else if (g_ClientState == CS_CHANNEL_SELECT && g_Relogin) {
         CReloginPacket r;
         r.Build(g_MoveTicket);
@@ -215,6 +218,7 @@ void CClientDlg::OnLoginInfo(const ServerPacketMsg& m)
     g_UrlMyItems = WebAddress(FieldText(info.urlMyItems));
     g_UrlChargeCash = WebAddress(FieldText(info.urlChargeCash));
     SetServiceTimeReference(LocalTimeOf(info.serverTime));
+    if (g_ClientState == CS_LOGIN) NoteLoginProgress();
 }
 
 void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
@@ -226,6 +230,7 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
     const bool firstLogin = g_ClientState == CS_LOGIN;
 
     m_ConnectDlg.OnOK();
+    KillTimer(IDT_LOGIN_STALL);
     SetTimer(IDT_PLAYTIME, PLAYTIME_INTERVAL);
     g_Players[0].SetInfo(ok.info);
 
@@ -250,10 +255,12 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
         g_MasterSock = -1;
     }
     // The options are the user's for the whole run: a re-login on another server must not apply them
-    // again (the screen-mode command toggles, and the whisper refusal would be sent twice).
+    // again (the screen-mode command toggles), but that server has to hear what it keeps for the user.
     if (firstLogin && !m_OptionsApplied && LoadUserOptions(g_UserId.c_str())) {
         m_OptionsApplied = 1;
         ApplyUserOptions();
+    } else if (!firstLogin) {
+        SendServerOptions();
     }
     ClientDlgHost().LoadRoomBannerBitmap(kRoomBannerBitmap);
     if (!g_UrlWebProfile.empty()) ClientDlgHost().SetWebProfileUrl(g_UrlWebProfile.c_str());
@@ -326,10 +333,13 @@ void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
         if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
     m_TitleDlg.m_MsgDlg.OnOK();
     if (r.result >= 0) {
+        // The answer of a new server to the re-login: it too must hear the user's choices.
+        const bool relogin = m_ReloginAnswerDue != 0;
         g_ChannelGroup = r.channelGroup;
         g_ChannelNo = r.channelNo;
         g_ChannelName = std::string(FieldText(r.channelName));
         EnterLobby();
+        if (relogin) SendServerOptions();
         return;
     }
     if (g_BusyChannelRefusal) return;

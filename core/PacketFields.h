@@ -136,11 +136,13 @@ public:
     {
         if (m_Ok && !m_P.ReadString(s)) m_Ok = false;
     }
-    // A length-prefixed text: i32 n, then n bytes that need not end in zero. The text stops at a zero.
+    // A length-prefixed text: i32 n, then n bytes that need not end in zero. The text stops at a zero;
+    // a length of zero or less is no text, and the fields behind it follow the length.
     void Sized32(std::string_view& s)
     {
         int32_t n = 0;
         I32(n);
+        if (n < 0) n = 0;
         Bytes(n, s);
     }
     // The same with a u16 length.
@@ -150,7 +152,7 @@ public:
         U16(n);
         Bytes(n, s);
     }
-    // n bytes whose length the caller read elsewhere.
+    // n bytes whose length the caller read elsewhere (a negative length fails the message).
     void Bytes(int32_t n, std::string_view& s)
     {
         s = {};

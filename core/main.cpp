@@ -7,6 +7,7 @@
 // steps into the program (platform/present/InputScript.h), for end-to-end tests and demos.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,13 +68,18 @@ bool TakeInputScript(std::vector<char*>& args)
         if (std::strncmp(args[i], kOption, std::strlen(kOption)) != 0) continue;
         const std::string path = args[i] + std::strlen(kOption);
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-        std::ifstream in(path, std::ios::binary);
+        // A folder opens as a stream that reads nothing: only a file is a script.
+        std::error_code ec;
+        const bool file = std::filesystem::is_regular_file(path, ec);
+        std::ifstream in;
+        if (file) in.open(path, std::ios::binary);
         std::stringstream text;
-        text << in.rdbuf();
+        if (in) text << in.rdbuf();
+        const bool read = file && in && !in.bad();
         std::vector<platform::InputStep> steps;
         std::string error;
-        if (!in || !platform::ParseInputScript(text.str(), steps, error)) {
-            platform::WriteTerminalLine(stderr, ("input script " + path + ": " + (in ? error : "cannot be read")).c_str());
+        if (!read || !platform::ParseInputScript(text.str(), steps, error)) {
+            platform::WriteTerminalLine(stderr, ("input script " + path + ": " + (read ? error : "cannot be read")).c_str());
             return false;
         }
         platform::SetActivePresenter(platform::MakeScriptedPresenter(std::move(steps)));

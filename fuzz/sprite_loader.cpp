@@ -14,7 +14,7 @@ namespace {
 
 volatile unsigned g_Sink;
 
-// The run-length blitters' walk: row r starts at row table entry r, runs cover the row exactly.
+// The run-length blitters' walk: row r starts at row table entry r, runs cover at most the row.
 void WalkRuns(const xCut& c, std::vector<WORD>& target)
 {
     const WORD* units = reinterpret_cast<const WORD*>(c.m_Pixels);

@@ -18,7 +18,6 @@ namespace {
 struct JpegErrorRecord {
     jpeg_error_mgr pub;
     jmp_buf jump;
-    int quiet;
 };
 
 JpegMessageHook g_JpegMessageHook = nullptr;
@@ -31,8 +30,7 @@ void JpegOutputMessage(j_common_ptr cinfo)
 {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    auto* rec = reinterpret_cast<JpegErrorRecord*>(cinfo->err);
-    if (!rec->quiet && g_JpegMessageHook) g_JpegMessageHook("JPEG Error", text);
+    if (g_JpegMessageHook) g_JpegMessageHook("JPEG Error", text);
 }
 
 void JpegProgress(j_common_ptr cinfo)
@@ -46,12 +44,11 @@ void JpegProgress(j_common_ptr cinfo)
     }
 }
 
-jpeg_error_mgr* InitErrors(JpegErrorRecord* rec, int quiet)
+jpeg_error_mgr* InitErrors(JpegErrorRecord* rec)
 {
     jpeg_std_error(&rec->pub);
     rec->pub.error_exit = JpegErrorExit;
     rec->pub.output_message = JpegOutputMessage;
-    rec->quiet = quiet;
     return &rec->pub;
 }
 
@@ -124,12 +121,12 @@ void AttachProgress(j_decompress_ptr cinfo, jpeg_progress_mgr* progress)
 }
 
 // A decompressor made for one stream and destroyed after it.
-int DecodeFresh(const DecodeJob& job, JpegRowSink* sink, int expectW, int expectH, JpegStatus* status, int quiet)
+int DecodeFresh(const DecodeJob& job, JpegRowSink* sink, int expectW, int expectH, JpegStatus* status)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorRecord err;
     jpeg_progress_mgr progress;
-    cinfo.err = InitErrors(&err, quiet);
+    cinfo.err = InitErrors(&err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return 0;
@@ -141,7 +138,7 @@ int DecodeFresh(const DecodeJob& job, JpegRowSink* sink, int expectW, int expect
     return ok;
 }
 
-// The decompressor that quiet memory decodes share: made at the first one and kept, so that a sprite
+// The decompressor that memory decodes share: made at the first one and kept, so that a sprite
 // of many cuts sets the library up once. A decode that starts while another is running (through a
 // sink calling back into the decoder) gets a fresh one.
 struct SharedDecoder {
@@ -164,7 +161,7 @@ SharedDecoder& TheSharedDecoder()
 
 bool MakeShared(SharedDecoder& d)
 {
-    d.cinfo.err = InitErrors(&d.err, 1);
+    d.cinfo.err = InitErrors(&d.err);
     if (setjmp(d.err.jump)) {
         jpeg_destroy_decompress(&d.cinfo);
         return false;
@@ -175,14 +172,13 @@ bool MakeShared(SharedDecoder& d)
     return true;
 }
 
-int Decode(const DecodeJob& job, JpegRowSink* sink, int expectW, int expectH, JpegStatus* status, int quiet)
+int Decode(const DecodeJob& job, JpegRowSink* sink, int expectW, int expectH, JpegStatus* status)
 {
     if (status) *status = JpegStatus::Undecodable;
     SharedDecoder& shared = TheSharedDecoder();
-    if (job.file || !quiet || shared.busy || (!shared.made && !MakeShared(shared)))
-        return DecodeFresh(job, sink, expectW, expectH, status, quiet);
+    if (job.file || shared.busy || (!shared.made && !MakeShared(shared)))
+        return DecodeFresh(job, sink, expectW, expectH, status);
     shared.busy = true;
-    shared.err.quiet = 1;
     const int ok = DecodeInto(&shared.cinfo, &shared.err, job, sink, expectW, expectH, status);
     shared.busy = false;
     return ok;
@@ -218,11 +214,11 @@ private:
     int m_width = 0, m_height = 0;
 };
 
-BYTE* DecodeImage(const DecodeJob& job, int* width, int* height, int expectW, int expectH, JpegStatus* status, int quiet)
+BYTE* DecodeImage(const DecodeJob& job, int* width, int* height, int expectW, int expectH, JpegStatus* status)
 {
     StoreSize(width, height, 0, 0);
     RgbImageSink sink;
-    if (!Decode(job, &sink, expectW, expectH, status, quiet)) return nullptr;
+    if (!Decode(job, &sink, expectW, expectH, status)) return nullptr;
     return sink.Take(width, height);
 }
 
@@ -230,7 +226,7 @@ int ReadSize(FILE* file, int* width, int* height)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorRecord err;
-    cinfo.err = InitErrors(&err, 0);
+    cinfo.err = InitErrors(&err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return 0;
@@ -280,7 +276,7 @@ int Encode(FILE* file, BYTE** memOut, size_t* memSize, const BYTE* rgb, int widt
             return 0;
         }
     }
-    cinfo.err = InitErrors(&err, 0);
+    cinfo.err = InitErrors(&err);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::free(grey);
@@ -351,7 +347,7 @@ void JpegErrorExit(jpeg_common_struct* cinfo)
 BYTE* JpegDecodeStream(FILE* file, int* width, int* height)
 {
     if (!file) return nullptr;
-    return DecodeImage(DecodeJob{file, nullptr, 0}, width, height, 0, 0, nullptr, 0);
+    return DecodeImage(DecodeJob{file, nullptr, 0}, width, height, 0, 0, nullptr);
 }
 
 BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, int expectWidth, int expectHeight,
@@ -360,13 +356,13 @@ BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, i
     if (status) *status = JpegStatus::Undecodable;
     StoreSize(width, height, 0, 0);
     if (!data || size == 0 || size > ULONG_MAX) return nullptr;
-    return DecodeImage(DecodeJob{nullptr, data, size}, width, height, expectWidth, expectHeight, status, 1);
+    return DecodeImage(DecodeJob{nullptr, data, size}, width, height, expectWidth, expectHeight, status);
 }
 
 int JpegDecodeStreamRows(FILE* file, JpegRowSink* sink)
 {
     if (!file || !sink) return 0;
-    return Decode(DecodeJob{file, nullptr, 0}, sink, 0, 0, nullptr, 0);
+    return Decode(DecodeJob{file, nullptr, 0}, sink, 0, 0, nullptr);
 }
 
 int JpegDecodeMemoryRows(const BYTE* data, size_t size, JpegRowSink* sink, int expectWidth, int expectHeight,
@@ -374,7 +370,7 @@ int JpegDecodeMemoryRows(const BYTE* data, size_t size, JpegRowSink* sink, int e
 {
     if (status) *status = JpegStatus::Undecodable;
     if (!data || !sink || size == 0 || size > ULONG_MAX) return 0;
-    return Decode(DecodeJob{nullptr, data, size}, sink, expectWidth, expectHeight, status, 1);
+    return Decode(DecodeJob{nullptr, data, size}, sink, expectWidth, expectHeight, status);
 }
 
 BYTE* JpegLoadFile(const char* path, int* width, int* height)

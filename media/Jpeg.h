@@ -17,8 +17,8 @@ struct jpeg_common_struct;
 // other undecodable stream instead of asking for gigabytes.
 constexpr size_t kJpegMaxPixels = size_t{1} << 24;
 
-// Where the library's warnings go when a routine is not running quietly: the application points it at
-// a message box titled "JPEG Error". Returns the previous hook.
+// Where the library's warnings go (the first of each image): the application points it at a message
+// box titled "JPEG Error". Returns the previous hook.
 using JpegMessageHook = void (*)(const char* title, const char* text);
 JpegMessageHook SetJpegMessageHook(JpegMessageHook hook);
 
@@ -34,7 +34,7 @@ enum class JpegStatus { Ok, Undecodable, SizeMismatch };
 
 // Decodes a JPEG stream held in exactly size bytes of memory (the decoder never reads past them). When
 // expectWidth and expectHeight are greater than 0, a stream of another size is refused from its header,
-// before anything is allocated for it. Warnings are dropped. Result: the RGB buffer, or null.
+// before anything is allocated for it. Warnings go to the message hook. Result: the RGB buffer, or null.
 BYTE* JpegDecodeMemory(const BYTE* data, size_t size, int* width, int* height, int expectWidth = 0,
                        int expectHeight = 0, JpegStatus* status = nullptr);
 
@@ -57,8 +57,8 @@ private:
     int m_bytesPerPixel;
 };
 
-// The decodes above, row by row into a sink; 1 when the whole image went to it. A memory decode is
-// quiet and shares one decompressor with the decodes before it; a stream decode reports warnings.
+// The decodes above, row by row into a sink; 1 when the whole image went to it. A memory decode shares
+// one decompressor with the decodes before it.
 int JpegDecodeStreamRows(FILE* file, JpegRowSink* sink);
 int JpegDecodeMemoryRows(const BYTE* data, size_t size, JpegRowSink* sink, int expectWidth = 0, int expectHeight = 0,
                          JpegStatus* status = nullptr);

@@ -18,6 +18,10 @@ constexpr size_t kTextBase = sizeof(xSceneTextData);
 constexpr size_t kAnimKeyCountAt = offsetof(xSceneAnimData, keyCount);
 constexpr size_t kClipKeyCountAt = offsetof(xSceneClipData, keyCount);
 
+// An element's data block, zeroed, with one zero byte beyond its size: a text element's text then
+// reads as a C string that ends within the element even when the file left out its terminator.
+std::unique_ptr<BYTE[]> NewData(size_t size) { return std::unique_ptr<BYTE[]>(new BYTE[size + 1]()); }
+
 #pragma pack(push, 1)
 struct FileSetHead {
     uint32_t version;
@@ -98,7 +102,10 @@ void xSceneElement::Clear()
 
 void xSceneElement::ResetData(size_t size)
 {
-    m_Data.reset(size ? new BYTE[size]() : nullptr);
+    if (size)
+        m_Data = NewData(size);
+    else
+        m_Data.reset();
     m_Size = static_cast<int32_t>(size);
 }
 
@@ -134,11 +141,8 @@ int xSceneElement::CheckLayout()
         if (!d || size < static_cast<long long>(kTextBase)) return 0;
         long long len = ReadI32(d + offsetof(xSceneTextData, length));
         if (len < 0 || static_cast<long long>(kTextBase) + len != size) return 0;
-        if (len > 0) {
-            // The text must end inside its block.
-            if (d[kTextBase + len - 1] != 0) return 0;
-            m_Text = reinterpret_cast<const char*>(d + kTextBase);
-        }
+        // The text is read within its size: a missing terminator meets the block's guard byte.
+        if (len > 0) m_Text = reinterpret_cast<const char*>(d + kTextBase);
         return 1;
     }
     default:
@@ -168,7 +172,7 @@ int xSceneElement::Read(sprio::Input& in)
             Clear();
             return 0;
         }
-        m_Data.reset(new BYTE[static_cast<size_t>(fe.size)]);
+        m_Data = NewData(static_cast<size_t>(fe.size));
         if (!in.Read(m_Data.get(), static_cast<size_t>(fe.size))) {
             Clear();
             return 0;
@@ -373,7 +377,7 @@ int xSceneElement::InsertKey(const void* key, size_t keySize, size_t countOffset
     }
     if (static_cast<size_t>(m_Size) + keySize > INT32_MAX) return -1;
     size_t newSize = static_cast<size_t>(m_Size) + keySize;
-    std::unique_ptr<BYTE[]> grown(new BYTE[newSize]);
+    std::unique_ptr<BYTE[]> grown = NewData(newSize);
     size_t split = base + keySize * static_cast<size_t>(at);
     std::memcpy(grown.get(), d, split);
     std::memcpy(grown.get() + split, key, keySize);
@@ -403,7 +407,7 @@ int xSceneElement::SetText(const char* text)
     size_t len = text ? std::strlen(text) : 0;
     size_t stored = len ? len + 1 : 0;
     if (kTextBase + stored > INT32_MAX) return 0;
-    std::unique_ptr<BYTE[]> block(new BYTE[kTextBase + stored]);
+    std::unique_ptr<BYTE[]> block = NewData(kTextBase + stored);
     std::memcpy(block.get(), m_Data.get(), kTextBase);
     if (stored) std::memcpy(block.get() + kTextBase, text, stored);
     WriteI32(block.get() + offsetof(xSceneTextData, length), static_cast<int32_t>(stored));
@@ -433,7 +437,7 @@ int xSceneElement::DeleteKeys(DWORD from, DWORD to, size_t keySize, size_t count
             kept.insert(kept.end(), k, k + keySize);
     }
     if (!removed) return 0;
-    std::unique_ptr<BYTE[]> block(new BYTE[kept.size()]);
+    std::unique_ptr<BYTE[]> block = NewData(kept.size());
     std::memcpy(block.get(), kept.data(), kept.size());
     WriteI32(block.get() + countOffset, n - removed);
     m_Data = std::move(block);

@@ -232,15 +232,21 @@ int xSprite::ReadCut(void* input, int index, const char* name)
     }
     const uint64_t area = static_cast<uint64_t>(w) * h;
     const uint64_t plane = rec.format == kCutFormatAlpha ? area : 0;
-    const uint64_t size = static_cast<uint64_t>(rec.dataSize);
+    uint64_t size = static_cast<uint64_t>(rec.dataSize);
     bool sound;
     if (rec.rle == 0)
-        sound = size == area * 2 + plane;
+        sound = size >= area * 2 + plane;  // only data too short for its pixels is damage
     else
         sound = plane < size && SprRleCheck(cut.m_Pixels, static_cast<size_t>(size - plane), w, h) != 0;
     if (!sound) {
         OnError(kSprErrDamaged, name);
         return 0;
+    }
+    if (rec.rle == 0 && size > area * 2 + plane) {
+        // Surplus bytes behind the pixels are left out; the plane is the data's last w x h bytes.
+        if (plane) std::memmove(cut.m_Pixels + area * 2, cut.m_Pixels + (size - plane), static_cast<size_t>(plane));
+        size = area * 2 + plane;
+        cut.m_DataSize = static_cast<int>(size);
     }
     if (plane) {
         cut.m_Alpha = cut.m_Pixels + (size - plane);

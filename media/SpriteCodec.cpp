@@ -87,7 +87,7 @@ size_t SprRleCheck(const BYTE* data, size_t size, int width, int height)
             if (covered > static_cast<size_t>(width) || units - pos < count) return 0;
             pos += count;
         }
-        if (covered != static_cast<size_t>(width)) return 0;
+        // A row may end short of the width: the rest of it is transparent.
     }
     return pos * 2;
 }

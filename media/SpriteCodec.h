@@ -30,7 +30,7 @@ int SprRleEncode(const WORD* pixels, int width, int height, WORD key, BYTE** out
 int SprRleDecode(WORD* target, int width, int height, const BYTE* data, size_t size, WORD key);
 
 // Checks run data of a width x height cut against the size it may use: every row table entry points
-// at the run list that follows the previous row, and the runs of each row cover exactly the width.
+// at the run list that follows the previous row, and the runs of each row cover at most the width.
 // Result: the bytes the run data takes (at most size), or 0 when it is damaged.
 size_t SprRleCheck(const BYTE* data, size_t size, int width, int height);
 

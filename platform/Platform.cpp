@@ -1,13 +1,18 @@
 #include "platform/Platform.h"
 
+#include <cstdlib>
 #include <vector>
 
+#include "platform/sockets/AsyncSocket.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
 
 void InitForTests()
 {
+    // No test reaches off this machine, nor does any program a test starts.
+    SetLoopbackOnly(true);
+    ::setenv("LUMO_LOOPBACK_ONLY", "1", 1);
     UseVirtualClock();
     SetActivePresenter(MakeHeadlessPresenter());
 }

@@ -27,7 +27,8 @@
 
 namespace platform {
 
-// Sets the layer up for a test program: the virtual clock and the headless presenter.
+// Sets the layer up for a test program: the virtual clock, the headless presenter, and connections
+// kept on this machine (for the programs it starts too).
 void InitForTests();
 // Tests: destroys every window and forgets queued messages, input and timers, so the next test
 // starts from an empty desktop.

@@ -96,34 +96,40 @@ ParamSet* SetOf(void* set)
     return items;
 }
 
+// The pieces of a text between separators, from `pos` on.
+[[maybe_unused]] std::vector<std::string> SplitAt(const std::string& all, char separator, size_t pos = 0)
+{
+    std::vector<std::string> items;
+    while (pos < all.size()) {
+        size_t end = all.find(separator, pos);
+        if (end == std::string::npos) end = all.size();
+        items.push_back(all.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return items;
+}
+
+// The program's command line as the system keeps it: zero-terminated arguments, the first of them
+// the program's path, which is no parameter.
+[[maybe_unused]] std::vector<std::string> SplitCommandLine(const std::string& all)
+{
+    const size_t path = all.find('\0');
+    return path == std::string::npos ? std::vector<std::string>() : SplitAt(all, '\0', path + 1);
+}
+
 [[maybe_unused]] bool ProgramArguments(std::vector<std::string>& items)
 {
 #ifdef KVRUNPARAM_ARGS_FROM_ENV
     // Test build: the arguments come from an environment variable, one per line, so a test
     // program can hand its own process a launcher's parameters.
     const char* env = std::getenv(KVRUNPARAM_ARGS_FROM_ENV);
-    std::string all = env ? env : "";
-    size_t pos = 0;
-    while (pos < all.size()) {
-        size_t end = all.find('\n', pos);
-        if (end == std::string::npos) end = all.size();
-        items.push_back(all.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    items = SplitAt(env ? env : "", '\n');
     return true;
 #else
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     if (!in) return false;
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t pos = all.find('\0');  // the program's path is no parameter
-    if (pos == std::string::npos) return true;
-    ++pos;
-    while (pos < all.size()) {
-        size_t end = all.find('\0', pos);
-        if (end == std::string::npos) end = all.size();
-        items.push_back(all.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    items = SplitCommandLine(all);
     return true;
 #endif
 }

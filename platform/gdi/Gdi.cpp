@@ -12,6 +12,7 @@
 
 #include "platform/base/Paths.h"
 #include "platform/base/Resources.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/text/FontInternal.h"
 
@@ -511,6 +512,12 @@ GdiBitmap* LoadBmpFile(const char* path, bool asDib)
 }
 
 }  // namespace
+
+HBITMAP platform::gdi::DecodeBmp(const uint8_t* data, size_t size, bool asDib)
+{
+    if (!data) return nullptr;
+    return ReadBmp(std::vector<uint8_t>(data, data + size), asDib);
+}
 
 HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags)
 {

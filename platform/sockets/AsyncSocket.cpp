@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 const int SOCK_EWOULDBLOCK = EWOULDBLOCK;
@@ -30,7 +31,24 @@ std::string Dotted(const in_addr& a)
 
 bool IsLoopback(const in_addr& a) { return (ntohl(a.s_addr) >> 24) == 127; }
 
+std::atomic<bool> g_loopbackOnly{false};
+
 }  // namespace
+
+void platform::SetLoopbackOnly(bool on) { g_loopbackOnly = on; }
+
+bool platform::LoopbackOnly()
+{
+    if (g_loopbackOnly) return true;
+    const char* env = std::getenv("LUMO_LOOPBACK_ONLY");
+    return env && std::strcmp(env, "1") == 0;
+}
+
+bool platform::IsLoopbackAddressText(const char* host)
+{
+    in_addr a{};
+    return host && inet_pton(AF_INET, host, &a) == 1 && IsLoopback(a);
+}
 
 CAsyncSocket::CAsyncSocket() : m_Alive(std::make_shared<bool>(true)) {}
 
@@ -66,6 +84,10 @@ BOOL CAsyncSocket::Connect(const char* host, UINT port)
 {
     if (m_Fd < 0 || !host || port > 65535) {
         m_LastError = m_Fd < 0 ? EBADF : EINVAL;
+        return FALSE;
+    }
+    if (platform::LoopbackOnly() && !platform::IsLoopbackAddressText(host)) {
+        m_LastError = ENETUNREACH;
         return FALSE;
     }
     // A host name is looked up synchronously, as the platform's socket class does.

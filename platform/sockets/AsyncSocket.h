@@ -25,6 +25,19 @@ extern const int SOCK_ENETDOWN;
 // A host name that does not resolve (the original platform's number for it).
 constexpr int SOCK_EHOSTNOTFOUND = 11001;
 
+namespace platform {
+
+// Tests keep every connection on this machine: while loopback-only is on (set for the test programs,
+// and by the environment variable LUMO_LOOPBACK_ONLY=1 that they pass on to every program they
+// start), a connect to anything but a dotted address in 127.0.0.0/8 fails at once, with no lookup
+// and no traffic.
+void SetLoopbackOnly(bool on);
+bool LoopbackOnly();
+// True for a dotted IPv4 address (four decimal parts) in 127.0.0.0/8.
+bool IsLoopbackAddressText(const char* host);
+
+}  // namespace platform
+
 class CAsyncSocket : private platform::WaitSource {
 public:
     CAsyncSocket();

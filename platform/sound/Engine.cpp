@@ -1,11 +1,15 @@
 #include "platform/sound/Engine.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <deque>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/base/Clock.h"
@@ -34,12 +38,31 @@ struct Globals {
 
     std::mutex enginesMutex;
     std::vector<Engine*> engines;
+
+    // Set once the machine's device could not be opened: the run goes on without it, asking no more.
+    std::atomic<bool> realUnavailable{false};
 };
 
 Globals& G()
 {
     static Globals* g = new Globals();  // never destroyed: sound objects may outlive other statics
     return *g;
+}
+
+// The audio library of the system writes its own complaints to the terminal (dozens of lines on a
+// machine without a sound card) when the device is looked for; the result of the open says it all.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Kept loaded for the run, so the handler stays with the library that SDL loads by the same name.
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(SilentAlsaError);
+    });
 }
 
 }  // namespace
@@ -97,11 +120,19 @@ std::shared_ptr<Engine> Engine::Open(HRESULT* result)
     case OutputMode::Real:
         break;
     }
-    // Only the audio subsystem: the presenters own video and events.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (G().realUnavailable.load()) {
         *result = DSERR_NODRIVER;
         return nullptr;
     }
+    // Without a device the run goes on silently, with one line to say so.
+    auto unavailable = [result] {
+        if (!G().realUnavailable.exchange(true)) std::fprintf(stderr, "sound: no audio device (%s); the sounds stay silent\n", SDL_GetError());
+        *result = DSERR_NODRIVER;
+        return std::shared_ptr<Engine>();
+    };
+    QuietenAlsa();
+    // Only the audio subsystem: the presenters own video and events.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return unavailable();
     std::shared_ptr<Engine> engine(new Engine(kOutputRate, 0));
     SDL_AudioSpec want{};
     want.freq = kOutputRate;
@@ -114,9 +145,10 @@ std::shared_ptr<Engine> Engine::Open(HRESULT* result)
     SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev == 0) {
         engine.reset();
+        const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        *result = DSERR_NODRIVER;
-        return nullptr;
+        SDL_SetError("%s", reason.c_str());
+        return unavailable();
     }
     engine->m_Sdl = dev;  // before the callback can start
     SDL_PauseAudioDevice(dev, 0);
@@ -267,6 +299,7 @@ void ResetForTests()
     ResetMci();
     ClearFailures();
     SetOutputMode(OutputMode::Recording);
+    G().realUnavailable.store(false);
     {
         auto& g = G();
         std::lock_guard<std::mutex> lock(g.captureMutex);

@@ -186,3 +186,17 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer)
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return static_cast<DWORD>(folder.size());
 }
+
+BOOL SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL)
+{
+    if (!path || csidl != CSIDL_PERSONAL) return FALSE;
+    path[0] = '\0';
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return FALSE;
+    std::string folder = std::string(home) + "/Documents";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) folder = home;
+    if (folder.size() >= MAX_PATH) return FALSE;
+    std::memcpy(path, folder.c_str(), folder.size() + 1);
+    return TRUE;
+}

@@ -33,3 +33,8 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 // The user's temporary folder ($TMPDIR when it is an absolute path, else /tmp), ending with its
 // separator; the length copied, or the size needed with the zero when the buffer is too small.
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
+
+// The shell's folders; only the user's documents folder is known: $HOME/Documents when it exists,
+// else $HOME. Copies it (at most MAX_PATH bytes with the zero) and gives TRUE; FALSE without a home.
+constexpr int CSIDL_PERSONAL = 0x0005;
+BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);

@@ -59,6 +59,13 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+// What WM_COPYDATA carries (its lParam): a kind of data chosen by the two programs and a block of bytes.
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    void* lpData;
+};
+
 struct SCROLLINFO {
     UINT cbSize;
     UINT fMask;

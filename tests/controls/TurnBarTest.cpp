@@ -83,6 +83,35 @@ TEST_F(TurnBarPaint, TheFilledPartIsBevelledAndEndsAtItsShare)
     EXPECT_EQ(At(7 * 129 / 35 + 3, 7), face);
 }
 
+// The bar ends at (pos - lower) x W / (upper - lower), truncated: the product first, so a share that
+// comes out whole is not lost to a quotient just below it (9 of 35 over 105 is 27, not 26).
+TEST_F(TurnBarPaint, TheRightEdgeIsTheProductOverTheRange)
+{
+    HWND h = CreateWindowEx(0, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | WS_BORDER | PBS_SMOOTH, 10, 60, 107, 17,
+                            m_Room.m_hWnd, reinterpret_cast<HMENU>(1028), nullptr, nullptr);
+    CMacProgressCtrl bar;
+    ASSERT_TRUE(bar.SubclassWindow(h));
+    CRect c;
+    bar.GetClientRect(&c);
+    ASSERT_EQ(c.Width(), 105);
+    POINT o{0, 0};
+    bar.ClientToScreen(&o);
+    bar.SetRange(0, 35);
+    bar.SetColor(kBlue);
+    for (int pos = 1; pos < 35; ++pos) {
+        bar.SetPos(pos);
+        bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const int right = pos * 105 / 35;
+        EXPECT_EQ(ScreenPixel(o.x + right - 1, o.y + 7), bar.m_Darker) << pos;
+        EXPECT_EQ(ScreenPixel(o.x + right, o.y + 7), bar.m_LiteShadow) << pos;
+    }
+    bar.SetPos(9);
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(ScreenPixel(o.x + 27, o.y + 7), bar.m_LiteShadow);
+    bar.UnsubclassWindow();
+    ::DestroyWindow(h);
+}
+
 TEST_F(TurnBarPaint, TheEndsOfTheRange)
 {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);

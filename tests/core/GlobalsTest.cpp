@@ -24,7 +24,7 @@ TEST(Globals, StartValuesAndTheirReset)
     g_RequestPending = 1;
     g_GameSock = 3;
     g_AuthCookie = "x";
-    g_UrlItemShop = "http://shop";
+    g_UrlItemShop = "http://127.0.0.1/shop";
     g_ServerTimeOffset = 99;
     g_MainRect = {1, 2, 3, 4};
     g_CurRoom.roomNo = 12;

@@ -65,7 +65,7 @@ TEST_F(LumoProgram, RefusesWithTheTextOfEachFailure)
               std::string::npos)
         << noEnv.output;
 
-    ChildResult missing = Run({"ServIP=10.1.2.3", "ServPort=21100", "AuthCookie=a", "DataCookie=d"});
+    ChildResult missing = Run({"ServIP=127.0.0.3", "ServPort=21100", "AuthCookie=a", "DataCookie=d"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find(Utf8(u8"코드 : LIB_MISSING_PARAM")), std::string::npos) << missing.output;
 

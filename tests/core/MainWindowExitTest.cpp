@@ -239,6 +239,69 @@ TEST_F(MainWindowTest, AGameServerLostDuringTheLoginOffersTheConnectBoxsCancel)
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
+// A server that takes the connection and then says nothing, or nothing that can be read: after 30 s
+// without a step of the login the loading screen offers its cancel; every step starts the wait anew.
+TEST_F(MainWindowTest, ALoginThatStallsOffersTheConnectBoxsCancel)
+{
+    auto cancelShown = [&] {
+        CGraphButton* close = m_dlg->m_ConnectDlg.CloseButton();
+        return close && close->m_Visible && close->m_Enabled;
+    };
+    std::vector<Step> steps = {
+        WaitFor([&] { return m_server.Connections() == 1; }),
+        Advance(29999),
+        Settle(),
+        Do([&] { EXPECT_FALSE(cancelShown()) << "offered before 30 s"; }),
+        Advance(1),
+        Settle(),
+        Do([&] {
+            EXPECT_TRUE(cancelShown()) << "a silent master";
+            m_dlg->m_ConnectDlg.ShowProgress(MSGDLG_CONNECT, "메인서버에 접속중입니다", MSGSKIN_LOADING);
+        }),
+        // The master's version is a step: the wait starts again from it.
+        Advance(5000),
+        Send(0, [](ScriptedServer& s, int c) { SendMasterVersion(s, c, PROTOCOL_VERSION); }),
+        WaitReceived(0, CL_GAMESERVER_REQ),
+        Advance(20000),
+        // A damaged message is dropped and is no step.
+        Send(0, [](ScriptedServer& s, int c) { s.SendRaw(c, SV_GAMESERVER_ADDR, {1, 2, 3}); }),
+        Settle(60),
+        Advance(9999),
+        Settle(),
+        Do([&] {
+            EXPECT_EQ(g_ClientState, CS_MASTER);
+            EXPECT_FALSE(cancelShown()) << "offered before 30 s since the last step";
+        }),
+        Advance(1),
+        Settle(),
+        Do([&] {
+            EXPECT_TRUE(cancelShown()) << "a master that answered once, then nothing readable";
+            EXPECT_EQ(m_dlg->m_ExitNow, 0) << "nothing else changes";
+            EXPECT_TRUE(m_app.boxes.empty());
+            m_dlg->m_ConnectDlg.OnCancel();  // the user takes it
+        }),
+    };
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+    EXPECT_EQ(m_server.Count(0, CL_LOGOUT), 0);
+}
+
+// Once the lobby is reached the watch is over: time passing there never touches the connect box.
+TEST_F(MainWindowTest, TheLoginWatchEndsWithTheLogin)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Advance(60000));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        EXPECT_FALSE(m_dlg->m_ConnectDlg.GetSafeHwnd());
+        EXPECT_EQ(g_ClientState, CS_LOBBY);
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
 TEST_F(MainWindowTest, AMasterLostBeforeTheGameServerEndsTheRunWithItsText)
 {
     std::vector<Step> steps = {

@@ -201,6 +201,14 @@ public:
         Conn& c = *m_Conns[static_cast<size_t>(conn)];
         m_Peer.Write(conn, testutil::Wire(p, ++c.sequence));
     }
+    // A message with any body, even one no packet class would build (a negative length, say).
+    void SendRaw(int conn, int type, const std::vector<BYTE>& body)
+    {
+        Conn& c = *m_Conns[static_cast<size_t>(conn)];
+        std::vector<BYTE> m = testutil::RawMessage(type, body, ++c.sequence);
+        ScramblePacket(m.data(), static_cast<int>(m.size()));
+        m_Peer.Write(conn, m);
+    }
     void Close(int conn)
     {
         m_Conns[static_cast<size_t>(conn)]->closed = true;

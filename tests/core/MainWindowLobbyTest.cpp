@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, TheChannelListFillsTheChannelScreen)
 
 // A move from the channel screen: a new connection, the old one closed, the new serial, the ticket
 // handed back on the new server's version, and its answer entering the lobby; the options of the
-// first login are not applied a second time.
+// first login are not applied a second time, but the new server hears of the whisper refusal.
 TEST_F(MainWindowTest, AServerMoveLogsInAgainWithTheTicket)
 {
     WriteConfigInt("tester", "NoWhisper", 1);
@@ -180,7 +180,14 @@ TEST_F(MainWindowTest, AServerMoveLogsInAgainWithTheTicket)
     steps.push_back(Settle(50));
     steps.push_back(Do([&] {
         EXPECT_EQ(Caption(), "켈베인 루모 Ver1.66 - [고수-2]");
-        EXPECT_EQ(m_server.Count(2, CL_NO_WHISPER), 0) << "the options were applied again";
+        EXPECT_EQ(m_server.Count(2, CL_NO_WHISPER), 1) << "the new server was not told of the whisper refusal";
+        for (auto& received : m_server.Received(2)) {
+            CNoWhisperPacket w;
+            if (received.type == CL_NO_WHISPER && received.ParseInto(w)) {
+                EXPECT_EQ(w.m_Value, 1);
+            }
+        }
+        EXPECT_EQ(m_server.Count(1, CL_NO_WHISPER), 1) << "the first server heard it once";
         EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisper, 1);
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();
@@ -188,6 +195,47 @@ TEST_F(MainWindowTest, AServerMoveLogsInAgainWithTheTicket)
     EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
+
+// The new server may answer the re-login with a channel entry instead: it hears the user's whisper
+// refusal all the same; one the user took back in the lobby is not sent.
+class WhisperRefusalAfterAMove : public MainWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WhisperRefusalAfterAMove, FollowsTheUserToTheNewServer)
+{
+    const bool takenBack = GetParam();
+    WriteConfigInt("tester", "NoWhisper", 1);
+    WriteConfigInt("tester", "ScreenMode", 0);
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(WaitReceived(1, CL_NO_WHISPER));
+    if (takenBack) {
+        steps.push_back(Do([&] { m_dlg->m_LobyDlg.SendMessage(WM_COMMAND, CLobyDlg::IDC_NO_WHISPER, 0); }));
+        steps.push_back(WaitReceived(1, CL_NO_WHISPER, 2));
+    }
+    steps.push_back(Do([] { g_ClientState = CS_CHANNEL_SELECT; }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        CMoveServerPacket m;
+        m.Build("127.0.0.1", s.Port(), Ticket(4));
+        s.Send(c, m);
+    }));
+    steps.push_back(WaitFor([&] { return m_server.Connections() == 3; }));
+    steps.push_back(Send(2, [](ScriptedServer& s, int c) { SendVersion(s, c, PROTOCOL_VERSION); }));
+    steps.push_back(WaitReceived(2, CL_RELOGIN));
+    steps.push_back(Send(2, [](ScriptedServer& s, int c) { SendEnterChannel(s, c, 0, "고수-4"); }));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+    steps.push_back(WaitReceived(2, CL_USER_LIST_REQ));
+    steps.push_back(Settle(50));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(m_server.Count(2, CL_NO_WHISPER), takenBack ? 0 : 1);
+        EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisper, takenBack ? 0 : 1);
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, WhisperRefusalAfterAMove, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "taken_back" : "kept"; });
 
 TEST_F(MainWindowTest, FullScreenThatNeverFinishedRunsInAWindowOnce)
 {

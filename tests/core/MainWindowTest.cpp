@@ -177,8 +177,8 @@ TEST_F(MainWindowTest, MessagesOutsideTheirConnectionOrPhaseAreDropped)
         WaitReceived(0, CL_GAMESERVER_REQ),
         // The master pretends to be the game server: its login answers must not be taken.
         Send(0, [](ScriptedServer& s, int c) {
-            LoginInfo bad = MakeLoginInfo("http://evil.example/start");
-            CopyTextTrunc(bad.urlItemShop, "http://evil.example/shop");
+            LoginInfo bad = MakeLoginInfo("http://127.0.0.66/start");
+            CopyTextTrunc(bad.urlItemShop, "http://127.0.0.66/shop");
             CLoginInfoPacket i;
             i.Build(bad);
             s.Send(c, i);
@@ -281,7 +281,17 @@ struct Refusal {
     int gameVersion;         // what the game server says first, 0 for never reached
     const char* loginText;   // SV_LOGIN_FAIL with this text after the login, when set
     const char* box;         // the box that ends the run, null for none
+    int32_t length = 0;      // below 0: the refusal's text length as sent, with no text behind it
 };
+
+// A refusal body of code 1 and the length `n`, with no text.
+std::vector<BYTE> RefusalWithLength(int32_t n)
+{
+    std::vector<BYTE> body(8, 0);
+    wire::Put32(body.data(), 1);
+    wire::Put32(body.data() + 4, static_cast<uint32_t>(n));
+    return body;
+}
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class RefusedLogin : public MainWindowTest, public ::testing::WithParamInterface<Refusal> {};
@@ -290,7 +300,9 @@ TEST_P(RefusedLogin, EndsTheRunWithItsText)
 {
     const Refusal& r = GetParam();
     std::vector<Step> steps;
-    if (r.masterText) {
+    if (r.masterText && r.length < 0) {
+        steps.push_back(Send(0, [r](ScriptedServer& s, int c) { s.SendRaw(c, SV_MASTER_REFUSE, RefusalWithLength(r.length)); }));
+    } else if (r.masterText) {
         steps.push_back(Send(0, [r](ScriptedServer& s, int c) {
             CMasterRefusePacket p;
             p.Build(1, r.masterText);
@@ -303,7 +315,10 @@ TEST_P(RefusedLogin, EndsTheRunWithItsText)
         steps.push_back(Send(0, [](ScriptedServer& s, int c) { SendGameServer(s, c, s.Port()); }));
         steps.push_back(Send(1, [r](ScriptedServer& s, int c) { SendVersion(s, c, r.gameVersion); }));
     }
-    if (r.loginText) {
+    if (r.loginText && r.length < 0) {
+        steps.push_back(WaitReceived(1, CL_LOGIN));
+        steps.push_back(Send(1, [r](ScriptedServer& s, int c) { s.SendRaw(c, SV_LOGIN_FAIL, RefusalWithLength(r.length)); }));
+    } else if (r.loginText) {
         steps.push_back(WaitReceived(1, CL_LOGIN));
         steps.push_back(Send(1, [r](ScriptedServer& s, int c) {
             CLoginFailPacket f;
@@ -329,7 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"silent_master_refusal", 0, "", 0, nullptr, nullptr},
         Refusal{"game_version", PROTOCOL_VERSION, nullptr, 165, nullptr,
                 "프로그램의 버전이 일치하지 않습니다. 최신 버전을 다운받으세요"},
-        Refusal{"login_refusal", PROTOCOL_VERSION, nullptr, PROTOCOL_VERSION, "인증 실패", "인증 실패"}),
+        Refusal{"login_refusal", PROTOCOL_VERSION, nullptr, PROTOCOL_VERSION, "인증 실패", "인증 실패"},
+        Refusal{"master_refusal_negative_length", 0, "", 0, nullptr, nullptr, -1},
+        Refusal{"login_refusal_negative_length", PROTOCOL_VERSION, nullptr, PROTOCOL_VERSION, "", nullptr, INT32_MIN}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_F(AppMessageBoxes, AnOpenProgressBoxIsClosedFirst)
     EXPECT_EQ(m_app.DoMessageBox("leave?", MB_YESNO, 0), IDNO);
     EXPECT_EQ(m_host.calls,
               (std::vector<std::string>{"BeginMessageBox", "CloseProgressBoxes", "SkinnedBox", "EndMessageBox"}));
-    EXPECT_EQ(g_RequestPending, 0);
+    // The box answers nothing: the join request still waits (its box comes back, tests/controls).
+    EXPECT_EQ(g_RequestPending, 1);
 
     // A system box leaves the progress boxes alone.
     m_host = FakeAppHost();

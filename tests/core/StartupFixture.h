@@ -56,11 +56,8 @@ public:
         return owner;
     }
     void EndMessageBox(HWND o) override { calls.push_back(o == owner ? "EndMessageBox" : "EndMessageBox(other)"); }
-    void CloseProgressBoxes() override
-    {
-        calls.push_back("CloseProgressBoxes");
-        g_RequestPending = 0;  // what the boxes' OK does
-    }
+    // Only recorded: the program's own host sets the boxes aside and leaves their wait alone.
+    void CloseProgressBoxes() override { calls.push_back("CloseProgressBoxes"); }
     int RunSkinnedMessageBox(const char* text, const char* caption, UINT buttons) override
     {
         calls.push_back("SkinnedBox");
@@ -129,7 +126,7 @@ protected:
     }
     static std::vector<std::string> GoodParams()
     {
-        return {"ServIP=10.1.2.3", "ServPort=21100", "AuthCookie=auth-secret", "DataCookie=data-secret",
+        return {"ServIP=127.0.0.3", "ServPort=21100", "AuthCookie=auth-secret", "DataCookie=data-secret",
                 "CpCookie=cp-secret"};
     }
 

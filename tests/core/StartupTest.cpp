@@ -4,8 +4,12 @@
 #include <filesystem>
 
 #include "core/Globals.h"
+#include "media/Jpeg.h"
+#include "media/Sprite.h"
+#include "media/writer/SpriteFileWriter.h"
 #include "platform/system/Errors.h"
 #include "tests/core/StartupFixture.h"
+#include "tests/support/BoxRecorder.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ TEST_F(Startup, AGoodStartRunsEveryStepInOrder)
                                                       "InitRichEdit", "RunMainWindow"}));
     EXPECT_TRUE(m_host.boxes.empty());
     EXPECT_NE(g_SingleInstanceMutex, nullptr);
-    EXPECT_EQ(g_ServIP, "10.1.2.3");
+    EXPECT_EQ(g_ServIP, "127.0.0.3");
     EXPECT_EQ(g_ServPort, 21100);
     EXPECT_EQ(g_AuthCookie, "auth-secret");
     EXPECT_EQ(g_DataCookie, "data-secret");
@@ -56,12 +60,44 @@ TEST_F(Startup, AGoodStartRunsEveryStepInOrder)
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(kRunDir));
 }
 
+// The JPEG library's warnings reach the user from the start on: a sprite whose JPEG cut is cut short
+// still loads, and the library's first warning shows in a plain box titled "JPEG Error".
+TEST_F(Startup, JpegWarningsShowTheirBox)
+{
+    Launch(GoodParams());
+    EXPECT_FALSE(m_app.InitInstance());
+    const int w = 64, h = 64;
+    std::vector<BYTE> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<BYTE>(i * 7 + i / 191);
+    BYTE* stream = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(JpegEncodeMemory(rgb.data(), w, h, 1, 90, &stream, &size), 1);
+    std::vector<BYTE> cut(stream, stream + size * 2 / 3);  // the library pads the missing rows
+    std::free(stream);
+    SpriteFileWriter file(31);
+    file.AddJpegStreamCut(cut.data(), cut.size(), w, h, false, false);
+    const std::string path = m_scratch / "short.spr";
+    ASSERT_TRUE(file.Save(path));
+
+    testsupport::BoxRecorder boxes;
+    xSprite sprite;
+    EXPECT_EQ(sprite.Load555(path.c_str()), 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "JPEG Error");
+    EXPECT_EQ(boxes.boxes[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(boxes.boxes[0].owner, ::GetActiveWindow());
+    EXPECT_FALSE(boxes.boxes[0].text.empty());
+    SetJpegMessageHook(nullptr);
+}
+
 TEST_F(Startup, EachFailureEndsWithItsOwnText)
 {
     ScratchFolder common;
     common.MakeFolder("Empty/Module");
     common.Write("Junk/Module/KVRunParamDLL.dll", "not a module");
     const std::string longIp(17, '1');
+    // The login carries its 136-byte request and the three cookies in a body of at most 24,984 bytes.
+    const std::string bigAuth(20000, 'a'), bigDataByOne(4849, 'd');
     struct Case {
         const char* what;
         std::string commonPath;  // overrides the test double's folder; "-" unsets it
@@ -87,6 +123,13 @@ TEST_F(Startup, EachFailureEndsWithItsOwnText)
         {"port not a number", "", With(GoodParams(), "ServPort", "abc"), nullptr, kBadEnvironment},
         {"negative port", "", With(GoodParams(), "ServPort", "-21100"), nullptr, kBadEnvironment},
         {"empty cookie", "", With(GoodParams(), "AuthCookie", ""), nullptr, kNotAuthenticated},
+        {"cookies one byte past the login",
+         "",
+         With(With(With(GoodParams(), "AuthCookie", bigAuth.c_str()), "DataCookie", bigDataByOne.c_str()), "CpCookie", ""),
+         nullptr,
+         kBadEnvironment},
+        {"one cookie past the login", "", With(GoodParams(), "CpCookie", std::string(30000, 'c').c_str()), nullptr,
+         kBadEnvironment},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,13 +170,18 @@ TEST_F(Startup, AcceptedEdges)
         std::vector<std::string> params;
         int group;
     } cases[] = {
-        {"server address of exactly 16", With(GoodParams(), "ServIP", "123.123.123.123x"), -1},
+        {"server address of exactly 16", With(GoodParams(), "ServIP", "127.000.000.0001"), -1},
         {"empty data and cp cookies", With(With(GoodParams(), "DataCookie", ""), "CpCookie", ""), -1},
         {"lowest port", With(GoodParams(), "ServPort", "1"), -1},
         {"highest port", With(GoodParams(), "ServPort", "65535"), -1},
         {"GROUP in capitals", With(GoodParams(), "SpareParam", "GROUP=3"), 3},
         {"group= with nothing", With(GoodParams(), "SpareParam", "group="), 0},
         {"xgroup is not group", With(GoodParams(), "SpareParam", "xgroup=5"), -1},
+        {"cookies that just fit the login",
+         With(With(With(GoodParams(), "AuthCookie", std::string(20000, 'a').c_str()), "DataCookie",
+                   std::string(4848, 'd').c_str()),
+              "CpCookie", ""),
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

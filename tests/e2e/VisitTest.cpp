@@ -127,3 +127,25 @@ TEST_F(VisitTest, NoMasterServerEndsTheProgramWithItsText)
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A script that cannot be read, a folder among them, ends the program at once with its reason; it is
+// never taken for a script without steps.
+TEST_F(VisitTest, AnInputScriptThatCannotBeReadIsRefused)
+{
+    m_dir.MakeFolder("scripts");
+    const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
+    for (const std::string& path : {m_dir / "scripts", m_dir / "missing.script"}) {
+        SCOPED_TRACE(path);
+        ChildResult r = RunChild(lumo, {"--input-script=" + path, "ServIP=127.0.0.1", "ServPort=1"},
+                                 {{"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, 20000);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("input script " + path + ": cannot be read"), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace
+}  // namespace e2e

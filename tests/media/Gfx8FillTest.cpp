@@ -120,7 +120,7 @@ TEST(Gfx8Fill, BlocksLandByTheOrientationTable)
             want.Activate(l, t, r, b);
             for (int row = 0; row < h; ++row)
                 for (int col = 0; col < w; ++col) {
-                    int tx, ty;
+                    int tx = 0, ty = 0;
                     Land(turn, x, y, w, h, col, row, tx, ty);
                     if (InClip(tx, ty)) want.At(tx, ty) = block[static_cast<size_t>(row) * w + col];
                 }

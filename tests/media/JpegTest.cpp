@@ -316,7 +316,8 @@ TEST(Jpeg, RefusesWhatItCannotDecodeSafely)
     EXPECT_EQ(JpegDecodeStream(nullptr, &dw, &dh), nullptr);
 }
 
-TEST(Jpeg, WarningsGoToTheHookExceptInQuietDecodes)
+// The library shows the first warning of each image, from memory as from a file.
+TEST(Jpeg, WarningsGoToTheHook)
 {
     const int w = 128, h = 128;
     std::vector<BYTE> cut = Encode(fixtures::Picture(w, h), w, h, 1, 90);
@@ -327,14 +328,22 @@ TEST(Jpeg, WarningsGoToTheHookExceptInQuietDecodes)
     BYTE* img = JpegDecodeMemory(cut.data(), cut.size(), &dw, &dh, w, h);
     EXPECT_NE(img, nullptr) << "a warning does not stop the decode";
     std::free(img);
-    EXPECT_EQ(g_Warnings, 0);
+    EXPECT_EQ(g_Warnings, 1);
 
     FILE* f = fmemopen(cut.data(), cut.size(), "rb");
     img = JpegDecodeStream(f, &dw, &dh);
     std::fclose(f);
     EXPECT_NE(img, nullptr);
     std::free(img);
-    EXPECT_EQ(g_Warnings, 1);
+    EXPECT_EQ(g_Warnings, 2);
+
+    // A sprite's cut, on the decompressor the memory decodes share: each image warns again.
+    for (int dither : {0, 1}) {
+        BYTE* px = JpegMemoryToPixels(cut.data(), cut.size(), &dw, &dh, dither, w, h);
+        EXPECT_NE(px, nullptr);
+        std::free(px);
+    }
+    EXPECT_EQ(g_Warnings, 4);
     SetJpegMessageHook(old);
 }
 

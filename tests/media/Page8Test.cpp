@@ -19,6 +19,12 @@ using namespace gfx8test;
 
 namespace {
 
+// The colour table past the header, as a reader of the block finds it.
+const RGBQUAD* ColourTable(const BITMAPINFO* info)
+{
+    return reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + info->bmiHeader.biSize);
+}
+
 BYTE At(const xPage& p, int x, int y) { return p.Pixels8()[static_cast<size_t>(y) * p.m_PitchPixels + x]; }
 
 // The page's pixels in a guarded canvas, and back.
@@ -87,7 +93,7 @@ TEST_F(Page8, CreateMakesAPaletteAndAColourTable)
     ASSERT_NE(p.m_Palette, nullptr);
     ASSERT_NE(p.m_LogPalette, nullptr);
     // The default 3-3-2 ramp.
-    const RGBQUAD* table = p.m_Info->bmiColors;
+    const RGBQUAD* table = ColourTable(p.m_Info);
     const PALETTEENTRY* entries = p.m_LogPalette->palPalEntry;
     struct Want {
         int i, r, g, b;
@@ -107,12 +113,12 @@ TEST_F(Page8, CreateMakesAPaletteAndAColourTable)
     const std::vector<BYTE> pal = RandomPalette(rng);
     xPage q;
     ASSERT_EQ(q.Create(4, 4, 8, pal.data()), 1);
-    EXPECT_EQ(q.m_Info->bmiColors[200].rgbGreen, pal[4 * 200 + 1]);
+    EXPECT_EQ(ColourTable(q.m_Info)[200].rgbGreen, pal[4 * 200 + 1]);
     const std::string file = m_Folder.Write("short.pal", std::string(pal.begin(), pal.begin() + 40));
     xPage r;
     ASSERT_EQ(r.Create(4, 4, 8, nullptr, file.c_str()), 1);
-    EXPECT_EQ(r.m_Info->bmiColors[9].rgbRed, pal[4 * 9 + 2]);
-    EXPECT_EQ(r.m_Info->bmiColors[10].rgbRed, 0);
+    EXPECT_EQ(ColourTable(r.m_Info)[9].rgbRed, pal[4 * 9 + 2]);
+    EXPECT_EQ(ColourTable(r.m_Info)[10].rgbRed, 0);
     EXPECT_EQ(r.LoadPaletteFile((m_Folder / "missing.pal").c_str()), 0);
 
     xPage sixteen;
@@ -135,7 +141,7 @@ TEST_F(Page8, LogicalPalettesAndHandles)
     const PALETTEENTRY* entries = p.m_LogPalette->palPalEntry;
     EXPECT_EQ(entries[2].peRed, 0);
     EXPECT_EQ(entries[255].peRed, 0);
-    EXPECT_EQ(p.m_Info->bmiColors[255].rgbRed, 255);
+    EXPECT_EQ(ColourTable(p.m_Info)[255].rgbRed, 255);
     EXPECT_EQ(p.SetPaletteHandle(nullptr), 0);
     HPALETTE own = CreatePalette(reinterpret_cast<LOGPALETTE*>(&two));
     EXPECT_EQ(p.SetPaletteHandle(own), 1);

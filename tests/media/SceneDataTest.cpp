@@ -164,7 +164,7 @@ TEST(SceneData, LayoutCheckOfEachType)
         {"event of 99 bytes", 2, std::vector<BYTE>(99), 0},
         {"clip window with a key", 3, clip, 1},
         {"text", 4, text, 1},
-        {"text without its terminator", 4, unterminated, 0},
+        {"text without its terminator", 4, unterminated, 1},
         {"empty element with data", 0, std::vector<BYTE>(4), 0},
         {"empty element", 0, {}, 1},
         {"unknown type", 9, std::vector<BYTE>(10), 0},
@@ -177,6 +177,14 @@ TEST(SceneData, LayoutCheckOfEachType)
     xSceneData set;
     ASSERT_EQ(fixtures::ReadBlock(OneElementBlock(4, text), [&](FILE* f) { return set.Read(f); }), 1);
     EXPECT_STREQ(set.GetElement(0, 0)->m_Text, "hello");
+    // A text that fills its size without a terminator is read within its size, and so are its
+    // neighbours: the set stays whole.
+    std::vector<BYTE> block = OneElementBlock(4, unterminated);
+    ASSERT_EQ(fixtures::ReadBlock(block, [&](FILE* f) { return set.Read(f); }), 1);
+    EXPECT_STREQ(set.GetElement(0, 0)->m_Text, "hello!");
+    xSceneElement copy;
+    copy.CopyFrom(*set.GetElement(0, 0));
+    EXPECT_STREQ(copy.m_Text, "hello!");
     // A data size beyond what the file holds, and a block cut off inside an element.
     EXPECT_EQ(fixtures::ReadBlock(OneElementBlock(2, std::vector<BYTE>(100), 101, 0x7FFFFFF0), [&](FILE* f) { return set.Read(f); }), 0);
     std::vector<BYTE> cut = OneElementBlock(1, AnimData(2, 112));

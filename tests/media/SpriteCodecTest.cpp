@@ -124,8 +124,8 @@ TEST(SprRle, CheckRefusesDamagedRunData)
     }
     {
         auto d = good;
-        d[row1] = 0;  // row 1 claims no runs: it covers nothing
-        cases.push_back({"runs narrower than the row", d});
+        d[row1] = 0;  // row 1 claims no runs, so its record ends before row 2's table entry
+        cases.push_back({"row record shorter than the table says", d});
     }
     {
         auto d = good;

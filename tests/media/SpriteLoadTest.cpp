@@ -15,6 +15,7 @@
 #include "media/Sprite.h"
 #include "media/SpriteCodec.h"
 #include "media/SpriteMessages.h"
+#include "media/gfx/GfxBlitRle.h"
 #include "media/writer/SpriteFileWriter.h"
 #include "tests/media/SpriteFixtures.h"
 
@@ -301,6 +302,90 @@ TEST(SpriteLoad, Format4444IsNeverConverted)
     EXPECT_EQ(Pixels(s.m_Cuts[0]), px);
 }
 
+// What the file format allows and a reader must take: raw data longer than its pixels (the surplus is
+// left out, an alpha plane still taken from the last width x height bytes), and run-length rows whose
+// runs end short of the width (the rest of the row is transparent).
+TEST(SpriteLoad, SurplusDataAndShortRowsLoad)
+{
+    const int w = 5, h = 3;
+    const std::vector<WORD> px = fixtures::Pattern(w, h, K, 9);
+    const std::vector<BYTE> alpha = fixtures::Alpha(w, h);
+    auto withSurplus = [&](bool plane, size_t extra) {
+        SpriteFileWriter wr(31);
+        wr.AddRawCut(px.data(), w, h, K, plane ? alpha.data() : nullptr);
+        std::vector<BYTE> b = wr.Build();
+        const auto& l = wr.Layout()[0];
+        // The surplus sits between the pixels and the plane: the plane stays the last bytes.
+        b.insert(b.begin() + static_cast<std::ptrdiff_t>(l.data + w * h * 2), extra, BYTE{0xEE});
+        Poke<int32_t>(b, l.record + offsetof(xCutRecord, dataSize), static_cast<int32_t>(l.size + extra));
+        return b;
+    };
+    // Row 0 is one run of 2 pixels after a skip of 1 (covering 3 of 5), row 1 has no runs at all,
+    // row 2 is whole.
+    auto shortRows = [&](bool plane) {
+        std::vector<WORD> units(static_cast<size_t>(h) * 2);
+        auto row = [&](int r, std::vector<WORD> list) {
+            const uint32_t at = static_cast<uint32_t>(units.size());
+            std::memcpy(&units[static_cast<size_t>(r) * 2], &at, 4);
+            units.insert(units.end(), list.begin(), list.end());
+        };
+        row(0, {1, 1, 2, px[1], px[2]});
+        row(1, {0});
+        row(2, {1, 0, 5, px[10], px[11], px[12], px[13], px[14]});
+        std::vector<BYTE> data(reinterpret_cast<BYTE*>(units.data()), reinterpret_cast<BYTE*>(units.data() + units.size()));
+        if (plane) data.insert(data.end(), alpha.begin(), alpha.end());
+        xCutRecord r{};
+        r.rle = 1;
+        r.key = K;
+        r.width = w;
+        r.height = h;
+        r.pivotX = w / 2;
+        r.pivotY = h / 2;
+        r.dataSize = static_cast<int32_t>(data.size());
+        r.format = plane ? kCutFormatAlpha : kFormat555;
+        SpriteFileWriter wr(31);
+        wr.AddCutRecord(r, {}, {}, data);
+        wr.AddRawCut(px.data(), w, h, K);  // the cut behind it reads as it should
+        return wr.Build();
+    };
+    std::vector<WORD> shortPx(px.size(), K);
+    shortPx[1] = px[1];
+    shortPx[2] = px[2];
+    for (int x = 0; x < w; ++x) shortPx[static_cast<size_t>(2 * w + x)] = px[static_cast<size_t>(2 * w + x)];
+    struct Case {
+        const char* what;
+        std::vector<BYTE> file;
+        bool plane;
+        const std::vector<WORD>& pixels;
+    } cases[] = {
+        {"raw with two surplus bytes", withSurplus(false, 2), false, px},
+        {"raw with an odd surplus", withSurplus(false, 7), false, px},
+        {"raw with an alpha plane and a surplus", withSurplus(true, 6), true, px},
+        {"runs short of the width", shortRows(false), false, shortPx},
+        {"runs short of the width, with an alpha plane", shortRows(true), true, shortPx},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSprite s;
+        ASSERT_EQ(LoadBytes(s, c.file), 1) << s.last;
+        ASSERT_GE(s.m_Header.cutCount, 1);
+        ExpectDrawable(s);
+        const xCut& cut = s.m_Cuts[0];
+        EXPECT_EQ(Pixels(cut), c.pixels);
+        if (c.plane) {
+            ASSERT_NE(cut.m_Alpha, nullptr);
+            EXPECT_EQ(std::vector<BYTE>(cut.m_Alpha, cut.m_Alpha + w * h), alpha);
+        }
+        if (cut.m_Rle) {
+            EXPECT_EQ(gfxHitTestRle(w, h, cut.m_Pixels, 1, 0), 1);
+            EXPECT_EQ(gfxHitTestRle(w, h, cut.m_Pixels, 3, 0), 0) << "past the runs of a short row";
+            EXPECT_EQ(gfxHitTestRle(w, h, cut.m_Pixels, 0, 1), 0);
+            ASSERT_EQ(s.m_Header.cutCount, 2);
+            EXPECT_EQ(Pixels(s.m_Cuts[1]), px);
+        }
+    }
+}
+
 TEST(SpriteLoad, JpegStreamIsReadToItsDataSizeOnly)
 {
     const int w = 16, h = 8;
@@ -498,7 +583,6 @@ TEST(SpriteLoad, DamagedCutsFailTheLoadAndLeaveTheSpriteEmpty)
         {"raw data read as runs", Raw, [](auto& b, size_t r, size_t) { b[r] = 1; }, &kSprErrDamaged},
         {"row table entry outside", Rle, [](auto& b, size_t, size_t d) { Poke<uint32_t>(b, d + 4, 0x10000); }, &kSprErrDamaged},
         {"run wider than the row", Rle, [](auto& b, size_t, size_t d) { Poke<uint16_t>(b, d + h * 4 + 2, w + 1); }, &kSprErrDamaged},
-        {"runs read as raw", Rle, [](auto& b, size_t r, size_t) { b[r] = 0; }, &kSprErrDamaged},
         {"runs taller than coded", Rle, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 10, h + 1); }, &kSprErrDamaged},
         {"alpha plane larger than the data", RleAlpha, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 10, 100); }, &kSprErrDamaged},
         {"JPEG of another size", JpegCut, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 8, w + 1); }, &kSprErrJpegSize},
@@ -512,6 +596,14 @@ TEST(SpriteLoad, DamagedCutsFailTheLoadAndLeaveTheSpriteEmpty)
         EXPECT_EQ(LoadBytes(s, build(c.kind, c.damage)), 0) << c.what;
         EXPECT_EQ(s.lastFormat, *c.text) << c.what << ": " << s.last;
         EXPECT_TRUE(IsEmpty(s)) << c.what;
+    }
+    // Run data longer than the raw pixels, read as raw, is no damage the reader can see: pixels and a
+    // surplus that is left out.
+    {
+        RecordingSprite s;
+        ASSERT_EQ(LoadBytes(s, build(Rle, [](auto& b, size_t r, size_t) { b[r] = 0; })), 1) << s.last;
+        ExpectDrawable(s);
+        EXPECT_EQ(s.m_Cuts[1].m_DataSize, w * h * 2);
     }
     // A CMYK stream in place of the JPEG cut.
     SpriteFileWriter wr(31);

@@ -48,12 +48,12 @@ protected:
 TEST_F(RunApplicationTest, HeadlessIsTheLayersOptionNotTheProgramsArgument)
 {
     platform::SetActivePresenter(nullptr);
-    char prog[] = "lumo", opt[] = "--headless", a[] = "ServIP=10.1.2.3", b[] = "ServPort=21100";
+    char prog[] = "lumo", opt[] = "--headless", a[] = "ServIP=127.0.0.3", b[] = "ServPort=21100";
     char* argv[] = {prog, a, opt, b};
     StartOnlyApp app;
     EXPECT_EQ(platform::RunApplication(app, 4, argv), 7) << "a refused start ends with the exit code";
     EXPECT_TRUE(app.headless);
-    EXPECT_EQ(app.cmdLine, "ServIP=10.1.2.3 ServPort=21100");
+    EXPECT_EQ(app.cmdLine, "ServIP=127.0.0.3 ServPort=21100");
 }
 
 TEST_F(RunApplicationTest, WithoutADisplayTheScreenIsHeadless)

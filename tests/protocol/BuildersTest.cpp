@@ -245,7 +245,7 @@ TEST(Readers, CountsAndLengthsMustFit)
         {"room list, huge count", 124, Le32(0x7FFFFFFF), nullptr},
         {"results, negative count", 163, Le32(INT32_MIN), nullptr},
         {"channel list of two channels", 137, twoChannels, channels},
-        {"refusal, negative length", 2501, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, nullptr},
+        {"refusal, negative length reads as no text", 2501, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, refuse},
         {"refusal, length past the body", 2501, {0, 0, 0, 0, 3, 0, 0, 0, 'a', 'b'}, nullptr},
         {"items, thirty", 156, itemBody(30), items},
         {"items, thirty-one do not fit the list", 156, itemBody(31), nullptr},
@@ -275,6 +275,65 @@ TEST(Readers, LengthPrefixedTextStopsAtAZero)
     CMasterRefusePacket p;
     ASSERT_TRUE(p.Parse(m.data(), static_cast<int>(m.size())));
     EXPECT_EQ(p.m_Text, "ab");
+}
+
+// A length of zero or less is no text, and the fields behind it still read (both refusals, and the
+// event notice whose record follows its text).
+TEST(Readers, LengthPrefixedTextOfZeroOrLessIsEmpty)
+{
+    for (int32_t n : {0, -1, INT32_MIN}) {
+        std::vector<BYTE> refusal = Le32(7);
+        auto len = Le32(n);
+        refusal.insert(refusal.end(), len.begin(), len.end());
+        auto a = RawMessage(SV_MASTER_REFUSE, refusal, 1);
+        CMasterRefusePacket master;
+        ASSERT_TRUE(master.Parse(a.data(), static_cast<int>(a.size()))) << n;
+        EXPECT_EQ(master.m_Code, 7);
+        EXPECT_TRUE(master.m_Text.empty()) << n;
+        auto b = RawMessage(SV_LOGIN_FAIL, refusal, 1);
+        CLoginFailPacket login;
+        ASSERT_TRUE(login.Parse(b.data(), static_cast<int>(b.size()))) << n;
+        EXPECT_TRUE(login.m_Text.empty()) << n;
+
+        std::vector<BYTE> notice = {3, 0};
+        notice.insert(notice.end(), len.begin(), len.end());
+        notice.resize(notice.size() + 4 + 16 + 20, 0);
+        auto flag = Le32(1);
+        notice.insert(notice.end(), flag.begin(), flag.end());
+        auto c = RawMessage(SV_EVENT_NOTICE, notice, 1);
+        CEventNoticePacket event;
+        ASSERT_TRUE(event.Parse(c.data(), static_cast<int>(c.size()))) << n;
+        EXPECT_TRUE(event.m_Text.empty()) << n;
+        EXPECT_EQ(event.m_CoinFlag, 1) << n;
+    }
+}
+
+// A counted string with a count of zero or less is an empty field; the message around it still reads.
+TEST(Readers, CountedStringOfZeroOrLessIsEmpty)
+{
+    for (uint16_t count : {0x0000, 0xFFFF, 0x8000}) {
+        const BYTE lo = static_cast<BYTE>(count), hi = static_cast<BYTE>(count >> 8);
+        auto n = RawMessage(SV_NOTICE, {0, 0, 0, 0, lo, hi}, 1);
+        CNoticePacket notice;
+        ASSERT_TRUE(notice.Parse(n.data(), static_cast<int>(n.size()))) << count;
+        EXPECT_TRUE(notice.m_Text.empty());
+
+        // A room chat line: an empty sender, then the flag and the text behind it.
+        std::vector<BYTE> chat = {5, 0, 0, 0, 0xE8, 3, 0, 0, lo, hi, 1, 3, 0, 'g', 'g', 0};
+        auto m = RawMessage(SV_ROOM_CHAT, chat, 1);
+        CRoomChatPacket room;
+        ASSERT_TRUE(room.Parse(m.data(), static_cast<int>(m.size()))) << count;
+        EXPECT_TRUE(room.m_UserId.empty());
+        EXPECT_EQ(room.m_Flag, 1);
+        EXPECT_EQ(room.m_Text, "gg");
+
+        std::vector<BYTE> lobby(16, 'a');
+        lobby.insert(lobby.end(), {lo, hi});
+        auto l = RawMessage(SV_LOBBY_CHAT, lobby, 1);
+        CLobbyChatPacket line;
+        ASSERT_TRUE(line.Parse(l.data(), static_cast<int>(l.size()))) << count;
+        EXPECT_TRUE(line.m_Text.empty());
+    }
 }
 
 TEST(Readers, FieldTextNeverRunsPastItsField)

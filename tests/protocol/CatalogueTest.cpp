@@ -66,7 +66,7 @@ std::vector<Case> Catalogue()
         [](auto& p) {
             LoginRequest r{};
             CopyTextTrunc(r.serverAddr, "127.0.0.1");
-            CopyTextTrunc(r.localAddr, "10.1.2.3");
+            CopyTextTrunc(r.localAddr, "127.0.0.3");
             r.port = 27000, r.siteCode = 0, r.echo = 77;
             CopyTextPrefix(r.machineId, "00-11-22-33-44-55");
             p.Build(r, "auth-cookie", "data", "cp");
@@ -77,9 +77,9 @@ std::vector<Case> Catalogue()
         [](auto& p) {
             LoginInfo i{};
             i.loginCode = 42, i.serverTime = Time(0);
-            CopyTextTrunc(i.urlTitleBanner, "http://banner/");
-            CopyTextTrunc(i.urlWebStart, "http://start/");
-            CopyTextTrunc(i.urlChargeCash, "http://cash/");
+            CopyTextTrunc(i.urlTitleBanner, "http://127.0.0.1/banner/");
+            CopyTextTrunc(i.urlWebStart, "http://127.0.0.1/start/");
+            CopyTextTrunc(i.urlChargeCash, "http://127.0.0.1/cash/");
             p.Build(i);
         },
         [](auto& p, auto& q) { q.Build(p.m_Info); }));

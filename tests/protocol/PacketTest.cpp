@@ -254,16 +254,20 @@ TEST(CPacket, CountedStrings)
     EXPECT_FALSE(r.ReadString(a));
 }
 
-TEST(CPacket, MalformedCountedStringsFail)
+// A count of zero or less is a null field, read as an empty text with the cursor behind the count;
+// only a count that runs past the message fails.
+TEST(CPacket, CountedStringsReadWithinTheirCount)
 {
     struct Case {
         const char* what;
         std::vector<BYTE> body;
         bool ok;
         std::string text;
+        int cursor = -1;  // where the next field starts, when the read succeeds
     } cases[] = {
-        {"count 0", {0x00, 0x00, 'x'}, false, ""},
-        {"negative count", {0x00, 0x80, 'x'}, false, ""},
+        {"count 0", {0x00, 0x00, 'x'}, true, "", 18},
+        {"count -1", {0xFF, 0xFF, 'x'}, true, "", 18},
+        {"most negative count", {0x00, 0x80, 'x'}, true, "", 18},
         {"count past the end", {0x05, 0x00, 'a', 'b'}, false, ""},
         {"only one count byte", {0x05}, false, ""},
         {"no zero inside count", {0x02, 0x00, 'a', 'b', 'c'}, true, "ab"},
@@ -276,6 +280,9 @@ TEST(CPacket, MalformedCountedStringsFail)
         std::string_view t;
         EXPECT_EQ(r.ReadString(t), c.ok) << c.what;
         EXPECT_EQ(std::string(t), c.text) << c.what;
+        if (c.cursor >= 0) {
+            EXPECT_EQ(r.m_Cursor, c.cursor) << c.what;
+        }
     }
 }
 

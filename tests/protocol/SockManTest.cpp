@@ -9,6 +9,8 @@
 #include "core/Packets.h"
 #include "core/SockMan.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "platform/sockets/AsyncSocket.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/SocketLoop.h"
 
@@ -314,4 +316,23 @@ TEST(SockManAtExit, AnOpenConnectionClosesCleanlyWhenTheProcessEnds)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// No test reaches off this machine: the test programs, and every program they start, may connect
+// only to dotted addresses in 127.0.0.0/8 (anything else fails before any look-up or traffic).
+TEST(LoopbackOnly, TestsAndWhatTheyStartStayOnThisMachine)
+{
+    EXPECT_TRUE(platform::LoopbackOnly());
+    struct Case {
+        const char* text;
+        bool loopback;
+    } cases[] = {
+        {"127.0.0.1", true},   {"127.0.0.3", true}, {"127.255.255.254", true}, {"126.255.255.255", false},
+        {"128.0.0.1", false},  {"10.1.2.3", false}, {"0.0.0.0", false},        {"127.1", false},
+        {"0x7f.0.0.1", false}, {"localhost", false}, {"127.0.0.1 ", false},    {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::IsLoopbackAddressText(c.text), c.loopback) << c.text;
+    EXPECT_FALSE(platform::IsLoopbackAddressText(nullptr));
+    const ChildResult child = RunChild("/usr/bin/env", {});
+    EXPECT_NE(child.output.find("LUMO_LOOPBACK_ONLY=1\n"), std::string::npos);
 }

@@ -123,14 +123,14 @@ TEST_F(RunParamBridge, ParameterSetsThroughTheModule)
     SetCommonPath(kCommonDir);
     CRunParamData a;
     CRunParamData b;
-    EXPECT_EQ(a.Load("ServIP=1.2.3.4 \"SpareParam=group=3|x=a b\" ServPort=21100 --opt=1 =x", 1), 0);
-    EXPECT_EQ(b.Load("ServIP=5.6.7.8", 1), 0);
+    EXPECT_EQ(a.Load("ServIP=127.0.0.4 \"SpareParam=group=3|x=a b\" ServPort=21100 --opt=1 =x", 1), 0);
+    EXPECT_EQ(b.Load("ServIP=127.0.0.5", 1), 0);
     EXPECT_TRUE(a.ExistsParam("ServIP"));
     EXPECT_FALSE(a.ExistsParam("AuthCookie"));
     EXPECT_FALSE(a.ExistsParam("--opt"));
-    EXPECT_STREQ(a.GetParam("ServIP"), "1.2.3.4");
+    EXPECT_STREQ(a.GetParam("ServIP"), "127.0.0.4");
     EXPECT_STREQ(a.GetParam("SpareParam"), "group=3|x=a b");
-    EXPECT_STREQ(b.GetParam("ServIP"), "5.6.7.8");  // each set on its own
+    EXPECT_STREQ(b.GetParam("ServIP"), "127.0.0.5");  // each set on its own
     EXPECT_EQ(a.GetParam("Missing"), nullptr);
     EXPECT_EQ(a.GetParamCount(), 3);
     EXPECT_STREQ(a.GetParamName(2), "ServPort");

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/Platform.h"
 #include "platform/sound/PlaySound.h"
 #include "tests/sound/SoundFixtures.h"
@@ -77,4 +80,27 @@ TEST_F(SoundTest, ASynchronousPlayReturnsWhenTheSoundHasEnded)
     EXPECT_EQ(PlaySound(a.c_str(), nullptr, SND_SYNC | SND_FILENAME), TRUE);
     EXPECT_GE(GetTickCount() - start, 500u);
     EXPECT_FALSE(platform::sound::IsAnyPlaying());
+}
+
+// A machine whose audio device cannot be opened (here: the system's audio library asked for a device
+// that does not exist): the sounds stay silent and the terminal gets one line, not the library's
+// own complaints, however often a sound is asked for.
+TEST_F(SoundTest, WithoutAnAudioDeviceTheRunGoesOnQuietly)
+{
+    TempDir dir;
+    std::string a = dir.Write("a.wav", PcmWave(22050, 1, 16, 2205));
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "lumo-no-such-device", 1);
+    platform::sound::SetOutputMode(OutputMode::Real);
+    testing::internal::CaptureStderr();
+    IDirectSound* ds = nullptr;
+    EXPECT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DSERR_NODRIVER);
+    EXPECT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DSERR_NODRIVER);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(PlaySound(a.c_str(), nullptr, kAsyncFile), FALSE);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(platform::sound::IsRealOutputOpen());
 }

@@ -170,7 +170,7 @@ inline void RefBlit8(Canvas8& canvas, const Cut8& cut, int x, int y, Turn t, con
     for (int r = 0; r < cut.h; ++r)
         for (int c = 0; c < cut.w; ++c) {
             const BYTE s = cut.pixels[static_cast<size_t>(r) * cut.w + c];
-            int tx, ty;
+            int tx = 0, ty = 0;
             Land(t, x, y, cut.w, cut.h, c, r, tx, ty);
             if (s && InClip(tx, ty)) canvas.At(tx, ty) = rule(s, canvas.At(tx, ty));
         }

@@ -240,7 +240,7 @@ inline void ReferenceBlit(Canvas& canvas, const TestCut& cut, int x, int y, Orie
     for (int r = 0; r < cut.h; ++r)
         for (int c = 0; c < cut.w; ++c) {
             const WORD s = cut.pixels[r * cut.w + c];
-            int tx, ty;
+            int tx = 0, ty = 0;
             if (s == cut.key || !target(c, r, tx, ty)) continue;
             WORD& t = canvas.At(tx, ty);
             switch (e.fx) {

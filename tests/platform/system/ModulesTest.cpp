@@ -70,7 +70,7 @@ TEST(Environment, SizesAndUnsetVariables)
 
 TEST(CommandLine, JoinsArgumentsAsThePlatformDoes)
 {
-    EXPECT_EQ(platform::JoinCommandLine({"/run/lumo", "ServIP=1.2.3.4", "", "a b"}), "/run/lumo ServIP=1.2.3.4 \"\" \"a b\"");
+    EXPECT_EQ(platform::JoinCommandLine({"/run/lumo", "ServIP=127.0.0.4", "", "a b"}), "/run/lumo ServIP=127.0.0.4 \"\" \"a b\"");
     std::vector<std::string> args = platform::ProcessArguments();
     ASSERT_FALSE(args.empty());
     EXPECT_EQ(std::string(GetCommandLineA()), platform::JoinCommandLine(args));

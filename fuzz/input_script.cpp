@@ -1,0 +1,46 @@
+// Any text as an input script: the parser either names a reason or gives steps that the scripted
+// presenter can play as they stand (a known kind, a point on the screen, a key code, a text or path).
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/present/InputScript.h"
+
+namespace {
+
+bool OnScreenRange(const platform::InputStep& s)
+{
+    return s.x >= -100000 && s.x <= 100000 && s.y >= -100000 && s.y <= 100000;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<platform::InputStep> steps;
+    std::string error;
+    if (!platform::ParseInputScript(text, steps, error)) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    using platform::InputStep;
+    for (const InputStep& s : steps) {
+        bool sound = false;
+        switch (s.kind) {
+        case InputStep::WaitCaption:
+        case InputStep::Text:
+        case InputStep::Snapshot:
+        case InputStep::Crash: sound = !s.text.empty(); break;  // parsed only: nothing here plays it
+        case InputStep::Key: sound = s.x > 0 && s.x < 256; break;
+        case InputStep::Sleep: sound = s.x >= 0 && s.x <= 100000; break;
+        case InputStep::Click: sound = OnScreenRange(s); break;
+        case InputStep::WaitPixel:
+            sound = OnScreenRange(s) && s.colour <= 0xFFFFFF && s.tolerance >= 0 && s.tolerance <= 255;
+            break;
+        }
+        if (!sound || s.text.size() > size) std::abort();  // nothing made up beyond the script
+    }
+    return 0;
+}
