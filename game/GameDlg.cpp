@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/ShutMouseDlg.h"
+#include "lobby/BadUserDlg.h"
 #include "lobby/LobyDlg.h"
 #include "lobby/OptionDlg.h"
 #include "media/Sound.h"
@@ -240,8 +241,7 @@ void CGameDlg::OnPicture()
 
 void CGameDlg::OnReport()
 {
-    // The abuse report comes with the lobby's dialogs.
-    Click();
+    if (g_pLobyDlg) ReportBadUser(ReportRoad::Room, g_pLobyDlg->m_HiddenChat);
 }
 
 void CGameDlg::OnItemShop()
