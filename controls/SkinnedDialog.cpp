@@ -2,6 +2,13 @@
 
 #include "controls/DialogCtrlReposition.h"
 
+void CreateSkinFont(CFont& font, int weight)
+{
+    if (font.GetSafeHandle()) return;
+    font.CreateFont(-12, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
+}
+
 CSkinnedDialog::CSkinnedDialog(UINT templateId, CWnd* parent, const char* background, Shape shape, CWnd* centreOn)
     : CDialog(templateId, parent), m_BackgroundFile(background), m_ShapeKind(shape), m_CentreOn(centreOn)
 {

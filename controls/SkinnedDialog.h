@@ -9,6 +9,9 @@
 #include "controls/WindowShape.h"
 #include "platform/Platform.h"
 
+// The skins' text face, 굴림 of 12 pixels in the weight given; made only when the font has none yet.
+void CreateSkinFont(CFont& font, int weight);
+
 class CSkinnedDialog : public CDialog {
 public:
     enum class Shape {
@@ -29,6 +32,8 @@ public:
 protected:
     // The screen's own drawing over the background (texts through the text output, icons).
     virtual void DrawSkinContents(CDC& dc) {}
+    // A background known only when the dialog opens (before its initialisation loads it).
+    void SetBackgroundFile(const char* background) { m_BackgroundFile = background; }
 
     CMyBitmap m_Background;
     CWindowShape m_Shape;

@@ -123,7 +123,9 @@ CGame g_Game;
 CWhisperDlg g_WhisperDlg;
 // 17.
 std::string g_LastReportTarget;
-DWORD g_ReportLockUntil = GetTickCount();
+int32_t g_ReportCount = 0;
+int32_t g_ReportLocked = 0;
+DWORD g_ReportLockedAt = 0;
 std::string g_WebProfileUrl;
 // 18. The sound device's holder (then g_CdAudio).
 xSound g_SoundDevice;
@@ -183,7 +185,9 @@ void ResetGlobalsForTests()
                              &g_UrlSpare3, &g_UrlItemShop, &g_UrlMyItems, &g_UrlChargeCash, &g_WebProfileUrl})
         url->clear();
     g_LastReportTarget.clear();
-    g_ReportLockUntil = GetTickCount();
+    g_ReportCount = 0;
+    g_ReportLocked = 0;
+    g_ReportLockedAt = 0;
     g_MainRect = {0, 0, 0, 0};
     g_ServerTime = 0;
     g_LocalTime = 0;

@@ -52,8 +52,12 @@ extern std::string g_UrlChargeCash;
 extern std::string g_WebProfileUrl;
 
 extern std::string g_LastReportTarget;
-// Tick count before which the abuse report does not open again.
-extern DWORD g_ReportLockUntil;
+// The abuse reports sent in this run, and the tick count of the last one while its one-minute lock
+// holds (the lock is measured as the ticks since then, so the counter's wrap neither lifts it nor
+// stretches it).
+extern int32_t g_ReportCount;
+extern int32_t g_ReportLocked;
+extern DWORD g_ReportLockedAt;
 extern RECT g_MainRect;
 
 // The service's time reference: g_ServerTimeOffset = g_LocalTime - g_ServerTime, in seconds.

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "game/Player.h"
+#include "lobby/ProfileDlg.h"
 #include "media/Sprite.h"
 #include "modules/FigureView/FigureView.h"
 #include "service/FontSubstManager.h"
@@ -88,7 +89,9 @@ BOOL CCharView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 
 void CCharView::OnLButtonUp(UINT flags, CPoint point)
 {
-    // The profile cards of the lobby's own panel and of a room's player come with the profile card.
+    // The lobby's own panel and a room's player panel open the profile card of their user.
+    if (m_Mode == MODE_LOBBY) ShowProfileCard(g_Players[0].m_Info, 0);
+    else if (m_Mode == MODE_GAME_ROOM && HasUser()) ShowProfileCard(m_User, 0);
     if (m_Mode == MODE_CHOICE)
         if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()),
                                                             reinterpret_cast<LPARAM>(m_hWnd));

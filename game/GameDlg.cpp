@@ -11,7 +11,9 @@
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/ShutMouseDlg.h"
+#include "lobby/BadUserDlg.h"
 #include "lobby/LobyDlg.h"
+#include "lobby/OptionDlg.h"
 #include "media/Sound.h"
 
 namespace {
@@ -112,6 +114,7 @@ BOOL CGameDlg::OnInitDialog()
     m_ChatInput.SetTextColor(RGB(0, 0, 0));
     m_ChatInput.SetBkColor(RGB(255, 255, 255));
     RefreshButtons();
+    if (!m_InviteDlg.GetSafeHwnd()) m_InviteDlg.Create(CInviteDlg::IDD, nullptr);
     return TRUE;
 }
 
@@ -199,15 +202,23 @@ void CGameDlg::OnExit()
 
 void CGameDlg::OnInvite()
 {
-    // The invitation window comes with the invitations.
     Click();
+    if (!m_InviteDlg.GetSafeHwnd()) return;
+    if (m_InviteDlg.IsWindowVisible()) {
+        m_InviteDlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        m_InviteDlg.CenterWindow(this);
+        SetFocus();
+        return;
+    }
+    m_InviteDlg.m_WaitList.Clear();
+    m_InviteDlg.ShowWindow(SW_SHOW);
+    SetFocus();
+    CInviteWindowPacket p;
+    p.Build(1);
+    SendOnGameSock(p);
 }
 
-void CGameDlg::OnOptions()
-{
-    // The options dialog comes with the lobby's dialogs.
-    Click();
-}
+void CGameDlg::OnOptions() { RunOptionDialog(); }
 
 void CGameDlg::OnMinimise()
 {
@@ -230,8 +241,7 @@ void CGameDlg::OnPicture()
 
 void CGameDlg::OnReport()
 {
-    // The abuse report comes with the lobby's dialogs.
-    Click();
+    if (g_pLobyDlg) ReportBadUser(ReportRoad::Room, g_pLobyDlg->m_HiddenChat);
 }
 
 void CGameDlg::OnItemShop()
@@ -376,6 +386,8 @@ void CGameDlg::OnLButtonDown(UINT flags, CPoint point)
 void CGameDlg::OnDestroy()
 {
     StopResetTimer();
+    if (m_InviteDlg.GetSafeHwnd()) m_InviteDlg.DestroyWindow();
+    if (m_RecvInviteDlg.GetSafeHwnd()) m_RecvInviteDlg.DestroyWindow();
     CDialog::OnDestroy();
     if (m_TurnBar.GetSafeHwnd()) m_TurnBar.DestroyWindow();
 }

@@ -12,6 +12,8 @@
 #include "game/CharView.h"
 #include "game/GameView.h"
 #include "game/TimeView.h"
+#include "lobby/InviteDlg.h"
+#include "lobby/RecvInviteDlg.h"
 #include "lobby/SendEdit.h"
 #include "platform/windows/Wnd.h"
 #include "service/BannerWnd.h"
@@ -113,4 +115,8 @@ public:
     int m_LeaveSent = 0;
     // Which look button 1050 has now: 1 START, 0 READY, -1 none yet.
     int m_StartLook = -1;
+    // The invitation window, made with the room and kept hidden; the card of a received invitation,
+    // made over the lobby on the first one.
+    CInviteDlg m_InviteDlg;
+    CRecvInviteDlg m_RecvInviteDlg;
 };

@@ -14,6 +14,7 @@
 #include "lobby/CreateRoomDlg.h"
 #include "lobby/ListText.h"
 #include "lobby/RoomPassDlg.h"
+#include "lobby/OptionDlg.h"
 #include "lobby/TitleDlg.h"
 #include "media/Display.h"
 #include "media/Sound.h"
@@ -459,7 +460,7 @@ void CLobyDlg::OnChangeChannel()
 }
 
 // The options dialog comes with its own work; the button already clicks.
-void CLobyDlg::OnOption() { Click(); }
+void CLobyDlg::OnOption() { RunOptionDialog(); }
 
 void CLobyDlg::ShowScreenModeButtons(bool fullScreen)
 {

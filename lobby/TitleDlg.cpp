@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Packets.h"
 #include "core/SockMan.h"
+#include "lobby/OptionDlg.h"
 #include "media/Sound.h"
 
 namespace {
@@ -211,11 +212,8 @@ BOOL CTitleDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         Click();
         if (g_pClientDlg && g_pClientDlg->m_hWnd) g_pClientDlg->ShowWindow(SW_MINIMIZE);
         return TRUE;
-    case IDC_OPTIONS:
-        // The options dialog comes with its own work; the command already gives its click.
-        Click();
-        return TRUE;
     case IDC_RETURN: ReturnToLobby(); return TRUE;
+    case IDC_OPTIONS: RunOptionDialog(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
     }
 }

@@ -1,6 +1,7 @@
 #include "resources/ResourceTables.h"
 
 #include "platform/windows/CommCtrl.h"
+#include "platform/windows/ComboBox.h"
 #include "platform/windows/Controls.h"
 #include "platform/windows/Edit.h"
 #include "platform/windows/Wnd.h"
@@ -147,6 +148,118 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
          }},
         // The game-rating notice: sized to its picture when it opens.
         {110, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 20, "", "굴림", 9, {}},
+        // The abuse report: sized and shaped by its background; the candidates' box and the reason sit
+        // in the background's wells, the check box and the buttons are placed by the dialog.
+        {249, WS_POPUP, 0, 0, 0, 171, 217, "대화내용 신고", "굴림", 9,
+         {
+             {"ComboBox", "", 1086, 77, 112, 81, 80, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+             {"Edit", "", 1052, 77, 134, 80, 22, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL},
+             {"Button", "", 1053, 67, 160, 8, 9, kSkinCheck},
+             {"Button", "확인", 1, 27, 187, 51, 20, kSkinButton},
+             {"Button", "취소", 2, 93, 187, 51, 20, kSkinButton},
+         }},
+        // The game room's invitation dialog: sized and shaped by its background; the lists are made in
+        // code, the message edit and the buttons placed in pixels.
+        {166, WS_POPUP, 0, 0, 0, 231, 207, "게임 초대", "굴림", 9,
+         {
+             {"Button", "대기실", 1039, 141, 5, 34, 16, kSkinButton},
+             {"Button", "전체", 1040, 178, 5, 34, 16, kSkinButton},
+             {"Edit", "", 1055, 9, 77, 210, 9, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
+             {"Button", "초대하기", 1036, 62, 181, 51, 20, kSkinButton},
+             {"Button", "닫기", 1037, 118, 181, 51, 20, kSkinButton},
+         }},
+        // The card of a received invitation, over the lobby.
+        {224, WS_POPUP, 0, 0, 0, 211, 230, "게임 초대", "굴림", 9,
+         {
+             {"Button", "수락", 1, 51, 203, 51, 20, kSkinButton},
+             {"Button", "거절", 2, 107, 203, 51, 20, kSkinButton},
+         }},
+        // The profile card: only Close shows; the detail button stays hidden and disabled.
+        {170, WS_POPUP, 0, 0, 0, 169, 175, "프로필", "굴림", 9,
+         {
+             {"Button", "추방", 1052, 30, 150, 27, 19, kSkinButton},
+             {"Button", "홈페이지", 1053, 60, 150, 27, 19, kSkinButton},
+             {"Button", "닫기", 1, 59, 150, 51, 19, kSkinButton},
+             {"Button", "상세정보", 1028, 120, 150, 40, 19, WS_CHILD | WS_DISABLED | BS_PUSHBUTTON},
+         }},
+        // The character choice and the room card the client carries.
+        {182, WS_POPUP, 0, 0, 0, 217, 155, "캐릭터 변경", "굴림", 9,
+         {
+             {"Button", "이전", 1037, 13, 130, 27, 16, kSkinButton},
+             {"Button", "확인", 1, 66, 129, 41, 19, kSkinButton},
+             {"Button", "취소", 2, 111, 129, 41, 19, kSkinButton},
+             {"Button", "다음", 1038, 181, 130, 27, 16, kSkinButton},
+         }},
+        {230, WS_POPUP, 0, 0, 0, 217, 200, "방 정보", "굴림", 9, {{"Button", "확인", 1, 86, 175, 46, 19, kSkinButton}}},
+        // The options: sized and shaped by its background; the boxes, radios and buttons take their
+        // pictures and places when it opens.
+        {250, WS_POPUP, 0, 0, 0, 166, 217, "옵션", "굴림", 9,
+         {
+             {"Button", "", 1014, 20, 43, 67, 11, kSkinCheck},
+             {"Button", "", 1015, 97, 43, 67, 11, kSkinCheck},
+             {"Button", "", 1025, 20, 77, 67, 11, kSkinCheck},
+             {"Button", "", 1026, 97, 77, 67, 11, kSkinCheck},
+             {"Button", "", 1016, 20, 110, 67, 11, kSkinCheck},
+             {"Button", "", 1017, 97, 110, 67, 11, kSkinCheck},
+             {"Button", "확인", 1, 27, 189, 51, 20, kSkinButton},
+             {"Button", "취소", 2, 85, 189, 51, 20, kSkinButton},
+         }},
+        // The notice of a refused invitation: the plain dialog look.
+        {225, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 180, 86, "초대 거절", "굴림", 9,
+         {
+             {"Static", "거절", -1, 8, 10, 26, 8, WS_VISIBLE},
+             {"Static", "", 1041, 36, 10, 138, 8, WS_VISIBLE},
+             {"Static", "메세지", -1, 8, 26, 26, 8, WS_VISIBLE},
+             {"Edit", "", 1040, 36, 24, 136, 36, WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL},
+             {"Button", "확 인", 1, 65, 66, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+         }},
+        // The web profile: a captioned window over the main window, its page over the whole client area.
+        {301, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 271, 255, "이용자 상세 정보", "굴림", 9, {}},
+        // The small dialogs the client carries; nothing opens them.
+        {315, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 150, 50, "", "굴림", 9,
+         {
+             {"Static", "잠시만 기다려 주십시오...", -1, 10, 10, 130, 8, WS_VISIBLE | SS_CENTER},
+             {"Button", "확인", 1, 50, 28, 50, 14, kSkinButton},
+         }},
+        {248, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 200, 92, "환경설정", "굴림", 9,
+         {
+             {"Static", "전체화면(Full Screen)모드로 시작하시겠습니까?", -1, 10, 10, 180, 8, WS_VISIBLE},
+             {"Static", "(언제라도 원하는 상태로 상호전환이 가능합니다)", -1, 10, 22, 180, 8, WS_VISIBLE},
+             {"Button", "예, 풀스크린 모드로 시작하겠습니다.", 1050, 20, 38, 170, 10,
+              WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+             {"Button", "아니오, 창모드로 시작하겠습니다.", 1051, 20, 52, 170, 10, WS_VISIBLE | BS_AUTORADIOBUTTON},
+             {"Button", "확인", 1, 75, 70, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+         }},
+        {251, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 170, 118, "Login", "굴림", 9,
+         {
+             {"Static", "아이디", -1, 10, 12, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1000, 55, 10, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Static", "비밀번호", -1, 10, 28, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1001, 55, 26, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD},
+             {"Static", "서버 주소", -1, 10, 44, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1012, 55, 42, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Static", "포트", -1, 10, 60, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1013, 55, 58, 50, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER},
+             {"Static", "그룹", -1, 10, 76, 42, 8, WS_VISIBLE},
+             {"Edit", "", 1014, 55, 74, 50, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER},
+             {"Button", "확인", 1, 30, 96, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+             {"Button", "취소", 2, 90, 96, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+         }},
+        {223, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 180, 66, "초대 메세지 보내기", "굴림", 9,
+         {
+             {"Static", "초대 메세지와 함께 전할말을 써주세요.", -1, 8, 8, 164, 8, WS_VISIBLE},
+             {"Edit", "", 1038, 8, 20, 164, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+             {"Button", "보내기", 1, 38, 42, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+             {"Button", "취소", 2, 92, 42, 50, 14, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
+         }},
+        // Sized to their text or their pictures when they open.
+        {312, WS_POPUP, 0, 0, 0, 213, 195, "", "굴림", 9, {{"Button", "확인", 1054, 0, 0, 34, 17, kSkinButton}}},
+        {302, WS_POPUP, 0, 0, 0, 200, 100, "", "굴림", 9, {{"Button", "닫기", 2, 0, 0, 10, 10, kSkinButton}}},
+        {313, WS_POPUP, 0, 0, 0, 200, 200, "", "굴림", 9,
+         {
+             {"Button", "확인", 1, 0, 0, 34, 17, kSkinButton},
+             {"Button", "바로가기", 1060, 0, 0, 34, 17, kSkinButton},
+         }},
         // The item shop: its skin places the tab buttons and sizes the window to its picture.
         {106, WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 280, 260, "", "굴림", 9,
          {
@@ -250,6 +363,14 @@ const std::vector<BitmapEntry>& BitmapTable()
         {198, "image/res/198.bmp"},
         // The channel screen's state pictures, 32 x 16 each.
         {269, "image/res/TitleState.bmp"},
+        // The options' mute icons and the profile card's grades; the character choice's and the room card's
+        // buttons by their states.
+        {268, "image/res/268.bmp"},
+        {184, "image/res/184.bmp"}, {185, "image/res/185.bmp"}, {186, "image/res/186.bmp"},
+        {188, "image/res/188.bmp"}, {189, "image/res/189.bmp"}, {190, "image/res/190.bmp"},
+        {192, "image/res/192.bmp"}, {193, "image/res/193.bmp"}, {194, "image/res/194.bmp"},
+        {195, "image/res/195.bmp"}, {196, "image/res/196.bmp"}, {197, "image/res/197.bmp"},
+        {231, "image/res/231.bmp"}, {232, "image/res/232.bmp"}, {233, "image/res/233.bmp"},
     };
     return t;
 }

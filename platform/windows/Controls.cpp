@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/text/Text.h"
+#include "platform/windows/ComboBoxControl.h"
 #include "platform/windows/EditControl.h"
 #include "platform/windows/ListControls.h"
 #include "platform/windows/WindowManager.h"
@@ -527,6 +528,8 @@ void EnsureSystemClasses()
     RegisterSystemClass("SysListView32", CS_DBLCLKS, ListViewWindowProc, IDC_ARROW, nullptr);
     RegisterSystemClass("SysHeader32", CS_DBLCLKS, HeaderWindowProc, IDC_ARROW, nullptr);
     RegisterSystemClass("tooltips_class32", CS_SAVEBITS, ToolTipWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("ComboBox", CS_DBLCLKS, ComboBoxWindowProc, IDC_ARROW, nullptr);
+    RegisterSystemClass("ComboLBox", CS_DBLCLKS | CS_SAVEBITS, ComboListWindowProc, IDC_ARROW, nullptr);
 }
 
 void SetDialogFont(HWND dlg, HFONT font)

@@ -88,6 +88,16 @@ inline std::string WriteSnapshot(const std::string& name, RECT r)
     return path;
 }
 
+// Writes a window's snapshot with a margin of 12 pixels around it, once the screen is idle.
+inline std::string WriteWindowSnapshot(CWnd& w, const std::string& name)
+{
+    platform::RunUntilIdle();
+    CRect r;
+    w.GetWindowRect(&r);
+    r.InflateRect(12, 12);
+    return WriteSnapshot(name, r);
+}
+
 // The main window boxes open over: a screen's worth of felt and board lines, at (20, 20) so that a
 // snapshot shows a margin around a box at its client area's corner.
 class FeltWindow : public CWnd {

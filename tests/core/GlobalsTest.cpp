@@ -17,7 +17,8 @@ TEST(Globals, StartValuesAndTheirReset)
     EXPECT_EQ(g_PointsBaseDue, 1);
     EXPECT_EQ(g_ServIP, kDefaultServIP);
     EXPECT_TRUE(g_AuthCookie.empty());
-    EXPECT_EQ(g_ReportLockUntil, GetTickCount());
+    EXPECT_EQ(g_ReportCount, 0);
+    EXPECT_EQ(g_ReportLocked, 0);
 
     g_ClientState = CS_ROOM;
     g_RequestPending = 1;
@@ -32,6 +33,8 @@ TEST(Globals, StartValuesAndTheirReset)
     g_ItemList.items[2].itemCode = 501;
     g_GameServerAddr.port = 21200;
     g_MoveTicket.data[20] = 9;
+    g_ReportCount = 2;
+    g_ReportLocked = 1;
     ResetGlobalsForTests();
     EXPECT_EQ(g_ClientState, CS_MASTER);
     EXPECT_EQ(g_RequestPending, 0);
@@ -46,6 +49,8 @@ TEST(Globals, StartValuesAndTheirReset)
     EXPECT_EQ(g_ItemList.items[2].itemCode, 0);
     EXPECT_EQ(g_GameServerAddr.port, 0);
     EXPECT_EQ(g_MoveTicket.NewSerial(), 0);
+    EXPECT_EQ(g_ReportCount, 0);
+    EXPECT_EQ(g_ReportLocked, 0);
 }
 
 TEST(Globals, ServicePresentTimeFollowsTheOffset)

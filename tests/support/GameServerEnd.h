@@ -1,5 +1,5 @@
-// The game server's end of g_GameSock for a screen's tests: the client's socket manager connects to
-// a loopback peer, and the test reads back what the screen sent, unscrambled and in order.
+// The game server's end of g_GameSock for tests of the screens and dialogs: a loopback connection the
+// client's socket manager opens, and the requests the client sent, read back unscrambled in order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "core/SockMan.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/SocketLoop.h"
+
+namespace testsupport {
 
 // One request as the server's end received it, unscrambled.
 struct Request {
@@ -32,7 +34,7 @@ struct Request {
 
 class GameServerEnd {
 public:
-    // Connects g_GameSock, its notices going to `owner`; true once both ends are up.
+    // Points g_SockMan at `owner` and opens g_GameSock to this end; false when it could not connect.
     bool Connect(HWND owner)
     {
         g_SockMan.SetOwner(owner);
@@ -44,7 +46,13 @@ public:
             return m_Conn >= 0 && s && s->m_Established;
         });
     }
-    // Everything sent since the last call: a keep-alive is sent after it and waited for.
+    void Close()
+    {
+        g_SockMan.CloseAll();
+        g_GameSock = -1;
+    }
+
+    // Everything the client sent since the last call: a keep-alive is sent after it and waited for.
     std::vector<Request> Sent()
     {
         CKeepAlivePacket mark;
@@ -68,9 +76,21 @@ public:
         }));
         return out;
     }
+    // Only the requests of one type, in order.
+    std::vector<Request> Sent(int type)
+    {
+        std::vector<Request> out;
+        for (Request& r : Sent())
+            if (r.type == type) out.push_back(r);
+        return out;
+    }
 
 private:
     LoopbackPeer m_Peer;
     int m_Conn = -1;
     CPacketFramer m_Framer;
 };
+
+}  // namespace testsupport
+
+using testsupport::GameServerEnd;

@@ -590,7 +590,8 @@ bool PeakTime(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 
 // ---- The player panels
 
-void PaintCard(SkinCanvas& c, bool toMove)
+// The card lit (the player to move, the chosen character); the tab only for the player to move.
+void PaintCard(SkinCanvas& c, bool toMove, bool tab = true)
 {
     const int w = c.Width(), h = c.Height();
     c.FillRound(0, 0, w, h, 8, kNightLight, kNight, true);
@@ -604,11 +605,26 @@ void PaintCard(SkinCanvas& c, bool toMove)
     c.HLine(4, w - 4, 137, toMove ? kGold : Rgb{110, 100, 140}, 0.9);
     if (toMove) {
         c.StrokeRound(0, 0, w, h, 8, 3, Rgb{255, 204, 80}, true);
-        c.FillRound(w - 34, 0, w, 15, 5, Rgb{255, 214, 90}, Rgb{230, 160, 40}, true);
-        Centred(c, "차례", RECT{w - 34, 0, w, 15}, Rgb{80, 40, 0}, 10);
+        if (tab) {
+            c.FillRound(w - 34, 0, w, 15, 5, Rgb{255, 214, 90}, Rgb{230, 160, 40}, true);
+            Centred(c, "차례", RECT{w - 34, 0, w, 15}, Rgb{80, 40, 0}, 10);
+        }
     } else {
         c.StrokeRound(0, 0, w, h, 8, 1, Rgb{120, 110, 150}, true);
     }
+}
+
+// The room card's panel, 118 x 125: the picture's frame alone.
+void PaintRoomCardPanel(SkinCanvas& c)
+{
+    const int w = c.Width(), h = c.Height();
+    c.FillRound(0, 0, w, h, 8, kNightLight, kNight, true);
+    c.FillRound(5, 4, w - 5, h - 4, 6, Rgb{248, 240, 222}, Rgb{222, 206, 176});
+    c.Grain(5, 4, w - 5, h - 4, kWoodDark, 0.12, 61);
+    c.Disc(w / 2.0, h / 2.0, 34, Rgb{236, 222, 196});
+    PaintStone(c, w / 2.0 - 9, h / 2.0, 16, true);
+    PaintStone(c, w / 2.0 + 9, h / 2.0, 16, false);
+    c.StrokeRound(0, 0, w, h, 8, 1, Rgb{120, 110, 150}, true);
 }
 
 bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
@@ -617,8 +633,9 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
     // layouts; 7 the game room's panel of the player to move, 8 of the one who waits; 9 the room card;
     // 10 the plain panel.
     for (int i = 0; i <= 10; ++i) {
-        SkinCanvas c(99, 190, kKey);
-        PaintCard(c, i == 1 || i == 7);
+        SkinCanvas c(i == 9 ? 118 : 99, i == 9 ? 125 : 190, kKey);
+        if (i == 9) PaintRoomCardPanel(c);
+        else PaintCard(c, i == 1 || i == 7, i == 7);
         if (!AddKeyed(w, c, kKey, error)) return false;
     }
     return true;
@@ -626,19 +643,9 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 
 bool Levels(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
-    // Five metals of three steps each: the grade 0 to 14.
-    const Rgb metals[5][2] = {{{196, 150, 100}, {140, 96, 56}},
-                              {{214, 150, 90}, {160, 90, 40}},
-                              {{222, 226, 236}, {150, 156, 170}},
-                              {{255, 220, 100}, {200, 150, 30}},
-                              {{140, 230, 200}, {40, 150, 130}}};
     for (int g = 0; g < 15; ++g) {
         SkinCanvas c(12, 12, kMatteNight);
-        const Rgb* m = metals[g / 3];
-        c.FillRound(0, 0, 12, 12, 3, m[0], m[1], true);
-        c.StrokeRound(0, 0, 12, 12, 3, 1, Rgb{40, 30, 20}, true);
-        const int pips = g % 3 + 1;
-        for (int p = 0; p < pips; ++p) c.Disc(6.0 + (p - (pips - 1) / 2.0) * 3.2, 6.0, 1.3, Rgb{255, 255, 255});
+        PaintGradeMark(c, 0, 0, 12, g);
         if (!AddKeyed(w, c, kMatteNight, error)) return false;
     }
     return true;

@@ -88,4 +88,20 @@ void PaintStone(SkinCanvas& c, double cx, double cy, double radius, bool black)
     c.Disc(cx, cy, radius, black ? kStoneBlack : kStoneWhite, true);
 }
 
+void PaintGradeMark(SkinCanvas& c, int x, int y, int size, int grade)
+{
+    static const Rgb metals[5][2] = {{{196, 150, 100}, {140, 96, 56}},
+                                     {{214, 150, 90}, {160, 90, 40}},
+                                     {{222, 226, 236}, {150, 156, 170}},
+                                     {{255, 220, 100}, {200, 150, 30}},
+                                     {{140, 230, 200}, {40, 150, 130}}};
+    const Rgb* m = metals[std::clamp(grade, 0, 14) / 3];
+    const double unit = size / 12.0;
+    c.FillRound(x, y, x + size, y + size, 3, m[0], m[1], true);
+    c.StrokeRound(x, y, x + size, y + size, 3, 1, Rgb{40, 30, 20}, true);
+    const int pips = std::clamp(grade, 0, 14) % 3 + 1;
+    for (int p = 0; p < pips; ++p)
+        c.Disc(x + (6.0 + (p - (pips - 1) / 2.0) * 3.2) * unit, y + 6.0 * unit, 1.3 * unit, Rgb{255, 255, 255});
+}
+
 }  // namespace assets

@@ -29,6 +29,10 @@ void PaintPanel(SkinCanvas& c, const PanelSpec& spec);
 // A go stone of the given radius centred at (cx, cy), with its shadow.
 void PaintStone(SkinCanvas& c, double cx, double cy, double radius, bool black);
 
+// The mark of grade 0 to 14 in the size x size square at (x, y): five metals of three steps, the
+// steps counted in pips.
+void PaintGradeMark(SkinCanvas& c, int x, int y, int size, int grade);
+
 // The button state of frame i of a four-frame strip.
 ButtonState StateOfFrame(int i);
 // The sprite file's bytes into `out`; false (with the reason) when it cannot be built.

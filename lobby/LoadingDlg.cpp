@@ -1,0 +1,7 @@
+#include "lobby/LoadingDlg.h"
+
+void CLoadingDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDOK, m_OkBtn);
+}

@@ -1,0 +1,199 @@
+// The invitation window and its two lists: who is listed where and in which order, what a click
+// ticks, and what Invite sends.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Globals.h"
+#include "core/Packets.h"
+#include "game/Player.h"
+#include "lobby/InviteDlg.h"
+#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/GameServerEnd.h"
+
+namespace {
+
+UserEntry Entry(int32_t serial, const char* id, const char* nick, int place, int room = 0)
+{
+    UserEntry u{};
+    u.serial = serial;
+    CopyTextIfShorter(u.userId, id);
+    CopyTextIfShorter(u.nickname, nick);
+    u.place = static_cast<int16_t>(place);
+    u.roomNo = room;
+    u.sex = static_cast<int16_t>(serial % 2);
+    u.wins = serial * 3;
+    u.losses = serial;
+    return u;
+}
+
+std::vector<std::string> Nicknames(const CInviteUserListView& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetCount(); ++i) out.emplace_back(FieldText(list.EntryAt(i)->user.nickname));
+    return out;
+}
+
+class InviteWindow : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        ResetGlobalsForTests();
+        g_UserId = "host01";
+        g_ClientState = CS_ROOM;
+        std::memset(&g_Players[0].m_Info, 0, sizeof(UserInfo));
+        g_Players[0].m_Info.serial = 9;
+        CopyTextIfShorter(g_Players[0].m_Info.userId, "host01");
+        CopyTextIfShorter(g_Players[0].m_Info.nickname, "방장님");
+        g_CurRoom = RoomEntry{};
+        g_CurRoom.roomNo = 12;
+        g_CurRoom.players = 1;
+        g_CurRoom.maxPlayers = 2;
+        CopyTextIfShorter(g_CurRoom.password, "ab12");
+        ASSERT_TRUE(m_Felt.Create());
+        ASSERT_TRUE(m_Server.Connect(m_Felt.m_hWnd));
+        ASSERT_TRUE(m_Dlg.Create(CInviteDlg::IDD, nullptr));
+        m_Dlg.FillLists({Entry(1, "u1", "b", 1), Entry(2, "u2", "a", 1), Entry(3, "u3", "가나다", 3, 7),
+                         Entry(4, "u4", "c", 1)});
+        m_Dlg.ShowWindow(SW_SHOW);
+        platform::RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        if (m_Dlg.GetSafeHwnd()) m_Dlg.DestroyWindow();
+        m_Server.Close();
+        ResetGlobalsForTests();
+        ControlsTest::TearDown();
+    }
+    static void ClickRow(CInviteUserListView& list, int row)
+    {
+        const LPARAM at = MAKELPARAM(60, CInviteUserListView::kRowTop + CInviteUserListView::kRowPitch * row + 7);
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        list.SendMessage(WM_LBUTTONUP, 0, at);
+    }
+    void Snapshot(const char* name) { WriteWindowSnapshot(m_Dlg, name); }
+
+    FeltWindow m_Felt;
+    testsupport::GameServerEnd m_Server;
+    testsupport::BoxRecorder m_Boxes;
+    CInviteDlg m_Dlg;
+};
+
+TEST_F(InviteWindow, WaitingUsersAreListedApartAndInOrder)
+{
+    EXPECT_EQ(Nicknames(m_Dlg.m_WaitList), (std::vector<std::string>{"a", "b", "c"}));
+    m_Dlg.ShowList(1);
+    EXPECT_EQ(Nicknames(m_Dlg.m_AllList), (std::vector<std::string>{"a", "b", "c", "가나다"}))
+        << "waiting users before those in rooms";
+    m_Dlg.ShowList(0);
+
+    // A waiting user goes into a room: out of the waiting list, still in the other one.
+    m_Dlg.UpdateUser(Entry(1, "u1", "b", 3, 5));
+    EXPECT_EQ(Nicknames(m_Dlg.m_WaitList), (std::vector<std::string>{"a", "c"}));
+    ASSERT_EQ(m_Dlg.m_AllList.GetCount(), 4);
+    m_Dlg.RemoveUser(4, "u4");
+    EXPECT_EQ(Nicknames(m_Dlg.m_WaitList), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(m_Dlg.m_AllList.GetCount(), 3);
+    EXPECT_FALSE(m_Dlg.m_WaitList.AddUser(Entry(2, "u2", "a", 1))) << "a serial is listed once";
+
+    // The scroll buttons show only when the rows cannot hold every user; the list stops at its capacity.
+    struct Case {
+        int users;
+        int buttons;
+    } cases[] = {{5, 0}, {6, 1}};
+    for (const Case& c : cases) {
+        m_Dlg.m_WaitList.Clear();
+        for (int i = 0; i < c.users; ++i) m_Dlg.m_WaitList.AddUser(Entry(100 + i, "w", "w", 1));
+        EXPECT_EQ(m_Dlg.m_WaitList.m_BtnUp.m_Visible, c.buttons) << c.users;
+        EXPECT_EQ(m_Dlg.m_WaitList.m_BtnDown.m_Visible, c.buttons) << c.users;
+    }
+    for (int i = 0; i < CInviteUserListView::kCapacity + 5; ++i) m_Dlg.m_AllList.AddUser(Entry(1000 + i, "x", "x", 1));
+    EXPECT_EQ(m_Dlg.m_AllList.GetCount(), CInviteUserListView::kCapacity);
+}
+
+TEST_F(InviteWindow, AClickTicksOnlyWaitingUsersAndHidingClearsTheTicks)
+{
+    m_Dlg.ShowList(1);
+    ClickRow(m_Dlg.m_AllList, 3);  // the user in room 7
+    EXPECT_TRUE(m_Dlg.m_AllList.GetMarked().empty());
+    ClickRow(m_Dlg.m_AllList, 1);
+    ClickRow(m_Dlg.m_AllList, 1);
+    EXPECT_TRUE(m_Dlg.m_AllList.GetMarked().empty()) << "twice leaves it unticked";
+    m_Dlg.ShowList(0);
+    EXPECT_TRUE(m_Dlg.m_Targets.empty());
+    ClickRow(m_Dlg.m_WaitList, 0);
+    ClickRow(m_Dlg.m_WaitList, 2);
+    ASSERT_EQ(m_Dlg.m_Targets.size(), 2u) << "the window follows the waiting list's ticks";
+    EXPECT_EQ(std::string(FieldText(m_Dlg.m_Targets[1].user.nickname)), "c");
+    m_Dlg.SetDlgItemText(CInviteDlg::IDC_MESSAGE, "한 판 두실래요?");
+    Snapshot("social_invite");
+    m_Dlg.m_WaitList.ShowWindow(SW_HIDE);
+    EXPECT_TRUE(m_Dlg.m_WaitList.GetMarked().empty());
+    EXPECT_TRUE(m_Dlg.m_Targets.empty());
+}
+
+TEST_F(InviteWindow, InviteSendsOneInvitationPerTickedUserThenClosesTheWindow)
+{
+    for (int row : {0, 1, 2}) ClickRow(m_Dlg.m_WaitList, row);
+    m_Dlg.SetDlgItemText(CInviteDlg::IDC_MESSAGE, "어서 오세요");
+    m_Dlg.SendMessage(WM_COMMAND, CInviteDlg::IDC_INVITE, 0);
+    const auto sent = m_Server.Sent();
+    ASSERT_EQ(sent.size(), 4u);
+    const char* ids[] = {"u2", "u1", "u4"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(sent[static_cast<size_t>(i)].type, CL_INVITE);
+        CInvitePacket p;
+        testsupport::Request r = sent[static_cast<size_t>(i)];
+        ASSERT_TRUE(r.Parse(p));
+        EXPECT_STREQ(p.m_TargetId, ids[i]);
+        EXPECT_EQ(p.m_RoomNo, 12);
+        EXPECT_STREQ(p.m_Password, "ab12");
+        EXPECT_EQ(p.m_Inviter.serial, 9);
+        EXPECT_EQ(std::string(p.m_Text), "어서 오세요");
+    }
+    EXPECT_EQ(sent[3].type, CL_INVITE_WINDOW);
+    CInviteWindowPacket closed;
+    ASSERT_TRUE(testsupport::Request(sent[3]).Parse(closed));
+    EXPECT_EQ(closed.m_Value, 0);
+    EXPECT_FALSE(m_Dlg.IsWindowVisible());
+
+    // From the all-users tab the hidden message still goes along.
+    m_Dlg.ShowWindow(SW_SHOW);
+    m_Dlg.ShowList(1);
+    EXPECT_FALSE(m_Dlg.GetDlgItem(CInviteDlg::IDC_MESSAGE)->IsWindowVisible());
+    ClickRow(m_Dlg.m_AllList, 0);
+    m_Dlg.SendMessage(WM_COMMAND, CInviteDlg::IDC_INVITE, 0);
+    const auto again = m_Server.Sent(CL_INVITE);
+    ASSERT_EQ(again.size(), 1u);
+    CInvitePacket p;
+    testsupport::Request r = again[0];
+    ASSERT_TRUE(r.Parse(p));
+    EXPECT_EQ(std::string(p.m_Text), "어서 오세요");
+}
+
+TEST_F(InviteWindow, AFullRoomOrNoTickSendsNothing)
+{
+    struct Case {
+        int players;
+        bool tick;
+        const char* box;
+    } cases[] = {{2, true, "이미 사용자가 초과하였습니다."}, {1, false, "초대 할 유저를 선택하여 주세요."}};
+    for (const Case& c : cases) {
+        g_CurRoom.players = static_cast<int16_t>(c.players);
+        m_Dlg.ShowWindow(SW_HIDE);
+        m_Dlg.ShowWindow(SW_SHOW);
+        if (c.tick) ClickRow(m_Dlg.m_WaitList, 0);
+        m_Boxes.boxes.clear();
+        m_Dlg.SendMessage(WM_COMMAND, CInviteDlg::IDC_INVITE, 0);
+        ASSERT_EQ(m_Boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes.boxes[0].text, c.box);
+        EXPECT_TRUE(m_Server.Sent().empty());
+        EXPECT_TRUE(m_Dlg.IsWindowVisible());
+    }
+}
+
+}  // namespace
