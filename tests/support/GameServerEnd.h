@@ -94,3 +94,4 @@ private:
 }  // namespace testsupport
 
 using testsupport::GameServerEnd;
+using testsupport::Request;
