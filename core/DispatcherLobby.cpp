@@ -13,7 +13,12 @@
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
 #include "game/Game.h"
+#include "game/GameDlg.h"
 #include "game/Player.h"
+#include "lobby/LobbyUsers.h"
+#include "lobby/ProfileDlg.h"
+#include "lobby/RecvInviteDlg.h"
+#include "lobby/RefuseInviteDlg.h"
 #include "media/Sound.h"
 #include "service/WordSieveLoader.h"
 
@@ -29,15 +34,22 @@ constexpr int kFindBox = 1012;
 constexpr int kFindButton = 1022;
 constexpr int32_t kCharacterLast = 72;
 
+constexpr int kReceivedTextSize = 256;
+constexpr UINT kInvitationCard = 224;
+
 // One box of each kind at a time.
-// (The profile card, the invitation card and the refusal notice, which have flags of their own, come
-// with their own work.)
 int g_BusyCharacterNotice = 0;
+int g_BusyProfile = 0;
+int g_BusyInvitation = 0;
+int g_BusyInviteRefusal = 0;
 int g_BusyCreateRefusal = 0;
 int g_BusyJoinRefusal = 0;
 int g_BusyNotice = 0;
 
 std::string Text(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
+
+// A received invitation's or refusal's text as its 256-byte buffer holds it.
+std::string ReceivedText(std::string_view s) { return Text(s.substr(0, kReceivedTextSize - 1)); }
 
 template <size_t N>
 std::string Text(const char (&field)[N])
@@ -112,9 +124,13 @@ void CClientDlg::OnUserList(const ServerPacketMsg& m)
 {
     if (!FromGameServer(m)) return;
     m_LobyDlg.m_UserList.Clear();
+    m_GameDlg.m_InviteDlg.m_WaitList.Clear();
+    m_GameDlg.m_InviteDlg.m_AllList.Clear();
     CUserListPacket p;
-    if (!p.Parse(m.bytes, m.length)) return;
-    for (const UserEntry& u : p.m_Users) m_LobyDlg.AddUser(u);
+    if (p.Parse(m.bytes, m.length))
+        for (const UserEntry& u : p.m_Users) m_LobyDlg.AddUser(u);
+    const std::vector<UserEntry> users(m_LobyDlg.m_UserList.m_Users.begin(), m_LobyDlg.m_UserList.m_Users.end());
+    m_GameDlg.m_InviteDlg.FillLists(users);
 }
 
 void CClientDlg::OnUserAdded(const ServerPacketMsg& m)
@@ -214,8 +230,13 @@ void CClientDlg::OnProfile(const ServerPacketMsg& m)
     if (!FromGameServer(m)) return;
     CProfilePacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    // The profile card comes with its own work; until then the answer ends the request.
     g_RequestPending = 0;
+    if (p.m_User.userId[0] == '\0' || g_BusyProfile) return;
+    g_BusyProfile = 1;
+    CProfileDlg card(this);
+    card.SetUser(p.m_User, 1);
+    card.DoModal();
+    g_BusyProfile = 0;
 }
 
 void CClientDlg::OnCharacterChanged(const ServerPacketMsg& m)
@@ -266,17 +287,37 @@ void CClientDlg::OnInvite(const ServerPacketMsg& m)
         CInviteRefusePacket r;
         r.Build(inviter.serial, FieldText(inviter.userId), g_UserId, refusal);
         SendOnGameSock(r);
+        return;
     }
-    // Otherwise the received-invitation card shows it; the card comes with the invitations' own work.
+    if (g_BusyInvitation || g_GameSock < 0) return;
+    g_BusyInvitation = 1;
+    CRecvInviteDlg& card = m_GameDlg.m_RecvInviteDlg;
+    if (!card.GetSafeHwnd()) card.Create(kInvitationCard, &m_LobyDlg);
+    if (card.GetSafeHwnd()) {
+        char filtered[kFilteredSize];
+        ReplaceBadWords(ReceivedText(p.m_Text).c_str(), filtered, sizeof filtered, '*');
+        filtered[sizeof filtered - 1] = '\0';
+        card.SetInvitation(inviter.serial, Text(inviter.userId).c_str(), p.m_RoomNo, filtered, &inviter);
+        card.CenterWindow();
+        card.ShowWindow(SW_SHOW);
+        card.Invalidate(FALSE);
+    }
+    g_BusyInvitation = 0;
 }
 
 void CClientDlg::OnInviteRefuse(const ServerPacketMsg& m)
 {
     if (!FromGameServer(m)) return;
     CInviteRefusePacket p;
-    // The refusal notice of a user in the lobby (looked up by the message's name) comes with the
-    // invitations' own work; a name nobody in the lobby has shows nothing in any case.
-    p.Parse(m.bytes, m.length);
+    if (!p.Parse(m.bytes, m.length) || g_BusyInviteRefusal) return;
+    g_BusyInviteRefusal = 1;
+    const std::string text = ReceivedText(p.m_Text);
+    const std::string name = Text(p.m_Name);
+    if (const UserEntry* user = FindLobbyUserByNickname(name.c_str())) {
+        CRefuseInviteDlg notice;
+        notice.ShowRefusal(Text(user->nickname).c_str(), text.c_str());
+    }
+    g_BusyInviteRefusal = 0;
 }
 
 // ---- Notices, chat, whispers

@@ -15,5 +15,7 @@ public:
 };
 
 void SetLobbyRooms(ILobbyRooms* rooms);
+// Takes the directory away when it is the installed one.
+void UnsetLobbyRooms(ILobbyRooms* rooms);
 const RoomEntry* FindLobbyRoom(int32_t number);
 void JoinLobbyRoom(int32_t number);

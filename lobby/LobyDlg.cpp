@@ -11,6 +11,7 @@
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
 #include "game/Player.h"
+#include "lobby/BadUserDlg.h"
 #include "lobby/CreateRoomDlg.h"
 #include "lobby/ListText.h"
 #include "lobby/RoomPassDlg.h"
@@ -72,6 +73,7 @@ CLobyDlg::CLobyDlg() : CDialog(IDD)
 
 CLobyDlg::~CLobyDlg()
 {
+    UnsetLobbyRooms(this);
     if (g_pLobyDlg == this) g_pLobyDlg = nullptr;
 }
 
@@ -102,6 +104,7 @@ void CLobyDlg::DoDataExchange(CDataExchange* dx)
 BOOL CLobyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    SetLobbyRooms(this);
     m_Background.LoadFromFile(".\\Image\\Loby_back.bmp");
     m_GradeMarks.LoadFromResource(198);
 
@@ -149,6 +152,8 @@ BOOL CLobyDlg::OnInitDialog()
     m_FindEdit.MoveWindow(575, 408, 90, 15, FALSE);
     m_FindEdit.LimitText(kFindMax);
     m_CharView.Create(this, CRect(561, 463, 641, 583), CCharView::MODE_LOBBY, kCharViewId);
+    m_ToolTip.Create(this, 0);
+    m_ToolTip.AddWindowTool(GetDlgItem(IDC_BAD_USER), "대화내용 신고");
     return TRUE;
 }
 
@@ -198,11 +203,23 @@ void CLobyDlg::RemoveRoom(int32_t number)
     }
 }
 
-void CLobyDlg::AddUser(const UserEntry& user) { m_UserList.AddUser(user); }
+// The game room's invitation lists follow the lobby's user list.
+void CLobyDlg::AddUser(const UserEntry& user)
+{
+    m_UserList.AddUser(user);
+    if (g_pGameDlg) g_pGameDlg->m_InviteDlg.AddUser(user);
+}
 
-void CLobyDlg::UpdateUser(const UserEntry& user) { m_UserList.UpdateUser(user, 0); }
+void CLobyDlg::UpdateUser(const UserEntry& user)
+{
+    if (m_UserList.UpdateUser(user, 0) && g_pGameDlg) g_pGameDlg->m_InviteDlg.UpdateUser(user);
+}
 
-void CLobyDlg::RemoveUser(int32_t serial, const char*) { m_UserList.RemoveUser(serial); }
+void CLobyDlg::RemoveUser(int32_t serial, const char* id)
+{
+    m_UserList.RemoveUser(serial);
+    if (g_pGameDlg) g_pGameDlg->m_InviteDlg.RemoveUser(serial, id);
+}
 
 void CLobyDlg::ShowRoomDetail(const RoomDetail* detail)
 {
@@ -361,7 +378,7 @@ BOOL CLobyDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_ITEM_BAG: OnItemBag(); return TRUE;
     case IDC_SHOW_DETAIL: Click(); return TRUE;
     case IDC_ROOM_INFO: RequestRoomInfo(); return TRUE;
-    case IDC_BAD_USER: return TRUE;  // the abuse report comes with its own dialog
+    case IDC_BAD_USER: ReportBadUser(ReportRoad::Lobby, m_HiddenChat); return TRUE;
     case IDC_FIND: FindLobbyUser(); return TRUE;
     case IDC_ALL_USERS: OnAllUsers(); return TRUE;
     case IDC_NO_INVITE: OnNoInvite(); return TRUE;
@@ -542,6 +559,7 @@ void CLobyDlg::OnPaint()
 
 void CLobyDlg::OnDestroy()
 {
+    UnsetLobbyRooms(this);
     CDialog::OnDestroy();
     m_Background.DeleteObject();
 }

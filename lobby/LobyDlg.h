@@ -11,16 +11,18 @@
 #include "controls/MsgDlg.h"
 #include "controls/MyBitmap.h"
 #include "controls/MyButton.h"
+#include "controls/ZBWToolTip.h"
 #include "game/CharView.h"
 #include "lobby/GameGradeDlg.h"
 #include "lobby/HideChatList.h"
 #include "lobby/LobbyListWnd.h"
+#include "lobby/LobbyRooms.h"
 #include "lobby/SendEdit.h"
 #include "lobby/UserListView.h"
 #include "media/Sprite.h"
 #include "platform/windows/Wnd.h"
 
-class CLobyDlg : public CDialog {
+class CLobyDlg : public CDialog, public ILobbyRooms {
 public:
     static constexpr UINT IDD = 103;
     enum Control : int {
@@ -71,7 +73,9 @@ public:
     void QuickStart();
     void CreateRoom();
     void JoinSelectedRoom();
-    void JoinRoom(int32_t number);
+    // The lobby's own way into a room (its password asked when locked); also the rooms directory's.
+    void JoinRoom(int32_t number) override;
+    const RoomEntry* FindRoom(int32_t number) override { return m_RoomList.FindRoom(number); }
     void RequestRoomInfo();
 
     BOOL OnInitDialog() override;
@@ -109,6 +113,7 @@ public:
     xSprite m_SprRoomBack, m_SprRoomButtons, m_SprRoomIcons, m_SprRoomTabs;
     xSprite m_SprUserBack, m_SprUserButtons, m_SprDetailIcons, m_SprDetailBack, m_SprJoin;
     CHideChatList m_HiddenChat;
+    CZBWToolTip m_ToolTip;
     int m_RoomRequestPending;
     int m_SilentCommand;
     CMyButton m_QuickStartBtn, m_CreateRoomBtn, m_LogoutBtn, m_ItemBagBtn, m_DetailBtn, m_RoomInfoBtn, m_BadUserBtn,

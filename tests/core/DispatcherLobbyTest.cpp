@@ -1,9 +1,13 @@
 // The dispatcher's lobby messages: the lists with their changes and their damaged forms, the answers
 // to a find, the character change, the refusals of room creation and joining, invitations refused
-// for the user, the server's notices, lobby chat and whispers.
+// for the user or shown on their card, refusals and profiles on theirs, the game room's invitation
+// lists kept with the lobby's users, the server's notices, lobby chat and whispers.
 #include "tests/lobby/LobbyFixture.h"
 
+#include "game/GameDlg.h"
 #include "game/Player.h"
+#include "lobby/ProfileDlg.h"
+#include "lobby/RefuseInviteDlg.h"
 
 namespace lobbytest {
 namespace {
@@ -201,6 +205,79 @@ TEST_F(DispatcherLobby, AnInvitationWhileInvitationsAreRefusedIsRefusedForTheUse
     steps.push_back(Do([&] {
         EXPECT_EQ(Count(CL_INVITE_REFUSE), 1);
         g_ClientState = CS_LOBBY;
+    }));
+    Run(std::move(steps));
+}
+
+TEST_F(DispatcherLobby, InvitationsRefusalsAndProfilesReachTheirCards)
+{
+    // Who opens: each modal card as it comes up, then closed.
+    std::vector<std::string> opened;
+    platform::SetModalDialogHook([&](CDialog& d) {
+        if (auto* card = dynamic_cast<CProfileDlg*>(&d)) {
+            opened.push_back("profile " + std::string(FieldText(card->m_Info.userId)));
+        } else if (auto* notice = dynamic_cast<CRefuseInviteDlg*>(&d)) {
+            opened.push_back("refusal " + std::string(notice->m_Nickname) + " " + std::string(notice->m_Text));
+        } else {
+            return;
+        }
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    std::vector<Step> steps = RoadWithLists({Room(12)}, {User(20, "하나"), User(21, "둘", 3, 12)});
+    // The game room's invitation lists: every user, and the waiting room's alone.
+    steps.push_back(Do([&] {
+        const int users = Lobby().m_UserList.GetUserCount();
+        EXPECT_GE(users, 2);
+        EXPECT_EQ(g_pGameDlg->m_InviteDlg.m_AllList.GetCount(), users);
+        EXPECT_EQ(g_pGameDlg->m_InviteDlg.m_WaitList.GetCount(), users - 1) << "둘 is in room 12";
+    }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        UserInfo inviter{};
+        inviter.serial = 21;
+        CopyTextTrunc(inviter.userId, "host21");
+        CopyTextTrunc(inviter.nickname, "둘");
+        CInvitePacket p;
+        p.Build(0, "", 12, "", inviter, "같이 해요");
+        s.Send(c, p);
+    }));
+    CRecvInviteDlg* card = nullptr;
+    steps.push_back(WaitFor([&] {
+        card = &g_pGameDlg->m_RecvInviteDlg;
+        return card->GetSafeHwnd() && (card->GetStyle() & WS_VISIBLE);
+    }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(card->m_InviterSerial, 21);
+        EXPECT_EQ(std::string(card->m_InviterId), "host21");
+        EXPECT_EQ(card->m_RoomNo, 12);
+        EXPECT_EQ(std::string(card->m_Message), "같이 해요");
+        EXPECT_TRUE(card->m_RoomKnown) << "the room is looked up in the lobby's list";
+        card->ShowWindow(SW_HIDE);
+    }));
+    // A refusal names a lobby user by nickname; an unknown name shows nothing, the next one still does.
+    for (const char* name : {"없는이", "하나"}) {
+        steps.push_back(Send(1, [name](ScriptedServer& s, int c) {
+            CInviteRefusePacket p;
+            p.Build(0, "", name, "지금은 바빠요");
+            s.Send(c, p);
+        }));
+        steps.push_back(Settle(40));
+    }
+    // A profile opens its card; one with an empty id only ends the request.
+    steps.push_back(Do([] { g_RequestPending = 1; }));
+    steps.push_back(SendPacket<CProfilePacket>(UserInfo{}));
+    steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        UserInfo u{};
+        CopyTextTrunc(u.userId, "host21");
+        CProfilePacket p;
+        p.Build(u);
+        s.Send(c, p);
+    }));
+    steps.push_back(WaitFor([&] { return opened.size() >= 2; }));
+    steps.push_back(Settle(40));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(opened, (std::vector<std::string>{"refusal 하나 지금은 바빠요", "profile host21"}));
+        platform::SetModalDialogHook(nullptr);
     }));
     Run(std::move(steps));
 }
