@@ -7,6 +7,8 @@
 #include "core/SockMan.h"
 #include "lobby/OptionDlg.h"
 #include "media/Sound.h"
+#include "service/PassgateLoader.h"
+#include "service/PassgateWebCtrl.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ CTitleDlg::CTitleDlg() : CDialog(IDD)
 
 CTitleDlg::~CTitleDlg()
 {
+    delete m_pBanner;
     if (g_pTitleDlg == this) g_pTitleDlg = nullptr;
 }
 
@@ -97,22 +100,34 @@ BOOL CTitleDlg::OnInitDialog()
     return TRUE;
 }
 
+// The banner's browser control over the right of the screen; without one (no single sign-on, no
+// display) the background's picture shows there.
 void CTitleDlg::CreateBanner()
 {
     FreeBanner();
+    m_pBanner = new CPassgateWebCtrl;
+    const RECT area{333, 97, 785, 499};
+    if (!CreatePassgateCtrl(m_pBanner, WS_CHILD | WS_VISIBLE, &area, m_hWnd, kBannerId, nullptr)) {
+        delete m_pBanner;
+        m_pBanner = nullptr;
+    }
     m_HasBanner = true;
     NavigateBanner(g_UrlTitleBanner.c_str());
 }
 
 void CTitleDlg::FreeBanner()
 {
+    delete m_pBanner;
+    m_pBanner = nullptr;
     m_HasBanner = false;
     m_BannerAddress.clear();
 }
 
 void CTitleDlg::NavigateBanner(const char* url)
 {
-    if (m_HasBanner) m_BannerAddress = url ? url : "";
+    if (!m_HasBanner) return;
+    m_BannerAddress = url ? url : "";
+    if (m_pBanner && !m_BannerAddress.empty()) NavigatePassgateCtrl(m_pBanner, m_BannerAddress.c_str());
 }
 
 void CTitleDlg::RequestChannelList()

@@ -15,6 +15,8 @@
 #include "media/Sprite.h"
 #include "platform/windows/Wnd.h"
 
+class CPassgateWebCtrl;
+
 class CTitleDlg : public CDialog {
 public:
     static constexpr UINT IDD = 105;
@@ -83,6 +85,8 @@ public:
     CMyBitmap m_Background;
     CImageList m_StateImages;
     CMsgDlg m_MsgDlg;
+    static constexpr int kBannerId = 1321;
+    CPassgateWebCtrl* m_pBanner = nullptr;
     bool m_HasBanner = false;
     std::string m_BannerAddress;
     std::string m_WebStartAddress;
