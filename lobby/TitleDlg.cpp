@@ -9,6 +9,7 @@
 #include "media/Sound.h"
 #include "service/PassgateLoader.h"
 #include "service/PassgateWebCtrl.h"
+#include "service/WebCtrl.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ CTitleDlg::CTitleDlg() : CDialog(IDD)
 CTitleDlg::~CTitleDlg()
 {
     delete m_pBanner;
+    delete m_WebCtrl;
     if (g_pTitleDlg == this) g_pTitleDlg = nullptr;
 }
 
@@ -96,6 +98,11 @@ BOOL CTitleDlg::OnInitDialog()
     m_ReportList.InsertColumn(2, "인원", LVCFMT_RIGHT, 60);
     m_HiddenListSelection = -1;
     m_SilentRefresh = 0;
+    if (!m_WebCtrl) {
+        m_WebCtrl = CWebCtrl::CreateObject();
+        m_WebCtrl->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 80), this, kWebStartId);
+        m_WebCtrl->ShowWindow(SW_HIDE);
+    }
     CreateBanner();
     return TRUE;
 }
@@ -121,6 +128,12 @@ void CTitleDlg::FreeBanner()
     m_pBanner = nullptr;
     m_HasBanner = false;
     m_BannerAddress.clear();
+}
+
+void CTitleDlg::NavigateWebStart(const char* url)
+{
+    m_WebStartAddress = url ? url : "";
+    if (m_WebCtrl && m_WebCtrl->GetSafeHwnd() && !m_WebStartAddress.empty()) m_WebCtrl->Navigate2(m_WebStartAddress.c_str());
 }
 
 void CTitleDlg::NavigateBanner(const char* url)

@@ -16,6 +16,7 @@
 #include "platform/windows/Wnd.h"
 
 class CPassgateWebCtrl;
+class CWebCtrl;
 
 class CTitleDlg : public CDialog {
 public:
@@ -59,7 +60,8 @@ public:
     void FreeBanner();
     void NavigateBanner(const char* url);
     // The hidden web view the main window sends to the service's start page once per login.
-    void NavigateWebStart(const char* url) { m_WebStartAddress = url ? url : ""; }
+    // The hidden web view goes to the start page the login built.
+    void NavigateWebStart(const char* url);
     // The answer to the find request came: the box and its button take text again, the box the focus.
     void EndFindUser();
 
@@ -86,6 +88,8 @@ public:
     CImageList m_StateImages;
     CMsgDlg m_MsgDlg;
     static constexpr int kBannerId = 1321;
+    static constexpr int kWebStartId = 1322;
+    CWebCtrl* m_WebCtrl = nullptr;
     CPassgateWebCtrl* m_pBanner = nullptr;
     bool m_HasBanner = false;
     std::string m_BannerAddress;

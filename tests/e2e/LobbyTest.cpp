@@ -79,8 +79,10 @@ TEST_F(VisitTest, TheLobbyShowsItsBusyListsAndFollowsThem)
                                "drag 538 182 538 500", ClickRoomRow(0),
                                "wheel 300 300 120", "sleep 200", ClickRoomRow(0),
                                Snapshot("lobby_details.png"),
-                               // The users by nickname, last first; a double click asks for the profile.
+                               // The users by nickname, last first; a double click asks for the profile,
+                               // whose card the answer opens over the lobby until it is closed.
                                kAllUsers, kNicknameHead, UserRow("dblclick", 0),
+                               Snapshot("lobby_profile_card.png"), "key ESCAPE", "sleep 300",
                            }));
     ExpectEndedByItself(v);
     // A release that completes no button click asks again for the selected room: after the press on
@@ -140,6 +142,7 @@ TEST_F(VisitTest, LobbyChatWhispersAndFindingAUser)
                                "key ESCAPE",
                                // Find: the user comes to the top of the list, where a double click finds his profile.
                                kFindBox, Utf8(u8"text 정석맨15"), kFindButton, UserRow("dblclick", 0),
+                               "key ESCAPE", "sleep 300",
                                kFindBox, "key 35", "key 8", "key 8", "key 8", "key 8", "key 8", "key 8", "key 8", "key 8",
                                Utf8(u8"text 없는사람"), "key RETURN",
                            }));
