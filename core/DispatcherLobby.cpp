@@ -124,11 +124,10 @@ void CClientDlg::OnUserList(const ServerPacketMsg& m)
 {
     if (!FromGameServer(m)) return;
     m_LobyDlg.m_UserList.Clear();
-    m_GameDlg.m_InviteDlg.m_WaitList.Clear();
-    m_GameDlg.m_InviteDlg.m_AllList.Clear();
     CUserListPacket p;
     if (p.Parse(m.bytes, m.length))
         for (const UserEntry& u : p.m_Users) m_LobyDlg.AddUser(u);
+    // The invitation lists again from the lobby's (emptied first, also when the list was damaged).
     const std::vector<UserEntry> users(m_LobyDlg.m_UserList.m_Users.begin(), m_LobyDlg.m_UserList.m_Users.end());
     m_GameDlg.m_InviteDlg.FillLists(users);
 }
