@@ -264,6 +264,7 @@ TEST_F(CarriedDialogs, TheWebProfileOpensAtThePrefixAndTheEncodedId)
     view->GetClientRect(&inView);
     EXPECT_EQ(inView.Size(), client.Size());
     EXPECT_EQ(Location(), "http://127.0.0.1/profile?id=kim01");
+    Snapshot(g_WebProfileDlg, "web_profile_frame");
     CRect r;
     g_WebProfileDlg.GetWindowRect(&r);
     EXPECT_EQ(r.Width(), CWebProfileDlg::kWidth);
