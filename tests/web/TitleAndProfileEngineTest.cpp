@@ -28,10 +28,6 @@ using namespace webtest;
 // is the screen's): its page's blue heading and the yellow mark of its first news line.
 constexpr const char* kBannerHeading = "wait-pixel 533 112 2A7DE1 12";
 constexpr const char* kBannerFirstMark = "wait-pixel 372 287 F4B400 12";
-// The exit banner, 420 x 260 over the middle of the screen: its yellow stay button, and its quit
-// button beside it.
-constexpr const char* kExitBannerShown = "wait-pixel 250 370 F4B400 12";
-constexpr const char* kClickQuit = "click 485 380";
 
 class TitleScreenEngineVisit : public e2e::VisitTest {};
 
@@ -47,8 +43,8 @@ TEST_F(TitleScreenEngineVisit, TheBannerAndTheStartPageLoadTheServedPages)
              kBannerFirstMark, "sleep 500", "snapshot " + snapshot,
              // Back by the user's own channel, and out through the exit banner's quit button.
              "dblclick 110 142", e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 300",
-             e2e::kClickLogout, kExitBannerShown, kClickQuit},
-            0, {{"DISPLAY", display}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+             e2e::kClickLogout, kExitBannerShown, kClickExitBannerQuit},
+            0, DisplayEnvironment(display));
     ExpectEndedByItself(v);
     EXPECT_EQ(v.client.output.find("no browser engine"), std::string::npos) << v.client.output;
     EXPECT_TRUE(std::filesystem::exists(snapshot)) << v.client.output;
