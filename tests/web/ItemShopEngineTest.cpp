@@ -23,9 +23,8 @@
 #include "service/PassgateLoader.h"
 #include "service/PassgateWebCtrl.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/e2e/VisitFixture.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/web/WebTestSupport.h"
+#include "tests/web/EngineVisit.h"
 #include "tools/testserver/WebPages.h"
 
 namespace {
@@ -196,26 +195,21 @@ constexpr const char* kClickItemBag = "click 140 54";
 constexpr const char* kShopPageShown = "wait-pixel 367 146 E8552D 12";
 constexpr const char* kClickFirstBuy = "click 574 205";
 
-class ItemShopEngineVisit : public e2e::VisitTest {};
+class ItemShopEngineVisit : public EngineVisit {};
 
 TEST_F(ItemShopEngineVisit, TheLobbysItemBagOpensTheShopWhoseBuyReachesTheServer)
 {
-    const std::string display = testsupport::EnsureDisplay();
-    ASSERT_FALSE(display.empty()) << "no display for the browser engine";
-    const std::string snapshot = SnapshotPath("lobby_item_shop");
-    std::filesystem::remove(snapshot);
-    const e2e::Visit v = Run("master",
-                             {e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 300", kClickItemBag,
-                              kShopPageShown, "sleep 500", "snapshot " + snapshot, kClickFirstBuy, "sleep 1000",
-                              e2e::kClickLogout, kExitBannerShown, kClickExitBannerQuit},
-                             0, DisplayEnvironment(display));
+    const std::string snapshot = FreshSnapshot("lobby_item_shop");
+    const e2e::Visit v = RunWithDisplay(
+        "master", {kWaitLobby, "sleep 300", kClickItemBag, kShopPageShown, "sleep 500", "snapshot " + snapshot,
+                   kClickFirstBuy, "sleep 1000", e2e::kClickLogout, kExitBannerShown, kClickExitBannerQuit});
     ExpectEndedByItself(v);
     EXPECT_TRUE(std::filesystem::exists(snapshot)) << v.client.output;
     // The shop's page came from the address of the login's reply; the buy's status page followed it.
     EXPECT_EQ(v.Lines("http GET /shop/items?game=lumo ").size(), 1u) << v.client.output;
     EXPECT_FALSE(v.Lines("http GET /shop/status?").empty()) << v.client.output;
-    const std::vector<std::string> notices = v.Lines("recv conn=2 type=155 ");
-    ASSERT_EQ(notices.size(), 1u) << "the buy was not reported to the game server\n" << v.client.output;
+    ASSERT_EQ(v.Lines("recv conn=2 type=155 ").size(), 1u) << "the buy was not reported to the game server\n"
+                                                             << v.client.output;
 }
 
 }  // namespace

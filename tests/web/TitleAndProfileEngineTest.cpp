@@ -16,8 +16,7 @@
 #include "platform/web/WebView.h"
 #include "service/WebCtrl.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/e2e/VisitFixture.h"
-#include "tests/web/WebTestSupport.h"
+#include "tests/web/EngineVisit.h"
 #include "tools/testserver/WebPages.h"
 
 namespace {
@@ -29,22 +28,17 @@ using namespace webtest;
 constexpr const char* kBannerHeading = "wait-pixel 533 112 2A7DE1 12";
 constexpr const char* kBannerFirstMark = "wait-pixel 372 287 F4B400 12";
 
-class TitleScreenEngineVisit : public e2e::VisitTest {};
+class TitleScreenEngineVisit : public EngineVisit {};
 
 TEST_F(TitleScreenEngineVisit, TheBannerAndTheStartPageLoadTheServedPages)
 {
-    const std::string display = testsupport::EnsureDisplay();
-    ASSERT_FALSE(display.empty()) << "no display for the browser engine";
-    const std::string snapshot = SnapshotPath("title_screen_web");
-    std::filesystem::remove(snapshot);
-    const e2e::Visit v =
-        Run("channels",
-            {e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), e2e::kClickChangeChannel, kBannerHeading,
-             kBannerFirstMark, "sleep 500", "snapshot " + snapshot,
-             // Back by the user's own channel, and out through the exit banner's quit button.
-             "dblclick 110 142", e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 300",
-             e2e::kClickLogout, kExitBannerShown, kClickExitBannerQuit},
-            0, DisplayEnvironment(display));
+    const std::string snapshot = FreshSnapshot("title_screen_web");
+    const e2e::Visit v = RunWithDisplay(
+        "channels", {kWaitLobby, e2e::kClickChangeChannel, kBannerHeading, kBannerFirstMark, "sleep 500",
+                     "snapshot " + snapshot,
+                     // Back by the user's own channel, and out through the exit banner's quit button.
+                     "dblclick 110 142", kWaitLobby, "sleep 300", e2e::kClickLogout, kExitBannerShown,
+                     kClickExitBannerQuit});
     ExpectEndedByItself(v);
     EXPECT_EQ(v.client.output.find("no browser engine"), std::string::npos) << v.client.output;
     EXPECT_TRUE(std::filesystem::exists(snapshot)) << v.client.output;

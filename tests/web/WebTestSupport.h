@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/base/Clock.h"
@@ -59,17 +57,6 @@ inline bool Near(uint32_t a, uint32_t b, int tolerance = 10)
         if (d > tolerance || d < -tolerance) return false;
     }
     return true;
-}
-
-// Visits of the client program with a display (the whole program against the test server): the input
-// script's steps for the exit banner that the lobby's exit then shows, 420 x 260 over the middle of
-// the 800 x 600 screen (its yellow stay button, and the quit button beside it), and the environment
-// that gives the program the display (it has no session bus).
-inline constexpr const char* kExitBannerShown = "wait-pixel 250 370 F4B400 12";
-inline constexpr const char* kClickExitBannerQuit = "click 485 380";
-inline std::vector<std::pair<std::string, std::string>> DisplayEnvironment(const std::string& display)
-{
-    return {{"DISPLAY", display}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
 }
 
 // A test of the real engine: it needs a display, and runs on the real clock.
