@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "game/GameDlg.h"
+#include "lobby/WebProfileDlg.h"
 #include "service/FigureViewBridge.h"
 #include "service/Event_NoticeDlg.h"
 #include "service/Event_WebNoticeDlg.h"
@@ -85,7 +86,7 @@ public:
         out.resize(out.find('\0'));
         return out;
     }
-    void SetWebProfileUrl(const char* url) override { g_WebProfileUrl = url ? url : ""; }
+    void SetWebProfileUrl(const char* url) override { ::SetWebProfileUrl(url); }
     void LoadRoomBannerBitmap(UINT id) override
     {
         if (g_pGameDlg) g_pGameDlg->m_Banner.LoadBannerBitmap(id);

@@ -273,6 +273,12 @@ void CTitleDlg::OnDestroy()
 {
     CDialog::OnDestroy();
     FreeBanner();
+    // The start page's view goes with the screen, so that a screen made again makes its own.
+    if (m_WebCtrl) {
+        if (m_WebCtrl->GetSafeHwnd()) m_WebCtrl->Navigate2("about:blank");
+        delete m_WebCtrl;
+        m_WebCtrl = nullptr;
+    }
     m_WebStartAddress.clear();
     m_Background.DeleteObject();
 }

@@ -62,11 +62,11 @@ BOOL CWebProfileDlg::OnInitDialog()
     MoveWindow(0, 0, kWidth, kHeight, FALSE);
     CenterWindow();
     SetWindowText(kCaption);
-    if (!m_WebCtrl) m_WebCtrl = std::make_unique<CStatic>();
+    if (!m_WebCtrl) m_WebCtrl = std::make_unique<CWebCtrl>();
     if (m_WebCtrl->GetSafeHwnd()) return TRUE;
     CRect client;
     GetClientRect(&client);
-    if (!m_WebCtrl->Create("WebControl", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, client, this, kWebCtrlId))
+    if (!m_WebCtrl->Create(nullptr, "WebControl", WS_CHILD | WS_VISIBLE, client, this, kWebCtrlId))
         return TRUE;
     if (m_Url.IsEmpty()) return TRUE;
     SetProfileCaption();
@@ -88,11 +88,7 @@ void CWebProfileDlg::OnSize(UINT type, int cx, int cy)
     if (m_WebCtrl && m_WebCtrl->GetSafeHwnd()) m_WebCtrl->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
-void CWebProfileDlg::Navigate()
-{
-    // The page's frame: where it leads, until the web view draws it.
-    m_WebCtrl->SetWindowText(m_Url);
-}
+void CWebProfileDlg::Navigate() { m_WebCtrl->Navigate2(m_Url); }
 
 void CWebProfileDlg::SetProfileCaption()
 {

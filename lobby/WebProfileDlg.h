@@ -1,13 +1,14 @@
 // The web profile: a modeless window with a user's detail page from the service's web site, at the
 // address prefix the login gave followed by the user's id. One instance for the whole run,
-// g_WebProfileDlg; its window is made anew whenever it was closed. Until the web views come, its
-// content is the frame of the page: the address it would show.
+// g_WebProfileDlg; its window is made anew whenever it was closed. Its content is one web view over
+// the whole client area (without a display, the view's plain frame with the page's address).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/Platform.h"
+#include "service/WebCtrl.h"
 
 class CWebProfileDlg : public CDialog {
 public:
@@ -32,7 +33,7 @@ public:
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
 
-    std::unique_ptr<CStatic> m_WebCtrl;
+    std::unique_ptr<CWebCtrl> m_WebCtrl;
     CString m_UserId;
     CString m_Url;
 

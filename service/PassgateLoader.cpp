@@ -77,31 +77,30 @@ bool HasControl(CPassgateWebCtrl* ctrl)
     return false;
 }
 
-int ControlCall(CPassgateWebCtrl* ctrl, const char* exportName)
+// A control-level export called with the control's handle and the arguments: 1 when its code is 0.
+template <typename F, typename... Args>
+int ControlExport(CPassgateWebCtrl* ctrl, const char* exportName, Args... args)
 {
     if (!HasControl(ctrl)) return 0;
-    auto f = Export<PassgateNEW_Control_t>(exportName);
+    auto f = Export<F>(exportName);
     if (!f) return 0;
-    g_PassgateLastError = f(ctrl->m_hCtrl);
+    g_PassgateLastError = f(ctrl->m_hCtrl, args...);
     return g_PassgateLastError == 0;
+}
+
+int ControlCall(CPassgateWebCtrl* ctrl, const char* exportName)
+{
+    return ControlExport<PassgateNEW_Control_t>(ctrl, exportName);
 }
 
 int ControlFlag(CPassgateWebCtrl* ctrl, const char* exportName, int flag)
 {
-    if (!HasControl(ctrl)) return 0;
-    auto f = Export<PassgateNEW_ControlFlag_t>(exportName);
-    if (!f) return 0;
-    g_PassgateLastError = f(ctrl->m_hCtrl, flag);
-    return g_PassgateLastError == 0;
+    return ControlExport<PassgateNEW_ControlFlag_t>(ctrl, exportName, static_cast<int32_t>(flag));
 }
 
 int ControlText(CPassgateWebCtrl* ctrl, const char* exportName, const char* text)
 {
-    if (!HasControl(ctrl)) return 0;
-    auto f = Export<PassgateNEW_ControlText_t>(exportName);
-    if (!f) return 0;
-    g_PassgateLastError = f(ctrl->m_hCtrl, text);
-    return g_PassgateLastError == 0;
+    return ControlExport<PassgateNEW_ControlText_t>(ctrl, exportName, text);
 }
 
 HWND AsHandle(int32_t h) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(h))); }
@@ -274,20 +273,12 @@ int SetPassgateCtrlHideBorder(CPassgateWebCtrl* ctrl, int flag) { return Control
 
 int SetPassgateCtrlBeforeNavigate(CPassgateWebCtrl* ctrl, PassgateBeforeNavigate_t callback)
 {
-    if (!HasControl(ctrl)) return 0;
-    auto set = Export<PassgateNEW_SetCallback_OnBeforeNavigate2_t>("PassgateNEW_SetCallback_OnBeforeNavigate2");
-    if (!set) return 0;
-    g_PassgateLastError = set(ctrl->m_hCtrl, callback);
-    return g_PassgateLastError == 0;
+    return ControlExport<PassgateNEW_SetCallback_OnBeforeNavigate2_t>(ctrl, "PassgateNEW_SetCallback_OnBeforeNavigate2", callback);
 }
 
 int SetPassgateCtrlOnQuit(CPassgateWebCtrl* ctrl, PassgateQuit_t callback)
 {
-    if (!HasControl(ctrl)) return 0;
-    auto set = Export<PassgateNEW_SetCallback_OnQuit_t>("PassgateNEW_SetCallback_OnQuit");
-    if (!set) return 0;
-    g_PassgateLastError = set(ctrl->m_hCtrl, callback);
-    return g_PassgateLastError == 0;
+    return ControlExport<PassgateNEW_SetCallback_OnQuit_t>(ctrl, "PassgateNEW_SetCallback_OnQuit", callback);
 }
 
 int ResetPassgateCtrlNavCount(CPassgateWebCtrl* ctrl)
@@ -387,11 +378,7 @@ int SetPassgateCtrlFlag(CPassgateWebCtrl* ctrl, const char* exportName, int flag
 
 int SetPassgateCtrlNavigateComplete(CPassgateWebCtrl* ctrl, PassgateNavigateComplete_t callback)
 {
-    if (!HasControl(ctrl)) return 0;
-    auto set = Export<PassgateNEW_SetCallback_OnNavigateComplete2_t>("PassgateNEW_SetCallback_OnNavigateComplete2");
-    if (!set) return 0;
-    g_PassgateLastError = set(ctrl->m_hCtrl, callback);
-    return g_PassgateLastError == 0;
+    return ControlExport<PassgateNEW_SetCallback_OnNavigateComplete2_t>(ctrl, "PassgateNEW_SetCallback_OnNavigateComplete2", callback);
 }
 
 HWND GetPassgateCtrlParent(CPassgateWebCtrl* ctrl) { return ctrl && ctrl->m_hCtrl ? GetParent(AsHandle(ctrl->m_hCtrl)) : nullptr; }
@@ -437,3 +424,94 @@ int PassgateErrorText(int code, char* buffer, int size)
 }
 
 int PassgateLastErrorText(char* buffer, int size) { return PassgateErrorText(g_PassgateLastError, buffer, size); }
+
+int SetPassgateMessageHook(int on)
+{
+    auto f = Export<PassgateNEW_SetHOOKPreTranslateMessage_t>("PassgateNEW_SetHOOKPreTranslateMessage");
+    if (!f) return 0;
+    g_PassgateLastError = f(on);
+    return g_PassgateLastError == 0;
+}
+
+int PassgatePreTranslateMessage(MSG* message)
+{
+    auto f = Export<Passgate_PreTranslateMessage_t>("Passgate_PreTranslateMessage");
+    return f ? f(reinterpret_cast<intptr_t>(message)) : 0;
+}
+
+namespace {
+
+const char* ModuleText(const char* exportName)
+{
+    auto f = Export<Passgate_GetText_t>(exportName);
+    if (!f) return "";
+    g_PassgateLastError = 0;
+    const char* text = f();
+    return text ? text : "";
+}
+
+int ModuleCall(const char* exportName, const char* url)
+{
+    auto f = Export<PassgateNEW_OpenWindow_t>(exportName);
+    if (!f) return 0;
+    g_PassgateLastError = f(url);
+    return g_PassgateLastError == 0;
+}
+
+int ControlResource(CPassgateWebCtrl* ctrl, const char* exportName, uintptr_t resource, void* module)
+{
+    return ControlExport<PassgateNEW_NavigateFromRes_t>(ctrl, exportName, resource, module ? module : GetModuleHandleA(nullptr));
+}
+
+// The character-set and insert-HTML setters take one word after the handle.
+using PassgateControlWord_t = int32_t (*)(int32_t handle, uintptr_t word);
+
+}  // namespace
+
+const char* GetPassgateActCookieUrl() { return ModuleText("Passgate_GetActCookieURL"); }
+const char* GetPassgateRefreshCookieUrl() { return ModuleText("Passgate_GetRefreshCookieURL"); }
+const char* GetPassgateCookieDomain() { return ModuleText("Passgate_GetCookieDomain"); }
+
+int GetPassgateCookie(const char* url, const char* name, char* value, int valueSize, char* data, int dataSize)
+{
+    auto f = Export<PassgateNEW_GetPutCookie_t>("PassgateNEW_GetPutCookie");
+    if (!f) return g_PassgateLastError;
+    return g_PassgateLastError = f(url, name, value, valueSize, data, dataSize);
+}
+
+int GetPassgateCookieLengths(int* valueLength, int* dataLength, int* urlLength)
+{
+    for (int* length : {valueLength, dataLength, urlLength})
+        if (length) *length = -1;
+    auto f = Export<PassgateNEW_GetPutCookieLength_t>("PassgateNEW_GetPutCookieLength");
+    if (!f) return g_PassgateLastError;
+    return g_PassgateLastError = f(valueLength, dataLength, urlLength);
+}
+
+int CreatePassgateBrowserDispatch(const char* url) { return ModuleCall("PassgateNEW_CreateNewIEDispatch", url); }
+int OpenPassgateBrowser(const char* url) { return ModuleCall("PassgateNEW_OpenInternetExplorer", url); }
+
+int SetPassgateCtrlCharSet(CPassgateWebCtrl* ctrl, uintptr_t charSet) { return ControlExport<PassgateControlWord_t>(ctrl, "PassgateNEW_PutCharSet", charSet); }
+int InsertPassgateCtrlHtml(CPassgateWebCtrl* ctrl, uintptr_t html) { return ControlExport<PassgateControlWord_t>(ctrl, "PassgateNEW_InsertHTML", html); }
+
+int NavigatePassgateCtrlResource(CPassgateWebCtrl* ctrl, uintptr_t resource, void* module)
+{
+    return ControlResource(ctrl, "PassgateNEW_NavigateFromResID", resource, module);
+}
+
+int NavigatePassgateCtrlResourceString(CPassgateWebCtrl* ctrl, uintptr_t resource, void* module)
+{
+    return ControlResource(ctrl, "PassgateNEW_NavigateFromResIDString", resource, module);
+}
+
+int QueryPassgateCtrlInterface(CPassgateWebCtrl* ctrl, const void* interfaceId, void** out)
+{
+    return ControlExport<PassgateNEW_QueryInterface_t>(ctrl, "PassgateNEW_QueryInterface", interfaceId, out);
+}
+
+BOOL IsPassgateCtrlAutomation(CPassgateWebCtrl* ctrl, void* automation)
+{
+    // The module's answer carries no reference of its own, so there is nothing to release.
+    void* own = nullptr;
+    return automation && QueryPassgateCtrlInterface(ctrl, "IDispatch", &own) && own == automation;
+}

@@ -102,3 +102,27 @@ void SetPassgateUrlFilter(PassgateUrlFilter filter);
 // with its terminator: 0, 1001 for a null buffer, 1010 when it does not fit.
 int PassgateErrorText(int code, char* buffer, int size);
 int PassgateLastErrorText(char* buffer, int size);
+// The module's message hook: switched on or off (its code), and a message offered to it (its answer
+// as it is; 0 when the module or the export is missing).
+int SetPassgateMessageHook(int on);
+int PassgatePreTranslateMessage(MSG* message);
+// The module's cookie pages and domain ("" when the module or the export is missing).
+const char* GetPassgateActCookieUrl();
+const char* GetPassgateRefreshCookieUrl();
+const char* GetPassgateCookieDomain();
+// One of the module's cookies for an address of its domain, and the buffer sizes it needs (each -1
+// unless the module says otherwise): the module's code.
+int GetPassgateCookie(const char* url, const char* name, char* value, int valueSize, char* data, int dataSize);
+int GetPassgateCookieLengths(int* valueLength, int* dataLength, int* urlLength);
+// Browser windows of the module's own: the module's code.
+int CreatePassgateBrowserDispatch(const char* url);
+int OpenPassgateBrowser(const char* url);
+// A control's character set and inserted HTML, its pages from a program's resources (the program's
+// own when no module is given) and its interfaces.
+int SetPassgateCtrlCharSet(CPassgateWebCtrl* ctrl, uintptr_t charSet);
+int InsertPassgateCtrlHtml(CPassgateWebCtrl* ctrl, uintptr_t html);
+int NavigatePassgateCtrlResource(CPassgateWebCtrl* ctrl, uintptr_t resource, void* module);
+int NavigatePassgateCtrlResourceString(CPassgateWebCtrl* ctrl, uintptr_t resource, void* module);
+int QueryPassgateCtrlInterface(CPassgateWebCtrl* ctrl, const void* interfaceId, void** out);
+// Whether an automation object is the one the control's pages reach.
+BOOL IsPassgateCtrlAutomation(CPassgateWebCtrl* ctrl, void* automation);

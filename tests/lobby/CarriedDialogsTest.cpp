@@ -20,7 +20,9 @@
 #include "media/Sprite.h"
 #include "modules/FigureView/FigureParts.h"
 #include "platform/system/Registry.h"
+#include "platform/web/WebView.h"
 #include "service/FigureViewBridge.h"
+#include "service/WebCtrl.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/platform/controls/ControlTestSupport.h"
 #include "tests/support/BoxRecorder.h"
@@ -35,6 +37,8 @@ protected:
     {
         ControlsTest::SetUp();
         ResetGlobalsForTests();
+        // The web views' plain frames (the engine's pages are the web tests').
+        platform::web::DisableEngineForTests(true);
         ASSERT_TRUE(m_Felt.Create());
     }
     void TearDown() override
@@ -42,6 +46,7 @@ protected:
         platform::SetModalDialogHook(nullptr);
         if (g_WebProfileDlg.GetSafeHwnd()) g_WebProfileDlg.DestroyWindow();
         ResetGlobalsForTests();
+        platform::web::DisableEngineForTests(false);
         ControlsTest::TearDown();
     }
     // Runs `act` on the modal dialog of type D once it is up (then the test's code ends it).
@@ -240,6 +245,7 @@ TEST_F(CarriedDialogs, TheRefusalNoticeNamesWhoRefusedAndWhatHeSent)
 
 TEST_F(CarriedDialogs, TheWebProfileOpensAtThePrefixAndTheEncodedId)
 {
+    auto Location = [] { return std::string(g_WebProfileDlg.m_WebCtrl->GetLocationURL().GetString()); };
     EXPECT_EQ(g_WebProfileDlg.ShowProfile("kim01"), 0) << "no prefix yet";
     EXPECT_FALSE(g_WebProfileDlg.GetSafeHwnd());
     SetWebProfileUrl("http://127.0.0.1/profile?id=");
@@ -249,7 +255,16 @@ TEST_F(CarriedDialogs, TheWebProfileOpensAtThePrefixAndTheEncodedId)
     g_WebProfileDlg.GetWindowText(caption);
     EXPECT_EQ(std::string(caption.GetString()), "kim01님의 상세 정보");
     EXPECT_EQ(std::string(g_WebProfileDlg.m_Url.GetString()), "http://127.0.0.1/profile?id=kim01");
-    EXPECT_EQ(Text(g_WebProfileDlg.m_WebCtrl->m_hWnd), "http://127.0.0.1/profile?id=kim01");
+    // The window's one web view, over its whole client area, at the page.
+    CWebCtrl* view = g_WebProfileDlg.m_WebCtrl.get();
+    ASSERT_TRUE(view && platform::web::IsWebView(view->m_hWnd));
+    EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(CWebProfileDlg::kWebCtrlId));
+    CRect client, inView;
+    g_WebProfileDlg.GetClientRect(&client);
+    view->GetClientRect(&inView);
+    EXPECT_EQ(inView.Size(), client.Size());
+    EXPECT_EQ(Location(), "http://127.0.0.1/profile?id=kim01");
+    Snapshot(g_WebProfileDlg, "web_profile_frame");
     CRect r;
     g_WebProfileDlg.GetWindowRect(&r);
     EXPECT_EQ(r.Width(), CWebProfileDlg::kWidth);
@@ -257,7 +272,7 @@ TEST_F(CarriedDialogs, TheWebProfileOpensAtThePrefixAndTheEncodedId)
     // An id cannot add to the address.
     EXPECT_EQ(g_WebProfileDlg.ShowProfile("x&admin=1 #"), 1);
     EXPECT_EQ(std::string(g_WebProfileDlg.m_Url.GetString()), "http://127.0.0.1/profile?id=x%26admin%3D1%20%23");
-    EXPECT_EQ(Text(g_WebProfileDlg.m_WebCtrl->m_hWnd), g_WebProfileDlg.m_Url.GetString());
+    EXPECT_EQ(Location(), g_WebProfileDlg.m_Url.GetString());
     // Enter leaves it open; Escape closes it, and the next profile makes it anew.
     g_WebProfileDlg.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(g_WebProfileDlg.GetSafeHwnd());
@@ -265,7 +280,7 @@ TEST_F(CarriedDialogs, TheWebProfileOpensAtThePrefixAndTheEncodedId)
     EXPECT_FALSE(g_WebProfileDlg.GetSafeHwnd());
     EXPECT_FALSE(g_WebProfileDlg.m_WebCtrl);
     EXPECT_EQ(g_WebProfileDlg.ShowProfile("lee02"), 1);
-    EXPECT_EQ(Text(g_WebProfileDlg.m_WebCtrl->m_hWnd), "http://127.0.0.1/profile?id=lee02");
+    EXPECT_EQ(Location(), "http://127.0.0.1/profile?id=lee02");
 }
 
 // The panels' backgrounds, as the main window loads them.

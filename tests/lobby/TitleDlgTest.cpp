@@ -8,6 +8,7 @@
 #include "lobby/LobyDlg.h"
 #include "lobby/TitleDlg.h"
 #include "platform/Platform.h"
+#include "service/WebCtrl.h"
 #include "tests/lobby/ChannelRecords.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/GameServerEnd.h"
@@ -244,6 +245,21 @@ TEST_F(TitleDlgTest, TheReportListIsSetUpAndHidden)
     nm.hdr = NMHDR{list.m_hWnd, CTitleDlg::IDC_REPORT_LIST, NM_DBLCLK};
     m_Title.SendMessage(WM_NOTIFY, CTitleDlg::IDC_REPORT_LIST, reinterpret_cast<LPARAM>(&nm));
     EXPECT_EQ(Clicks(), clicks + 1);
+}
+
+TEST_F(TitleDlgTest, TheStartPageViewGoesWithTheScreenAndAScreenMadeAgainHasItsOwn)
+{
+    for (int made = 0; made < 2; ++made) {
+        SCOPED_TRACE(made);
+        ASSERT_TRUE(m_Title.m_WebCtrl && m_Title.m_WebCtrl->GetSafeHwnd());
+        EXPECT_EQ(m_Title.m_WebCtrl->GetDlgCtrlID(), CTitleDlg::kWebStartId);
+        EXPECT_FALSE(m_Title.m_WebCtrl->IsWindowVisible());
+        m_Title.NavigateWebStart("http://127.0.0.1/start?user_id=tester");
+        EXPECT_EQ(std::string(m_Title.m_WebCtrl->GetLocationURL().GetString()), "http://127.0.0.1/start?user_id=tester");
+        m_Title.DestroyWindow();
+        EXPECT_EQ(m_Title.m_WebCtrl, nullptr);
+        ASSERT_TRUE(m_Title.Create(CTitleDlg::IDD, &m_Main));
+    }
 }
 
 TEST_F(TitleDlgTest, ChannelScreenSnapshot)

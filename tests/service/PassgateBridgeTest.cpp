@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "platform/system/Modules.h"
 #include "platform/system/Registry.h"
+#include "platform/web/WebHostApi.h"
 #include "platform/web/WebView.h"
 #include "service/PassgateLoader.h"
 #include "service/PassgateWebCtrl.h"
@@ -180,6 +182,64 @@ TEST_F(PassgateBridgeTest, DeletingAControlReleasesIt)
     delete ctrl;
     EXPECT_EQ(g_PassgateLastError, 0);
     EXPECT_FALSE(IsWindow(view));
+}
+
+TEST_F(PassgateBridgeTest, TheCarriedEntryPointsPassTheModulesAnswers)
+{
+    // Before the start: the module-level entries find no module.
+    int lengths[3] = {7, 7, 7};
+    EXPECT_EQ(SetPassgateMessageHook(1), 0);
+    EXPECT_EQ(g_PassgateLastError, ERROR_PASSGATE_LIB_NOT_LOADED_DLL);
+    EXPECT_EQ(PassgatePreTranslateMessage(nullptr), 0);
+    EXPECT_STREQ(GetPassgateCookieDomain(), "");
+    EXPECT_EQ(GetPassgateCookieLengths(&lengths[0], &lengths[1], &lengths[2]), ERROR_PASSGATE_LIB_NOT_LOADED_DLL);
+    EXPECT_EQ(lengths[0], -1);
+    EXPECT_EQ(lengths[2], -1);
+
+    UseRegistry(&kRun);
+    ASSERT_EQ(Init(), 1);
+    EXPECT_EQ(SetPassgateMessageHook(1), 1);
+    EXPECT_EQ(GetPassgateCookieLengths(&lengths[0], &lengths[1], &lengths[2]), 0);
+    EXPECT_EQ(lengths[0], 1024);
+    EXPECT_EQ(lengths[2], 2048);
+    char value[64] = "x", data[8];
+    // No cookie domain is set beside the module, so no address gets the cookies.
+    EXPECT_EQ(GetPassgateCookie("http://127.0.0.1/", "SSOValidate", value, sizeof value, data, sizeof data), 11002);
+    EXPECT_STREQ(value, "x");
+    EXPECT_EQ(OpenPassgateBrowser("http://127.0.0.1/"), 0);
+    EXPECT_EQ(g_PassgateLastError, 15003);
+
+    // The control-level entries: 1009 without a control, the module's answer with one.
+    LumoDispatch automation{nullptr}, other{nullptr};
+    CPassgateWebCtrl ctrl;
+    void* out = nullptr;
+    const struct {
+        const char* entry;
+        std::function<int()> call;
+        int withControl, code;
+    } cases[] = {
+        {"character set", [&] { return SetPassgateCtrlCharSet(&ctrl, 949); }, 1, 0},
+        {"insert HTML", [&] { return InsertPassgateCtrlHtml(&ctrl, 0); }, 1, 0},
+        {"resource page", [&] { return NavigatePassgateCtrlResource(&ctrl, 101, nullptr); }, 0, 10001},
+        {"resource text", [&] { return NavigatePassgateCtrlResourceString(&ctrl, 101, nullptr); }, 0, 10001},
+        {"interface", [&] { return QueryPassgateCtrlInterface(&ctrl, "IDispatch", &out); }, 1, 0},
+        {"own automation", [&] { return static_cast<int>(IsPassgateCtrlAutomation(&ctrl, &automation)); }, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(c.call(), 0);
+        EXPECT_EQ(g_PassgateLastError, ERROR_PASSGATE_LIB_WEBCTRL_NOT_CREATED);
+    }
+    const RECT r{0, 0, 100, 50};
+    ASSERT_EQ(CreatePassgateCtrl(&ctrl, WS_CHILD, &r, m_main, 3321, &automation), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(c.call(), c.withControl);
+        EXPECT_EQ(g_PassgateLastError, c.code);
+    }
+    EXPECT_EQ(out, &automation);
+    EXPECT_FALSE(IsPassgateCtrlAutomation(&ctrl, &other));
+    EXPECT_FALSE(IsPassgateCtrlAutomation(&ctrl, nullptr));
 }
 
 TEST_F(PassgateBridgeTest, CodesHaveTheirNames)

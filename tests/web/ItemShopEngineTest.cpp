@@ -1,7 +1,9 @@
 // The item shop on the real engine, against the test server's pages: the shop opened the way the
 // lobby's shop button opens it shows the served page in our composed screen, a click on a buy button
 // in the page reports the purchase to the game server (CL_ITEM_NOTICE), and using an item in the
-// my-items tab goes through the item-use page to the notice with the item's number.
+// my-items tab goes through the item-use page to the notice with the item's number. And the whole
+// client program with a display: the lobby's item-bag button opens the shop on the page of the address
+// the login gave, and a buy in it reaches the test server.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +24,7 @@
 #include "service/PassgateWebCtrl.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/web/WebTestSupport.h"
+#include "tests/web/EngineVisit.h"
 #include "tools/testserver/WebPages.h"
 
 namespace {
@@ -184,6 +186,30 @@ TEST_F(ItemShopEngineTest, TheCashLinkOpensTheTopUpWhoseCloseEndsItAndTheShopRel
     EXPECT_TRUE(cashShown) << "the top-up page is not on the screen";
     EXPECT_TRUE(closed) << "the page's close did not end the window";
     EXPECT_TRUE(PumpUntil([&] { return shopLoads() > loadsBefore; })) << "the shop's page was not loaded again";
+}
+
+// The shop on the program's screen: the lobby's item-bag button at (127, 42); the shop, 487 x 458,
+// in the middle of the screen, its page at (167, 131), whose bar shows at (200, 15) of the page and
+// whose first buy button is at kFirstButton.
+constexpr const char* kClickItemBag = "click 140 54";
+constexpr const char* kShopPageShown = "wait-pixel 367 146 E8552D 12";
+constexpr const char* kClickFirstBuy = "click 574 205";
+
+class ItemShopEngineVisit : public EngineVisit {};
+
+TEST_F(ItemShopEngineVisit, TheLobbysItemBagOpensTheShopWhoseBuyReachesTheServer)
+{
+    const std::string snapshot = FreshSnapshot("lobby_item_shop");
+    const e2e::Visit v = RunWithDisplay(
+        "master", {kWaitLobby, "sleep 300", kClickItemBag, kShopPageShown, "sleep 500", "snapshot " + snapshot,
+                   kClickFirstBuy, "sleep 1000", e2e::kClickLogout, kExitBannerShown, kClickExitBannerQuit});
+    ExpectEndedByItself(v);
+    EXPECT_TRUE(std::filesystem::exists(snapshot)) << v.client.output;
+    // The shop's page came from the address of the login's reply; the buy's status page followed it.
+    EXPECT_EQ(v.Lines("http GET /shop/items?game=lumo ").size(), 1u) << v.client.output;
+    EXPECT_FALSE(v.Lines("http GET /shop/status?").empty()) << v.client.output;
+    ASSERT_EQ(v.Lines("recv conn=2 type=155 ").size(), 1u) << "the buy was not reported to the game server\n"
+                                                             << v.client.output;
 }
 
 }  // namespace

@@ -249,14 +249,33 @@ void CWebPages::AddServicePages()
                              U8(u8"이번 주 승리 포인트 두 배 이벤트 진행 중!") + "</body></html>");
     // The hidden web start page, sent once a login.
     Page("/start", Head("start", "") + "ok</body></html>");
-    // The detailed profile (the web-profile window).
+    // The detailed profile (the web-profile window, 475 x 400).
     Route("/profile", [](const Request& r) {
         const std::string id = Plain(Query(r.query, "id"));
-        return Reply{200, "text/html; charset=utf-8",
-                     Head("profile", ".bar{height:40px;line-height:40px;padding-left:14px;background:#7e57c2;color:#fff;"
-                                     "font-size:16px;font-weight:bold}.row{margin:12px 14px;font-size:14px}") +
-                         U8(u8"<div class='bar'>상세 프로필</div><div class='row'>아이디: ") + id +
-                         U8(u8"</div><div class='row'>전적: 12승 5패</div><div class='row'>등급: 중수</div>") + "</body></html>"};
+        return Reply{
+            200, "text/html; charset=utf-8",
+            Head("profile",
+                 ".bar{height:40px;line-height:40px;padding-left:14px;background:#7e57c2;color:#fff;font-size:16px;"
+                 "font-weight:bold}.who{display:flex;align-items:center;margin:14px 16px 8px}"
+                 ".who i{width:52px;height:52px;border-radius:26px;background:#ede7f6;border:2px solid #7e57c2;"
+                 "margin-right:14px}.who b{display:block;font-size:17px}.who span{color:#666;font-size:12px}"
+                 ".stats{display:flex;margin:6px 16px;border:1px solid #ddd3ee;border-radius:6px;overflow:hidden}"
+                 ".stats div{flex:1;text-align:center;padding:8px 0;background:#faf8fd;border-right:1px solid #ddd3ee}"
+                 ".stats div:last-child{border-right:0}.stats b{display:block;font-size:16px;color:#4a2f8a}"
+                 ".stats span{font-size:11px;color:#777}h3{margin:14px 16px 6px;font-size:13px;color:#4a2f8a}"
+                 ".game{display:flex;margin:0 16px;height:30px;line-height:30px;border-bottom:1px solid #eee;font-size:12px}"
+                 ".game em{font-style:normal;width:44px;font-weight:bold}.win{color:#2f7d4f}.loss{color:#c0392b}"
+                 ".game span{flex:1}.game small{color:#999}") +
+                U8(u8"<div class='bar'>상세 프로필</div><div class='who'><i></i><div><b>") + id +
+                U8(u8"</b><span>등급: 중수 · 자유-1 채널</span></div></div>"
+                   u8"<div class='stats'><div><b>12</b><span>승</span></div><div><b>5</b><span>패</span></div>"
+                   u8"<div><b>70%</b><span>승률</span></div><div><b>1,240</b><span>포인트</span></div></div>"
+                   u8"<h3>최근 대국</h3>"
+                   u8"<div class='game'><em class='win'>승</em><span>흑돌 상대 · 87수</span><small>12/14</small></div>"
+                   u8"<div class='game'><em class='win'>승</em><span>바둑왕 상대 · 64수</span><small>12/13</small></div>"
+                   u8"<div class='game'><em class='loss'>패</em><span>오목신 상대 · 112수</span><small>12/11</small></div>"
+                   u8"<div class='game'><em class='win'>승</em><span>초보탈출 상대 · 41수</span><small>12/10</small></div>") +
+                "</body></html>"};
     });
 
     // The item shop's functional items: each buy button reports the purchase by its status text.
