@@ -252,18 +252,20 @@ TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
 
     std::vector<std::string> reporter = {kWaitLobby, Utf8(u8"wait-text 백호> 안녕하세요")};
     Say(reporter, kLobbyChat, u8"네 반가워요");
-    reporter.push_back(Utf8(u8"wait-text 백호> 너는 바보"));
+    reporter.push_back(Utf8(u8"wait-text 백호> 너는 "));
     reporter.push_back(kLobbyReport);
     reporter.push_back(Utf8(u8"wait-caption 대화내용 신고"));
     reporter.push_back(kPause);
-    // The candidates' box: its first entry after the prompt; then the reason.
-    reporter.push_back("click 450 254");
-    reporter.push_back("key 40");
-    reporter.push_back("click 450 282");
+    // The candidates' box dropped, its first entry after the prompt; then the reason.
+    reporter.push_back("click 450 317");
+    reporter.push_back(kPause);
+    reporter.push_back("click 450 357");
+    reporter.push_back(kPause);
+    reporter.push_back("click 450 354");
     reporter.push_back("text " + Utf8(u8"욕설을 했어요"));
     reporter.push_back(kPause);
     reporter.push_back(Snapshot("e2e_social_report"));
-    reporter.push_back("click 318 462");
+    reporter.push_back("click 342 434");
     reporter.push_back(kPause);
     Say(reporter, kLobbyChat, u8"/w 백호 신고했어요");
     reporter.push_back(Utf8(u8"wait-text 백호> 안녕히"));
@@ -286,7 +288,7 @@ TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
     std::vector<std::string> lines;
     for (const std::string& l : v.Lines("player1 report-line ")) lines.push_back(l.substr(l.find("report-line ") + 12));
     const std::vector<std::string> said = {"ID : player2(백호)> 안녕하세요", "ID : player1(흑룡)> 네 반가워요",
-                                           "ID : player2(백호)> 너는 바보"};
+                                           "ID : player2(백호)> 너는 ****"};
     auto at = lines.begin();
     for (const std::string& line : said) {
         at = std::find(at, lines.end(), line);
@@ -338,7 +340,8 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
         const Visit& v = p.log;
         EXPECT_GE(v.IndexOf("player2 whisper to player1 refused"), v.IndexOf("player1 no-whisper 1")) << p.second.output;
         EXPECT_TRUE(v.Lines("whisper to player1 delivered").empty());
-        // The dialog's own clicks sounded; after OK nothing does.
+        // The options button's click sounded; once the effects are off, nothing does (the options
+        // button again, the dialog's Cancel).
         const std::vector<std::string> counts = [&] {
             std::vector<std::string> out;
             for (size_t at = 0; (at = p.first.output.find("input: sounds ", at)) != std::string::npos; ++at)
@@ -346,7 +349,7 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
             return out;
         }();
         ASSERT_EQ(counts.size(), 3u) << p.first.output;
-        EXPECT_NE(counts[1], "0") << "the dialog's boxes made no sound before OK";
+        EXPECT_NE(counts[0], "0") << "no sound was heard before the effects went off";
         EXPECT_EQ(counts[2], "0") << "a sound played with the effects off";
     }
     const std::vector<std::string> saved = Section("player1");
@@ -357,8 +360,12 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
     const std::string again = m_dir / "again.log";
     TestServerProcess server(std::string("relay-lobby"), again, 120);
     ASSERT_GT(server.Port(), 0);
+    // The red of each marked option: effects, music, full screen, invitations, whispers.
     std::vector<std::string> user = {kWaitLobby, kPause, kLobbyOptions, Utf8(u8"wait-caption 옵션"), kPause,
-                                     Snapshot("e2e_social_options_again"), "key ESCAPE", kPause, kClickLogout};
+                                     "wait-pixel 300 207 B0281C 24", "wait-pixel 435 207 B0281C 24",
+                                     "wait-pixel 431 257 B83D32 24", "wait-pixel 300 307 B0281C 24",
+                                     "wait-pixel 435 307 B0281C 24", Snapshot("e2e_social_options_again"),
+                                     "key ESCAPE", kPause, kClickLogout};
     Visit v;
     v.client = RunClient(server.Port(), user, "again");
     v.serverLog = ReadLog(again);
