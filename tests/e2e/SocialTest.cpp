@@ -16,6 +16,8 @@ namespace {
 const std::string kWaitLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]");
 const std::string kWaitRoom = Utf8(u8"wait-caption [1번방]");
 const std::string kPause = "sleep 500";
+// The options a user starts from: full screen, sound, invitations and whispers welcome.
+constexpr const char* kNothingRefused = "ScreenMode=1\nOffSndFX=0\nOffMusic=0\nNoInvit=0\nNoWhisper=0\n";
 
 // Screen points (the main window fills the screen). The lobby:
 constexpr const char* kCreateRoom = "click 469 553";
@@ -144,8 +146,8 @@ protected:
 // a card, the third accepted; then both are in the room and the inviter looks at the guest's profile.
 TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
 {
-    for (const char* user : {"player1", "player2"})
-        SetOptions(user, "ScreenMode=1\nOffSndFX=0\nOffMusic=0\nNoInvit=0\nNoWhisper=0\n");
+    SetOptions("player1", kNothingRefused);
+    SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
     TestServerProcess server("relay-lobby", log, 180);
     ASSERT_GT(server.Port(), 0);
@@ -240,17 +242,19 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     EXPECT_GT(v.IndexOf("player2 joined room 1 seat 1"), lastInvitation) << both;
 }
 
-// The lobby's chat between the two, then the first reports the second: the server has the chosen
-// user, the reason, and the lines of the chat as the reporter's lobby showed them.
+// The lobby's chat between the two, then the first looks at the second's profile and reports him: the
+// server has the chosen user, the reason, and the lines of the chat as the reporter's lobby showed them.
 TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
 {
-    for (const char* user : {"player1", "player2"})
-        SetOptions(user, "ScreenMode=1\nOffSndFX=0\nOffMusic=0\nNoInvit=0\nNoWhisper=0\n");
+    SetOptions("player1", kNothingRefused);
+    SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
     TestServerProcess server("relay-lobby", log, 180);
     ASSERT_GT(server.Port(), 0);
 
-    std::vector<std::string> reporter = {kWaitLobby, Utf8(u8"wait-text 백호> 안녕하세요")};
+    // First a look at the other's profile: a double click on his row of the user list (the second).
+    std::vector<std::string> reporter = {kWaitLobby, Utf8(u8"wait-text 백호> 안녕하세요"), "dblclick 621 197",
+                                         Utf8(u8"wait-caption 프로필"), kPause, "key ESCAPE", kPause};
     Say(reporter, kLobbyChat, u8"네 반가워요");
     reporter.push_back(Utf8(u8"wait-text 백호> 너는 "));
     reporter.push_back(kLobbyReport);
@@ -281,6 +285,7 @@ TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
 
     Pair p = RunPair(server, log, reporter, "lists player1", other);
     const Visit& v = p.log;
+    EXPECT_GE(v.IndexOf("player1 profile of player2"), 0) << p.first.output;
     const std::vector<std::string> reports = v.Lines("player1 report target=");
     ASSERT_EQ(reports.size(), 1u) << p.first.output;
     EXPECT_NE(reports[0].find("target=player2 nick=백호 reason=욕설을 했어요 check=0 room=0"), std::string::npos) << reports[0];
@@ -304,7 +309,7 @@ TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
 TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
 {
     SetOptions("player1", "ScreenMode=0\nOffSndFX=0\nOffMusic=0\nNoInvit=0\nNoWhisper=0\n");
-    SetOptions("player2", "ScreenMode=1\nOffSndFX=0\nOffMusic=0\nNoInvit=0\nNoWhisper=0\n");
+    SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
     {
         TestServerProcess server("relay-lobby", log, 180);

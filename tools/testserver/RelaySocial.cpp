@@ -54,13 +54,7 @@ void CRelay::TellRoom(CTestServer& s, const Room& room, int type)
     const RoomEntry entry = EntryOf(room);
     CRoomAddedPacket added;
     added.Build(entry);
-    RoomChange change{};
-    change.roomNo = entry.roomNo;
-    std::memcpy(change.ownerId, entry.ownerId, sizeof change.ownerId);
-    std::memcpy(change.ownerNick, entry.ownerNick, sizeof change.ownerNick);
-    change.players = entry.players;
-    change.maxPlayers = entry.maxPlayers;
-    change.playing = entry.playing;
+    const RoomChange change = road::ChangeOf(entry);
     CRoomChangedPacket changed;
     changed.Build(change);
     CRoomRemovedPacket removed;
