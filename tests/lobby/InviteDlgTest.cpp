@@ -88,6 +88,15 @@ protected:
 TEST_F(InviteWindow, WaitingUsersAreListedApartAndInOrder)
 {
     EXPECT_EQ(Nicknames(m_Dlg.m_WaitList), (std::vector<std::string>{"a", "b", "c"}));
+    // Each row's sex icon: the female one (reddish) for "a" and "c", the male one (bluish) for "b".
+    m_Dlg.m_WaitList.DrawList();
+    const xPage& page = m_Dlg.m_WaitList.m_Page;
+    for (int row = 0; row < 3; ++row) {
+        const WORD px = page.Pixels()[(CInviteUserListView::kRowTop + CInviteUserListView::kRowPitch * row + 7) *
+                                          page.m_PitchPixels + 153];
+        const int red = (px >> 10) & 31, blue = px & 31;
+        EXPECT_EQ(red > blue, row != 1) << "row " << row << " red " << red << " blue " << blue;
+    }
     m_Dlg.ShowList(1);
     EXPECT_EQ(Nicknames(m_Dlg.m_AllList), (std::vector<std::string>{"a", "b", "c", "가나다"}))
         << "waiting users before those in rooms";
