@@ -5,7 +5,9 @@
 //
 // The two scripts keep step with each other through what the relay passes between them: one waits
 // for the other's whisper or lobby line before it goes on.
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "tests/e2e/VisitFixture.h"
@@ -109,24 +111,32 @@ protected:
         std::ofstream(ConfigPath(), std::ios::trunc) << kept << "[" << user << "]\n" << lines;
     }
 
+    // A fresh lobby relay, its log in the file; with every user's options as the test set them.
+    bool StartRelay(const std::string& log)
+    {
+        m_server.reset();
+        m_server = std::make_unique<TestServerProcess>("relay-lobby", log, 180);
+        return m_server->Port() > 0;
+    }
+
     // The first client logs in, then the second once the server's log has the line (the first one's
     // room, say); both play their scripts to the end.
     struct Pair {
         ChildResult first, second;
         Visit log;
     };
-    Pair RunPair(TestServerProcess& server, const std::string& log, const std::vector<std::string>& first,
+    Pair RunPair(const std::string& log, const std::vector<std::string>& first,
                  const std::string& secondAfter, const std::vector<std::string>& second)
     {
         Pair p;
-        std::thread a([&] { p.first = RunClient(server.Port(), first, "first", 120000); });
+        std::thread a([&] { p.first = RunClient(m_server->Port(), first, "first", 120000); });
         bool ready = false;
         for (int waited = 0; waited < 40000 && !ready; waited += 100) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             for (const std::string& l : ReadLog(log)) ready |= l.find(secondAfter) != std::string::npos;
         }
         EXPECT_TRUE(ready) << "the first client never came to: " << secondAfter;
-        std::thread b([&] { p.second = RunClient(server.Port(), second, "second", 120000); });
+        std::thread b([&] { p.second = RunClient(m_server->Port(), second, "second", 120000); });
         a.join();
         b.join();
         p.log.serverLog = ReadLog(log);
@@ -137,6 +147,7 @@ protected:
         return p;
     }
 
+    std::unique_ptr<TestServerProcess> m_server;
     bool m_hadConfig = false;
     std::string m_config;
 };
@@ -149,8 +160,7 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     SetOptions("player1", kNothingRefused);
     SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
-    TestServerProcess server("relay-lobby", log, 180);
-    ASSERT_GT(server.Port(), 0);
+    ASSERT_TRUE(StartRelay(log));
 
     // The message is typed once: the edit keeps it for the next invitations.
     auto invite = [](std::vector<std::string>& s, const std::string& snapshot) {
@@ -222,7 +232,7 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     guest.push_back(kPause);
     guest.push_back(kClickLogout);
 
-    Pair p = RunPair(server, log, host, "room 1 created by player1", guest);
+    Pair p = RunPair(log, host, "room 1 created by player1", guest);
     const Visit& v = p.log;
     std::string both = p.first.output + p.second.output;
     for (const std::string& l : v.serverLog) both += l + "\n";
@@ -249,8 +259,7 @@ TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
     SetOptions("player1", kNothingRefused);
     SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
-    TestServerProcess server("relay-lobby", log, 180);
-    ASSERT_GT(server.Port(), 0);
+    ASSERT_TRUE(StartRelay(log));
 
     // First a look at the other's profile: a double click on his row of the user list (the second).
     std::vector<std::string> reporter = {kWaitLobby, Utf8(u8"wait-text 백호> 안녕하세요"), "dblclick 621 197",
@@ -283,7 +292,7 @@ TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
     Say(other, kLobbyChat, u8"안녕히");
     other.push_back(kClickLogout);
 
-    Pair p = RunPair(server, log, reporter, "lists player1", other);
+    Pair p = RunPair(log, reporter, "lists player1", other);
     const Visit& v = p.log;
     EXPECT_GE(v.IndexOf("player1 profile of player2"), 0) << p.first.output;
     const std::vector<std::string> reports = v.Lines("player1 report target=");
@@ -312,8 +321,7 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
     SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
     {
-        TestServerProcess server("relay-lobby", log, 180);
-        ASSERT_GT(server.Port(), 0);
+        ASSERT_TRUE(StartRelay(log));
         std::vector<std::string> user = {kWaitLobby, kPause, kLobbyOptions, Utf8(u8"wait-caption 옵션"), kPause, "sounds"};
         // Effects, music, full screen, invitations, whispers; then OK.
         for (const char* box : {"click 300 207", "click 435 207", "click 435 257", "click 300 307", "click 435 307"}) {
@@ -341,7 +349,7 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
         Say(other, kLobbyChat, u8"거절됐네요");
         other.push_back(kClickLogout);
 
-        Pair p = RunPair(server, log, user, "player1 no-whisper 1", other);
+        Pair p = RunPair(log, user, "player1 no-whisper 1", other);
         const Visit& v = p.log;
         EXPECT_GE(v.IndexOf("player2 whisper to player1 refused"), v.IndexOf("player1 no-whisper 1")) << p.second.output;
         EXPECT_TRUE(v.Lines("whisper to player1 delivered").empty());
@@ -363,8 +371,7 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
 
     // The next start: the server hears of the refused whispers at the login, and the dialog shows all five.
     const std::string again = m_dir / "again.log";
-    TestServerProcess server(std::string("relay-lobby"), again, 120);
-    ASSERT_GT(server.Port(), 0);
+    ASSERT_TRUE(StartRelay(again));
     // The red of each marked option: effects, music, full screen, invitations, whispers.
     std::vector<std::string> user = {kWaitLobby, kPause, kLobbyOptions, Utf8(u8"wait-caption 옵션"), kPause,
                                      "wait-pixel 300 207 B0281C 24", "wait-pixel 435 207 B0281C 24",
@@ -372,7 +379,7 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
                                      "wait-pixel 435 307 B0281C 24", Snapshot("e2e_social_options_again"),
                                      "key ESCAPE", kPause, kClickLogout};
     Visit v;
-    v.client = RunClient(server.Port(), user, "again");
+    v.client = RunClient(m_server->Port(), user, "again");
     v.serverLog = ReadLog(again);
     ExpectEndedByItself(v);
     EXPECT_GE(v.IndexOf("player1 no-whisper 1"), 0) << v.client.output;
