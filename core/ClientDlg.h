@@ -172,7 +172,8 @@ private:
     bool RoomMessageDue(const ServerPacketMsg& m) const;
     // The game room's chat log, and the lobby's hidden copy of the chat.
     void AddRoomLine(const char* text, COLORREF colour);
-    void AddHiddenLine(const char* text);
+    // A line another user wrote names him, so that a report can offer him.
+    void AddHiddenLine(const char* text, const char* senderId = nullptr, const char* senderNick = nullptr);
     // Both player panels from the seats, painted at once.
     void ShowRoomPanels();
     // An item prompt closed without the item being used: the step it held up is given up.

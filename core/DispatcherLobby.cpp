@@ -359,7 +359,7 @@ void CClientDlg::OnLobbyChat(const ServerPacketMsg& m)
         m_LobyDlg.m_ChatView.BeforeAppend(0);
         m_LobyDlg.m_ChatView.AddChatText(Format("%s> %s\n", nick, text).c_str(), kBlack, 0);
     }
-    m_LobyDlg.AddHiddenChatLine(Format("ID : %s(%s)> %s\n", id, nick, text).c_str());
+    m_LobyDlg.AddHiddenChatLine(Format("ID : %s(%s)> %s\n", id, nick, text).c_str(), id.c_str(), nick.c_str());
 }
 
 void CClientDlg::OnWhisper(const ServerPacketMsg& m)
@@ -383,5 +383,5 @@ void CClientDlg::OnWhisper(const ServerPacketMsg& m)
     } else if (g_ClientState == CS_ROOM && m_GameDlg.m_ChatView.GetSafeHwnd()) {
         m_GameDlg.m_ChatView.AddChatText(line.c_str(), kLightGrey, 0);
     }
-    m_LobyDlg.AddHiddenChatLine(Format("귓말: ID : %s(%s)> %s\n", id, nick, text).c_str());
+    m_LobyDlg.AddHiddenChatLine(Format("귓말: ID : %s(%s)> %s\n", id, nick, text).c_str(), id.c_str(), nick.c_str());
 }

@@ -71,7 +71,11 @@ void CClientDlg::AddRoomLine(const char* text, COLORREF colour)
     if (m_GameDlg.m_ChatView.GetSafeHwnd()) m_GameDlg.m_ChatView.AddChatText(text, colour, 0);
 }
 
-void CClientDlg::AddHiddenLine(const char* text) { m_LobyDlg.AddHiddenChatLine(text); }
+void CClientDlg::AddHiddenLine(const char* text, const char* senderId, const char* senderNick)
+{
+    if (senderId) m_LobyDlg.AddHiddenChatLine(text, senderId, senderNick);
+    else m_LobyDlg.AddHiddenChatLine(text);
+}
 
 void CClientDlg::ShowRoomPanels()
 {
@@ -233,8 +237,9 @@ void CClientDlg::OnRoomChat(const ServerPacketMsg& m)
     const std::string nick = Nick(sender);
     std::string line = nick + "> " + text + "\n";
     AddRoomLine(line.c_str(), kBlack);
-    line = "## ID: " + std::string(FieldText(sender.userId)) + "(" + nick + ")> " + text + "\n";
-    AddHiddenLine(line.c_str());
+    const std::string senderId(FieldText(sender.userId));
+    line = "## ID: " + senderId + "(" + nick + ")> " + text + "\n";
+    AddHiddenLine(line.c_str(), senderId.c_str(), nick.c_str());
 }
 
 void CClientDlg::OnExitReserve(const ServerPacketMsg& m)

@@ -113,13 +113,7 @@ void CInviteDlg::InviteSelectedUsers()
     UpdateData(TRUE);
     const std::string message(m_Message.GetString());
     if (message.size() >= kMessageBytesMax) return;
-    const std::string password(FieldText(g_CurRoom.password).substr(0, 4));
-    for (const InviteEntry& t : m_Targets) {
-        CInvitePacket p;
-        p.Build(t.user.serial, std::string(FieldText(t.user.userId)), g_CurRoom.roomNo, password, g_Players[0].m_Info,
-                message);
-        SendOnGameSock(p);
-    }
+    for (const InviteEntry& t : m_Targets) SendInvitation(t.user, message);
     OnCancel();
 }
 

@@ -4,6 +4,12 @@
 #include <cstring>
 
 #include "controls/SkinnedDialog.h"
+#include "core/Globals.h"
+#include "core/Packets.h"
+#include "core/SockMan.h"
+#include "game/Player.h"
+#include "lobby/WhisperDlg.h"
+#include "media/Sound.h"
 #include "service/FontSubstManager.h"
 
 namespace {
@@ -12,6 +18,10 @@ constexpr UINT kTickMs = 50;
 constexpr COLORREF kInk = RGB(72, 72, 72);
 constexpr int kTickCut = 9;  // 10 ticked
 constexpr int kThumbX = 362;
+constexpr int kClickSound = 16;
+constexpr int kHoldRepeatTicks = 4;  // a held scroll button steps every 200 ms
+// Beyond this corner of the list the sprite buttons lose their hover look.
+constexpr int kHoverRight = 476, kHoverBottom = 379;
 
 bool SameId(const char* a, const char* b) { return std::strncmp(a, b, sizeof(UserEntry::userId)) == 0; }
 
@@ -23,6 +33,14 @@ bool InviteOrder(const InviteEntry& a, const InviteEntry& b)
 }
 
 }  // namespace
+
+void SendInvitation(const UserEntry& user, const std::string& message)
+{
+    const std::string password(FieldText(g_CurRoom.password).substr(0, 4));
+    CInvitePacket p;
+    p.Build(user.serial, std::string(FieldText(user.userId)), g_CurRoom.roomNo, password, g_Players[0].m_Info, message);
+    SendOnGameSock(p);
+}
 
 CInviteUserListView::~CInviteUserListView()
 {
@@ -36,6 +54,8 @@ BOOL CInviteUserListView::Create(CWnd* owner, const RECT& rect, UINT id)
                         rect.bottom - rect.top, owner ? owner->m_hWnd : nullptr, reinterpret_cast<HMENU>(UINT_PTR(id))))
         return FALSE;
     m_Page.Create(rect.right - rect.left, rect.bottom - rect.top, 16);
+    if (m_Menu.GetSafeHmenu()) m_Menu.DestroyMenu();
+    m_Menu.LoadMenu(kMenuId);
     if (m_TimerId) KillTimer(m_TimerId);
     m_TimerId = SetTimer(id, kTickMs, nullptr);
     return TRUE;
@@ -111,6 +131,8 @@ void CInviteUserListView::Clear()
     m_Users.clear();
     m_FirstRow = 0;
     m_HoverRow = -1;
+    m_ClickedIndex = -1;
+    m_ClickedId.clear();
     Rebuild();
     Notify();
 }
@@ -201,6 +223,9 @@ LRESULT CInviteUserListView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             if (m_RowCount < GetCount()) Scroll(1);
             return 0;
         case ID_THUMB: return 0;
+        case ID_MENU_PROFILE:
+        case ID_MENU_INVITE:
+        case ID_MENU_WHISPER: OnMenuCommand(LOWORD(wParam)); return 0;
         default: break;
         }
     }
@@ -222,6 +247,63 @@ void CInviteUserListView::OnLButtonDown(UINT flags, CPoint p)
     if (GetCount() > m_RowCount && p.x >= m_TrackRect.left && p.x < m_TrackRect.right && p.y >= m_TrackRect.top &&
         p.y < m_TrackRect.bottom)
         Scroll(p.y < m_Thumb.m_Y ? -m_RowCount : m_RowCount);
+}
+
+void CInviteUserListView::OnRButtonDown(UINT flags, CPoint p)
+{
+    const int index = IndexAtRow(RowAt(p));
+    if (index < 0) return;
+    const InviteEntry& e = m_Users[static_cast<size_t>(index)];
+    if (e.user.serial < 0) return;
+    m_ClickedIndex = index;
+    m_ClickedId = std::string(FieldText(e.user.userId));
+    CMenu* popup = m_Menu.GetSubMenu(0);
+    if (!popup) return;
+    popup->EnableMenuItem(ID_MENU_PROFILE, MF_ENABLED);
+    popup->EnableMenuItem(ID_MENU_WHISPER, MF_ENABLED);
+    popup->EnableMenuItem(ID_MENU_INVITE, e.user.place == 1 ? MF_ENABLED : MF_GRAYED);
+    CPoint screen = p;
+    ClientToScreen(&screen);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
+
+// The entry is found again by its id: the list may have changed while the menu was open.
+const InviteEntry* CInviteUserListView::ClickedEntry() const
+{
+    const InviteEntry* e = EntryAt(m_ClickedIndex);
+    if (e && SameId(e->user.userId, m_ClickedId.c_str()) && e->user.serial >= 0) return e;
+    for (const InviteEntry& other : m_Users)
+        if (!m_ClickedId.empty() && SameId(other.user.userId, m_ClickedId.c_str()) && other.user.serial >= 0) return &other;
+    return nullptr;
+}
+
+void CInviteUserListView::OnMenuCommand(UINT id)
+{
+    const InviteEntry* e = ClickedEntry();
+    if (!e) return;
+    if (id == ID_MENU_PROFILE && g_RequestPending == 1) return;
+    g_Sound.Play(kClickSound, 0, 100);
+    const std::string userId(FieldText(e->user.userId));
+    const std::string nick(FieldText(e->user.nickname));
+    switch (id) {
+    case ID_MENU_PROFILE:
+        if (userId.empty()) return;
+        g_RequestPending = 1;
+        {
+            CProfileReqPacket p;
+            p.Build(e->user.serial, userId);
+            SendOnGameSock(p);
+        }
+        return;
+    case ID_MENU_WHISPER:
+        if (!nick.empty()) g_WhisperDlg.Open(nick.c_str());
+        return;
+    case ID_MENU_INVITE:
+        // No full-room check here, unlike the dialog's invite button.
+        if (!userId.empty()) SendInvitation(e->user, "");
+        return;
+    default: return;
+    }
 }
 
 void CInviteUserListView::OnLButtonUp(UINT flags, CPoint p)
@@ -286,10 +368,22 @@ void CInviteUserListView::OnListShown(bool show)
 void CInviteUserListView::OnTimer(UINT_PTR id)
 {
     if (id != m_TimerId) return CWnd::OnTimer(id);
-    if (::GetFocus() != m_hWnd) {
-        m_BtnUp.SetState(0);
-        m_BtnDown.SetState(0);
-        m_Thumb.SetState(0);
+    if (m_BtnUp.m_Pressed || m_BtnDown.m_Pressed) {
+        if (++m_HoldTicks >= kHoldRepeatTicks) {
+            m_HoldTicks = 0;
+            SendMessage(WM_COMMAND, m_BtnUp.m_Pressed ? ID_UP : ID_DOWN, 0);
+        }
+    } else {
+        m_HoldTicks = 0;
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    if (::GetFocus() != m_hWnd || cursor.x < 0 || cursor.x > kHoverRight || cursor.y < 0 || cursor.y > kHoverBottom) {
+        // Only their hover look: a button held down keeps repeating.
+        m_BtnUp.m_Hover = 0;
+        m_BtnDown.m_Hover = 0;
+        m_Thumb.m_Hover = 0;
     }
     Invalidate(FALSE);
 }
@@ -349,6 +443,7 @@ void CInviteUserListView::OnDestroy()
 {
     if (m_TimerId) KillTimer(m_TimerId);
     m_TimerId = 0;
+    m_Menu.DestroyMenu();
     m_Users.clear();
     CWnd::OnDestroy();
 }

@@ -13,6 +13,10 @@
 #include "media/Sprite.h"
 #include "platform/Platform.h"
 
+// Sends CL_INVITE for the user: into the current room, with its password, the own record and the
+// message.
+void SendInvitation(const UserEntry& user, const std::string& message);
+
 // A listed user and whether he is ticked for invitation.
 struct InviteEntry {
     UserEntry user;
@@ -24,6 +28,9 @@ public:
     static constexpr UINT kChangedCommand = 3369;
     static constexpr int kCapacity = 230;
     enum Button : int { ID_UP = 200, ID_DOWN = 201, ID_THUMB = 202 };
+    // The commands of the right-click menu.
+    enum MenuCommand : UINT { ID_MENU_PROFILE = 1035, ID_MENU_INVITE = 1036, ID_MENU_WHISPER = 32778 };
+    static constexpr UINT kMenuId = 244;
     static constexpr int kRowTop = 30, kRowPitch = 18;
 
     CInviteUserListView() = default;
@@ -63,6 +70,7 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     void OnShowWindow(BOOL show, UINT status) override;
     void OnTimer(UINT_PTR id) override;
@@ -78,6 +86,10 @@ public:
     CGraphButton m_Thumb;
     int m_RowCount = 5;
     UINT_PTR m_TimerId = 0;
+    int m_HoldTicks = 0;  // timer ticks a scroll button has been held
+    CMenu m_Menu;
+    int m_ClickedIndex = -1;  // the entry of the last right click
+    std::string m_ClickedId;
     RECT m_TrackRect{};
     int m_FirstRow = 0;
     int m_HoverRow = -1;
@@ -102,4 +114,7 @@ protected:
     void UpdateThumb();
     void Notify();
     void Scroll(int by);
+    // The menu's commands on the entry of the last right click.
+    const InviteEntry* ClickedEntry() const;
+    void OnMenuCommand(UINT id);
 };

@@ -66,6 +66,11 @@ public:
     void ShowRoomDetail(const RoomDetail* detail);
     // Appends a line to the hidden chat copy that abuse reports are made from.
     void AddHiddenChatLine(const CString& line) { m_HiddenChat.AddLine(line); }
+    // A line another user wrote: the report offers its writer.
+    void AddHiddenChatLine(const CString& line, const char* senderId, const char* senderNick)
+    {
+        m_HiddenChat.AddLine(line, senderId, senderNick);
+    }
 
     // The room requests: both lists asked for again, quick start, room creation, joining the selected
     // room or a given one, and the selected room's details.

@@ -13,6 +13,7 @@
 #include "platform/present/Input.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/present/Screen.h"
+#include "platform/sound/SoundSystem.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/WindowManager.h"
 
@@ -87,6 +88,7 @@ std::string Describe(const InputStep& s)
     case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
     case InputStep::Snapshot: return "snapshot " + s.text;
+    case InputStep::Sounds: return "sounds " + s.text;
     case InputStep::Crash: return "crash " + s.text;
     }
     return {};
@@ -158,6 +160,14 @@ bool ParseColour(const std::string& text, COLORREF& out)
     return true;
 }
 
+size_t CountStartedSounds()
+{
+    size_t n = 0;
+    for (const platform::sound::SoundEvent& e : platform::sound::RecordedEvents())
+        n += e.kind == platform::sound::SoundEvent::Kind::Play || e.kind == platform::sound::SoundEvent::Kind::PlaySound;
+    return n;
+}
+
 class ScriptedPresenter : public Presenter {
 public:
     explicit ScriptedPresenter(std::vector<InputStep> steps) : m_Steps(std::move(steps)) {}
@@ -198,6 +208,11 @@ public:
             break;
         case InputStep::Snapshot:
             if (!SaveScreenPng(s.text)) WriteTerminalLine(stderr, ("input: snapshot failed: " + s.text).c_str());
+            break;
+        case InputStep::Sounds:
+            // Effects and the fall-back player; music and the stops are not a sound being heard.
+            m_Steps[m_Next].text = std::to_string(CountStartedSounds());
+            platform::sound::ClearRecordedEvents();
             break;
         case InputStep::Crash:
             WriteTerminalLine(stderr, ("input: " + Describe(s)).c_str());
@@ -272,6 +287,8 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         } else if (verb == "snapshot" && !rest.empty()) {
             s.kind = InputStep::Snapshot;
             s.text = rest;
+        } else if (verb == "sounds" && rest.empty()) {
+            s.kind = InputStep::Sounds;
         } else if (verb == "crash") {
             s.kind = InputStep::Crash;
             s.text = rest;

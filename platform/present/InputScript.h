@@ -16,6 +16,8 @@
 //   text TEXT           type TEXT
 //   sleep MS            let MS milliseconds of real time pass
 //   snapshot PATH       write a PNG of the screen as it is now
+//   sounds              report how many sounds started playing since the start or the last
+//                       `sounds` step ("input: sounds N"), and begin counting anew
 //   crash KIND          make the program fail there, for the tests of the crash report: segv, fpe,
 //                       ill, abort, stack (a stack overflow) or cpp (an exception nothing catches)
 //
@@ -34,7 +36,7 @@ namespace platform {
 struct InputStep {
     enum Kind {
         WaitCaption, WaitText, WaitPixel, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep,
-        Snapshot, Crash
+        Snapshot, Sounds, Crash
     } kind;
     std::string text;     // caption or text (code page 949), typed text (code page 949) or path
     int x = 0, y = 0;     // the point; key code; sleep time

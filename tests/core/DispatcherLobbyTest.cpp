@@ -327,6 +327,11 @@ TEST_F(DispatcherLobby, NoticesChatAndWhispersGoWhereThePhaseSays)
         EXPECT_NE(hidden.find("ID : id30(친구)> a b\n"), std::string::npos);
         EXPECT_NE(hidden.find("귓말: ID : id30(친구)> 몰래 한마디\n"), std::string::npos);
         EXPECT_NE(hidden.find("[서버 알림] 점검 안내\n"), std::string::npos);
+        // The chat's and the whisper's writer go with their lines, the notice has none: the report
+        // offers the user who wrote.
+        std::vector<std::string> writers;
+        for (const CHideChatList::Sender& w : Lobby().m_HiddenChat.m_Senders) writers.push_back(w.id + "/" + w.nickname);
+        EXPECT_EQ(writers, (std::vector<std::string>{"/", "id30/친구", "id30/친구"}));
         // On the channel screen: no line anywhere but the hidden copy.
         g_ClientState = CS_CHANNEL_SELECT;
         Lobby().m_ChatView.SetWindowText("");

@@ -244,6 +244,9 @@ TEST_F(MainWindowRoomTest, RoomChatIsShownFilteredAndOnlyFromTheRoomsSeats)
         EXPECT_EQ(RoomChat(), "## <닉네임>님 입장 ##\n맞수> well, **** it\n\n[맞수]님 나가기 예약\n[맞수]님 나가기 취소\n");
         EXPECT_NE(Hidden().find("## ID: rival(맞수)> well, **** it\n"), std::string::npos);
         EXPECT_EQ(Hidden().find("나가기"), std::string::npos);
+        // The line's writer goes with it, for the report to offer.
+        const CHideChatList::Sender& writer = m_dlg->m_LobyDlg.m_HiddenChat.m_Senders.back();
+        EXPECT_EQ(writer.id + "/" + writer.nickname, "rival/맞수");
         g_Players[1].m_ChatMuted = 1;
     }));
     steps.push_back(Chat(8, "rival", "muted"));

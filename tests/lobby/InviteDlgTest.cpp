@@ -10,6 +10,8 @@
 #include "core/Packets.h"
 #include "game/Player.h"
 #include "lobby/InviteDlg.h"
+#include "lobby/WhisperDlg.h"
+#include "platform/windows/Menu.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/GameServerEnd.h"
@@ -86,6 +88,15 @@ protected:
 TEST_F(InviteWindow, WaitingUsersAreListedApartAndInOrder)
 {
     EXPECT_EQ(Nicknames(m_Dlg.m_WaitList), (std::vector<std::string>{"a", "b", "c"}));
+    // Each row's sex icon: the female one (reddish) for "a" and "c", the male one (bluish) for "b".
+    m_Dlg.m_WaitList.DrawList();
+    const xPage& page = m_Dlg.m_WaitList.m_Page;
+    for (int row = 0; row < 3; ++row) {
+        const WORD px = page.Pixels()[(CInviteUserListView::kRowTop + CInviteUserListView::kRowPitch * row + 7) *
+                                          page.m_PitchPixels + 153];
+        const int red = (px >> 10) & 31, blue = px & 31;
+        EXPECT_EQ(red > blue, row != 1) << "row " << row << " red " << red << " blue " << blue;
+    }
     m_Dlg.ShowList(1);
     EXPECT_EQ(Nicknames(m_Dlg.m_AllList), (std::vector<std::string>{"a", "b", "c", "가나다"}))
         << "waiting users before those in rooms";
@@ -194,6 +205,98 @@ TEST_F(InviteWindow, AFullRoomOrNoTickSendsNothing)
         EXPECT_TRUE(m_Server.Sent().empty());
         EXPECT_TRUE(m_Dlg.IsWindowVisible());
     }
+}
+
+// The right-click menu of either list: its items' states for the user under the cursor, and what
+// each one does with that user.
+TEST_F(InviteWindow, TheRightClickMenuShowsTheProfileWhispersOrInvites)
+{
+    struct Case {
+        bool allUsers;
+        int row;
+        int item;         // the menu item picked: 0 profile, 1 whisper, 2 invite
+        bool canInvite;   // the invite item is enabled
+        int sentType;     // what goes to the server, 0 for nothing
+        const char* id;   // the user it is about
+    } cases[] = {
+        {false, 0, 2, true, CL_INVITE, "u2"},
+        {true, 3, 0, false, CL_PROFILE_REQ, "u3"},  // "가나다", in room 7
+        {true, 1, 0, true, 0, "u1"},                // a request is on its way: no second one
+        {false, 2, 1, true, 0, "u4"},
+    };
+    for (const Case& c : cases) {
+        m_Dlg.ShowList(c.allUsers ? 1 : 0);
+        CInviteUserListView& list = c.allUsers ? static_cast<CInviteUserListView&>(m_Dlg.m_AllList) : m_Dlg.m_WaitList;
+        UINT inviteState = 0;
+        bool shown = false;
+        platform::SetIdleHandler([&] {
+            if (shown || !platform::ShownPopupMenu()) return false;
+            shown = true;
+            inviteState = list.m_Menu.GetSubMenu(0)->GetMenuState(CInviteUserListView::ID_MENU_INVITE, MF_BYCOMMAND);
+            RECT item{};
+            EXPECT_TRUE(platform::GetShownMenuItemRect(c.item, &item));
+            platform::input::Click((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            return true;
+        });
+        const LPARAM at = MAKELPARAM(60, CInviteUserListView::kRowTop + CInviteUserListView::kRowPitch * c.row + 7);
+        list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
+        platform::SetIdleHandler(nullptr);
+        platform::RunUntilIdle();
+        ASSERT_TRUE(shown) << c.id;
+        EXPECT_EQ((inviteState & MF_GRAYED) == 0, c.canInvite) << c.id;
+        EXPECT_EQ(list.m_ClickedId, c.id);
+        const auto sent = m_Server.Sent();
+        ASSERT_EQ(sent.size(), c.sentType ? 1u : 0u) << c.id;
+        if (c.sentType == CL_INVITE) {
+            CInvitePacket p;
+            testsupport::Request r = sent[0];
+            ASSERT_TRUE(r.Parse(p));
+            EXPECT_STREQ(p.m_TargetId, c.id);
+            EXPECT_EQ(p.m_RoomNo, 12);
+            EXPECT_STREQ(p.m_Password, "ab12");
+            EXPECT_EQ(p.m_Inviter.serial, 9);
+            EXPECT_TRUE(p.m_Text.empty());
+            EXPECT_TRUE(m_Dlg.IsWindowVisible()) << "the menu's invitation leaves the window open";
+        } else if (c.sentType == CL_PROFILE_REQ) {
+            CProfileReqPacket p;
+            testsupport::Request r = sent[0];
+            ASSERT_TRUE(r.Parse(p));
+            EXPECT_EQ(p.m_Serial, 3);
+            EXPECT_EQ(std::string(p.m_UserId.substr(0, p.m_UserId.find('\0'))), c.id);
+            EXPECT_EQ(g_RequestPending, 1);
+        } else if (c.item == 1) {
+            ASSERT_TRUE(g_WhisperDlg.GetSafeHwnd());
+            char nick[32] = {};
+            GetDlgItemText(g_WhisperDlg.m_hWnd, CWhisperDlg::IDC_TARGET, nick, sizeof nick);
+            EXPECT_STREQ(nick, "c");
+            g_WhisperDlg.DestroyWindow();
+        }
+    }
+}
+
+// A scroll button held down steps the list every 200 ms, as the channel list does.
+TEST_F(InviteWindow, AHeldScrollButtonRepeatsEvery200ms)
+{
+    std::vector<UserEntry> users;
+    for (int i = 1; i <= 20; ++i) users.push_back(Entry(i, ("w" + std::to_string(i)).c_str(), ("n" + std::to_string(100 + i)).c_str(), 1));
+    m_Dlg.FillLists(users);
+    CInviteUserListView& list = m_Dlg.m_WaitList;
+    const LPARAM at = MAKELPARAM(list.m_BtnDown.m_X + list.m_BtnDown.m_Width / 2, list.m_BtnDown.m_Y + list.m_BtnDown.m_Height / 2);
+    list.SendMessage(WM_MOUSEMOVE, 0, at);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    platform::RunUntilIdle();
+    EXPECT_EQ(list.m_FirstRow, 0) << "a press alone does not scroll";
+    platform::AdvanceClock(199);
+    EXPECT_EQ(list.m_FirstRow, 0);
+    platform::AdvanceClock(1);
+    EXPECT_EQ(list.m_FirstRow, 1);
+    platform::AdvanceClock(600);
+    EXPECT_EQ(list.m_FirstRow, 4);
+    list.SendMessage(WM_LBUTTONUP, 0, at);
+    platform::RunUntilIdle();
+    EXPECT_EQ(list.m_FirstRow, 5) << "the release is a click of its own";
+    platform::AdvanceClock(1000);
+    EXPECT_EQ(list.m_FirstRow, 5);
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
 
     ASSERT_TRUE(platform::ParseInputScript(reinterpret_cast<const char*>(u8"wait-text 귓말\n"
                                                                            u8"dblclick 5 6\nrclick 7 8\nmove 9 10\n"
-                                                                           u8"drag 1 2 3 4\nwheel 11 12 -120\n"),
+                                                                           u8"drag 1 2 3 4\nwheel 11 12 -120\nsounds\n"),
                                            steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, platform::InputStep::WaitText);
     EXPECT_EQ(steps[0].text, "귓말");
     EXPECT_EQ(steps[1].kind, platform::InputStep::DoubleClick);
@@ -63,9 +63,10 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
     EXPECT_EQ(steps[4].y2, 4);
     EXPECT_EQ(steps[5].kind, platform::InputStep::Wheel);
     EXPECT_EQ(steps[5].x2, -120);
+    EXPECT_EQ(steps[6].kind, platform::InputStep::Sounds);
 
     for (const char* bad : {"click 10\n", "click 1 2 3\n", "drag 1 2 3\n", "wheel 1 2\n", "dblclick x 2\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
-                            "jump 1 2\n", "wait-pixel 1 2\n", "wait-pixel 1 2 GG0000\n", "wait-pixel 1 2 FFFFFF 300\n"}) {
+                            "jump 1 2\n", "wait-pixel 1 2\n", "wait-pixel 1 2 GG0000\n", "wait-pixel 1 2 FFFFFF 300\n", "sounds 3\n"}) {
         std::string script = std::string("key RETURN\n") + bad;
         EXPECT_FALSE(platform::ParseInputScript(script, steps, error)) << bad;
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;

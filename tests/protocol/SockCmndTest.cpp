@@ -12,6 +12,7 @@
 #include "core/SockMan.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/SocketLoop.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestServerProcess.h"
 
 namespace {
@@ -121,6 +122,95 @@ protected:
     std::function<void(const Received&)>& onPacket = main.onPacket;
     DWORD peerSeq = 0;
 };
+
+// The relay between two logged-in users: an invitation goes from a seated user to a lobby user as
+// SV_INVITE with the inviter's record, and its refusal comes back with the refusing user's nickname;
+// an invitation from outside a room, to an unknown user or into another room, and a refusal of no
+// invitation (or of one already answered), are dropped.
+TEST_F(SockCmndTest, TheRelayPassesInvitationsAndDropsStaleOnes)
+{
+    ScratchFolder dir;
+    const std::string log = dir / "relay.log";
+    TestServerProcess server("relay-lobby", log);
+    ASSERT_GT(server.Port(), 0);
+    const auto send = [](int slot, CPacket& p) { g_SockMan.Send(slot, p.m_Buffer, p.GetSize()); };
+    const auto count = [&](int slot, int type) {
+        return std::count_if(got.begin(), got.end(), [&](const Received& r) { return r.slot == slot && r.type == type; });
+    };
+    const auto last = [&](int slot, int type) {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->slot == slot && it->type == type) return *it;
+        return Received{};
+    };
+    const auto logLines = [&](const std::string& part) {
+        int n = 0;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+        return n;
+    };
+
+    const int master = Connect(server.Port());
+    CGameServerReqPacket req;
+    req.Build(-1);
+    send(master, req);
+    ASSERT_TRUE(Pump([&] { return count(master, SV_GAMESERVER_ADDR) == 1; }, 10000));
+    CGameServerAddrPacket addr;
+    Received a0 = last(master, SV_GAMESERVER_ADDR);
+    ASSERT_TRUE(addr.Parse(a0.bytes.data(), static_cast<int>(a0.bytes.size())));
+    // Two users: player1 (serial 101) and player2 (102, "백호"), each in the lobby with its lists.
+    int users[2];
+    for (int& u : users) {
+        u = Connect(addr.m_Addr.port);
+        CLoginPacket login;
+        login.Build(LoginRequest{}, "a", "d", "c");
+        send(u, login);
+        CUserListReqPacket list;
+        list.Build();
+        send(u, list);
+        ASSERT_TRUE(Pump([&] { return count(u, SV_USER_LIST) == 1; }, 10000));
+    }
+    const int host = users[0], guest = users[1];
+    UserInfo claimed{};  // what the request says of the inviter: the relay sends its own record
+    CopyTextTrunc(claimed.userId, "someone");
+    CInvitePacket invite;
+    invite.Build(102, "player2", 1, "", claimed, "hi");
+    send(host, invite);  // not seated
+    CCreateRoomPacket create;
+    create.Build(RoomEntry{});
+    send(host, create);
+    ASSERT_TRUE(Pump([&] { return count(host, SV_ROOM_CREATED) == 1; }, 10000));
+    invite.Build(999, "nobody", 1, "", claimed, "hi");
+    send(host, invite);
+    invite.Build(102, "player2", 7, "", claimed, "hi");
+    send(host, invite);
+    CInviteRefusePacket refusal;
+    refusal.Build(101, "player1", "player2", "");
+    send(guest, refusal);  // nothing to refuse yet
+    invite.Build(102, "player2", 1, "", claimed, "hi");
+    send(host, invite);
+    ASSERT_TRUE(Pump([&] { return count(guest, SV_INVITE) == 1; }, 10000));
+    Received r = last(guest, SV_INVITE);
+    CInvitePacket got1;
+    ASSERT_TRUE(got1.Parse(r.bytes.data(), static_cast<int>(r.bytes.size())));
+    EXPECT_EQ(got1.m_RoomNo, 1);
+    EXPECT_STREQ(got1.m_Inviter.userId, "player1");
+    EXPECT_EQ(got1.m_Inviter.serial, 101);
+    EXPECT_EQ(got1.m_Text, "hi");
+    send(guest, refusal);
+    ASSERT_TRUE(Pump([&] { return count(host, SV_INVITE_REFUSE) == 1; }, 10000));
+    r = last(host, SV_INVITE_REFUSE);
+    CInviteRefusePacket got2;
+    ASSERT_TRUE(got2.Parse(r.bytes.data(), static_cast<int>(r.bytes.size())));
+    EXPECT_STREQ(got2.m_InviterId, "player1");
+    EXPECT_STREQ(got2.m_Name, "백호");
+    send(guest, refusal);  // answered already
+    ASSERT_TRUE(Pump([&] { return logLines("dropped: no such invitation") == 2; }, 10000));
+    EXPECT_EQ(logLines("dropped: not seated"), 1);
+    EXPECT_EQ(logLines("dropped: unknown user"), 1);
+    EXPECT_EQ(logLines("dropped: not the inviter's room"), 1);
+    EXPECT_EQ(count(guest, SV_INVITE), 1);
+    EXPECT_EQ(count(host, SV_INVITE_REFUSE), 1);
+}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "core/Packets.h"
 #include "modules/FigureView/FigureParts.h"
+#include "tools/testserver/Road.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
@@ -140,18 +141,6 @@ RoomPlan RoomAfterChanges(int32_t n)
     return p;
 }
 
-RoomChange ChangeOf(const RoomEntry& r)
-{
-    RoomChange c{};
-    c.roomNo = r.roomNo;
-    std::memcpy(c.ownerId, r.ownerId, sizeof c.ownerId);
-    std::memcpy(c.ownerNick, r.ownerNick, sizeof c.ownerNick);
-    c.players = r.players;
-    c.maxPlayers = r.maxPlayers;
-    c.playing = r.playing;
-    return c;
-}
-
 std::string Quoted(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
 
 void Notice(CTestServer& s, TestConnection& c, const std::string& text)
@@ -178,7 +167,7 @@ void SendChanges(CTestServer& s, TestConnection& c)
         s.Send(c, r);
     }
     CRoomChangedPacket ch;
-    ch.Build(ChangeOf(RoomAfterChanges(6).entry));
+    ch.Build(road::ChangeOf(RoomAfterChanges(6).entry));
     s.Send(c, ch);
     for (int32_t serial : {450, 451}) {
         CUserRemovedPacket r;

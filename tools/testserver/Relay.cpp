@@ -24,6 +24,20 @@ CRelay::User* CRelay::UserInSeat(const Room& room, int seat)
     return seat >= 0 && seat < 2 && room.seats[seat] ? UserAt(room.seats[seat]) : nullptr;
 }
 
+CRelay::User* CRelay::UserById(const std::string& id)
+{
+    for (auto& [conn, u] : m_Users)
+        if (u.who.id == id) return &u;
+    return nullptr;
+}
+
+CRelay::User* CRelay::UserByNick(const std::string& nick)
+{
+    for (auto& [conn, u] : m_Users)
+        if (u.who.nick == nick) return &u;
+    return nullptr;
+}
+
 CRelay::Room* CRelay::RoomOf(const User& u)
 {
     auto it = m_Rooms.find(u.room);
@@ -80,13 +94,10 @@ void CRelay::OnLists(CTestServer& s, TestConnection& c, int type)
         s.Send(c, p);
         return;
     }
-    std::vector<UserEntry> users;
-    for (const auto& [conn, other] : m_Users) users.push_back(road::EntryOf(other.who, other.room ? 3 : 1, other.room));
-    CUserListPacket p;
-    p.Build(users);
-    s.Send(c, p);
+    SendUserList(s, c);
     const bool first = !u->listed;
     u->listed = true;
+    if (first) TellUser(s, *u, true);
     if (!first || !m_Options.autoRooms || u->room) {
         s.Log("lists " + u->who.id);
         return;
@@ -112,6 +123,8 @@ CRelay::Room& CRelay::CreateRoom(CTestServer& s, User& master, const std::string
     CRoomCreatedPacket p;
     p.Build(EntryOf(room));
     SendTo(s, master.conn, p);
+    TellRoom(s, room, SV_ROOM_ADDED);
+    TellUser(s, master, false);
     s.Log("room " + std::to_string(room.no) + " created by " + master.who.id);
     return room;
 }
@@ -121,6 +134,7 @@ bool CRelay::Seat(CTestServer& s, User& u, Room& room)
     const int seat = !room.seats[0] ? 0 : !room.seats[1] ? 1 : -1;
     if (seat < 0 || room.playing) return false;
     room.seats[seat] = u.conn;
+    m_Invited.erase(u.conn);
     u.room = room.no;
     u.seat = seat;
     u.ready = false;
@@ -134,6 +148,8 @@ bool CRelay::Seat(CTestServer& s, User& u, Room& room)
     CRoomUserJoinedPacket joined;
     joined.Build(0, road::InfoOf(u.who));
     if (User* other = UserInSeat(room, 1 - seat)) SendTo(s, other->conn, joined);
+    TellRoom(s, room, SV_ROOM_CHANGED);
+    TellUser(s, u, false);
     s.Log(u.who.id + " joined room " + std::to_string(room.no) + " seat " + std::to_string(seat));
     return true;
 }
@@ -175,10 +191,13 @@ void CRelay::OnLeaveRoom(CTestServer& s, User& u, bool answer)
     u.room = 0;
     u.seat = -1;
     u.ready = false;
+    if (answer) TellUser(s, u, false);
     if (!other) {
+        TellRoom(s, *room, SV_ROOM_REMOVED);
         m_Rooms.erase(no);
         return;
     }
+    TellRoom(s, *room, SV_ROOM_CHANGED);
     CRoomUserLeftPacket left;
     left.Build(0, 0, u.who.id);
     SendTo(s, other->conn, left);
@@ -376,6 +395,14 @@ void CRelay::OnMessage(CTestServer& s, TestConnection& c, int type, BYTE* bytes,
     case CL_EXIT_RESERVE: OnExitReserve(s, *u, bytes, size); break;
     case CL_ROOM_CHAT: OnRoomChat(s, *u, bytes, size); break;
     case CL_LEAVE_ROOM: OnLeaveRoom(s, *u, true); break;
+    case CL_LOBBY_CHAT: OnLobbyChat(s, *u, bytes, size); break;
+    case CL_WHISPER: OnWhisper(s, *u, bytes, size); break;
+    case CL_NO_WHISPER: OnNoWhisper(s, *u, bytes, size); break;
+    case CL_INVITE_WINDOW: OnInviteWindow(s, *u, bytes, size); break;
+    case CL_INVITE: OnInvite(s, *u, bytes, size); break;
+    case CL_INVITE_REFUSE: OnInviteRefuse(s, *u, bytes, size); break;
+    case CL_PROFILE_REQ: OnProfile(s, *u, bytes, size); break;
+    case CL_REPORT_USER: OnReport(s, *u, bytes, size); break;
     case CL_LOGOUT:
         s.Log("logout " + u->who.id);
         s.CloseAfterFlush(c);
@@ -389,19 +416,39 @@ void CRelay::OnClosed(CTestServer& s, TestConnection& c)
     User* u = UserAt(c.id);
     if (!u) return;
     OnLeaveRoom(s, *u, false);
+    TellUserGone(s, *u);
+    for (auto it = m_Invited.begin(); it != m_Invited.end();)
+        it = it->first == c.id || it->second == c.id ? m_Invited.erase(it) : std::next(it);
     m_Users.erase(c.id);
 }
 
-void AddRelayScenarios(std::vector<Scenario>& v)
+namespace {
+
+Scenario RelayScenario(const char* name, const char* description, CRelay::Options options)
 {
-    auto relay = std::make_shared<CRelay>(CRelay::Options{});
+    auto relay = std::make_shared<CRelay>(options);
     Scenario sc;
-    sc.name = "relay";
-    sc.description = "one game server for several clients: each login is a new player; the first in the lobby "
-                     "opens a room, the next joins it; moves, readiness, reservations and chat are passed on";
+    sc.name = name;
+    sc.description = description;
     sc.secondPort = true;
     sc.onAccept = [relay](CTestServer& s, TestConnection& c) { relay->OnAccept(s, c); };
     sc.onMessage = [relay](CTestServer& s, TestConnection& c, int type, BYTE* b, int n) { relay->OnMessage(s, c, type, b, n); };
     sc.onClosed = [relay](CTestServer& s, TestConnection& c) { relay->OnClosed(s, c); };
-    v.push_back(sc);
+    return sc;
+}
+
+}  // namespace
+
+void AddRelayScenarios(std::vector<Scenario>& v)
+{
+    v.push_back(RelayScenario("relay",
+                              "one game server for several clients: each login is a new player; the first in the "
+                              "lobby opens a room, the next joins it; moves, readiness, reservations and chat are "
+                              "passed on",
+                              CRelay::Options{}));
+    v.push_back(RelayScenario("relay-lobby",
+                              "the relay whose players stay in the lobby until they open or join a room: lobby "
+                              "chat, whispers (refused for a user who refuses them), invitations and their "
+                              "refusals, profiles and abuse reports pass between them",
+                              CRelay::LobbyOnly()));
 }

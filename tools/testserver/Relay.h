@@ -5,6 +5,11 @@
 // lobby's first request for the lists (the first comer opens a room, the next joins it). In a room the
 // relay passes readiness, moves, reservations and chat between the players, keeps the board and the
 // turn, decides each move and the five with the game's own rules, and sends the result.
+//
+// Between the players it also passes what they do with each other: the lobby's chat, whispers (refused
+// for a user who refuses them), invitations from a seated player to a lobby user and their refusals,
+// profiles, and abuse reports, which it only writes into its log. Every user's arrival, change of place
+// and departure, and every room's opening, change and end, is told to the others' lobbies.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,8 @@ public:
     struct Options {
         bool autoRooms = true;  // seat each user in a room when its lobby first asks for the lists
     };
+    // The lobby-only relay: users stay in the lobby until they open or join a room themselves.
+    static Options LobbyOnly() { return Options{false}; }
 
     explicit CRelay(Options options) : m_Options(options) {}
 
@@ -35,6 +42,7 @@ private:
         int32_t room = 0;     // 0 in the lobby
         int seat = -1;
         bool ready = false;
+        bool noWhisper = false;
     };
     struct Room {
         int32_t no = 0;
@@ -62,6 +70,22 @@ private:
     void OnExitReserve(CTestServer& s, User& u, BYTE* bytes, int size);
     void OnRoomChat(CTestServer& s, User& u, BYTE* bytes, int size);
     void OnLeaveRoom(CTestServer& s, User& u, bool answer);
+    // Between players (RelaySocial.cpp).
+    void OnLobbyChat(CTestServer& s, User& u, BYTE* bytes, int size);
+    void OnWhisper(CTestServer& s, User& u, BYTE* bytes, int size);
+    void OnNoWhisper(CTestServer& s, User& u, BYTE* bytes, int size);
+    void OnInviteWindow(CTestServer& s, User& u, BYTE* bytes, int size);
+    void OnInvite(CTestServer& s, User& u, BYTE* bytes, int size);
+    void OnInviteRefuse(CTestServer& s, User& u, BYTE* bytes, int size);
+    void OnProfile(CTestServer& s, User& u, BYTE* bytes, int size);
+    void OnReport(CTestServer& s, User& u, BYTE* bytes, int size);
+
+    // What the other lobbies are told: a user's arrival (or change of place) and departure, a room's
+    // opening, change and end.
+    void TellUser(CTestServer& s, const User& u, bool arrived);
+    void TellUserGone(CTestServer& s, const User& u);
+    void TellRoom(CTestServer& s, const Room& room, int type);
+    void SendUserList(CTestServer& s, TestConnection& c);
 
     // Rooms and games.
     Room& CreateRoom(CTestServer& s, User& master, const std::string& title);
@@ -72,6 +96,8 @@ private:
     RoomEntry EntryOf(const Room& room) const;
 
     User* UserAt(int conn);
+    User* UserById(const std::string& id);
+    User* UserByNick(const std::string& nick);
     User* UserInSeat(const Room& room, int seat);
     Room* RoomOf(const User& u);
     void SendTo(CTestServer& s, int conn, CPacket& p);
@@ -80,6 +106,8 @@ private:
     Options m_Options;
     std::map<int, User> m_Users;  // by connection, game connections only
     std::map<int32_t, Room> m_Rooms;
+    // The invitations not yet answered: the invitee's connection to its inviters' connections.
+    std::multimap<int, int> m_Invited;
     int m_Logins = 0;
     int32_t m_NextRoom = 1;
 };

@@ -1,5 +1,7 @@
 #include "tools/testserver/Road.h"
 
+#include <cstring>
+
 #include "tools/testserver/WebPages.h"
 
 namespace road {
@@ -48,6 +50,18 @@ RoomEntry MakeRoom(int32_t no, const char* title, const Identity& owner, int16_t
     r.locked = locked;
     r.playing = playing;
     return r;
+}
+
+RoomChange ChangeOf(const RoomEntry& r)
+{
+    RoomChange c{};
+    c.roomNo = r.roomNo;
+    std::memcpy(c.ownerId, r.ownerId, sizeof c.ownerId);
+    std::memcpy(c.ownerNick, r.ownerNick, sizeof c.ownerNick);
+    c.players = r.players;
+    c.maxPlayers = r.maxPlayers;
+    c.playing = r.playing;
+    return c;
 }
 
 void Greet(CTestServer& s, TestConnection& c, bool master, int version)

@@ -26,6 +26,8 @@ UserInfo InfoOf(const Identity& who);
 UserEntry EntryOf(const Identity& who, int16_t place, int32_t room);
 RoomEntry MakeRoom(int32_t no, const char* title, const Identity& owner, int16_t players, int8_t level = 0,
                    int8_t locked = 0, int8_t playing = 0);
+// The room's change as SV_ROOM_CHANGED and SV_ROOM_REMOVED carry it.
+RoomChange ChangeOf(const RoomEntry& room);
 
 // The master's version (master) or the game server's (game) on a new connection.
 void Greet(CTestServer& s, TestConnection& c, bool master, int version = PROTOCOL_VERSION);
