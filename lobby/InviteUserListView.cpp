@@ -8,6 +8,7 @@
 #include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/Player.h"
+#include "lobby/UserListView.h"
 #include "lobby/WhisperDlg.h"
 #include "media/Sound.h"
 #include "service/FontSubstManager.h"
@@ -131,7 +132,6 @@ void CInviteUserListView::Clear()
     m_Users.clear();
     m_FirstRow = 0;
     m_HoverRow = -1;
-    m_ClickedIndex = -1;
     m_ClickedId.clear();
     Rebuild();
     Notify();
@@ -255,7 +255,6 @@ void CInviteUserListView::OnRButtonDown(UINT flags, CPoint p)
     if (index < 0) return;
     const InviteEntry& e = m_Users[static_cast<size_t>(index)];
     if (e.user.serial < 0) return;
-    m_ClickedIndex = index;
     m_ClickedId = std::string(FieldText(e.user.userId));
     CMenu* popup = m_Menu.GetSubMenu(0);
     if (!popup) return;
@@ -270,10 +269,9 @@ void CInviteUserListView::OnRButtonDown(UINT flags, CPoint p)
 // The entry is found again by its id: the list may have changed while the menu was open.
 const InviteEntry* CInviteUserListView::ClickedEntry() const
 {
-    const InviteEntry* e = EntryAt(m_ClickedIndex);
-    if (e && SameId(e->user.userId, m_ClickedId.c_str()) && e->user.serial >= 0) return e;
-    for (const InviteEntry& other : m_Users)
-        if (!m_ClickedId.empty() && SameId(other.user.userId, m_ClickedId.c_str()) && other.user.serial >= 0) return &other;
+    if (m_ClickedId.empty()) return nullptr;
+    for (const InviteEntry& e : m_Users)
+        if (SameId(e.user.userId, m_ClickedId.c_str()) && e.user.serial >= 0) return &e;
     return nullptr;
 }
 
@@ -288,12 +286,7 @@ void CInviteUserListView::OnMenuCommand(UINT id)
     switch (id) {
     case ID_MENU_PROFILE:
         if (userId.empty()) return;
-        g_RequestPending = 1;
-        {
-            CProfileReqPacket p;
-            p.Build(e->user.serial, userId);
-            SendOnGameSock(p);
-        }
+        RequestUserProfile(e->user.serial, userId);
         return;
     case ID_MENU_WHISPER:
         if (!nick.empty()) g_WhisperDlg.Open(nick.c_str());

@@ -88,8 +88,7 @@ public:
     UINT_PTR m_TimerId = 0;
     int m_HoldTicks = 0;  // timer ticks a scroll button has been held
     CMenu m_Menu;
-    int m_ClickedIndex = -1;  // the entry of the last right click
-    std::string m_ClickedId;
+    std::string m_ClickedId;  // the user of the last right click
     RECT m_TrackRect{};
     int m_FirstRow = 0;
     int m_HoverRow = -1;

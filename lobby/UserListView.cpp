@@ -294,6 +294,14 @@ int CUserListView::SlotAt(CPoint point) const
     return -1;
 }
 
+void RequestUserProfile(int32_t serial, const std::string& id)
+{
+    g_RequestPending = 1;
+    CProfileReqPacket p;
+    p.Build(serial, id);
+    SendOnGameSock(p);
+}
+
 void CUserListView::RequestProfile()
 {
     if (g_RequestPending == 1 || m_SelectedIndex < 0) return;
@@ -310,10 +318,7 @@ void CUserListView::RequestProfile()
         serial = u->serial;
         id = lobbytext::Field(u->userId);
     }
-    g_RequestPending = 1;
-    CProfileReqPacket p;
-    p.Build(serial, id);
-    SendOnGameSock(p);
+    RequestUserProfile(serial, id);
 }
 
 void CUserListView::OnWhisper()

@@ -15,6 +15,9 @@
 
 class xSprite;
 
+// Asks the server for a user's profile (its answer opens the card); the request counts as pending.
+void RequestUserProfile(int32_t serial, const std::string& id);
+
 class CUserListView : public CSpriteListWnd, public ILobbyUsers {
 public:
     // The display table's slots: users beyond them are kept and found, but not shown.
