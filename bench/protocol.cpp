@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/PacketFramer.h"
-#include "core/Packets.h"
+#include "net/PacketFramer.h"
+#include "net/Packets.h"
 
 namespace {
 

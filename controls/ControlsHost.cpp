@@ -13,11 +13,9 @@ void CDefaultControlsHost::CancelClient()
         ::SendMessage(main->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
-CDefaultControlsHost& DefaultControlsHost()
+IControlsHost& ControlsHost()
 {
-    static CDefaultControlsHost host;
-    return host;
+    static CDefaultControlsHost fallback;
+    return g_host ? *g_host : fallback;
 }
-
-IControlsHost& ControlsHost() { return g_host ? *g_host : DefaultControlsHost(); }
 void SetControlsHost(IControlsHost* host) { g_host = host; }

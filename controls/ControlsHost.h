@@ -1,6 +1,6 @@
-// What the message boxes need of the main window and the lobby, which are not part of the controls:
-// the main window's quit path, its exit-now flag and the lobby's room-request flag. The main window
-// installs its own implementation when it starts; until then the default below stands in.
+// What the message boxes need of the main window and the lobby, which sit above the controls: the
+// main window's quit path, its exit-now flag and the lobby's room-request flag. The main window
+// installs itself while it runs; tests install a recording host.
 #pragma once
 
 class IControlsHost {
@@ -14,18 +14,15 @@ public:
     virtual void ClearRoomRequestPending() = 0;
 };
 
-// The main window's dialog cancel reaches its quit path; the flags are kept here for the parts
-// that read them until the main window and the lobby take them over.
+// The host while no main window is installed: a cancel goes to the application's main window as its
+// dialog cancel, and there are no flags to set.
 class CDefaultControlsHost : public IControlsHost {
 public:
     void CancelClient() override;
-    void SetExitNow() override { m_ExitNow = 1; }
-    void ClearRoomRequestPending() override { m_RoomRequestPending = 0; }
-    int m_ExitNow = 0;
-    int m_RoomRequestPending = 0;
+    void SetExitNow() override {}
+    void ClearRoomRequestPending() override {}
 };
 
 IControlsHost& ControlsHost();
 // Null puts the default back.
 void SetControlsHost(IControlsHost* host);
-CDefaultControlsHost& DefaultControlsHost();

@@ -1,8 +1,6 @@
-// What the start-up and the application's message box need of parts outside the application object:
-// the window layer (the other copy's window, the owner of a box, the plain box), the socket and
-// rich-edit support, and the parts that come with later work: the crash reporter, the main window's
-// modal run, the screens' progress boxes and the skinned message box. The application object reaches
-// them only through this seam; tests put a recording fake in its place.
+// What the application object needs outside itself: the window layer, the socket and rich-edit
+// start-up, the crash reporter, the main window's modal run and the message boxes. Tests put a
+// recording host in its place.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -35,13 +33,8 @@ public:
     virtual int RunSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) = 0;
 };
 
-// The program's host. Real: the other copy's window is looked for among the top-level dialogs, the
-// owner of a box is found and disabled, the plain box is the platform's, sockets need no start-up, the
-// main window is CClientDlg run modally, the crash reporter is registered with the program's names.
-// Still to come, and until then as described:
-// - InitRichEdit: nothing (the chat views' control comes with the skinned controls);
-// - CloseProgressBoxes: nothing (the screens' progress boxes come with the screens; the real one calls
-//   the OK of each one that has a visible window);
-// - RunSkinnedMessageBox: the plain box owned by the main window, with the button set only; the
-//   skinned CKVMsgDlg takes its place when the skinned controls come.
+// The program's host: the other copy's window is looked for among the top-level dialogs, a box's owner
+// is found and disabled while it is up, the screens' progress boxes step aside for a box, the skinned
+// CKVMsgDlg is the application's box, the main window is CClientDlg run modally, and the crash
+// reporter is registered with the program's names.
 IClientAppHost& DefaultClientAppHost();

@@ -5,9 +5,9 @@
 
 #include "core/Globals.h"
 #include "core/LaunchParams.h"
-#include "core/Packets.h"
 #include "core/TraceConsole.h"
 #include "media/Jpeg.h"
+#include "net/Packets.h"
 #include "platform/base/Messages.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Modules.h"

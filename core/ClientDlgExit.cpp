@@ -9,11 +9,11 @@
 #include "core/ClientDlgHost.h"
 #include "core/Config.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "core/Utilities.h"
 #include "game/Player.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 #include "platform/base/Time.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/PacketRecords.h"
+#include "net/PacketRecords.h"
 #include "platform/base/Types.h"
 
 class CWnd;

@@ -13,9 +13,9 @@
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
 #include "core/LaunchParams.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/Player.h"
+#include "net/Packets.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
     case SV_EVENT_VALUE: OnEventValue(*m); break;
     case SV_EVENT_COUNT: OnEventCount(*m); break;
     case SV_AUGUSTEVENTMSG_POINTUP: OnEventPointUp(*m); break;
-    default: break;  // the lobby's lists and dialogs come with the lobby; others are unknown
+    default: break;  // a type the client does not know
     }
     return 1;
 }

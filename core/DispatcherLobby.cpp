@@ -9,7 +9,6 @@
 
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
 #include "game/Game.h"
@@ -20,6 +19,7 @@
 #include "lobby/RecvInviteDlg.h"
 #include "lobby/RefuseInviteDlg.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 #include "service/WordSieveLoader.h"
 
 namespace {

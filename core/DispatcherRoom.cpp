@@ -10,7 +10,6 @@
 #include "core/ClientDlg.h"
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
 #include "game/Game.h"
@@ -18,6 +17,7 @@
 #include "game/Player.h"
 #include "game/Seats.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 // The process-wide state and objects, built in one translation unit so that their order of static
 // construction holds; each is destroyed in the reverse order at exit. The classes live in their own
-// files; only the objects are defined here. Objects still to come take their places in the order
-// where the comments name them.
+// files; only the objects are defined here, numbered in their order of construction.
 #include "core/Globals.h"
 
 #include "core/ClientApp.h"
 #include "core/MsgServiceControl.h"
-#include "core/Packet.h"
 #include "core/SockMan.h"
 #include "game/Field.h"
 #include "game/Game.h"
@@ -15,6 +13,7 @@
 #include "media/Sound.h"
 #include "media/SoundDevice.h"
 #include "media/Sprite.h"
+#include "net/Packet.h"
 #include "platform/base/Clock.h"
 #include "platform/system/NamedMutex.h"
 
@@ -131,7 +130,7 @@ std::string g_WebProfileUrl;
 xSound g_SoundDevice;
 // 19. The pool of message buffers.
 CMsgBuffer g_MsgBuffer;
-// (20: the early crash-report registration.)
+// (20: the early crash-report registration, in core/main.cpp.)
 
 std::time_t LocalTimeOf(const SYSTEMTIME& t)
 {

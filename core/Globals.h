@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/PacketRecords.h"
+#include "net/PacketRecords.h"
 #include "platform/base/Types.h"
 
 enum ClientState : int32_t {

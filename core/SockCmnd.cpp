@@ -1,8 +1,8 @@
 #include "core/SockCmnd.h"
 
 #include "core/Globals.h"
-#include "core/PacketFramer.h"
 #include "core/SockMan.h"
+#include "net/PacketFramer.h"
 
 BOOL CSockCmnd::Create(CWnd* mainWnd, ISockCmndHost* host)
 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/Globals.h"
-#include "core/Packet.h"
+#include "net/Packet.h"
 #include "platform/windows/Wnd.h"
 
 CSockMan::CSockMan() = default;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/DataSock.h"
+#include "net/DataSock.h"
 
 class CSockMan {
 public:

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/PacketFields.h"
 #include "media/Page.h"
+#include "net/PacketFields.h"
 #include "platform/present/Screen.h"
 #include "platform/system/Files.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/Packet.h"
+#include "net/Packet.h"
 
 namespace fuzzing {
 

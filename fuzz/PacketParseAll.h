@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 
 namespace fuzzing {
 

@@ -18,11 +18,11 @@
 #include "core/ClientApp.h"
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
-#include "core/PacketFramer.h"
-#include "core/PacketTypes.h"
 #include "core/SockCmnd.h"
 #include "core/SockMan.h"
 #include "fuzz/FuzzMessage.h"
+#include "net/PacketFramer.h"
+#include "net/PacketTypes.h"
 #include "platform/Platform.h"
 #include "platform/sockets/AsyncSocket.h"
 

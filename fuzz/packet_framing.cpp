@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/PacketFramer.h"
 #include "fuzz/PacketParseAll.h"
+#include "net/PacketFramer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

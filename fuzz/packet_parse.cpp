@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/PacketTypes.h"
 #include "fuzz/FuzzMessage.h"
 #include "fuzz/PacketParseAll.h"
+#include "net/PacketTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,13 +1,13 @@
 #include "game/ClientGameHost.h"
 
 #include "core/Globals.h"
-#include "core/RoomPackets.h"
 #include "core/SockMan.h"
 #include "game/Field.h"
 #include "game/GameDlg.h"
 #include "game/GameView.h"
 #include "game/TimeView.h"
 #include "media/Sound.h"
+#include "net/RoomPackets.h"
 #include "platform/windows/Wnd.h"
 
 namespace game {

@@ -6,7 +6,6 @@
 #include "controls/MsgBox.h"
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/Game.h"
 #include "game/Player.h"
@@ -15,6 +14,7 @@
 #include "lobby/LobyDlg.h"
 #include "lobby/OptionDlg.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 
 namespace {
 

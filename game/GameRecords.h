@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/PacketRecords.h"
+#include "net/PacketRecords.h"
 #include "platform/base/Types.h"
 
 namespace game {

@@ -5,12 +5,12 @@
 
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/Player.h"
 #include "lobby/HideChatList.h"
 #include "lobby/LobbyUsers.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
 #include "game/Player.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "controls/SkinnedDialog.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/Player.h"
 #include "lobby/UserListView.h"
 #include "lobby/WhisperDlg.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "controls/GraphButton.h"
-#include "core/PacketRecords.h"
 #include "media/Page.h"
 #include "media/Sprite.h"
+#include "net/PacketRecords.h"
 #include "platform/Platform.h"
 
 // Sends CL_INVITE for the user: into the current room, with its password, the own record and the

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/PacketFields.h"
+#include "net/PacketFields.h"
 
 namespace lobbytext {
 

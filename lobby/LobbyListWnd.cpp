@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "lobby/ListText.h"
 #include "lobby/LobyDlg.h"
 #include "media/Sprite.h"
+#include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <deque>
 
-#include "core/PacketRecords.h"
 #include "lobby/SpriteListWnd.h"
+#include "net/PacketRecords.h"
 
 class xSprite;
 

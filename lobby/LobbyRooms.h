@@ -3,7 +3,7 @@
 // one does, and without one no room is found and no join starts.
 #pragma once
 
-#include "core/PacketRecords.h"
+#include "net/PacketRecords.h"
 
 class ILobbyRooms {
 public:

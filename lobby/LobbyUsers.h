@@ -4,7 +4,7 @@
 // nobody is found.
 #pragma once
 
-#include "core/PacketRecords.h"
+#include "net/PacketRecords.h"
 
 class ILobbyUsers {
 public:

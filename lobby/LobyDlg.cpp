@@ -7,7 +7,7 @@
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/Grade.h"
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
 #include "game/Player.h"

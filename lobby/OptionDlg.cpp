@@ -2,12 +2,12 @@
 
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "lobby/LobyDlg.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/Grade.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameRecords.h"
 #include "lobby/WebProfileDlg.h"
 #include "media/Sound.h"
+#include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
 namespace {

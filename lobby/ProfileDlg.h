@@ -5,8 +5,8 @@
 
 #include "controls/MyButton.h"
 #include "controls/SkinnedDialog.h"
-#include "core/PacketRecords.h"
 #include "game/CharView.h"
+#include "net/PacketRecords.h"
 
 class CProfileDlg : public CSkinnedDialog {
 public:

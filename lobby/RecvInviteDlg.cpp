@@ -4,10 +4,10 @@
 
 #include "controls/SkinnedDialog.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
 #include "lobby/LobbyRooms.h"
+#include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "controls/MyButton.h"
 #include "controls/WindowShape.h"
-#include "core/PacketRecords.h"
 #include "game/CharView.h"
+#include "net/PacketRecords.h"
 
 class CRecvInviteDlg : public CDialog {
 public:

@@ -4,8 +4,8 @@
 
 #include "controls/MyButton.h"
 #include "controls/SkinnedDialog.h"
-#include "core/PacketRecords.h"
 #include "game/CharView.h"
+#include "net/PacketRecords.h"
 #include "platform/Platform.h"
 
 class CRoomInfoDlg : public CSkinnedDialog {

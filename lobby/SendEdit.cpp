@@ -9,13 +9,13 @@
 
 #include "controls/ChatViewEdit.h"
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
 #include "game/Player.h"
 #include "lobby/LobbyUsers.h"
 #include "lobby/LobyDlg.h"
 #include "lobby/NoChat.h"
+#include "net/Packets.h"
 #include "service/WordSieveLoader.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "controls/MsgDlg.h"
 #include "controls/MyBitmap.h"
 #include "controls/MyButton.h"
-#include "core/PacketRecords.h"
 #include "lobby/TitleListView.h"
 #include "media/Sprite.h"
+#include "net/PacketRecords.h"
 #include "platform/windows/Wnd.h"
 
 class CPassgateWebCtrl;

@@ -9,8 +9,8 @@
 #include <deque>
 
 #include "controls/GraphButton.h"
-#include "core/PacketRecords.h"
 #include "media/Page.h"
+#include "net/PacketRecords.h"
 #include "platform/Platform.h"
 
 class xSprite;

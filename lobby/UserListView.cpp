@@ -7,12 +7,12 @@
 
 #include "core/Globals.h"
 #include "core/Grade.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "lobby/ListText.h"
 #include "lobby/LobyDlg.h"
 #include "lobby/WhisperDlg.h"
 #include "media/Sprite.h"
+#include "net/Packets.h"
 #include "service/FigureViewBridge.h"
 #include "service/FontSubstManager.h"
 

@@ -8,9 +8,9 @@
 #include <deque>
 #include <string>
 
-#include "core/PacketRecords.h"
 #include "lobby/LobbyUsers.h"
 #include "lobby/SpriteListWnd.h"
+#include "net/PacketRecords.h"
 #include "service/AvatarResource.h"
 
 class xSprite;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Globals.h"
-#include "core/PacketRecords.h"
+#include "net/PacketRecords.h"
 
 constexpr int32_t ITEM_JUMP = 201;          // enter a server or channel one grade above the allowed one
 constexpr int32_t ITEM_SUPER_MASTER = 401;  // strong room-owner rights; the room at the top of the list

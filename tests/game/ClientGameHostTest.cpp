@@ -5,8 +5,6 @@
 #include <filesystem>
 
 #include "core/Globals.h"
-#include "core/PacketFramer.h"
-#include "core/RoomPackets.h"
 #include "core/SockMan.h"
 #include "game/ClientGameHost.h"
 #include "game/Game.h"
@@ -14,6 +12,8 @@
 #include "game/Seats.h"
 #include "media/Sound.h"
 #include "media/SoundDevice.h"
+#include "net/PacketFramer.h"
+#include "net/RoomPackets.h"
 #include "platform/sound/SoundSystem.h"
 #include "tests/game/FakeGameHost.h"
 #include "tests/support/LoopbackPeer.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/RoomPackets.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/Seats.h"
+#include "net/RoomPackets.h"
 #include "tests/game/FakeGameHost.h"
 
 namespace {

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/PacketFramer.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/Field.h"
 #include "game/Game.h"
@@ -20,6 +18,8 @@
 #include "game/Player.h"
 #include "media/Sound.h"
 #include "media/Sprite.h"
+#include "net/PacketFramer.h"
+#include "net/Packets.h"
 #include "platform/Platform.h"
 #include "platform/sound/SoundSystem.h"
 #include "tests/controls/ControlsTestSupport.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "game/Player.h"
 #include "lobby/BadUserDlg.h"
 #include "lobby/HideChatList.h"
 #include "lobby/LobbyUsers.h"
+#include "net/Packets.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/GameServerEnd.h"

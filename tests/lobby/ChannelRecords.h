@@ -1,7 +1,7 @@
 // Channel records as a channel list brings them, for the channel screen's tests.
 #pragma once
 
-#include "core/PacketRecords.h"
+#include "net/PacketRecords.h"
 
 inline ChannelRecord Channel(int16_t group, int16_t no, int16_t users, int16_t maxUsers, int8_t closed = 0)
 {

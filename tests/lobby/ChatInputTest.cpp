@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
 #include "game/Player.h"
@@ -17,6 +16,7 @@
 #include "lobby/LobyDlg.h"
 #include "lobby/NoChat.h"
 #include "lobby/SendEdit.h"
+#include "net/Packets.h"
 #include "platform/Platform.h"
 #include "platform/present/Input.h"
 #include "service/WordSieveLoader.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "lobby/LobbyRooms.h"
 #include "lobby/RecvInviteDlg.h"
 #include "modules/FigureView/FigureParts.h"
+#include "net/Packets.h"
 #include "platform/system/Registry.h"
 #include "service/FigureViewBridge.h"
 #include "tests/controls/ControlsTestSupport.h"

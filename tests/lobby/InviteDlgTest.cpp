@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "game/Player.h"
 #include "lobby/InviteDlg.h"
 #include "lobby/WhisperDlg.h"
+#include "net/Packets.h"
 #include "platform/windows/Menu.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/BoxRecorder.h"

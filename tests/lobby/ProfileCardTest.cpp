@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
 #include "game/CharView.h"
 #include "game/Player.h"
 #include "lobby/ProfileDlg.h"
 #include "modules/FigureView/FigureParts.h"
+#include "net/Packets.h"
 #include "platform/system/Registry.h"
 #include "service/FigureViewBridge.h"
 #include "tests/controls/ControlsTestSupport.h"

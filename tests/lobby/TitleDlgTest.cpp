@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "lobby/LobyDlg.h"
 #include "lobby/TitleDlg.h"
 #include "platform/Platform.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "core/PacketFramer.h"
-#include "core/Packets.h"
 #include "core/SockMan.h"
+#include "net/PacketFramer.h"
+#include "net/Packets.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/SocketLoop.h"
 

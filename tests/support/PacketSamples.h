@@ -1,7 +1,7 @@
 // Sample records with every field set, for tests and benchmarks of the packet classes.
 #pragma once
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 
 namespace samples {
 

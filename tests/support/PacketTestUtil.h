@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Packet.h"
+#include "net/Packet.h"
 
 namespace testutil {
 

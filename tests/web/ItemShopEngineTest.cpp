@@ -11,10 +11,10 @@
 
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
-#include "core/LobbyPackets.h"
-#include "core/PacketFramer.h"
-#include "core/PacketTypes.h"
 #include "core/SockMan.h"
+#include "net/LobbyPackets.h"
+#include "net/PacketFramer.h"
+#include "net/PacketTypes.h"
 #include "platform/Platform.h"
 #include "platform/present/Input.h"
 #include "platform/present/Screen.h"

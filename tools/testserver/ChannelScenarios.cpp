@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Packets.h"
 #include "modules/FigureView/FigureParts.h"
+#include "net/Packets.h"
 #include "tools/testserver/Road.h"
 #include "tools/testserver/TestServer.h"
 

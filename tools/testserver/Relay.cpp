@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "tools/testserver/Relay.h"
 
 namespace {

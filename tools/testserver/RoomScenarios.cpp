@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "tools/testserver/Road.h"
 #include "tools/testserver/RoomPlans.h"
 #include "tools/testserver/ServerBoard.h"

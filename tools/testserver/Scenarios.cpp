@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {

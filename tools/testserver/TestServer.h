@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/PacketFramer.h"
-#include "core/PacketRecords.h"
+#include "net/PacketFramer.h"
+#include "net/PacketRecords.h"
 
 class CTestServer;
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "tools/testserver/Road.h"
 #include "tools/testserver/TestServer.h"
 

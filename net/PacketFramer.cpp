@@ -1,4 +1,4 @@
-#include "core/PacketFramer.h"
+#include "net/PacketFramer.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "core/RoomPackets.h"
+#include "net/RoomPackets.h"
 
 void CRoomUserLeftPacket::Build(int32_t unused0, int32_t unused4, const TextArg& userId)
 {

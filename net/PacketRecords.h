@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/PacketFields.h"
+#include "net/PacketFields.h"
 
 // The platform's calendar time record: 16 bytes on the wire.
 LUMO_FIELDS(SYSTEMTIME)

@@ -1,6 +1,6 @@
 // The scrambler's key table and constants. Every peer that talks to the client (the service's servers,
 // tools/testserver) must hold exactly these values: changing any of them breaks the wire format, which
-// is why tests/protocol pins them with golden vectors.
+// is why tests/net pins them with golden vectors.
 //
 // The scrambling is obfuscation shared by both ends, not a secret and not authentication: anyone with
 // this table can read and forge messages.

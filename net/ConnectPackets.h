@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/PacketRecords.h"
-#include "core/PacketTypes.h"
+#include "net/PacketRecords.h"
+#include "net/PacketTypes.h"
 
 class CMasterVersionPacket : public CPacket {  // SV_MASTER_VERSION
 public:

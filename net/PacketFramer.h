@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/Packet.h"
-#include "core/SockBuffer.h"
+#include "net/Packet.h"
+#include "net/SockBuffer.h"
 
 // One whole message cut out of a stream: a private copy, header included, still scrambled.
 struct FramedMessage {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
-#include "core/PacketFramer.h"
-#include "core/Packets.h"
+#include "net/PacketFramer.h"
+#include "net/Packets.h"
 #include "tests/support/PacketSamples.h"
 #include "tests/support/PacketTestUtil.h"
 

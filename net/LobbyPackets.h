@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/PacketRecords.h"
-#include "core/PacketTypes.h"
+#include "net/PacketRecords.h"
+#include "net/PacketTypes.h"
 
 // The item list holds at most this many records; a message with more does not fit and is refused.
 constexpr int ITEM_LIST_MAX = 30;

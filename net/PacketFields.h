@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/Packet.h"
+#include "net/Packet.h"
 
 // A text argument of a builder: a C string (null is empty), a std::string or a view.
 class TextArg {

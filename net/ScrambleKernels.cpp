@@ -1,8 +1,8 @@
-#include "core/ScrambleKernels.h"
+#include "net/ScrambleKernels.h"
 
 #include <atomic>
 
-#include "core/PacketKeys.h"
+#include "net/PacketKeys.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

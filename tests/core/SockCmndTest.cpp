@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/Globals.h"
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "core/SockCmnd.h"
 #include "core/SockMan.h"
 #include "tests/support/LoopbackPeer.h"

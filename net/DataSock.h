@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/SockBuffer.h"
+#include "net/SockBuffer.h"
 #include "platform/base/Messages.h"
 #include "platform/sockets/AsyncSocket.h"
 

@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "core/Packet.h"
-#include "core/PacketKeys.h"
+#include "net/Packet.h"
+#include "net/PacketKeys.h"
 #include "tests/support/PacketTestUtil.h"
 
 using testutil::Hex;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LobbyPackets.h"
+#include "net/LobbyPackets.h"
 
 class CRoomUserLeftPacket : public CPacket {  // SV_ROOM_USER_LEFT
 public:

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "core/PacketFramer.h"
-#include "core/Packets.h"
+#include "net/PacketFramer.h"
+#include "net/Packets.h"
 #include "core/SockMan.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "platform/sockets/AsyncSocket.h"

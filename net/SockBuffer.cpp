@@ -1,4 +1,4 @@
-#include "core/SockBuffer.h"
+#include "net/SockBuffer.h"
 
 #include <cstring>
 #include <new>

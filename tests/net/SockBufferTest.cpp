@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/SockBuffer.h"
+#include "net/SockBuffer.h"
 
 TEST(SockBuffer, Operations)
 {

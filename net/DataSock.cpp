@@ -1,8 +1,8 @@
-#include "core/DataSock.h"
+#include "net/DataSock.h"
 
 #include <cstdio>
 
-#include "core/Packet.h"
+#include "net/Packet.h"
 #include "platform/windows/Window.h"
 
 namespace {

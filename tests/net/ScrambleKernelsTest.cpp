@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/Packet.h"
-#include "core/ScrambleKernels.h"
+#include "net/Packet.h"
+#include "net/ScrambleKernels.h"
 #include "tests/support/PacketTestUtil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/ConnectPackets.h"
+#include "net/ConnectPackets.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "core/Packet.h"
+#include "net/Packet.h"
 
 #include <algorithm>
 #include <new>
 
-#include "core/PacketKeys.h"
-#include "core/ScrambleKernels.h"
+#include "net/PacketKeys.h"
+#include "net/ScrambleKernels.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Header

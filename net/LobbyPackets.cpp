@@ -1,4 +1,4 @@
-#include "core/LobbyPackets.h"
+#include "net/LobbyPackets.h"
 
 namespace {
 

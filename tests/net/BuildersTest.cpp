@@ -6,7 +6,7 @@
 
 using namespace std::string_literals;
 
-#include "core/Packets.h"
+#include "net/Packets.h"
 #include "tests/support/PacketSamples.h"
 #include "tests/support/PacketTestUtil.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/PacketFramer.h"
-#include "core/Packets.h"
+#include "net/PacketFramer.h"
+#include "net/Packets.h"
 #include "tests/support/PacketTestUtil.h"
 
 using testutil::RawMessage;

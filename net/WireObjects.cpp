@@ -1,5 +1,5 @@
 // The message-buffer pool for programs that use the wire code without the client (the test server,
 // the packet fuzzers); in the client it is built with the other process-wide objects.
-#include "core/Packet.h"
+#include "net/Packet.h"
 
 CMsgBuffer g_MsgBuffer;
