@@ -331,6 +331,9 @@ HWND SetFocus(HWND hwnd)
     if (hwnd && !IsWindow(hwnd)) return nullptr;
     if (hwnd == old) return old;
     if (hwnd) {
+        // A disabled window takes no focus, nor one inside a disabled window: the owner of a modal
+        // box keeps its hands off the keys (and the activation) until the box is gone.
+        if (!IsEnabledChain(Get(hwnd))) return nullptr;
         HWND root = RootOf(hwnd);
         if (root != g_active) {
             Window* r = Get(root);
