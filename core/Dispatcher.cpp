@@ -250,6 +250,12 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
     const bool firstLogin = g_ClientState == CS_LOGIN;
 
     m_ConnectDlg.OnOK();
+    if (!firstLogin) {
+        // After a server move this answers the channel entry too: its box goes, its button comes back.
+        if (m_TitleDlg.GetSafeHwnd())
+            if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
+        m_TitleDlg.m_MsgDlg.OnOK();
+    }
     KillTimer(IDT_LOGIN_STALL);
     SetTimer(IDT_PLAYTIME, PLAYTIME_INTERVAL);
     g_Players[0].SetInfo(ok.info);

@@ -446,19 +446,37 @@ void CLobyDlg::OnWaitingUsers()
     SelectPanelTab(&m_WaitingUsersBtn);
 }
 
+// Nothing is saved here: the options dialog saves the choices.
 void CLobyDlg::OnNoInvite()
 {
     g_Sound.Play(kCheckSound, 0, 100);
-    m_NoInvite = !m_NoInvite;
+    SetNoInvite(!m_NoInvite);
 }
 
 void CLobyDlg::OnNoWhisper()
 {
     g_Sound.Play(kCheckSound, 0, 100);
     UpdateData(TRUE);
-    m_NoWhisper = !m_NoWhisper;
+    SetNoWhisper(!m_NoWhisper);
+}
+
+void CLobyDlg::SetNoInvite(int on)
+{
+    m_NoInvite = on ? 1 : 0;
+    if (m_NoInviteCheck.GetCheck() != m_NoInvite) m_NoInviteCheck.SetCheck(m_NoInvite);
+    if (g_pClientDlg) g_pClientDlg->m_NoInvit = m_NoInvite;
+}
+
+void CLobyDlg::SetNoWhisper(int on)
+{
+    const int value = on ? 1 : 0;
+    const bool changed = value != m_NoWhisper;
+    m_NoWhisper = value;
+    if (m_NoWhisperCheck.GetCheck() != value) m_NoWhisperCheck.SetCheck(value);
+    if (g_pClientDlg) g_pClientDlg->m_NoWhisper = value;
+    if (!changed) return;
     CNoWhisperPacket p;
-    p.Build(m_NoWhisper);
+    p.Build(value);
     SendOnGameSock(p);
 }
 

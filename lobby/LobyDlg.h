@@ -102,6 +102,11 @@ public:
     void OnWaitingUsers();
     void OnNoInvite();
     void OnNoWhisper();
+    // The user's two refusals, wherever they are chosen (these boxes, the options dialog): the flag,
+    // its box and the main window's option take the value together, and a whisper refusal that
+    // changes is told to the server, once.
+    void SetNoInvite(int on);
+    void SetNoWhisper(int on);
     void OnMinimize();
     void OnChangeChannel();
     void OnOption();

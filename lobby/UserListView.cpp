@@ -46,6 +46,22 @@ std::string Format(const char* format, int a, int b)
     return s;
 }
 
+// The place column: 37 pixels at x 145 of the row, right of the grade column's line. A wider text (a
+// room of three digits) takes the rest of the row's bar, up to x 190; one wider still (four digits)
+// the room between the grade's text and the scroll track.
+CRect PlaceRect(CDC& dc, const CRect& row, const char* text)
+{
+    CRect r(row.left + 145, row.top + 7, row.left + 145 + 37, row.top + 7 + 14);
+    CRect need(0, 0, 0, 0);
+    FontSubDrawText(dc, text, &need, DT_CALCRECT | DT_SINGLELINE);
+    if (need.Width() <= r.Width()) return r;
+    r.right = row.left + 190;
+    if (need.Width() <= r.Width()) return r;
+    r.left = row.left + 104 + 38;
+    r.right = kScrollX;
+    return r;
+}
+
 }  // namespace
 
 const char* UserGradeText(const UserEntry& user)
@@ -534,7 +550,8 @@ void CUserListView::DrawRows(CDC& dc)
         else std::snprintf(place, sizeof place, "%s", "대기실");
         text(lobbytext::Field(u->nickname), 10, 90, DT_SINGLELINE | DT_END_ELLIPSIS);
         text(UserGradeText(*u), 104, 38, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        text(place, 145, 37, DT_CENTER | DT_SINGLELINE);
+        CRect placeRect = PlaceRect(dc, r, place);
+        FontSubDrawText(dc, place, &placeRect, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
     if (m_HoverRow >= 0) {
         if (const UserEntry* u = UserInRow(m_HoverRow)) {
