@@ -108,6 +108,8 @@ TEST_F(PanelTest, AShortenedNicknameRollsOverAfterTheMouseRests)
             panel.DrawPanel();
             return panel.m_RollOver.IsShown();
         };
+        m_dlg->m_ChatInput.SetFocus();
+        const HWND active = ::GetActiveWindow();
         ::SetCursorPos(screen.left + 50, screen.top + 150);
         EXPECT_FALSE(rolledOver());
         platform::AdvanceClockRaw(300);
@@ -115,6 +117,9 @@ TEST_F(PanelTest, AShortenedNicknameRollsOverAfterTheMouseRests)
         platform::AdvanceClockRaw(300);
         ASSERT_TRUE(rolledOver());
         platform::RunUntilIdle();
+        // It takes neither the activation nor the chat's keys.
+        EXPECT_EQ(::GetActiveWindow(), active);
+        EXPECT_EQ(::GetFocus(), m_dlg->m_ChatInput.m_hWnd);
         CRect box;
         panel.m_RollOver.GetWindowRect(&box);
         EXPECT_EQ(box.left, p.left);
