@@ -90,7 +90,8 @@ BOOL CGameDlg::OnInitDialog()
     m_ItemShopBtn.SetStripBitmapAt(730, 257, "image\\btn_gameitem.bmp", 4, nullptr);
     m_ReadyBtn.SetBitmaps(kReadySkin.normal, kReadySkin.hover, kReadySkin.pushed, kReadySkin.disabled, nullptr);
     m_StartLook = 0;
-    m_ForfeitBtn.SetBitmaps(297, 298, 299, 0, nullptr);
+    // The forfeit can be pressed on the own turn of a game only; outside it the button looks so.
+    m_ForfeitBtn.SetBitmaps(297, 298, 299, 300, nullptr);
     m_OptionsBtn.SetBitmaps(245, 246, 247, 0, nullptr);
     m_InviteBtn.SetBitmaps(223, 224, 225, 0, nullptr);
     m_FullScreenBtn.SetBitmaps(214, 215, 216, 0, nullptr);
@@ -294,6 +295,8 @@ void CGameDlg::BackToLobby()
     g_Game.ResetGame();
     std::memset(&g_CurRoom, 0, sizeof g_CurRoom);
     g_Players[1].Reset();
+    // The invitation window belongs to the room: it must not stay open, and pressable, over the lobby.
+    if (m_InviteDlg.GetSafeHwnd() && m_InviteDlg.IsWindowVisible()) m_InviteDlg.ShowWindow(SW_HIDE);
     if (g_pLobyDlg && g_pLobyDlg->m_ChatView.GetSafeHwnd()) g_pLobyDlg->m_ChatView.SetWindowText("");
     if (g_pClientDlg) g_pClientDlg->ChangeView(CClientDlg::VIEW_LOBBY);
     if (g_pLobyDlg) g_pLobyDlg->RefreshLobby();

@@ -27,7 +27,7 @@ constexpr int kScrollX = 201;
 constexpr RECT kTrack{201, 26, 222, 250};
 constexpr COLORREF kText = RGB(72, 72, 72);
 constexpr DWORD kRollOverDelay = 500;
-constexpr DWORD kHalfTransparent = 4;
+constexpr int kNickWidth = 90;  // the nickname column's width in the rows
 
 const char* const kGradeWords[] = {"초보", "중수", "고수", "자유"};
 
@@ -493,35 +493,34 @@ void CUserListView::OnMouseMove(UINT, CPoint point)
     SetNormalCursor();
 }
 
-void CUserListView::DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user)
+bool CUserListView::DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user)
 {
     POINT cursor{};
     ::GetCursorPos(&cursor);
+    // The pointer rests on the list itself, not on a box over it.
+    const HWND under = ::WindowFromPoint(cursor);
+    if (under != m_hWnd && under != m_RollOver.GetSafeHwnd()) return false;
     ScreenToClient(&cursor);
-    if (!row.PtInRect(cursor)) return;
+    if (!row.PtInRect(cursor)) return false;
     const int index = m_Scroll.m_Top + m_HoverRow;
     const DWORD now = GetTickCount();
     if (index != m_RollIndex) {
         m_RollIndex = index;
         m_RollSince = now;
     }
-    if (now - m_RollSince < kRollOverDelay) return;
+    if (now - m_RollSince < kRollOverDelay) return false;
     const std::string nick = lobbytext::Field(user.nickname);
-    CRect whole(0, 0, 100, 16), cut(0, 0, 100, 16);
+    // Measured in the nickname column's own width: a name the column shortens is one to roll over.
+    CRect whole(0, 0, kNickWidth, 16), cut(0, 0, kNickWidth, 16);
     FontSubDrawText(dc, nick.c_str(), &whole, DT_CALCRECT | DT_SINGLELINE);
     FontSubDrawText(dc, nick.c_str(), &cut, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (::EqualRect(&whole, &cut)) return;
-    const int x = row.left + (cursor.x - row.left) / 2;
-    const int y = row.top + (cursor.y - (row.top + row.bottom) / 2) / 2;
-    m_Page.DrawSpriteCut(x, y, &g_SprNickNameRollOver, 0, kHalfTransparent, 31, 0);
-    dc.SetTextColor(kText);
-    CRect t(x, y + 8, x + 120, y + 24);
-    FontSubDrawText(dc, nick.c_str(), &t, DT_CENTER | DT_END_ELLIPSIS);
-    t.OffsetRect(1, 0);
-    FontSubDrawText(dc, nick.c_str(), &t, DT_CENTER | DT_END_ELLIPSIS);
-    dc.SetTextColor(RGB(255, 255, 255));
-    t.OffsetRect(-1, -1);
-    FontSubDrawText(dc, nick.c_str(), &t, DT_CENTER | DT_END_ELLIPSIS);
+    if (::EqualRect(&whole, &cut)) return false;
+    // The whole name, in a box of its own over the screen: on top of the list and its buttons, and
+    // wholly on the screen even where the list ends.
+    POINT at{row.left + (cursor.x - row.left) / 2, row.top + (cursor.y - (row.top + row.bottom) / 2) / 2};
+    ClientToScreen(&at);
+    m_RollOver.ShowAt(this, at, nick, static_cast<HFONT>(m_Font.GetSafeHandle()));
+    return true;
 }
 
 void CUserListView::DrawRows(CDC& dc)
@@ -553,12 +552,14 @@ void CUserListView::DrawRows(CDC& dc)
         CRect placeRect = PlaceRect(dc, r, place);
         FontSubDrawText(dc, place, &placeRect, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
+    bool shown = false;
     if (m_HoverRow >= 0) {
         if (const UserEntry* u = UserInRow(m_HoverRow)) {
             rolled = true;
-            DrawRollOver(dc, m_RowRects[m_HoverRow], *u);
+            shown = DrawRollOver(dc, m_RowRects[m_HoverRow], *u);
         }
     }
+    if (!shown) m_RollOver.Hide();
     if (!rolled) m_RollSince = GetTickCount();
     if (oldFont) dc.SelectObject(oldFont);
     for (CGraphButton* b : m_ListButtons) b->Draw(&dc, 0, 31);
@@ -599,6 +600,17 @@ void CUserListView::DrawRoomDetail(CDC& dc)
 
 void CUserListView::Draw(CDC& dc)
 {
-    if (m_Mode == MODE_ROOM) DrawRoomDetail(dc);
-    else DrawRows(dc);
+    if (m_Mode == MODE_ROOM) {
+        m_RollOver.Hide();
+        DrawRoomDetail(dc);
+    } else {
+        DrawRows(dc);
+    }
+}
+
+void CUserListView::OnTimer(UINT_PTR id)
+{
+    // A list that is not shown paints no more: its roll-over goes with it.
+    if (m_RollOver.IsShown() && !IsWindowVisible()) m_RollOver.Hide();
+    CSpriteListWnd::OnTimer(id);
 }

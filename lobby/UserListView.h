@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "game/RollOverWnd.h"
 #include "lobby/LobbyUsers.h"
 #include "lobby/SpriteListWnd.h"
 #include "net/PacketRecords.h"
@@ -89,6 +90,7 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnTimer(UINT_PTR id) override;
 
     xSprite* m_Background = nullptr;
     xSprite* m_Buttons = nullptr;
@@ -104,6 +106,8 @@ public:
     CMenu m_Menu;
     int m_SelectedIndex = -1;
     std::string m_SelectedId;
+    // The whole nickname of the row the pointer rests on, when the list shortens it.
+    CRollOverWnd m_RollOver;
     RoomDetail m_RoomDetail{};
     CRect m_PlayerSlots[2];
     CGraphButton m_JoinButton;
@@ -126,7 +130,8 @@ private:
     const UserInfo* PlayerInSlot(int slot) const;
     int SlotAt(CPoint point) const;
     void DrawRows(CDC& dc);
-    void DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user);
+    // Shows the roll-over of the user in the row when it is due; false when it shows none.
+    bool DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user);
     void DrawRoomDetail(CDC& dc);
     void MouseDownInDetail(CPoint point);
     void MouseUpInDetail(CPoint point);
