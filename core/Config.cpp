@@ -17,7 +17,7 @@ namespace {
 constexpr int kValueSize = 1024;
 
 constexpr const char* kTextTooLargeToSave =
-    "설정 파일(config\\config.ini)이 너무 커서 옵션을 저장할 수 없습니다.\r\n이 파일을 지우면 다시 저장됩니다.";
+    "설정 파일이 너무 커서 옵션을 저장할 수 없습니다.\r\n(config\\config.ini 파일을 지우면 다시 저장됩니다.)";
 
 // A section name that could not be written reads as a section nobody has.
 const char* Section(const char* section) { return section ? section : ""; }

@@ -281,7 +281,7 @@ TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveIsSaidOnce)
 {
     const std::string config = m_dir.Write("config/config.ini", "[tester]\r\nScreenMode=0\r\n");
     std::filesystem::resize_file(config, (16u << 20) + 1);
-    const std::string told = "설정 파일(config\\config.ini)이 너무 커서 옵션을 저장할 수 없습니다.\r\n이 파일을 지우면 다시 저장됩니다.";
+    const std::string told = "설정 파일이 너무 커서 옵션을 저장할 수 없습니다.\r\n(config\\config.ini 파일을 지우면 다시 저장됩니다.)";
     auto times = [&] { return std::count(m_app.boxes.begin(), m_app.boxes.end(), told); };
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Settle(30));
