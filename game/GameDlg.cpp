@@ -28,6 +28,7 @@ constexpr const char* kTextReserveAsk = "나가기 예약을 하시겠습니까?
 constexpr const char* kCaptionReserve = "나가기 예약";
 constexpr const char* kTextCancelAsk = "나가기 예약을 취소 하시겠습니까?";
 constexpr const char* kCaptionCancel = "나가기 예약 취소";
+constexpr const char* kTextLeaveUnanswered = "방 나가기에 서버가 응답하지 않아 대기실로 돌아왔습니다.";
 
 // The bitmap resources of the buttons: normal, hover, pressed, disabled (0: none).
 struct ButtonSkin {
@@ -281,6 +282,7 @@ void CGameDlg::LeaveRoom()
     SendOnGameSock(p);
     g_RequestPending = 1;
     m_LeaveSent = 1;
+    if (m_hWnd) m_LeaveTimerId = SetTimer(kLeaveTimer, kLeaveWaitMs);
 }
 
 void CGameDlg::BackToLobby()
@@ -292,6 +294,7 @@ void CGameDlg::BackToLobby()
     g_RequestPending = 0;
     // A result's wait must not reach into the next room.
     StopResetTimer();
+    StopLeaveTimer();
     g_Game.ResetGame();
     std::memset(&g_CurRoom, 0, sizeof g_CurRoom);
     g_Players[1].Reset();
@@ -306,6 +309,7 @@ void CGameDlg::ResetRoomFlags()
 {
     m_GameView.ResetRoomFlags();
     m_LeaveSent = 0;
+    StopLeaveTimer();
 }
 
 // ---- The post-game wait
@@ -323,8 +327,24 @@ void CGameDlg::StopResetTimer()
     m_ResetTimerId = 0;
 }
 
+void CGameDlg::StopLeaveTimer()
+{
+    if (m_LeaveTimerId && m_hWnd) KillTimer(m_LeaveTimerId);
+    m_LeaveTimerId = 0;
+}
+
 void CGameDlg::OnTimer(UINT_PTR id)
 {
+    if (id == kLeaveTimer) {
+        StopLeaveTimer();
+        // The server never answered the leave: the room is given up here, so that the user is not
+        // held in it (and the program can be quit from the lobby); a late answer finds the lobby and
+        // is not taken.
+        if (g_ClientState != CS_ROOM || !m_LeaveSent) return;
+        BackToLobby();
+        AfxMessageBox(kTextLeaveUnanswered, MB_OK);
+        return;
+    }
     if (id != kResetTimer) {
         CDialog::OnTimer(id);
         return;
@@ -389,6 +409,7 @@ void CGameDlg::OnLButtonDown(UINT flags, CPoint point)
 void CGameDlg::OnDestroy()
 {
     StopResetTimer();
+    StopLeaveTimer();
     if (m_InviteDlg.GetSafeHwnd()) m_InviteDlg.DestroyWindow();
     if (m_RecvInviteDlg.GetSafeHwnd()) m_RecvInviteDlg.DestroyWindow();
     CDialog::OnDestroy();

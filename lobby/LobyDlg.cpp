@@ -314,6 +314,7 @@ void CLobyDlg::CreateRoom()
     SendOnGameSock(p);
     m_RoomRequestPending = 1;
     g_RequestPending = 1;
+    AwaitRoomAnswer();
 }
 
 void CLobyDlg::JoinSelectedRoom()
@@ -353,7 +354,27 @@ void CLobyDlg::JoinRoom(int32_t number)
     CJoinRoomPacket p;
     p.Build(number, own.serial, FieldText(own.userId), std::string_view(password, strnlen(password, sizeof password)));
     SendOnGameSock(p);
+    AwaitRoomAnswer();
+}
+
+void CLobyDlg::AwaitRoomAnswer()
+{
     m_MsgDlg.ShowProgress(MSGDLG_JOINROOM, kJoining, MSGSKIN_NORMAL);
+    if (m_hWnd) SetTimer(kRoomRequestTimer, kRoomRequestWaitMs);
+}
+
+void CLobyDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kRoomRequestTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    KillTimer(kRoomRequestTimer);
+    // Unanswered: the lobby takes requests again, whether or not its box is still there to be
+    // closed (a list's answer may have closed it meanwhile).
+    if (m_RoomRequestPending == 0) return;
+    m_RoomRequestPending = 0;
+    g_RequestPending = 0;
 }
 
 void CLobyDlg::RequestRoomInfo()

@@ -13,6 +13,7 @@
 #include "lobby/WhisperDlg.h"
 #include "media/Sprite.h"
 #include "net/Packets.h"
+#include "platform/system/TerminalText.h"
 #include "service/FigureViewBridge.h"
 #include "service/FontSubstManager.h"
 
@@ -138,9 +139,19 @@ void CUserListView::SetSprites(xSprite* background, xSprite* buttons, xSprite* d
 
 bool CUserListView::AddUser(const UserEntry& user)
 {
-    if (std::any_of(m_Users.begin(), m_Users.end(), [&](const UserEntry& u) { return u.serial == user.serial; }))
+    if (m_BySerial.count(user.serial)) return false;
+    if (GetUserCount() >= kMaxUsers) {
+        if (!m_Full) {
+            m_Full = true;
+            char line[128];
+            std::snprintf(line, sizeof line, "lobby: %d users listed, no room for more; the others are not shown",
+                          kMaxUsers);
+            platform::WriteTerminalLine(stderr, line);
+        }
         return false;
+    }
     m_Users.push_back(user);
+    m_BySerial[user.serial] = &m_Users.back();
     RebuildRows();
     return true;
 }
@@ -149,8 +160,8 @@ bool CUserListView::UpdateUser(const UserEntry& user, int flag)
 {
     if (user.serial < 0) return false;
     if (flag == 0)
-        for (UserEntry& u : m_Users) {
-            if (u.serial != user.serial) continue;
+        if (auto it = m_BySerial.find(user.serial); it != m_BySerial.end()) {
+            UserEntry& u = *it->second;
             CopyTextTrunc(u.userId, FieldText(user.userId), 15);
             CopyTextTrunc(u.nickname, FieldText(user.nickname), 19);
             u.place = user.place;
@@ -161,7 +172,6 @@ bool CUserListView::UpdateUser(const UserEntry& user, int flag)
             // Draws too: the grade the row shows is computed with them.
             u.draws = user.draws;
             u.points = user.points;
-            break;
         }
     RebuildRows();
     return true;
@@ -171,13 +181,24 @@ void CUserListView::RemoveUser(int32_t serial)
 {
     if (m_Users.empty()) return;
     auto it = std::find_if(m_Users.begin(), m_Users.end(), [&](const UserEntry& u) { return u.serial == serial; });
-    if (it != m_Users.end()) m_Users.erase(it);
+    if (it != m_Users.end()) {
+        m_Users.erase(it);
+        Reindex();
+    }
     RebuildRows();
+}
+
+void CUserListView::Reindex()
+{
+    m_BySerial.clear();
+    for (UserEntry& u : m_Users) m_BySerial[u.serial] = &u;
 }
 
 void CUserListView::Clear()
 {
     m_Users.clear();
+    m_BySerial.clear();
+    m_Full = false;
     std::fill(std::begin(m_Rows), std::end(m_Rows), nullptr);
     m_RowCount = 0;
     m_WaitingCount = 0;
@@ -281,6 +302,7 @@ void CUserListView::Sort(int id)
     }
     m_Ascending = !m_Ascending;
     std::sort(m_Users.begin(), m_Users.end(), SortUsersBy{key, m_Ascending != 0});
+    Reindex();
     if (m_Mode != MODE_ROOM) RebuildRows();
 }
 

@@ -2,6 +2,9 @@
 // re-login, the options applied at the login, and the screen switch with its captions and lines.
 #include "tests/core/MainWindowFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/Config.h"
 #include "game/Player.h"
 
@@ -337,6 +340,28 @@ TEST_F(MainWindowTest, FullScreenIsAskedForWithTheGuardWrittenAroundIt)
         EXPECT_EQ(ReadConfigInt("tester", "ScreenMode", -1), 1);
         EXPECT_EQ(ReadConfigInt("tester", "FailToFullScreen", -1), 0);
         EXPECT_EQ(m_dlg->m_LobyDlg.m_SilentCommand, 0) << "the switch did not take its silent flag";
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// An options file too large to be one is left alone, so the options the user sets are lost: he is
+// told once, however many saves fail after it.
+TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveIsSaidOnce)
+{
+    const std::string config = m_dir.Write("config/config.ini", "[tester]\r\nScreenMode=0\r\n");
+    std::filesystem::resize_file(config, (16u << 20) + 1);
+    const std::string told = "설정 파일이 너무 커서 옵션을 저장할 수 없습니다.\r\n(config\\config.ini 파일을 지우면 다시 저장됩니다.)";
+    auto times = [&] { return std::count(m_app.boxes.begin(), m_app.boxes.end(), told); };
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(times(), 1) << "the login's saves";
+        m_dlg->SaveUserOptions("tester");
+        EXPECT_EQ(times(), 1);
+        EXPECT_EQ(std::filesystem::file_size(config), (16u << 20) + 1) << "the file is left as it was";
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();
     }));

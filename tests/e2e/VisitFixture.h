@@ -101,7 +101,11 @@ protected:
             {"LUMO_NAMED_OBJECT_DIR", m_dir / ("named-" + tag)},
         };
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        return RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
+        if (m_fileSizeLimitBlocks < 0) return RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
+        // Under a file-size limit, as a shell's ulimit sets it for the programs it starts.
+        args.insert(args.begin(), {"-c", "ulimit -f " + std::to_string(m_fileSizeLimitBlocks) + " && exec \"$0\" \"$@\"",
+                                   lumo});
+        return RunChild("/bin/sh", args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
     }
 
     static std::vector<std::string> ReadLog(const std::string& path)
@@ -133,6 +137,8 @@ protected:
     }
 
     ScratchFolder m_dir;
+    // The file-size limit the client runs under, in the shell's blocks; -1 for none.
+    int m_fileSizeLimitBlocks = -1;
 };
 
 }  // namespace e2e

@@ -305,6 +305,54 @@ TEST_F(LobbyTest, TheCreationDialogChecksItsFieldsAndTheRequestCarriesThem)
     EXPECT_FALSE(snapshot_.empty());
 }
 
+// A room creation waits under the join's box; unanswered, it holds the lobby's requests back no
+// longer than the join's wait, and an answer closes the box.
+TEST_F(LobbyTest, AnUnansweredCreationFreesTheLobbyAfterTheWait)
+{
+    auto createRoom = [this](int nth) {
+        return std::vector<Step>{
+            Do([&] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CREATE_ROOM, 0); }),
+            WaitFor([] { return FocusId() == CCreateRoomDlg::IDC_TITLE; }),
+            Do([] { g_Dialog = FocusDialog(); }),
+            ClickControl(IDOK),
+            WaitReceived(1, CL_CREATE_ROOM, nth),
+        };
+    };
+    std::vector<Step> steps = RoadWithLists({Room(1)});
+    Append(steps, createRoom(1));
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(Lobby().m_MsgDlg.GetSafeHwnd()) << "the creation shows that it waits";
+        EXPECT_EQ(Lobby().m_MsgDlg.m_Kind, MSGDLG_JOINROOM);
+        EXPECT_EQ(Lobby().m_MsgDlg.Text(), "요청한 방에 연결중입니다");
+    }));
+    steps.push_back(Advance(CLobyDlg::kRoomRequestWaitMs - 1));
+    steps.push_back(Do([&] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_QUICK_START, 0); }));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(Count(CL_JOIN_ROOM), 0) << "still waiting: quick start is refused";
+        EXPECT_EQ(Lobby().m_RoomRequestPending, 1);
+    }));
+    steps.push_back(Advance(1));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(Lobby().m_RoomRequestPending, 0);
+        EXPECT_EQ(g_RequestPending, 0);
+        CGraphButton* close = Lobby().m_MsgDlg.CloseButton();
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(close->m_Visible && close->m_Enabled) << "the box can be closed";
+        Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_QUICK_START, 0);
+    }));
+    steps.push_back(WaitReceived(1, CL_JOIN_ROOM, 1));
+    // Refused, that join frees the lobby again; the next creation is answered and its box goes.
+    steps.push_back(SendPacket<CJoinRoomFailPacket>(int32_t{4}));
+    steps.push_back(WaitFor([] { return g_RequestPending == 0 && g_pLobyDlg->m_RoomRequestPending == 0; }));
+    Append(steps, createRoom(2));
+    steps.push_back(SendPacket<CRoomCreatedPacket>(Room(301)));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Do([&] { EXPECT_FALSE(Lobby().m_MsgDlg.GetSafeHwnd()) << "the answer closed the box"; }));
+    Run(std::move(steps));
+}
+
 // The super-room box marked by hand: the mark stays for those the super-master item, a term other
 // than kind 7 or a premium account entitles; anybody else loses it and is offered the item in the
 // shop (among his own items when he has one not started yet).
