@@ -1,6 +1,7 @@
 #include "platform/system/Profile.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,12 @@ ReadResult ReadWhole(const std::string& path, std::string& text)
     text.clear();
     FILE* f = std::fopen(path.c_str(), "rbe");
     if (!f) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    // A file already too large by its size is refused without reading it.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) {
+        std::fclose(f);
+        return ReadResult::TooLarge;
+    }
     ReadResult result = ReadResult::Ok;
     char chunk[8192];
     size_t n;
