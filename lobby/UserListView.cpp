@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/Grade.h"
 #include "core/SockMan.h"
@@ -338,6 +339,7 @@ void RequestUserProfile(int32_t serial, const std::string& id)
     CProfileReqPacket p;
     p.Build(serial, id);
     SendOnGameSock(p);
+    if (g_pClientDlg) g_pClientDlg->AwaitProfile();
 }
 
 void CUserListView::RequestProfile()

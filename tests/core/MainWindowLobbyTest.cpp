@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "game/Player.h"
+#include "lobby/UserListView.h"
 
 namespace mainwnd {
 namespace {
@@ -362,6 +363,42 @@ TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveIsSaidOnce)
         m_dlg->SaveUserOptions("tester");
         EXPECT_EQ(times(), 1);
         EXPECT_EQ(std::filesystem::file_size(config), (16u << 20) + 1) << "the file is left as it was";
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// A profile request that is never answered gives the user's requests back after the join's wait; one
+// that is answered leaves the next request's wait alone.
+TEST_F(MainWindowTest, AnUnansweredProfileRequestEndsAfterItsWait)
+{
+    const int64_t wait = PROFILE_WAIT_MS;
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([] { RequestUserProfile(7, "other"); }));
+    steps.push_back(WaitReceived(1, CL_PROFILE_REQ));
+    steps.push_back(Advance(wait - PROFILE_WAIT_STEP));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_RequestPending, 1) << "given up before its time";
+    }));
+    steps.push_back(Advance(PROFILE_WAIT_STEP));
+    steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
+    steps.push_back(Do([&] {
+        // Answered in time: a later request's wait is its own.
+        RequestUserProfile(7, "other");
+    }));
+    steps.push_back(WaitReceived(1, CL_PROFILE_REQ, 2));
+    steps.push_back(Do([] { g_RequestPending = 0; }));  // its answer
+    steps.push_back(Advance(PROFILE_WAIT_STEP));
+    steps.push_back(Settle(10));
+    steps.push_back(Do([] { g_RequestPending = 1; }));  // another request, waited on by its own
+    steps.push_back(Advance(wait));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_RequestPending, 1);
+        g_RequestPending = 0;
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();
     }));
