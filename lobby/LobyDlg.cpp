@@ -10,6 +10,7 @@
 #include "net/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
+#include "game/GameView.h"
 #include "game/Player.h"
 #include "lobby/BadUserDlg.h"
 #include "lobby/CreateRoomDlg.h"
@@ -56,6 +57,14 @@ CMyButton* ScreenButton(CWnd* screen, int id)
 {
     if (!screen || !screen->GetSafeHwnd()) return nullptr;
     return dynamic_cast<CMyButton*>(CWnd::FromHandlePermanent(::GetDlgItem(screen->m_hWnd, id)));
+}
+
+// After every switch of the display: the room's invitation window is put away and the board view's
+// page is made again (the board view draws it whole before it shows it).
+void AfterDisplaySwitch()
+{
+    if (g_pGameDlg && g_pGameDlg->m_InviteDlg.GetSafeHwnd()) g_pGameDlg->m_InviteDlg.ShowWindow(SW_HIDE);
+    if (g_pGameView) g_pGameView->m_Page.RecreateDib();
 }
 
 }  // namespace
@@ -547,6 +556,7 @@ void CLobyDlg::ToggleFullScreen()
         main->MoveWindow(&savedRect, TRUE);
         g_Display.LeaveFullScreen();
         ShowScreenModeButtons(false);
+        AfterDisplaySwitch();
         return;
     }
     main->GetWindowRect(&savedRect);
@@ -558,6 +568,7 @@ void CLobyDlg::ToggleFullScreen()
     if (g_Display.EnterFullScreen(h, 800, 600, 16)) {
         main->MoveWindow(0, 0, 800, 600, TRUE);
         ShowScreenModeButtons(true);
+        AfterDisplaySwitch();
     } else {
         ::SetWindowLong(h, GWL_STYLE, savedStyle);
         ::SetWindowLong(h, GWL_EXSTYLE, savedExStyle);

@@ -913,6 +913,7 @@ void FillWithBrush(GdiDc* dc, const RECT& lr, HBRUSH brush)
     if (isNull) return;
     RECT r{dc->DX(lr.left), dc->DY(lr.top), dc->DX(lr.right), dc->DY(lr.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return;
+    dc->Touch(r);
     uintptr_t v = reinterpret_cast<uintptr_t>(brush);
     if (v > 25 && brush->kind == GdiBrush::Kind::Pattern && brush->pattern) {
         const GdiBitmap& p = *brush->pattern;
@@ -933,6 +934,7 @@ void PlotPen(GdiDc* dc, int dx, int dy, uint32_t xrgb)
 {
     GdiBitmap* s = dc->surface;
     if (!s->Contains(dx, dy) || !dc->Clip().Contains(dx, dy)) return;
+    dc->Touch(dx, dy);
     switch (dc->st.rop2) {
     case R2_XORPEN: s->SetXrgb(dx, dy, s->GetXrgb(dx, dy) ^ xrgb); break;
     case R2_NOT: s->SetXrgb(dx, dy, ~s->GetXrgb(dx, dy) & 0xFFFFFF); break;
@@ -1002,6 +1004,7 @@ BOOL InvertRect(HDC hdc, const RECT* lr)
     GdiDc* dc = platform::gdi::ToDc(hdc);
     if (!dc || !lr || !dc->surface) return FALSE;
     RECT r{dc->DX(lr->left), dc->DY(lr->top), dc->DX(lr->right), dc->DY(lr->bottom)};
+    dc->Touch(r);
     dc->Clip().ForEachRectIn(r, [&](const RECT& cr) {
         for (int y = cr.top; y < cr.bottom; ++y)
             for (int x = cr.left; x < cr.right; ++x) dc->surface->SetXrgb(x, y, ~dc->surface->GetXrgb(x, y) & 0xFFFFFF);
@@ -1070,6 +1073,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
     if (!dc || !dc->surface) return CLR_INVALID;
     int dx = dc->DX(x), dy = dc->DY(y);
     if (!dc->surface->Contains(dx, dy) || !dc->Clip().Contains(dx, dy)) return CLR_INVALID;
+    dc->Touch(dx, dy);
     dc->surface->SetXrgb(dx, dy, ColorrefToXrgb(c));
     return XrgbToColorref(dc->surface->GetXrgb(dx, dy));
 }
@@ -1083,8 +1087,10 @@ BOOL DrawFocusRect(HDC hdc, const RECT* lr)
     // A dotted frame drawn by inverting every other pixel.
     auto inv = [&](int x, int y) {
         int dx = dc->DX(x), dy = dc->DY(y);
-        if (dc->surface->Contains(dx, dy) && dc->Clip().Contains(dx, dy))
+        if (dc->surface->Contains(dx, dy) && dc->Clip().Contains(dx, dy)) {
+            dc->Touch(dx, dy);
             dc->surface->SetXrgb(dx, dy, ~dc->surface->GetXrgb(dx, dy) & 0xFFFFFF);
+        }
     };
     for (int x = lr->left; x < lr->right; x += 2) {
         inv(x, lr->top);
@@ -1130,6 +1136,7 @@ BOOL FloodFill(HDC hdc, int x, int y, COLORREF border)
         int l = p.x, r = p.x;
         while (open(l - 1, p.y)) --l;
         while (open(r + 1, p.y)) ++r;
+        dc->Touch(RECT{l, p.y, r + 1, p.y + 1});
         for (int i = l; i <= r; ++i) {
             seen[static_cast<size_t>(p.y) * w + static_cast<size_t>(i)] = true;
             s->SetXrgb(i, p.y, fill);
@@ -1187,10 +1194,17 @@ void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0
         return;
     }
     if (src && src->bmp->bpp == 16 && !src->bmp->is565 && d->bpp == 32 && (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT)) {
-        auto expand = [](uint32_t v) {
-            const uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
-            return (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
-        };
+        // Every 5-5-5 value expanded once: the pages of every screen go through here on every tick.
+        static const std::vector<uint32_t> expanded = [] {
+            std::vector<uint32_t> t(1u << 15);
+            for (uint32_t v = 0; v < t.size(); ++v) {
+                const uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
+                t[v] = (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
+            }
+            return t;
+        }();
+        const uint32_t* table = expanded.data();
+        auto expand = [table](uint16_t v) { return table[v & 0x7FFF]; };
         // One loop per operation, so that the copy, the usual case, is a plain loop.
         auto rows = [&](auto combine) {
             for (int y = r.top; y < r.bottom; ++y) {
@@ -1236,8 +1250,10 @@ void Blit(GdiDc* dst, RECT dr, const BlitSource* src, int sx, int sy, DWORD rop,
         RECT sb{0, 0, src->bmp->width, src->bmp->height};
         if (!IntersectRect(&sr, &sr, &sb)) return;
         dr = RECT{sr.left + dxo, sr.top + dyo, sr.right + dxo, sr.bottom + dyo};
+        dst->Touch(dr);
         dst->Clip().ForEachRectIn(dr, [&](const RECT& cr) { BlitRect(dst, cr, src, cr.left - dxo, cr.top - dyo, rop, pat); });
     } else {
+        dst->Touch(dr);
         dst->Clip().ForEachRectIn(dr, [&](const RECT& cr) { BlitRect(dst, cr, nullptr, 0, 0, rop, pat); });
     }
 }
@@ -1345,6 +1361,7 @@ int StretchDIBits(HDC hdc, int x, int y, int cx, int cy, int sx, int sy, int scx
     if (cx % scx == 0 && cy % scy == 0 && rop == SRCCOPY && dst->surface && dst->surface->bpp == 32) {
         // Integer zoom: each source pixel becomes a block.
         int zx = cx / scx, zy = cy / scy;
+        dst->Touch(dr);
         dst->Clip().ForEachRectIn(dr, [&](const RECT& cr) {
             for (int yy = cr.top; yy < cr.bottom; ++yy) {
                 int syy = top + (yy - dr.top) / zy;

@@ -4,6 +4,7 @@
 
 #include "controls/MsgBox.h"
 #include "game/Seats.h"
+#include "lobby/ProfileDlg.h"
 
 namespace roomtest {
 namespace {
@@ -611,6 +612,20 @@ TEST_F(GameRoomTest, RoomFlagsClearWhenTheRoomIsShown)
     EXPECT_EQ(m_dlg->m_GameView.m_ExitReserved, 0);
     EXPECT_EQ(m_dlg->m_GameView.m_CoinAnimOn, 0);
     EXPECT_EQ(m_dlg->m_GameView.m_CoinAnimStart, 0u);
+}
+
+// The minimise button lies under the opponent's panel, which paints over it every tenth of a second:
+// a click there is the panel's (it opens the opponent's card), and the room stays.
+TEST_F(GameRoomTest, AClickOnTheOpponentsPanelOverTheMinimiseButtonIsThePanels)
+{
+    EnterRoom(false);
+    platform::AdvanceClockRaw(250);
+    platform::RunUntilIdle();
+    AnswerDialog<CProfileDlg>(IDOK);
+    platform::input::Click(754, 192);
+    platform::RunUntilIdle();
+    EXPECT_EQ(m_Answered, 1) << "the opponent's card did not open";
+    EXPECT_TRUE(m_dlg->IsWindowVisible());
 }
 
 }  // namespace

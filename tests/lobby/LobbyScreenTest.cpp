@@ -9,6 +9,8 @@
 #include "controls/ChatViewEdit.h"
 #include "controls/CheckButton.h"
 #include "core/Grade.h"
+#include "game/GameDlg.h"
+#include "game/GameView.h"
 #include "game/Player.h"
 #include "lobby/CreateRoomDlg.h"
 #include "lobby/NoChat.h"
@@ -620,6 +622,17 @@ TEST_F(LobbyTest, FullScreenAndBackKeepTheWindowAsItWas)
     std::vector<Step> steps = RoadWithLists({});
     RECT before{};
     LONG style = 0;
+    // Each switch puts the room's invitation window away and gives the board view a new page.
+    const auto beforeSwitch = [&] {
+        m_dlg->m_GameDlg.m_InviteDlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(g_pGameView->m_Page.m_Bits);
+        static_cast<WORD*>(g_pGameView->m_Page.m_Bits)[0] = 0x7FFF;
+    };
+    const auto expectSwitched = [&] {
+        EXPECT_FALSE(m_dlg->m_GameDlg.m_InviteDlg.IsWindowVisible());
+        ASSERT_TRUE(g_pGameView->m_Page.m_Bits);
+        EXPECT_EQ(static_cast<const WORD*>(g_pGameView->m_Page.m_Bits)[0], 0) << "the board view's page is the old one";
+    };
     steps.push_back(Do([&] {
         // Headless, the switch at the login failed: said so, the window as it was.
         EXPECT_TRUE(Boxed("화면모드 변경에 실패하였습니다.\nDirect-X가 설치되어있는지 확인하세요."));
@@ -627,15 +640,19 @@ TEST_F(LobbyTest, FullScreenAndBackKeepTheWindowAsItWas)
         m_dlg->GetWindowRect(&before);
         style = GetWindowLong(m_dlg->m_hWnd, GWL_STYLE);
         platform::SetActivePresenter(std::make_unique<FullScreenDisplay>());
+        beforeSwitch();
         Lobby().SendMessage(WM_COMMAND, CLobyDlg::IDC_FULL_SCREEN, 0);
         EXPECT_TRUE(g_Display.m_Active);
+        expectSwitched();
         RECT r{};
         m_dlg->GetWindowRect(&r);
         EXPECT_EQ(r.left, 0);
         EXPECT_EQ(r.right, 800);
         EXPECT_EQ(GetWindowLong(m_dlg->m_hWnd, GWL_STYLE) & ~WS_VISIBLE, 0);
+        beforeSwitch();
         Lobby().SendMessage(WM_COMMAND, CLobyDlg::IDC_FULL_SCREEN, 0);
         EXPECT_FALSE(g_Display.m_Active);
+        expectSwitched();
         m_dlg->GetWindowRect(&r);
         EXPECT_TRUE(EqualRect(&r, &before));
         EXPECT_EQ(GetWindowLong(m_dlg->m_hWnd, GWL_STYLE), style);
