@@ -2,8 +2,9 @@
 // drawn by the engine in software so that its picture can be read at any time and composed into
 // the program's own windows; input is handed to it as GDK events. The engine reaches the network
 // of this machine's loopback address 127.0.0.1 only: a content rule of the engine blocks every other
-// load before it is made (no connection, no name look-up), link prefetching and preconnecting are
-// off, the session keeps nothing on disk and no proxy of the environment applies.
+// load before it is made (no connection, no name look-up), every navigation of a page is put to the
+// program's own address check first, link prefetching and preconnecting are off, the session keeps
+// nothing on disk and no proxy of the environment applies.
 #include <gtk/gtk.h>
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
@@ -18,10 +19,14 @@
 namespace {
 
 // The one rule set of every view: block everything, then let loopback pages and local data through.
+// The rules see each request's address as the engine parsed it and writes it out again (scheme in
+// lower case, user information, if any, before the host and "@", the port only when it is not the
+// scheme's own, always a path): so the host 127.0.0.1 right after "//", at most a port, then the
+// path is a request to this machine and nowhere else. Redirects go through the same rules.
 constexpr const char* kLoopbackOnly = R"json([
   {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
-  {"trigger": {"url-filter": "^https?://127\\.0\\.0\\.1[:/]"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^wss?://127\\.0\\.0\\.1[:/]"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^https?://127\\.0\\.0\\.1(:[0-9]+)?/"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^wss?://127\\.0\\.0\\.1(:[0-9]+)?/"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
