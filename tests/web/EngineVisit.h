@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/VisitFixture.h"
@@ -20,13 +21,16 @@ inline constexpr const char* kClickExitBannerQuit = "click 485 380";
 
 class EngineVisit : public e2e::VisitTest {
 protected:
-    // Plays the scenario with the client on the display (no session bus is given to it).
-    e2e::Visit RunWithDisplay(const std::string& scenario, const std::vector<std::string>& script)
+    // Plays the scenario with the client on the display (no session bus is given to it), with more
+    // variables in its environment when given.
+    e2e::Visit RunWithDisplay(const std::string& scenario, const std::vector<std::string>& script,
+                              std::vector<std::pair<std::string, std::string>> env = {})
     {
         const std::string display = testsupport::EnsureDisplay();
         EXPECT_FALSE(display.empty()) << "no display for the browser engine";
         if (display.empty()) return {};
-        return Run(scenario, script, 0, {{"DISPLAY", display}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+        env.insert(env.begin(), {{"DISPLAY", display}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+        return Run(scenario, script, 0, env);
     }
     // The path of a snapshot the visit is to write, with none there yet.
     static std::string FreshSnapshot(const std::string& name)
