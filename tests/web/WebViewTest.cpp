@@ -3,6 +3,7 @@
 // an engine that reaches nothing but 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,32 @@ TEST_F(WebViewEngineTest, TheEngineReachesNothingButTheLoopbackAddress)
     PumpFor(500);
     EXPECT_EQ(other.RequestCount(), 0);
     other.Stop();
+}
+
+// As the item shop opens a tab: a blank page, then the tab's page, asked for twice before anything
+// loads. Each view ends on the page, which is asked for once.
+TEST_F(WebViewEngineTest, APageAskedForAgainOnItsWayIsLoadedOnce)
+{
+    m_pages.Page("/tab", "<html><body style='background:#e8552d'>tab</body></html>");
+    const std::string tab = m_pages.Url("/tab");
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        HWND view = web::CreateWebView(WS_CHILD | WS_VISIBLE, kViewRect, m_top, 5000 + round);
+        ASSERT_TRUE(view);
+        std::vector<std::string> before;
+        web::WebViewCallbacks cb;
+        cb.beforeNavigate = [&before](const std::string& url) { before.push_back(url); };
+        web::SetCallbacks(view, cb);
+        const int asked = m_pages.RequestCount();
+        ASSERT_TRUE(web::Navigate(view, "about:blank"));
+        ASSERT_TRUE(web::Navigate(view, tab.c_str()));
+        ASSERT_TRUE(web::Navigate(view, tab.c_str()));
+        EXPECT_TRUE(PumpUntil([&] { return web::LocationUrl(view) == tab && web::PageLoaded(view); }))
+            << "the view stayed at " << web::LocationUrl(view);
+        EXPECT_EQ(std::count(before.begin(), before.end(), tab), 1);
+        EXPECT_EQ(m_pages.RequestCount() - asked, 1);
+        DestroyWindow(view);
+    }
 }
 
 // Addresses of another host of this machine whose text begins as a page of 127.0.0.1 does: behind

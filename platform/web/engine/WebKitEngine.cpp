@@ -68,6 +68,9 @@ struct View {
     int width = 0, height = 0;
     bool hideScrollbars = false;
     bool layoutDue = true;  // made or resized since it was last laid out
+    // The page the program asked for last, while it is on its way (until a page commits or a load
+    // fails).
+    std::string loading;
 };
 
 // Runs the engine's loop until `done` or a bounded time; for the engine's own start-up steps.
@@ -176,6 +179,7 @@ void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer data)
 {
     auto* v = static_cast<View*>(data);
     const char* uri = webkit_web_view_get_uri(web);
+    if (event == WEBKIT_LOAD_COMMITTED) v->loading.clear();
     if (!v->events.loaded) return;
     if (event == WEBKIT_LOAD_COMMITTED) v->events.loaded(v->events.context, uri ? uri : "", 0);
     if (event == WEBKIT_LOAD_FINISHED) v->events.loaded(v->events.context, uri ? uri : "", 1);
@@ -184,6 +188,7 @@ void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer data)
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer data)
 {
     auto* v = static_cast<View*>(data);
+    v->loading.clear();
     if (v->events.loaded) v->events.loaded(v->events.context, uri ? uri : "", 2);
     return FALSE;
 }
@@ -308,12 +313,22 @@ void Resize(void* view, int width, int height)
 
 void Load(void* view, const char* url)
 {
-    if (auto* v = static_cast<View*>(view)) webkit_web_view_load_uri(v->web, url ? url : "about:blank");
+    auto* v = static_cast<View*>(view);
+    if (!v) return;
+    const std::string address = url ? url : "about:blank";
+    // The same page asked for again while it is on its way is that load still. Started a second
+    // time, the engine's own blank page of the view may overtake both (the view then stays blank).
+    if (address == v->loading) return;
+    v->loading = address;
+    webkit_web_view_load_uri(v->web, address.c_str());
 }
 
 void LoadHtml(void* view, const char* html, const char* baseUrl)
 {
-    if (auto* v = static_cast<View*>(view)) webkit_web_view_load_html(v->web, html ? html : "", baseUrl);
+    auto* v = static_cast<View*>(view);
+    if (!v) return;
+    v->loading.clear();
+    webkit_web_view_load_html(v->web, html ? html : "", baseUrl);
 }
 
 void RunScript(void* view, const char* script)
