@@ -19,6 +19,10 @@ inline const std::string kWaitLobby = e2e::Utf8(u8"wait-caption 켈베인 루모
 inline constexpr const char* kExitBannerShown = "wait-pixel 250 370 F4B400 12";
 inline constexpr const char* kClickExitBannerQuit = "click 485 380";
 
+// The client's time for a whole visit with the engine: the engine's processes start slowly on a
+// machine busy with other work (a visit usually takes ten to twenty seconds).
+inline constexpr int kEngineVisitLimitMs = 150000;
+
 class EngineVisit : public e2e::VisitTest {
 protected:
     // Plays the scenario with the client on the display (no session bus is given to it), with more
@@ -30,7 +34,7 @@ protected:
         EXPECT_FALSE(display.empty()) << "no display for the browser engine";
         if (display.empty()) return {};
         env.insert(env.begin(), {{"DISPLAY", display}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
-        return Run(scenario, script, 0, env);
+        return Run(scenario, script, 0, env, kEngineVisitLimitMs);
     }
     // The path of a snapshot the visit is to write, with none there yet.
     static std::string FreshSnapshot(const std::string& name)

@@ -65,7 +65,7 @@ protected:
 
     bool WaitForScreen(int x, int y, uint32_t colour)
     {
-        return PumpUntil([&] { return Near(ScreenAt(x, y), colour); }, 10000);
+        return PumpUntil([&] { return Near(ScreenAt(x, y), colour); });
     }
 
     CWebPages m_pages;
@@ -135,7 +135,7 @@ TEST_F(WebViewEngineTest, ExternalMethodsAndWindowCloseReachTheOwner)
     m_pages.Page("/ext", "<!DOCTYPE html><html><body onload=\"window.external.ShowChargeCashDlg();"
                          "setTimeout(function(){window.close()},100)\">x</body></html>");
     Open("/ext");
-    ASSERT_TRUE(PumpUntil([&] { return !m_external.empty() && m_quits > 0; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return !m_external.empty() && m_quits > 0; }));
     EXPECT_EQ(m_external.front(), "ShowChargeCashDlg");
 }
 

@@ -17,6 +17,9 @@ namespace {
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 constexpr size_t kMaxRequest = 16 * 1024;
+// How long a connection may take to send its request: a browser opens spare connections and asks on
+// them later, and a connection holds up no other.
+constexpr int kRequestWaitMs = 30000;
 
 std::string Query(const std::string& query, const std::string& key)
 {
@@ -194,7 +197,8 @@ void CWebPages::Answer(int fd)
 {
     std::string in;
     char buf[4096];
-    for (int waited = 0; in.find("\r\n\r\n") == std::string::npos && in.size() < kMaxRequest && waited < 3000 && !m_Stop;) {
+    for (int waited = 0;
+         in.find("\r\n\r\n") == std::string::npos && in.size() < kMaxRequest && waited < kRequestWaitMs && !m_Stop;) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) {
             waited += 50;

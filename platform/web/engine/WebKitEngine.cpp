@@ -73,6 +73,10 @@ struct View {
     std::string loading;
 };
 
+// How long a start-up step of the engine (its rules compiled, a cookie handed to its network process,
+// which that first starts) may take: seconds on a machine busy with other work.
+constexpr int kStartWaitMs = 30000;
+
 // Runs the engine's loop until `done` or a bounded time; for the engine's own start-up steps.
 void Await(const bool& done, int limitMs)
 {
@@ -127,7 +131,7 @@ int Start(char* error, int size)
     GBytes* rules = g_bytes_new_static(kLoopbackOnly, std::strlen(kLoopbackOnly));
     FilterSave save;
     webkit_user_content_filter_store_save(store, "loopback-only", rules, nullptr, OnFilterSaved, &save);
-    Await(save.done, 20000);
+    Await(save.done, kStartWaitMs);
     g_bytes_unref(rules);
     g_object_unref(store);
     // The compiled rules are the engine's now; their files can go.
@@ -526,7 +530,7 @@ void SetCookie(const char* host, const char* name, const char* value)
                                      set);
     soup_cookie_free(cookie);
     // Outside the engine's own callbacks, wait for it, so the next page already carries it.
-    if (g_dispatchDepth == 0) Await(set->done, 5000);
+    if (g_dispatchDepth == 0) Await(set->done, kStartWaitMs);
     if (set->done) delete set;  // else the callback still comes and the record stays
 }
 
