@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,7 +72,8 @@ protected:
     {
         Visit v;
         const std::string log = m_dir / "server.log";
-        TestServerProcess server(scenario, log);
+        // The server outlives the client's time.
+        TestServerProcess server(scenario, log, std::max(60, timeLimitMs / 1000 + 15));
         EXPECT_GT(server.Port(), 0) << "the test server did not start";
         if (server.Port() <= 0) return v;
         v.client = RunClient(port ? port : server.Port(), script, "visit", timeLimitMs, extraEnv);
