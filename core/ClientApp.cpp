@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Config.h"
 #include "core/Globals.h"
 #include "core/LaunchParams.h"
 #include "core/TraceConsole.h"
@@ -115,6 +116,9 @@ BOOL CClientApp::InitInstance()
     // 7. Every relative path of the program (data, image, Sound, config\config.ini) starts here;
     // a folder that cannot be made current is no reason to stop.
     SetCurrentDirToExeDir();
+    // Saves of the options killed on the way (this copy is the only one now) leave their
+    // temporary files behind; they go before this run saves anything.
+    RemoveStaleConfigTemps();
 
     // 8.
     if (!host.InitSockets()) {

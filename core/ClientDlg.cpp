@@ -321,6 +321,8 @@ void CClientDlg::ChangeView(int view)
     }
     case VIEW_ROOM:
         SetCaption(VIEW_ROOM);
+        // The lobby's rating notice does not stay over a room that opens at once.
+        if (m_LobyDlg.m_GradeDlg.GetSafeHwnd()) m_LobyDlg.m_GradeDlg.DestroyWindow();
         m_LobyDlg.m_HiddenChat.Clear();
         g_PointsAtRoomEntry = points;
         ClearChat(m_GameDlg.m_ChatView, m_GameDlg.m_ChatInput);

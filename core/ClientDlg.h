@@ -25,6 +25,10 @@ constexpr UINT_PTR IDT_REPORT_COOLDOWN = 2132;
 // The login's watch: no step forward for this long and the connect box offers its cancel.
 constexpr UINT_PTR IDT_LOGIN_STALL = 2133;
 constexpr UINT LOGIN_STALL_INTERVAL = 30000;
+// A profile request that no answer ends: looked at every second, given up after the join's wait.
+constexpr UINT_PTR IDT_PROFILE_WAIT = 2134;
+constexpr UINT PROFILE_WAIT_STEP = 1000;
+constexpr DWORD PROFILE_WAIT_MS = 25000;
 
 constexpr UINT KEEPALIVE_INTERVAL = 1140000;
 constexpr UINT PLAYTIME_INTERVAL = 3600000;
@@ -73,6 +77,9 @@ public:
 
     void StartReportCooldown();
     void StopReportCooldown();
+    // A profile request went out (g_RequestPending is set): the wait for its answer is bounded, so an
+    // answer that never comes cannot refuse the user's next requests, a room's exit among them.
+    void AwaitProfile();
     void OpenItemShop();
     // 1 while the service's present time lies inside the event period.
     int IsEventPeriod();
@@ -121,6 +128,7 @@ public:
     int32_t m_ExitNow;
     int32_t m_PlayHours;
     int32_t m_PlayTimePending;
+    DWORD m_ProfileWaitSince = 0;
     HICON m_hIcon;
 
 private:

@@ -163,6 +163,14 @@ void CClientDlg::OnTimer(UINT_PTR id)
         KillTimer(IDT_PLAYTIME_TAIL);
         ShowPlayTimeLine(kTextPlayWarning);
     }
+    if (id == IDT_PROFILE_WAIT) {
+        // Ended by its answer (or anything else that ends a wait); else given up after its time.
+        if (!g_RequestPending) KillTimer(IDT_PROFILE_WAIT);
+        else if (GetTickCount() - m_ProfileWaitSince >= PROFILE_WAIT_MS) {
+            KillTimer(IDT_PROFILE_WAIT);
+            g_RequestPending = 0;
+        }
+    }
     if (id == IDT_LOGIN_STALL) {
         // A server that took the connection but says nothing (or nothing readable) must not keep the
         // loading screen up without a way out.
@@ -171,6 +179,12 @@ void CClientDlg::OnTimer(UINT_PTR id)
             EnableConnectCancel();
     }
     CDialog::OnTimer(id);
+}
+
+void CClientDlg::AwaitProfile()
+{
+    m_ProfileWaitSince = GetTickCount();
+    SetTimer(IDT_PROFILE_WAIT, PROFILE_WAIT_STEP);
 }
 
 int CClientDlg::IsEventPeriod()

@@ -5,13 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Globals.h"
+#include "platform/system/Errors.h"
 #include "platform/system/Files.h"
 #include "platform/system/Modules.h"
 #include "platform/system/Profile.h"
+#include "platform/windows/Wnd.h"
 
 namespace {
 
 constexpr int kValueSize = 1024;
+
+constexpr const char* kTextTooLargeToSave =
+    "설정 파일이 너무 커서 옵션을 저장할 수 없습니다.\r\n(config\\config.ini 파일을 지우면 다시 저장됩니다.)";
 
 // A section name that could not be written reads as a section nobody has.
 const char* Section(const char* section) { return section ? section : ""; }
@@ -42,7 +48,14 @@ bool WriteValue(const char* section, const char* key, const char* text)
     // Options must survive the run, so a missing config folder is made rather than every write
     // failing silently.
     if (!EnsureConfigFolder()) return false;
-    return WritePrivateProfileStringA(Section(section), key, text, path) != FALSE;
+    if (WritePrivateProfileStringA(Section(section), key, text, path)) return true;
+    // A file too large to be an options file is left as it is, and so every option the user sets
+    // is lost from now on: he is told, once.
+    if (GetLastError() == ERROR_FILE_TOO_LARGE && !g_ConfigTooLargeTold) {
+        g_ConfigTooLargeTold = 1;
+        AfxMessageBox(kTextTooLargeToSave, MB_OK);
+    }
+    return false;
 }
 
 }  // namespace
@@ -124,6 +137,13 @@ const char* ReadConfigString(const char* section, const char* key, const char* d
 bool WriteConfigString(const char* section, const char* key, const char* text)
 {
     return WriteValue(section, key, text);
+}
+
+int RemoveStaleConfigTemps()
+{
+    char path[MAX_PATH + 32];
+    if (!GetConfigFilePath(path, sizeof path)) return 0;
+    return RemoveStaleProfileTemps(path);
 }
 
 int AtoiText(const char* text)

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <string>
 
 #include "core/ClientDlg.h"
@@ -16,6 +15,7 @@
 #include "core/SockMan.h"
 #include "game/Player.h"
 #include "net/Packets.h"
+#include "platform/web/Address.h"
 
 namespace {
 
@@ -44,15 +44,11 @@ void ShowServerText(std::string_view text)
     if (!shown.empty()) AfxMessageBox(shown.c_str());
 }
 
-// Only web addresses with a web scheme are taken from a server; anything else is no address.
+// Only the addresses of web pages the client may show are taken from a server (pages of this
+// machine, judged on their parsed form); anything else is no address.
 std::string WebAddress(std::string_view field)
 {
-    auto starts = [&](const char* scheme) {
-        const size_t n = std::strlen(scheme);
-        return field.size() > n && strncasecmp(field.data(), scheme, n) == 0;
-    };
-    if (starts("http://") || starts("https://")) return std::string(field);
-    return {};
+    return platform::web::IsLoopbackPage(field) ? std::string(field) : std::string();
 }
 
 const char* EnterChannelRefusal(int32_t result)
@@ -250,6 +246,12 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
     const bool firstLogin = g_ClientState == CS_LOGIN;
 
     m_ConnectDlg.OnOK();
+    if (!firstLogin) {
+        // After a server move this answers the channel entry too: its box goes, its button comes back.
+        if (m_TitleDlg.GetSafeHwnd())
+            if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
+        m_TitleDlg.m_MsgDlg.OnOK();
+    }
     KillTimer(IDT_LOGIN_STALL);
     SetTimer(IDT_PLAYTIME, PLAYTIME_INTERVAL);
     g_Players[0].SetInfo(ok.info);

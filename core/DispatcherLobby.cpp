@@ -86,6 +86,20 @@ void BusyBox(int& busy, const char* text)
     busy = 0;
 }
 
+// Shows a window that opens unasked (an invitation's card). While a box is waited on (a modal box
+// of the main window, which it disables), the window goes beneath that box: it must not hide what
+// the user has to answer first, nor take the keys from it.
+void ShowBelowWaitedBox(CWnd& window, HWND main)
+{
+    const HWND waited = main && !::IsWindowEnabled(main) ? ::GetActiveWindow() : nullptr;
+    if (!waited || waited == main || waited == window.m_hWnd) {
+        window.ShowWindow(SW_SHOW);
+        return;
+    }
+    window.ShowWindow(SW_SHOWNA);
+    ::SetWindowPos(waited, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 const char* CreateRoomRefusal(int32_t code)
 {
     switch (code) {
@@ -258,6 +272,7 @@ void CClientDlg::OnCreateRoomFail(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     g_RequestPending = 0;
     m_LobyDlg.m_RoomRequestPending = 0;
+    m_LobyDlg.m_MsgDlg.OnCancel();
     if (const char* text = CreateRoomRefusal(p.m_Value)) BusyBox(g_BusyCreateRefusal, text);
 }
 
@@ -298,7 +313,7 @@ void CClientDlg::OnInvite(const ServerPacketMsg& m)
         filtered[sizeof filtered - 1] = '\0';
         card.SetInvitation(inviter.serial, Text(inviter.userId).c_str(), p.m_RoomNo, filtered, &inviter);
         card.CenterWindow();
-        card.ShowWindow(SW_SHOW);
+        ShowBelowWaitedBox(card, m_hWnd);
         card.Invalidate(FALSE);
     }
     g_BusyInvitation = 0;

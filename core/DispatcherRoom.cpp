@@ -94,6 +94,7 @@ void CClientDlg::OnRoomCreated(const ServerPacketMsg& m)
     SeatsOnRoomCreated();
     g_RequestPending = 0;
     m_LobyDlg.m_RoomRequestPending = 0;
+    m_LobyDlg.m_MsgDlg.OnOK();
     g_CurRoom = p.m_Room;
     g_ClientState = CS_ROOM;
     ChangeView(VIEW_ROOM);

@@ -5,6 +5,7 @@
 // A headless run has nobody to answer a message box, so each box is written to the terminal and
 // answered with its default button. --input-script=FILE runs headless and plays the file's input
 // steps into the program (platform/present/InputScript.h), for end-to-end tests and demos.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +93,9 @@ bool TakeInputScript(std::vector<char*>& args)
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit fails with its error, as on a full disk, instead of ending
+    // the program: an options file that cannot be saved must not take the visit with it.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<char*> args(argv, argv + argc);
     if (!TakeInputScript(args)) return 2;
     platform::SetMessageBoxHook(AnswerOnTheTerminal);

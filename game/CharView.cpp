@@ -18,10 +18,7 @@ namespace {
 
 constexpr COLORREF kNickShadow = RGB(0, 0, 30);
 constexpr COLORREF kNickLight = RGB(230, 255, 255);
-constexpr COLORREF kRollOverText = RGB(72, 72, 72);
 constexpr COLORREF kScoreText = RGB(250, 200, 200);
-constexpr int kRollOverWidth = 140;
-constexpr int kScreenWidth = 800;
 
 // The background cuts of the game room's panel: the player to move shows cut 7.
 constexpr int kCutToMove = 7;
@@ -71,8 +68,18 @@ void CCharView::DeleteHover()
     m_Hover = nullptr;
 }
 
+bool CCharView::PanelUnderCursor() const
+{
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    const HWND under = ::WindowFromPoint(cursor);
+    return under == m_hWnd || (under && under == m_RollOver.GetSafeHwnd());
+}
+
 void CCharView::OnTimer(UINT_PTR id)
 {
+    // A panel that is not shown paints no more: its roll-over goes with it.
+    if (m_RollOver.IsShown() && !IsWindowVisible()) m_RollOver.Hide();
     Invalidate(FALSE);
     CWnd::OnTimer(id);
 }
@@ -154,7 +161,10 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
     } else {
         m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, kCutWaiting, 0, 31, 0);
     }
-    if (!HasUser()) return;
+    if (!HasUser()) {
+        m_RollOver.Hide();
+        return;
+    }
 
     DrawAvatar(13, 3);
     const std::string nick(FieldText(m_User.nickname));
@@ -172,11 +182,14 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
     ::GetCursorPos(&cursor);
     ScreenToClient(&cursor);
     const RECT& box = kNicknameBox;
-    const bool inside = cursor.x >= box.left && cursor.x < box.right && cursor.y >= box.top && cursor.y < box.bottom;
+    // The pointer rests on this panel's name, not on a box that lies over it.
+    const bool inside = cursor.x >= box.left && cursor.x < box.right && cursor.y >= box.top && cursor.y < box.bottom &&
+                        PanelUnderCursor();
     const bool hover = cut && inside && m_Hover->Elapsed();
     if (!cut || !inside) DeleteHover();
 
     if (!hover) {
+        m_RollOver.Hide();
         RECT r = kNicknameBox;
         dc.SetTextColor(kNickShadow);
         dc.DrawText(nick.c_str(), -1, &r, DT_END_ELLIPSIS);
@@ -186,19 +199,12 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
         m_Page.DrawSpriteCut(0, 140, &g_SprLevel, CalcGrade(m_User.points, m_User.wins, m_User.losses, m_User.draws), 0,
                              31, 0);
     } else {
+        // The whole name, in a box that reaches past the panel: it lies over the screen, on top of the
+        // room, and is kept on the screen.
         const xCut* level = g_SprLevel.Cut(0);
-        int x = full.left - (level ? level->m_Width : 0) - 8;
-        if (x + kRollOverWidth > kScreenWidth) x = 660;
-        const int y = full.top + 1;
-        m_Page.DrawSpriteCut(x, y - 8, &g_SprNickNameRollOver, 0, BLIT_HALF, 31, 0);
-        RECT r{x, y, x + kRollOverWidth, y + 12};
-        dc.SetTextColor(kRollOverText);
-        dc.DrawText(nick.c_str(), -1, &r, DT_END_ELLIPSIS);
-        RECT right{r.left + 1, r.top, r.right + 1, r.bottom};
-        dc.DrawText(nick.c_str(), -1, &right, DT_END_ELLIPSIS);
-        RECT light{r.left, r.top - 1, r.right, r.bottom - 1};
-        dc.SetTextColor(RGB(255, 255, 255));
-        dc.DrawText(nick.c_str(), -1, &light, DT_END_ELLIPSIS);
+        POINT at{full.left - (level ? level->m_Width : 0) - 8, full.top + 1 - CRollOverWnd::kTextTop};
+        ClientToScreen(&at);
+        m_RollOver.ShowAt(this, at, nick, g_pGameView ? static_cast<HFONT>(g_pGameView->m_BoldFont.GetSafeHandle()) : nullptr);
     }
 
     if (g_pGameView && g_pGameView->m_NormalFont.GetSafeHandle()) dc.SelectObject(g_pGameView->m_NormalFont.GetSafeHandle());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/GameRecords.h"
+#include "game/RollOverWnd.h"
 #include "media/Page.h"
 #include "platform/Platform.h"
 #include "service/AvatarResource.h"
@@ -58,10 +59,13 @@ public:
     game::UserInfo m_User{};
     int m_Selected = 0;
     WaitProcess* m_Hover = nullptr;
+    // The whole nickname of the game room's panel while the pointer rests on a shortened one.
+    CRollOverWnd m_RollOver;
 
 private:
     void DrawGameRoomPanel(CDC& dc);
     // The shown user's avatar at (x, y) of the page.
     void DrawAvatar(int x, int y);
     void DeleteHover();
+    bool PanelUnderCursor() const;
 };

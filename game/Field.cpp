@@ -24,6 +24,8 @@ constexpr int kGaugeX = 560, kGaugeY = 255;
 constexpr int kGaugeFill = 90;  // pixels of the gauge's filling
 constexpr int kPromptLeft = 0, kPromptTop = 530, kPromptRight = 596, kPromptBottom = 570;
 constexpr int kResultX = 137;  // x0 = y0 of the result banners
+constexpr int kPageWidth = 550;
+constexpr int kPlateTop = 528;  // the board's name plate, where the prompts and the points are written
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The stone banner of the waiting board: 8 rows of 30 stones, the lit ones spelling the game's name.
@@ -188,7 +190,10 @@ void CField::Paint(xPage* page, CDC* dc)
         page->DrawSpriteCutScaled(358, 354, &g_SprGameBack, 3, m_Fade, m_Fade, BLIT_PERCENT | BLIT_CENTRE | BLIT_ALPHA,
                                   level, 0);
         PaintGauge(page);
-        if (g_Game.m_MyTurn && m_IntroCounter > 0) {
+        // The banner bids the first mover play black: it is for the first mover's first turn alone,
+        // not for a second player whose opponent has moved during the intro.
+        const bool firstMove = g_Game.m_Board.m_MyColor == CBoard::kBlack && g_Game.m_Board.m_MoveCount == 0;
+        if (g_Game.m_MyTurn && firstMove && m_IntroCounter > 0) {
             if (m_IntroCounter >= 35) {
                 int h = (kIntroCounterStart - m_IntroCounter) * 10;
                 if (h < 1) h = 1;
@@ -270,12 +275,15 @@ void CField::PaintStoneBanner(xPage* page)
         shift[c] = std::trunc(std::sin(g_WaveT) * std::cos(g_WaveU) * (r - 7));
         g_WaveU += 0.005;
     }
+    // The wave carries the lowest rows down to the name plate: they stay on the wood, clear of the
+    // prompt written on the plate.
+    page->SetClip(0, 0, kPageWidth - 1, kPlateTop - 1);
     for (int p = 0; p < kBannerRows; ++p) {
         for (int c = 0; c < kBannerColumns; ++c) {
             const double r = c * 0.5;
             const int x = static_cast<int>(std::trunc(shift[c] + 22 * r + 120));
             const int y = static_cast<int>(std::trunc(std::sin(g_WaveV + r) * amplitude + 410 + 16 * p));
-            page->DrawSpriteCut(x, y, &g_SprWaveStone, kBannerPattern[p][c] == '#' ? 2 : 0, BLIT_HOTSPOT, 31, 0);
+            page->DrawSpriteCut(x, y, &g_SprWaveStone, kBannerPattern[p][c] == '#' ? 2 : 0, BLIT_HOTSPOT | BLIT_CLIP, 31, 0);
         }
         g_WaveV += 0.01;
     }
@@ -308,6 +316,9 @@ void CField::PaintResult(xPage* page, CDC* dc)
         break;
     default: break;
     }
+    // The five that decided the game stays in sight: its stones lie over the plaque, blinking as they
+    // do on the board.
+    g_Game.DrawShownFive();
     if (format) {
         char text[64];
         std::snprintf(text, sizeof text, format, m_PointChange);

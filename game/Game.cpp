@@ -28,7 +28,6 @@ void CGame::ResetGame()
     m_MyTurn = 0;
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
-    m_TimeoutSent = 0;
     g_FiveShown = 0;
     host.SetMoveCount(0);
     m_Remaining = kTurnMs;
@@ -37,6 +36,9 @@ void CGame::ResetGame()
     m_Board.Clear();
     m_Board.ClearStones();
     m_Board.m_MoveCount = 0;
+    // The clock ticks only on the own turn: without this it would go on showing where the last game
+    // stopped it.
+    host.RepaintClock();
 }
 
 void CGame::OnGameStart(const game::GameStartInfo* info)
@@ -121,7 +123,6 @@ void CGame::OnTurn(const game::TurnInfo* info)
         m_OpponentTurn = 1;
     m_Remaining = kTurnMs;
     m_TurnStart = timeGetTime();
-    m_TimeoutSent = 0;
     g_Players[slot].m_TurnFloat = info->mine;
     g_Players[1 - slot].m_TurnFloat = info->other;
 }
@@ -138,7 +139,6 @@ void CGame::OnMove(const game::MoveRecord* move)
     const int slot = SlotOfId(move->userId);
     if (slot < 0) return;
 
-    m_TimeoutSent = 0;
     if (slot == 0) {
         m_MyTurn = 0;
         m_Remaining = 0;
@@ -178,7 +178,6 @@ void CGame::OnGameResult(const game::GameResultEntry* list, int count)
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
     m_ResultShown = 1;
-    m_TimeoutSent = 0;
     host.StopAllSounds();
 
     int outcome = game::OUTCOME_DRAW;
@@ -213,6 +212,8 @@ void CGame::OnGameResult(const game::GameResultEntry* list, int count)
     host.StartResetTimer();
     m_ResultShown = 1;
     host.RefreshButtons();
+    // A turn that ended without an own stone (a time-out, a forfeit) left the clock where it stopped.
+    host.RepaintClock();
     host.FocusChatInput();
     host.ReloadPanels();
     if (host.ExitReserved()) host.LeaveRoom();
@@ -241,14 +242,12 @@ void CGame::Tick()
     if (host.RoomPlaying() == 1 && m_MyTurn && m_Remaining <= 0) {
         m_Remaining = 0;
         m_RemainingSec = 0;
-        // Reported once; the server answers with the next turn, a move or the result. The client
-        // neither moves nor passes by itself.
-        if (!m_TimeoutSent) {
-            game::TimeoutRequest request;
-            game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
-            host.SendTimeout(request);
-            m_TimeoutSent = 1;
-        }
+        // Reported on every tick until the server answers with the next turn, a move or the result: a
+        // server that defers or drops a report hears the next one. The client neither moves nor passes
+        // by itself.
+        game::TimeoutRequest request;
+        game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
+        host.SendTimeout(request);
     }
 }
 
@@ -308,6 +307,14 @@ void CGame::OnLButtonDown(int px, int py) { g_Field.OnClick(px, py); }
 void CGame::OnMouseMove(int px, int py) { g_Field.OnMouseMove(px, py); }
 
 void CGame::OnLButtonUp(int px, int py) { g_Field.OnLButtonUp(px, py); }
+
+void CGame::DrawShownFive()
+{
+    if (!g_FiveShown) return;
+    for (int x = 1; x < CBoard::kSide - 1; ++x)
+        for (int y = 1; y < CBoard::kSide - 1; ++y)
+            if (m_Board.m_Highlight[CBoard::Index(x, y)]) DrawStone(x, y, m_Board.Cell(x, y));
+}
 
 void CGame::DrawStone(int x, int y, int value)
 {

@@ -73,6 +73,8 @@ public:
     // Draws one grid cell's value on the page: a stone, or nothing for the frame or for a stone of the
     // shown five in the dark half of its blink; the last move gets its marker while no five is shown.
     void DrawStone(int x, int y, int value);
+    // The stones of a shown five drawn once more (over what the field drew on the board), blinking.
+    void DrawShownFive();
 
     xPage* m_Page = nullptr;  // the board view's page
     CBoard m_Board;
@@ -92,7 +94,6 @@ public:
     int m_RemainingSec = kTurnSeconds;
     int m_BlinkCounter = 0;
     int m_Countdown = 0;      // counted down by the tick while positive
-    int m_TimeoutSent = 0;    // the own time-out of this turn has been reported
     int m_GameNumber = 0;     // counts the games started; a question answered after its game ended acts no more
 };
 

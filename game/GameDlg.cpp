@@ -28,6 +28,7 @@ constexpr const char* kTextReserveAsk = "나가기 예약을 하시겠습니까?
 constexpr const char* kCaptionReserve = "나가기 예약";
 constexpr const char* kTextCancelAsk = "나가기 예약을 취소 하시겠습니까?";
 constexpr const char* kCaptionCancel = "나가기 예약 취소";
+constexpr const char* kTextLeaveUnanswered = "방 나가기에 서버가 응답하지 않아 대기실로 돌아왔습니다.";
 
 // The bitmap resources of the buttons: normal, hover, pressed, disabled (0: none).
 struct ButtonSkin {
@@ -90,7 +91,8 @@ BOOL CGameDlg::OnInitDialog()
     m_ItemShopBtn.SetStripBitmapAt(730, 257, "image\\btn_gameitem.bmp", 4, nullptr);
     m_ReadyBtn.SetBitmaps(kReadySkin.normal, kReadySkin.hover, kReadySkin.pushed, kReadySkin.disabled, nullptr);
     m_StartLook = 0;
-    m_ForfeitBtn.SetBitmaps(297, 298, 299, 0, nullptr);
+    // The forfeit can be pressed on the own turn of a game only; outside it the button looks so.
+    m_ForfeitBtn.SetBitmaps(297, 298, 299, 300, nullptr);
     m_OptionsBtn.SetBitmaps(245, 246, 247, 0, nullptr);
     m_InviteBtn.SetBitmaps(223, 224, 225, 0, nullptr);
     m_FullScreenBtn.SetBitmaps(214, 215, 216, 0, nullptr);
@@ -284,6 +286,7 @@ void CGameDlg::LeaveRoom()
     SendOnGameSock(p);
     g_RequestPending = 1;
     m_LeaveSent = 1;
+    if (m_hWnd) m_LeaveTimerId = SetTimer(kLeaveTimer, kLeaveWaitMs);
 }
 
 void CGameDlg::BackToLobby()
@@ -295,9 +298,12 @@ void CGameDlg::BackToLobby()
     g_RequestPending = 0;
     // A result's wait must not reach into the next room.
     StopResetTimer();
+    StopLeaveTimer();
     g_Game.ResetGame();
     std::memset(&g_CurRoom, 0, sizeof g_CurRoom);
     g_Players[1].Reset();
+    // The invitation window belongs to the room: it must not stay open, and pressable, over the lobby.
+    if (m_InviteDlg.GetSafeHwnd() && m_InviteDlg.IsWindowVisible()) m_InviteDlg.ShowWindow(SW_HIDE);
     if (g_pLobyDlg && g_pLobyDlg->m_ChatView.GetSafeHwnd()) g_pLobyDlg->m_ChatView.SetWindowText("");
     if (g_pClientDlg) g_pClientDlg->ChangeView(CClientDlg::VIEW_LOBBY);
     if (g_pLobyDlg) g_pLobyDlg->RefreshLobby();
@@ -307,6 +313,7 @@ void CGameDlg::ResetRoomFlags()
 {
     m_GameView.ResetRoomFlags();
     m_LeaveSent = 0;
+    StopLeaveTimer();
 }
 
 // ---- The post-game wait
@@ -324,8 +331,24 @@ void CGameDlg::StopResetTimer()
     m_ResetTimerId = 0;
 }
 
+void CGameDlg::StopLeaveTimer()
+{
+    if (m_LeaveTimerId && m_hWnd) KillTimer(m_LeaveTimerId);
+    m_LeaveTimerId = 0;
+}
+
 void CGameDlg::OnTimer(UINT_PTR id)
 {
+    if (id == kLeaveTimer) {
+        StopLeaveTimer();
+        // The server never answered the leave: the room is given up here, so that the user is not
+        // held in it (and the program can be quit from the lobby); a late answer finds the lobby and
+        // is not taken.
+        if (g_ClientState != CS_ROOM || !m_LeaveSent) return;
+        BackToLobby();
+        AfxMessageBox(kTextLeaveUnanswered, MB_OK);
+        return;
+    }
     if (id != kResetTimer) {
         CDialog::OnTimer(id);
         return;
@@ -390,6 +413,7 @@ void CGameDlg::OnLButtonDown(UINT flags, CPoint point)
 void CGameDlg::OnDestroy()
 {
     StopResetTimer();
+    StopLeaveTimer();
     if (m_InviteDlg.GetSafeHwnd()) m_InviteDlg.DestroyWindow();
     if (m_RecvInviteDlg.GetSafeHwnd()) m_RecvInviteDlg.DestroyWindow();
     CDialog::OnDestroy();

@@ -43,6 +43,9 @@ public:
     };
     static constexpr UINT_PTR kResetTimer = 323;
     static constexpr UINT kResetMs = 5000;
+    // How long a leave waits for the server's answer before the room is given up without it.
+    static constexpr UINT_PTR kLeaveTimer = 324;
+    static constexpr UINT kLeaveWaitMs = 25000;
     static constexpr int kForfeitMinMoves = 11;  // a forfeit is taken from the eleventh stone on
 
     CGameDlg();
@@ -53,8 +56,10 @@ public:
     // The 5-second wait after a result, then back to waiting (when no new game has started).
     void StartResetTimer();
     void StopResetTimer();
+    void StopLeaveTimer();
     // Leaves the room: at once when the server has removed the user already, else CL_LEAVE_ROOM,
-    // sent once until it is answered.
+    // sent once until it is answered; unanswered after kLeaveWaitMs, the user is taken back to the
+    // lobby all the same and told why.
     void LeaveRoom();
     // Back in the lobby: the phase, the game, the room record and the opponent's seat reset, the
     // lobby shown and its lists asked for again.
@@ -113,6 +118,7 @@ public:
     CMacProgressCtrl m_TurnBar;
     // CL_LEAVE_ROOM went out for this visit of the room; the room's answer or a new room clears it.
     int m_LeaveSent = 0;
+    UINT_PTR m_LeaveTimerId = 0;
     // Which look button 1050 has now: 1 START, 0 READY, -1 none yet.
     int m_StartLook = -1;
     // The invitation window, made with the room and kept hidden; the card of a received invitation,

@@ -10,6 +10,7 @@
 #include "net/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
+#include "game/GameView.h"
 #include "game/Player.h"
 #include "lobby/BadUserDlg.h"
 #include "lobby/CreateRoomDlg.h"
@@ -56,6 +57,14 @@ CMyButton* ScreenButton(CWnd* screen, int id)
 {
     if (!screen || !screen->GetSafeHwnd()) return nullptr;
     return dynamic_cast<CMyButton*>(CWnd::FromHandlePermanent(::GetDlgItem(screen->m_hWnd, id)));
+}
+
+// After every switch of the display: the room's invitation window is put away and the board view's
+// page is made again (the board view draws it whole before it shows it).
+void AfterDisplaySwitch()
+{
+    if (g_pGameDlg && g_pGameDlg->m_InviteDlg.GetSafeHwnd()) g_pGameDlg->m_InviteDlg.ShowWindow(SW_HIDE);
+    if (g_pGameView) g_pGameView->m_Page.RecreateDib();
 }
 
 }  // namespace
@@ -314,6 +323,7 @@ void CLobyDlg::CreateRoom()
     SendOnGameSock(p);
     m_RoomRequestPending = 1;
     g_RequestPending = 1;
+    AwaitRoomAnswer();
 }
 
 void CLobyDlg::JoinSelectedRoom()
@@ -353,7 +363,27 @@ void CLobyDlg::JoinRoom(int32_t number)
     CJoinRoomPacket p;
     p.Build(number, own.serial, FieldText(own.userId), std::string_view(password, strnlen(password, sizeof password)));
     SendOnGameSock(p);
+    AwaitRoomAnswer();
+}
+
+void CLobyDlg::AwaitRoomAnswer()
+{
     m_MsgDlg.ShowProgress(MSGDLG_JOINROOM, kJoining, MSGSKIN_NORMAL);
+    if (m_hWnd) SetTimer(kRoomRequestTimer, kRoomRequestWaitMs);
+}
+
+void CLobyDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kRoomRequestTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    KillTimer(kRoomRequestTimer);
+    // Unanswered: the lobby takes requests again, whether or not its box is still there to be
+    // closed (a list's answer may have closed it meanwhile).
+    if (m_RoomRequestPending == 0) return;
+    m_RoomRequestPending = 0;
+    g_RequestPending = 0;
 }
 
 void CLobyDlg::RequestRoomInfo()
@@ -446,19 +476,37 @@ void CLobyDlg::OnWaitingUsers()
     SelectPanelTab(&m_WaitingUsersBtn);
 }
 
+// Nothing is saved here: the options dialog saves the choices.
 void CLobyDlg::OnNoInvite()
 {
     g_Sound.Play(kCheckSound, 0, 100);
-    m_NoInvite = !m_NoInvite;
+    SetNoInvite(!m_NoInvite);
 }
 
 void CLobyDlg::OnNoWhisper()
 {
     g_Sound.Play(kCheckSound, 0, 100);
     UpdateData(TRUE);
-    m_NoWhisper = !m_NoWhisper;
+    SetNoWhisper(!m_NoWhisper);
+}
+
+void CLobyDlg::SetNoInvite(int on)
+{
+    m_NoInvite = on ? 1 : 0;
+    if (m_NoInviteCheck.GetCheck() != m_NoInvite) m_NoInviteCheck.SetCheck(m_NoInvite);
+    if (g_pClientDlg) g_pClientDlg->m_NoInvit = m_NoInvite;
+}
+
+void CLobyDlg::SetNoWhisper(int on)
+{
+    const int value = on ? 1 : 0;
+    const bool changed = value != m_NoWhisper;
+    m_NoWhisper = value;
+    if (m_NoWhisperCheck.GetCheck() != value) m_NoWhisperCheck.SetCheck(value);
+    if (g_pClientDlg) g_pClientDlg->m_NoWhisper = value;
+    if (!changed) return;
     CNoWhisperPacket p;
-    p.Build(m_NoWhisper);
+    p.Build(value);
     SendOnGameSock(p);
 }
 
@@ -508,6 +556,7 @@ void CLobyDlg::ToggleFullScreen()
         main->MoveWindow(&savedRect, TRUE);
         g_Display.LeaveFullScreen();
         ShowScreenModeButtons(false);
+        AfterDisplaySwitch();
         return;
     }
     main->GetWindowRect(&savedRect);
@@ -519,6 +568,7 @@ void CLobyDlg::ToggleFullScreen()
     if (g_Display.EnterFullScreen(h, 800, 600, 16)) {
         main->MoveWindow(0, 0, 800, 600, TRUE);
         ShowScreenModeButtons(true);
+        AfterDisplaySwitch();
     } else {
         ::SetWindowLong(h, GWL_STYLE, savedStyle);
         ::SetWindowLong(h, GWL_EXSTYLE, savedExStyle);

@@ -52,6 +52,9 @@ public:
     static constexpr int kFindMax = 30;
     // The user panel's area, repainted when its mode changes.
     static constexpr RECT kPanelArea{561, 121, 785, 396};
+    // How long a room request (creation, joining) holds the lobby's requests back without an answer.
+    static constexpr UINT_PTR kRoomRequestTimer = 336;
+    static constexpr UINT kRoomRequestWaitMs = 25000;
 
     CLobyDlg();
     ~CLobyDlg() override;
@@ -94,6 +97,7 @@ public:
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     void OnDestroy() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnTimer(UINT_PTR id) override;
 
     void OnLogout();
     void OnItemBag();
@@ -102,6 +106,11 @@ public:
     void OnWaitingUsers();
     void OnNoInvite();
     void OnNoWhisper();
+    // The user's two refusals, wherever they are chosen (these boxes, the options dialog): the flag,
+    // its box and the main window's option take the value together, and a whisper refusal that
+    // changes is told to the server, once.
+    void SetNoInvite(int on);
+    void SetNoWhisper(int on);
     void OnMinimize();
     void OnChangeChannel();
     void OnOption();
@@ -144,4 +153,7 @@ private:
     // The 1049 buttons of the three screens show what the next press does.
     void ShowScreenModeButtons(bool fullScreen);
     bool RoomRequestRefused() const;
+    // A room request went out: its progress box, and the wait after which it no longer holds the
+    // lobby back.
+    void AwaitRoomAnswer();
 };

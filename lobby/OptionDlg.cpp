@@ -183,15 +183,11 @@ void COptionDlg::OnOK()
             if (slot >= 0) g_Players[slot].m_ChatMuted = row.muted != 0 ? 1 : 0;
         }
     }
+    // The lobby keeps the refusals in force: its flags and boxes follow, and the server hears of a
+    // whisper refusal that changed.
     if (g_pLobyDlg) {
-        CLobyDlg& lobby = *g_pLobyDlg;
-        if (lobby.m_NoInviteCheck.GetCheck() != m_NoInvite) lobby.m_NoInviteCheck.SetCheck(m_NoInvite);
-        if (lobby.m_NoWhisperCheck.GetCheck() != m_NoWhisper) {
-            lobby.m_NoWhisperCheck.SetCheck(m_NoWhisper);
-            CNoWhisperPacket p;
-            p.Build(m_NoWhisper);
-            SendOnGameSock(p);
-        }
+        g_pLobyDlg->SetNoInvite(m_NoInvite);
+        g_pLobyDlg->SetNoWhisper(m_NoWhisper);
     }
     if (g_pClientDlg) {
         g_pClientDlg->m_OffSndFX = m_EffectsOff;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/Grade.h"
 #include "core/SockMan.h"
@@ -13,6 +14,7 @@
 #include "lobby/WhisperDlg.h"
 #include "media/Sprite.h"
 #include "net/Packets.h"
+#include "platform/system/TerminalText.h"
 #include "service/FigureViewBridge.h"
 #include "service/FontSubstManager.h"
 
@@ -27,7 +29,7 @@ constexpr int kScrollX = 201;
 constexpr RECT kTrack{201, 26, 222, 250};
 constexpr COLORREF kText = RGB(72, 72, 72);
 constexpr DWORD kRollOverDelay = 500;
-constexpr DWORD kHalfTransparent = 4;
+constexpr int kNickWidth = 90;  // the nickname column's width in the rows
 
 const char* const kGradeWords[] = {"초보", "중수", "고수", "자유"};
 
@@ -44,6 +46,22 @@ std::string Format(const char* format, int a, int b)
     char s[64];
     std::snprintf(s, sizeof s, format, a, b);
     return s;
+}
+
+// The place column: 37 pixels at x 145 of the row, right of the grade column's line. A wider text (a
+// room of three digits) takes the rest of the row's bar, up to x 190; one wider still (four digits)
+// the room between the grade's text and the scroll track.
+CRect PlaceRect(CDC& dc, const CRect& row, const char* text)
+{
+    CRect r(row.left + 145, row.top + 7, row.left + 145 + 37, row.top + 7 + 14);
+    CRect need(0, 0, 0, 0);
+    FontSubDrawText(dc, text, &need, DT_CALCRECT | DT_SINGLELINE);
+    if (need.Width() <= r.Width()) return r;
+    r.right = row.left + 190;
+    if (need.Width() <= r.Width()) return r;
+    r.left = row.left + 104 + 38;
+    r.right = kScrollX;
+    return r;
 }
 
 }  // namespace
@@ -122,9 +140,19 @@ void CUserListView::SetSprites(xSprite* background, xSprite* buttons, xSprite* d
 
 bool CUserListView::AddUser(const UserEntry& user)
 {
-    if (std::any_of(m_Users.begin(), m_Users.end(), [&](const UserEntry& u) { return u.serial == user.serial; }))
+    if (m_BySerial.count(user.serial)) return false;
+    if (GetUserCount() >= kMaxUsers) {
+        if (!m_Full) {
+            m_Full = true;
+            char line[128];
+            std::snprintf(line, sizeof line, "lobby: %d users listed, no room for more; the others are not shown",
+                          kMaxUsers);
+            platform::WriteTerminalLine(stderr, line);
+        }
         return false;
+    }
     m_Users.push_back(user);
+    m_BySerial[user.serial] = &m_Users.back();
     RebuildRows();
     return true;
 }
@@ -133,8 +161,8 @@ bool CUserListView::UpdateUser(const UserEntry& user, int flag)
 {
     if (user.serial < 0) return false;
     if (flag == 0)
-        for (UserEntry& u : m_Users) {
-            if (u.serial != user.serial) continue;
+        if (auto it = m_BySerial.find(user.serial); it != m_BySerial.end()) {
+            UserEntry& u = *it->second;
             CopyTextTrunc(u.userId, FieldText(user.userId), 15);
             CopyTextTrunc(u.nickname, FieldText(user.nickname), 19);
             u.place = user.place;
@@ -145,7 +173,6 @@ bool CUserListView::UpdateUser(const UserEntry& user, int flag)
             // Draws too: the grade the row shows is computed with them.
             u.draws = user.draws;
             u.points = user.points;
-            break;
         }
     RebuildRows();
     return true;
@@ -155,13 +182,24 @@ void CUserListView::RemoveUser(int32_t serial)
 {
     if (m_Users.empty()) return;
     auto it = std::find_if(m_Users.begin(), m_Users.end(), [&](const UserEntry& u) { return u.serial == serial; });
-    if (it != m_Users.end()) m_Users.erase(it);
+    if (it != m_Users.end()) {
+        m_Users.erase(it);
+        Reindex();
+    }
     RebuildRows();
+}
+
+void CUserListView::Reindex()
+{
+    m_BySerial.clear();
+    for (UserEntry& u : m_Users) m_BySerial[u.serial] = &u;
 }
 
 void CUserListView::Clear()
 {
     m_Users.clear();
+    m_BySerial.clear();
+    m_Full = false;
     std::fill(std::begin(m_Rows), std::end(m_Rows), nullptr);
     m_RowCount = 0;
     m_WaitingCount = 0;
@@ -265,6 +303,7 @@ void CUserListView::Sort(int id)
     }
     m_Ascending = !m_Ascending;
     std::sort(m_Users.begin(), m_Users.end(), SortUsersBy{key, m_Ascending != 0});
+    Reindex();
     if (m_Mode != MODE_ROOM) RebuildRows();
 }
 
@@ -300,6 +339,7 @@ void RequestUserProfile(int32_t serial, const std::string& id)
     CProfileReqPacket p;
     p.Build(serial, id);
     SendOnGameSock(p);
+    if (g_pClientDlg) g_pClientDlg->AwaitProfile();
 }
 
 void CUserListView::RequestProfile()
@@ -477,35 +517,34 @@ void CUserListView::OnMouseMove(UINT, CPoint point)
     SetNormalCursor();
 }
 
-void CUserListView::DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user)
+bool CUserListView::DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user)
 {
     POINT cursor{};
     ::GetCursorPos(&cursor);
+    // The pointer rests on the list itself, not on a box over it.
+    const HWND under = ::WindowFromPoint(cursor);
+    if (under != m_hWnd && under != m_RollOver.GetSafeHwnd()) return false;
     ScreenToClient(&cursor);
-    if (!row.PtInRect(cursor)) return;
+    if (!row.PtInRect(cursor)) return false;
     const int index = m_Scroll.m_Top + m_HoverRow;
     const DWORD now = GetTickCount();
     if (index != m_RollIndex) {
         m_RollIndex = index;
         m_RollSince = now;
     }
-    if (now - m_RollSince < kRollOverDelay) return;
+    if (now - m_RollSince < kRollOverDelay) return false;
     const std::string nick = lobbytext::Field(user.nickname);
-    CRect whole(0, 0, 100, 16), cut(0, 0, 100, 16);
+    // Measured in the nickname column's own width: a name the column shortens is one to roll over.
+    CRect whole(0, 0, kNickWidth, 16), cut(0, 0, kNickWidth, 16);
     FontSubDrawText(dc, nick.c_str(), &whole, DT_CALCRECT | DT_SINGLELINE);
     FontSubDrawText(dc, nick.c_str(), &cut, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (::EqualRect(&whole, &cut)) return;
-    const int x = row.left + (cursor.x - row.left) / 2;
-    const int y = row.top + (cursor.y - (row.top + row.bottom) / 2) / 2;
-    m_Page.DrawSpriteCut(x, y, &g_SprNickNameRollOver, 0, kHalfTransparent, 31, 0);
-    dc.SetTextColor(kText);
-    CRect t(x, y + 8, x + 120, y + 24);
-    FontSubDrawText(dc, nick.c_str(), &t, DT_CENTER | DT_END_ELLIPSIS);
-    t.OffsetRect(1, 0);
-    FontSubDrawText(dc, nick.c_str(), &t, DT_CENTER | DT_END_ELLIPSIS);
-    dc.SetTextColor(RGB(255, 255, 255));
-    t.OffsetRect(-1, -1);
-    FontSubDrawText(dc, nick.c_str(), &t, DT_CENTER | DT_END_ELLIPSIS);
+    if (::EqualRect(&whole, &cut)) return false;
+    // The whole name, in a box of its own over the screen: on top of the list and its buttons, and
+    // wholly on the screen even where the list ends.
+    POINT at{row.left + (cursor.x - row.left) / 2, row.top + (cursor.y - (row.top + row.bottom) / 2) / 2};
+    ClientToScreen(&at);
+    m_RollOver.ShowAt(this, at, nick, static_cast<HFONT>(m_Font.GetSafeHandle()));
+    return true;
 }
 
 void CUserListView::DrawRows(CDC& dc)
@@ -534,14 +573,17 @@ void CUserListView::DrawRows(CDC& dc)
         else std::snprintf(place, sizeof place, "%s", "대기실");
         text(lobbytext::Field(u->nickname), 10, 90, DT_SINGLELINE | DT_END_ELLIPSIS);
         text(UserGradeText(*u), 104, 38, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        text(place, 145, 37, DT_CENTER | DT_SINGLELINE);
+        CRect placeRect = PlaceRect(dc, r, place);
+        FontSubDrawText(dc, place, &placeRect, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
+    bool shown = false;
     if (m_HoverRow >= 0) {
         if (const UserEntry* u = UserInRow(m_HoverRow)) {
             rolled = true;
-            DrawRollOver(dc, m_RowRects[m_HoverRow], *u);
+            shown = DrawRollOver(dc, m_RowRects[m_HoverRow], *u);
         }
     }
+    if (!shown) m_RollOver.Hide();
     if (!rolled) m_RollSince = GetTickCount();
     if (oldFont) dc.SelectObject(oldFont);
     for (CGraphButton* b : m_ListButtons) b->Draw(&dc, 0, 31);
@@ -582,6 +624,17 @@ void CUserListView::DrawRoomDetail(CDC& dc)
 
 void CUserListView::Draw(CDC& dc)
 {
-    if (m_Mode == MODE_ROOM) DrawRoomDetail(dc);
-    else DrawRows(dc);
+    if (m_Mode == MODE_ROOM) {
+        m_RollOver.Hide();
+        DrawRoomDetail(dc);
+    } else {
+        DrawRows(dc);
+    }
+}
+
+void CUserListView::OnTimer(UINT_PTR id)
+{
+    // A list that is not shown paints no more: its roll-over goes with it.
+    if (m_RollOver.IsShown() && !IsWindowVisible()) m_RollOver.Hide();
+    CSpriteListWnd::OnTimer(id);
 }

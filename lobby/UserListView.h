@@ -7,7 +7,9 @@
 
 #include <deque>
 #include <string>
+#include <unordered_map>
 
+#include "game/RollOverWnd.h"
 #include "lobby/LobbyUsers.h"
 #include "lobby/SpriteListWnd.h"
 #include "net/PacketRecords.h"
@@ -22,6 +24,9 @@ class CUserListView : public CSpriteListWnd, public ILobbyUsers {
 public:
     // The display table's slots: users beyond them are kept and found, but not shown.
     static constexpr int kCapacity = 200;
+    // The users kept at most: a lobby holds some hundreds; past this, new ones are dropped (and that
+    // is said once on the terminal) until the list is emptied.
+    static constexpr int kMaxUsers = 1000;
     static constexpr int kVisibleRows = 9;
     static constexpr int kWidth = 223;
     static constexpr int kHeight = 276;
@@ -59,7 +64,7 @@ public:
     void SetSprites(xSprite* background, xSprite* buttons, xSprite* detailIcons, xSprite* detailBackground,
                     xSprite* join);
 
-    // False, and nothing changes, for a serial that is listed already.
+    // False, and nothing changes, for a serial that is listed already, or when kMaxUsers are.
     bool AddUser(const UserEntry& user);
     // False for a negative serial; else the listed user with that serial takes the new record.
     bool UpdateUser(const UserEntry& user, int flag);
@@ -89,6 +94,7 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnTimer(UINT_PTR id) override;
 
     xSprite* m_Background = nullptr;
     xSprite* m_Buttons = nullptr;
@@ -104,12 +110,16 @@ public:
     CMenu m_Menu;
     int m_SelectedIndex = -1;
     std::string m_SelectedId;
+    // The whole nickname of the row the pointer rests on, when the list shortens it.
+    CRollOverWnd m_RollOver;
     RoomDetail m_RoomDetail{};
     CRect m_PlayerSlots[2];
     CGraphButton m_JoinButton;
     CAvatarResource m_Avatar;
     const UserEntry* m_Rows[kCapacity] = {};
     std::deque<UserEntry> m_Users;
+    // The kept users by serial; made again whenever entries move in m_Users.
+    std::unordered_map<int32_t, UserEntry*> m_BySerial;
 
 protected:
     int ScrollRowCount() const override { return m_RowCount; }
@@ -118,6 +128,7 @@ protected:
 
 private:
     void RebuildRows();
+    void Reindex();
     void Sort(int id);
     void OnJoin();
     int RowAt(CPoint point) const;
@@ -126,7 +137,8 @@ private:
     const UserInfo* PlayerInSlot(int slot) const;
     int SlotAt(CPoint point) const;
     void DrawRows(CDC& dc);
-    void DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user);
+    // Shows the roll-over of the user in the row when it is due; false when it shows none.
+    bool DrawRollOver(CDC& dc, const CRect& row, const UserEntry& user);
     void DrawRoomDetail(CDC& dc);
     void MouseDownInDetail(CPoint point);
     void MouseUpInDetail(CPoint point);
@@ -140,6 +152,8 @@ private:
     int m_RollIndex = -1;
     DWORD m_RollSince = 0;
     bool m_RollStarted = false;
+    // Users were dropped at kMaxUsers since the list was last emptied (said once).
+    bool m_Full = false;
 };
 
 // The grade word of a user row: "초보", "중수" or "고수" by the grade's fifth.

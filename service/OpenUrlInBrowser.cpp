@@ -1,22 +1,20 @@
 #include "service/OpenUrlInBrowser.h"
 
 #include <spawn.h>
-#include <strings.h>
 #include <sys/wait.h>
 
 #include <string>
 #include <thread>
 
+#include "platform/web/Address.h"
+
 extern char** environ;
 
 int OpenUrlInBrowser(const char* url)
 {
-    if (!url) return 0;
-    const bool web = strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
-    if (!web || !url[url[4] == ':' ? 7 : 8]) return 0;
-    // Nothing of the address may be taken for anything but the address.
-    for (const char* p = url; *p; ++p)
-        if (static_cast<unsigned char>(*p) <= 0x20 || *p == 0x7F) return 0;
+    // Only a page of this machine, as the web views judge it (which also keeps an address from being
+    // taken for anything but an address: no blanks, no control characters, no leading '-').
+    if (!url || !platform::web::IsLoopbackPage(url)) return 0;
     std::string program = "xdg-open", address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
     posix_spawn_file_actions_t actions;

@@ -1,13 +1,13 @@
 #include "service/WebShopStatus.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/Globals.h"
+#include "platform/web/Address.h"
 
 WebShopStatus g_WebShopStatus;
 
@@ -17,19 +17,7 @@ IWebShopActions* g_Actions = nullptr;
 
 }  // namespace
 
-std::string OriginOf(const std::string& url)
-{
-    size_t start = 0;
-    if (strncasecmp(url.c_str(), "http://", 7) == 0) start = 7;
-    else if (strncasecmp(url.c_str(), "https://", 8) == 0) start = 8;
-    else return {};
-    size_t end = url.find_first_of("/?#", start);
-    if (end == std::string::npos) end = url.size();
-    if (end == start) return {};
-    std::string origin = url.substr(0, end);
-    for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return origin;
-}
+std::string OriginOf(const std::string& url) { return platform::web::OriginOfAddress(url); }
 
 std::string GetQueryValue(const std::string& text, const std::string& key)
 {

@@ -25,8 +25,9 @@ extern WebShopStatus g_WebShopStatus;
 std::string GetQueryValue(const std::string& text, const std::string& key);
 // The decimal number at the start of a key's value (0 when there is none or it is out of range).
 int GetQueryNumber(const std::string& text, const std::string& key);
-// The scheme, host and port of an http(s) address, lower-cased ("http://127.0.0.1:8081"); empty for
-// anything else.
+// The scheme, host and port of an http(s) address as it parses ("http://127.0.0.1:8081"; the port
+// left out when it is the scheme's own); empty for anything else, also for an address with user
+// information.
 std::string OriginOf(const std::string& url);
 // Whether an address has the origin of one of the shop's addresses.
 bool IsShopAddress(const std::string& url);

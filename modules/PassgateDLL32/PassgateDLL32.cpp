@@ -20,6 +20,7 @@
 #include <string>
 
 #include "modules/ModuleSupport.h"
+#include "platform/web/Address.h"
 #include "platform/web/WebHostApi.h"
 
 namespace {
@@ -240,12 +241,9 @@ KV_EXPORT int32_t PassgateNEW_GetPutCookie(const char* url, const char* name, ch
     for (int i = 0; i < 3; ++i) {
         if (std::strcmp(name, kCookieNames[i]) != 0) continue;
         if (g.cookies[i].empty()) return kCookieEmpty;
-        const std::string prefixes[] = {"http://" + g.cookieDomain, "https://" + g.cookieDomain};
-        bool ours = false;
-        for (const std::string& p : prefixes)
-            ours |= !g.cookieDomain.empty() && std::strncmp(url, p.c_str(), p.size()) == 0 &&
-                    (url[p.size()] == '/' || url[p.size()] == ':' || url[p.size()] == '\0');
-        if (!ours) return kCookieNotExists;
+        platform::web::ParsedAddress address;
+        if (g.cookieDomain.empty() || !platform::web::ParseWebAddress(url, address) || address.host != g.cookieDomain)
+            return kCookieNotExists;
         const int32_t rc = CopyText(g.cookies[i], value, valueSize);
         if (rc == kOk && data && dataSize > 0) data[0] = '\0';
         return rc;

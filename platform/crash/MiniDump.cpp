@@ -28,6 +28,9 @@ constexpr uint16_t kArchitectureAmd64 = 9;
 constexpr uint32_t kPlatformLinux = 0x8201;
 constexpr uint32_t kCvSignatureElf = 0x4c457042;  // "BpEL": the build id follows
 constexpr uint64_t kRedZone = 128;
+// How far below its stack's mapping the stack pointer of a thread whose stack ran out may lie (the
+// same reach by which the fault is taken for a stack overflow).
+constexpr uint64_t kOverflowReach = 64 * 1024;
 constexpr size_t kMaxStack = 512 * 1024;
 constexpr size_t kMaxUserStreams = 8;
 
@@ -93,7 +96,7 @@ char g_stack[kMaxStack];
 struct DumpThread {
     uint32_t id;
     const CONTEXT* context;
-    uint64_t stackStart, stackSize;
+    uint64_t stackStart, stackSize, stackReadable;
     uint32_t contextRva, stackRva;
 };
 DumpThread g_dumpThreads[kMaxThreads];
@@ -182,19 +185,40 @@ private:
 
 uint32_t StringSize(const char* s) { return Align4(4 + 2 * (Utf16Length(s) + 1)); }
 
+// The readable and writable mapping that begins above an address and nearest to it, not further
+// than the reach; null when there is none.
+const platform::MappedRegion* RegionJustAbove(uint64_t address, uint64_t reach)
+{
+    const platform::MappedRegion* best = nullptr;
+    for (size_t i = 0; i < platform::RegionCount(); ++i) {
+        const platform::MappedRegion& r = platform::RegionAt(i);
+        if (r.start <= address || r.start - address > reach) continue;
+        if ((r.access & (platform::kMapRead | platform::kMapWrite)) != (platform::kMapRead | platform::kMapWrite)) continue;
+        if (!best || r.start < best->start) best = &r;
+    }
+    return best;
+}
+
 // The part of a thread's stack the dump keeps: from just below its stack pointer (the red zone)
-// up to the end of the stack's mapping, at most max bytes.
-bool StackRange(uint64_t sp, uint64_t max, uint64_t* start, uint64_t* size)
+// up to the end of the stack's mapping, at most max bytes. When the stack has run out, the stack
+// pointer lies below the mapping, in its guard page or in the gap the system keeps below a stack:
+// the part kept then reaches down there all the same, and its bytes below the mapping (which
+// cannot be read) are zeros in the dump. `readable` is where the bytes that can be read begin.
+bool StackRange(uint64_t sp, uint64_t max, uint64_t* start, uint64_t* size, uint64_t* readable)
 {
     const platform::MappedRegion* r = platform::RegionHolding(sp);
-    if (!r || !(r->access & platform::kMapRead)) return false;
-    uint64_t from = sp >= r->start + kRedZone ? sp - kRedZone : r->start;
+    const bool overflowed = !r || !(r->access & platform::kMapRead);
+    if (overflowed) r = RegionJustAbove(sp, kOverflowReach);
+    if (!r) return false;
+    uint64_t from = sp >= kRedZone ? sp - kRedZone : 0;
     from &= ~uint64_t{15};
-    if (from < r->start) from = r->start;
+    if (!overflowed && from < r->start) from = r->start;
     uint64_t to = r->end;
     if (to - from > max) to = from + max;
+    if (to <= r->start) return false;
     *start = from;
     *size = to - from;
+    *readable = from > r->start ? from : r->start;
     return true;
 }
 
@@ -248,17 +272,19 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
     const bool haveThread = context != nullptr;
     size_t threadCount = 0;
     if (haveThread) {
-        g_dumpThreads[threadCount++] = {exception->ThreadId, context, 0, 0, 0, 0};
+        g_dumpThreads[threadCount++] = {exception->ThreadId, context, 0, 0, 0, 0, 0};
         const size_t others = crash ? platform::CrashThreadCount() : 0;
         for (size_t i = 0; i < others && threadCount < kMaxThreads; ++i) {
             const platform::CrashThread& t = platform::CrashThreadAt(i);
-            if (t.threadId != exception->ThreadId) g_dumpThreads[threadCount++] = {t.threadId, &t.context, 0, 0, 0, 0};
+            if (t.threadId != exception->ThreadId) g_dumpThreads[threadCount++] = {t.threadId, &t.context, 0, 0, 0, 0, 0};
         }
     }
     size_t stacks = 0;
     for (size_t i = 0; i < threadCount; ++i) {
         DumpThread& t = g_dumpThreads[i];
-        if (StackRange(t.context->Rsp, i == 0 ? kMaxStack : kMaxOtherStack, &t.stackStart, &t.stackSize)) ++stacks;
+        if (StackRange(t.context->Rsp, i == 0 ? kMaxStack : kMaxOtherStack, &t.stackStart, &t.stackSize,
+                       &t.stackReadable))
+            ++stacks;
     }
 
     const size_t moduleCount = platform::ModuleCount() < kMaxModules ? platform::ModuleCount() : kMaxModules;
@@ -415,7 +441,10 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
         const DumpThread& d = g_dumpThreads[i];
         if (!d.stackSize) continue;
         w.PadTo(d.stackRva);
-        platform::SafeCopyMemory(g_stack, reinterpret_cast<const void*>(d.stackStart), d.stackSize);
+        const size_t unreadable = static_cast<size_t>(d.stackReadable - d.stackStart);
+        std::memset(g_stack, 0, unreadable);
+        platform::SafeCopyMemory(g_stack + unreadable, reinterpret_cast<const void*>(d.stackReadable),
+                                 d.stackSize - unreadable);
         platform::MaskSecrets(g_stack, d.stackSize);
         w.Bytes(g_stack, d.stackSize);
     }

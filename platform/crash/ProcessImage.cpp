@@ -310,11 +310,14 @@ bool ElfSymbolOf(const char* path, uint64_t address, char* name, size_t nameSize
             Elf64_Shdr table, strings;
             if (!f.Section(i, table) || table.sh_type != wanted || table.sh_entsize != sizeof(Elf64_Sym)) continue;
             if (!f.Section(table.sh_link, strings)) continue;
-            bool found = false, inside = false;
+            // Only a function that holds the address names it (one of no size, only its first byte):
+            // the nearest one below may end long before, where a function the table does not list
+            // begins.
+            bool found = false;
             Elf64_Sym best{};
             const uint64_t count = table.sh_size / sizeof(Elf64_Sym);
             const uint64_t perChunk = sizeof g_symbols / sizeof(Elf64_Sym);
-            for (uint64_t first = 0; first < count && !inside; first += perChunk) {
+            for (uint64_t first = 0; first < count && !found; first += perChunk) {
                 const uint64_t n = count - first < perChunk ? count - first : perChunk;
                 if (!f.Read(table.sh_offset + first * sizeof(Elf64_Sym), g_symbols, n * sizeof(Elf64_Sym))) break;
                 const auto* syms = reinterpret_cast<const Elf64_Sym*>(g_symbols);
@@ -322,14 +325,10 @@ bool ElfSymbolOf(const char* path, uint64_t address, char* name, size_t nameSize
                     const Elf64_Sym& s = syms[k];
                     if (ELF64_ST_TYPE(s.st_info) != STT_FUNC || s.st_shndx == SHN_UNDEF || s.st_value > address)
                         continue;
-                    if (address < s.st_value + s.st_size) {
-                        best = s;
-                        found = inside = true;
-                        break;
-                    }
-                    if (!found || s.st_value > best.st_value) {
+                    if (address < s.st_value + s.st_size || (s.st_size == 0 && address == s.st_value)) {
                         best = s;
                         found = true;
+                        break;
                     }
                 }
             }

@@ -44,9 +44,9 @@ bool ModuleLoadBias(const MappedModule& module, uint64_t* bias);
 // The section of an ELF file that covers a virtual address (its index, counted from 1 as the
 // section table counts, and the offset in it); false when none does or the file cannot be read.
 bool ElfSectionOf(const char* path, uint64_t address, uint32_t* index, uint64_t* offset);
-// The function symbol of an ELF file that holds a virtual address, else the nearest one below it:
-// its name (as the file spells it), start and size. The full symbol table is preferred to the
-// dynamic one.
+// The function symbol of an ELF file that holds a virtual address: its name (as the file spells it),
+// start and size; false when no symbol holds it (an address past the end of the nearest function
+// below is not that function's). The full symbol table is preferred to the dynamic one.
 bool ElfSymbolOf(const char* path, uint64_t address, char* name, size_t nameSize, uint64_t* start, uint64_t* size);
 
 // The source line of a virtual address from an ELF file's line table (.debug_line, DWARF 2 to 5):

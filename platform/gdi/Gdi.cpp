@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/base/Paths.h"
 #include "platform/base/Resources.h"
@@ -368,23 +370,83 @@ namespace {
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+// The most a bitmap of this program measures on a side: its pictures are the screen's 800 x 600 and
+// strips of button frames cut from a few screens' worth. Anything larger is no skin of ours, and its
+// pixels are never allocated.
+constexpr int32_t kMaxBmpSide = 4096;
+
+// Where a bitmap's bytes come from: a file's bytes in memory, or the file itself, read piece by
+// piece, so that only the parts the headers name are ever read (a file may be far longer than its
+// bitmap, or claim a bitmap far longer than the file).
+class BmpBytes {
+public:
+    explicit BmpBytes(uint64_t size) : m_Size(size) {}
+    virtual ~BmpBytes() = default;
+    uint64_t Size() const { return m_Size; }
+    // The n bytes at the offset, or null when they lie beyond the end or cannot be read; valid until
+    // the next call.
+    virtual const uint8_t* At(uint64_t offset, size_t n) = 0;
+
+protected:
+    bool Inside(uint64_t offset, size_t n) const { return offset <= m_Size && n <= m_Size - offset; }
+
+private:
+    uint64_t m_Size;
+};
+
+class BmpMemory : public BmpBytes {
+public:
+    BmpMemory(const uint8_t* data, size_t size) : BmpBytes(size), m_Data(data) {}
+    const uint8_t* At(uint64_t offset, size_t n) override { return Inside(offset, n) ? m_Data + offset : nullptr; }
+
+private:
+    const uint8_t* m_Data;
+};
+
+class BmpFile : public BmpBytes {
+public:
+    BmpFile(std::ifstream& in, uint64_t size) : BmpBytes(size), m_In(in) {}
+    const uint8_t* At(uint64_t offset, size_t n) override
+    {
+        if (!Inside(offset, n)) return nullptr;
+        if (n > m_Capacity) {
+            // Read into memory that nothing fills first.
+            m_Buffer.reset(new uint8_t[n]);
+            m_Capacity = n;
+        }
+        m_In.clear();
+        m_In.seekg(static_cast<std::streamoff>(offset));
+        if (n && !m_In.read(reinterpret_cast<char*>(m_Buffer.get()), static_cast<std::streamsize>(n))) return nullptr;
+        return m_Buffer.get();
+    }
+
+private:
+    std::ifstream& m_In;
+    std::unique_ptr<uint8_t[]> m_Buffer;
+    size_t m_Capacity = 0;
+};
+
 // Reads an uncompressed BMP (1, 4, 8, 16, 24 or 32 bits) into a new bitmap; every size is checked
-// against the file before a pixel is read.
-GdiBitmap* ReadBmp(std::span<const uint8_t> f, bool asDib)
+// against the file before a pixel is allocated or read.
+GdiBitmap* ReadBmp(BmpBytes& f, bool asDib)
 {
-    if (f.size() < 14 + 40 || f[0] != 'B' || f[1] != 'M') return nullptr;
-    uint32_t off = Le32(&f[10]);
-    const uint8_t* ih = &f[14];
+    const uint64_t fileSize = f.Size();
+    uint8_t head[14 + 40];
+    if (const uint8_t* p = f.At(0, sizeof head)) std::memcpy(head, p, sizeof head);
+    else return nullptr;
+    if (head[0] != 'B' || head[1] != 'M') return nullptr;
+    uint32_t off = Le32(&head[10]);
+    const uint8_t* ih = &head[14];
     uint32_t hsize = Le32(ih);
-    if (hsize < 40 || 14 + static_cast<size_t>(hsize) > f.size()) return nullptr;
+    if (hsize < 40 || 14 + static_cast<uint64_t>(hsize) > fileSize) return nullptr;
     int32_t w = static_cast<int32_t>(Le32(ih + 4));
     int32_t hRaw = static_cast<int32_t>(Le32(ih + 8));
     uint16_t bpp = Le16(ih + 14);
     uint32_t comp = Le32(ih + 16);
     uint32_t clrUsed = Le32(ih + 32);
-    if (w <= 0 || hRaw == 0 || hRaw == INT32_MIN || w > 16384) return nullptr;
+    if (w <= 0 || hRaw == 0 || hRaw == INT32_MIN || w > kMaxBmpSide) return nullptr;
     int h = hRaw < 0 ? -hRaw : hRaw;
-    if (h > 16384) return nullptr;
+    if (h > kMaxBmpSide) return nullptr;
     bool bottomUp = hRaw > 0;
     if (comp != BI_RGB && !(comp == BI_BITFIELDS && (bpp == 16 || bpp == 32))) return nullptr;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
@@ -393,9 +455,9 @@ GdiBitmap* ReadBmp(std::span<const uint8_t> f, bool asDib)
     if (bpp <= 8) {
         uint32_t n = clrUsed ? clrUsed : (1u << bpp);
         if (n > 256) return nullptr;
-        size_t p = 14 + hsize;
-        if (p + n * 4 > f.size()) return nullptr;
-        for (uint32_t i = 0; i < n; ++i) palette.push_back((f[p + i * 4 + 2] << 16) | (f[p + i * 4 + 1] << 8) | f[p + i * 4]);
+        const uint8_t* p = f.At(14 + hsize, n * 4);
+        if (!p) return nullptr;
+        for (uint32_t i = 0; i < n; ++i) palette.push_back((p[i * 4 + 2] << 16) | (p[i * 4 + 1] << 8) | p[i * 4]);
     }
     uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
     if (bpp == 32) {
@@ -404,12 +466,13 @@ GdiBitmap* ReadBmp(std::span<const uint8_t> f, bool asDib)
         masks[2] = 0xFF;
     }
     if (comp == BI_BITFIELDS) {
-        size_t p = 14 + (hsize >= 52 ? 40 : hsize);
-        if (p + 12 > f.size()) return nullptr;
-        for (int i = 0; i < 3; ++i) masks[i] = Le32(&f[p + static_cast<size_t>(i) * 4]);
+        const uint8_t* p = f.At(14 + (hsize >= 52 ? 40 : hsize), 12);
+        if (!p) return nullptr;
+        for (int i = 0; i < 3; ++i) masks[i] = Le32(p + static_cast<size_t>(i) * 4);
     }
     size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
-    if (off > f.size() || stride * static_cast<size_t>(h) > f.size() - off) return nullptr;
+    const uint8_t* pixels = f.At(off, stride * static_cast<size_t>(h));
+    if (!pixels) return nullptr;
 
     auto* b = new GdiBitmap;
     int outBpp = asDib && bpp == 16 ? 16 : (bpp == 1 ? 1 : 32);
@@ -430,7 +493,7 @@ GdiBitmap* ReadBmp(std::span<const uint8_t> f, bool asDib)
     };
     const Field red(masks[0]), green(masks[1]), blue(masks[2]);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* row = &f[off + stride * static_cast<size_t>(bottomUp ? h - 1 - y : y)];
+        const uint8_t* row = pixels + stride * static_cast<size_t>(bottomUp ? h - 1 - y : y);
         if (outBpp == 16 && masks[0] == 0x7C00) {
             std::memcpy(b->Row(y), row, static_cast<size_t>(w) * 2);
             continue;
@@ -504,11 +567,8 @@ GdiBitmap* LoadBmpFile(const char* path, bool asDib)
     if (!in) return nullptr;
     const std::streamoff size = in.tellg();
     if (size < 0) return nullptr;
-    // The file is read straight into memory that nothing fills first.
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) return nullptr;
-    return ReadBmp(std::span<const uint8_t>(bytes.get(), static_cast<size_t>(size)), asDib);
+    BmpFile file(in, static_cast<uint64_t>(size));
+    return ReadBmp(file, asDib);
 }
 
 }  // namespace
@@ -516,7 +576,8 @@ GdiBitmap* LoadBmpFile(const char* path, bool asDib)
 HBITMAP platform::gdi::DecodeBmp(const uint8_t* data, size_t size, bool asDib)
 {
     if (!data) return nullptr;
-    return ReadBmp(std::vector<uint8_t>(data, data + size), asDib);
+    BmpMemory bytes(data, size);
+    return ReadBmp(bytes, asDib);
 }
 
 HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags)
@@ -852,6 +913,7 @@ void FillWithBrush(GdiDc* dc, const RECT& lr, HBRUSH brush)
     if (isNull) return;
     RECT r{dc->DX(lr.left), dc->DY(lr.top), dc->DX(lr.right), dc->DY(lr.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return;
+    dc->Touch(r);
     uintptr_t v = reinterpret_cast<uintptr_t>(brush);
     if (v > 25 && brush->kind == GdiBrush::Kind::Pattern && brush->pattern) {
         const GdiBitmap& p = *brush->pattern;
@@ -872,6 +934,7 @@ void PlotPen(GdiDc* dc, int dx, int dy, uint32_t xrgb)
 {
     GdiBitmap* s = dc->surface;
     if (!s->Contains(dx, dy) || !dc->Clip().Contains(dx, dy)) return;
+    dc->Touch(dx, dy);
     switch (dc->st.rop2) {
     case R2_XORPEN: s->SetXrgb(dx, dy, s->GetXrgb(dx, dy) ^ xrgb); break;
     case R2_NOT: s->SetXrgb(dx, dy, ~s->GetXrgb(dx, dy) & 0xFFFFFF); break;
@@ -941,6 +1004,7 @@ BOOL InvertRect(HDC hdc, const RECT* lr)
     GdiDc* dc = platform::gdi::ToDc(hdc);
     if (!dc || !lr || !dc->surface) return FALSE;
     RECT r{dc->DX(lr->left), dc->DY(lr->top), dc->DX(lr->right), dc->DY(lr->bottom)};
+    dc->Touch(r);
     dc->Clip().ForEachRectIn(r, [&](const RECT& cr) {
         for (int y = cr.top; y < cr.bottom; ++y)
             for (int x = cr.left; x < cr.right; ++x) dc->surface->SetXrgb(x, y, ~dc->surface->GetXrgb(x, y) & 0xFFFFFF);
@@ -1009,6 +1073,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
     if (!dc || !dc->surface) return CLR_INVALID;
     int dx = dc->DX(x), dy = dc->DY(y);
     if (!dc->surface->Contains(dx, dy) || !dc->Clip().Contains(dx, dy)) return CLR_INVALID;
+    dc->Touch(dx, dy);
     dc->surface->SetXrgb(dx, dy, ColorrefToXrgb(c));
     return XrgbToColorref(dc->surface->GetXrgb(dx, dy));
 }
@@ -1022,8 +1087,10 @@ BOOL DrawFocusRect(HDC hdc, const RECT* lr)
     // A dotted frame drawn by inverting every other pixel.
     auto inv = [&](int x, int y) {
         int dx = dc->DX(x), dy = dc->DY(y);
-        if (dc->surface->Contains(dx, dy) && dc->Clip().Contains(dx, dy))
+        if (dc->surface->Contains(dx, dy) && dc->Clip().Contains(dx, dy)) {
+            dc->Touch(dx, dy);
             dc->surface->SetXrgb(dx, dy, ~dc->surface->GetXrgb(dx, dy) & 0xFFFFFF);
+        }
     };
     for (int x = lr->left; x < lr->right; x += 2) {
         inv(x, lr->top);
@@ -1069,6 +1136,7 @@ BOOL FloodFill(HDC hdc, int x, int y, COLORREF border)
         int l = p.x, r = p.x;
         while (open(l - 1, p.y)) --l;
         while (open(r + 1, p.y)) ++r;
+        dc->Touch(RECT{l, p.y, r + 1, p.y + 1});
         for (int i = l; i <= r; ++i) {
             seen[static_cast<size_t>(p.y) * w + static_cast<size_t>(i)] = true;
             s->SetXrgb(i, p.y, fill);
@@ -1126,10 +1194,17 @@ void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0
         return;
     }
     if (src && src->bmp->bpp == 16 && !src->bmp->is565 && d->bpp == 32 && (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT)) {
-        auto expand = [](uint32_t v) {
-            const uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
-            return (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
-        };
+        // Every 5-5-5 value expanded once: the pages of every screen go through here on every tick.
+        static const std::vector<uint32_t> expanded = [] {
+            std::vector<uint32_t> t(1u << 15);
+            for (uint32_t v = 0; v < t.size(); ++v) {
+                const uint32_t rr = (v >> 10) & 31, gg = (v >> 5) & 31, bb = v & 31;
+                t[v] = (((rr << 3) | (rr >> 2)) << 16) | (((gg << 3) | (gg >> 2)) << 8) | ((bb << 3) | (bb >> 2));
+            }
+            return t;
+        }();
+        const uint32_t* table = expanded.data();
+        auto expand = [table](uint16_t v) { return table[v & 0x7FFF]; };
         // One loop per operation, so that the copy, the usual case, is a plain loop.
         auto rows = [&](auto combine) {
             for (int y = r.top; y < r.bottom; ++y) {
@@ -1175,8 +1250,10 @@ void Blit(GdiDc* dst, RECT dr, const BlitSource* src, int sx, int sy, DWORD rop,
         RECT sb{0, 0, src->bmp->width, src->bmp->height};
         if (!IntersectRect(&sr, &sr, &sb)) return;
         dr = RECT{sr.left + dxo, sr.top + dyo, sr.right + dxo, sr.bottom + dyo};
+        dst->Touch(dr);
         dst->Clip().ForEachRectIn(dr, [&](const RECT& cr) { BlitRect(dst, cr, src, cr.left - dxo, cr.top - dyo, rop, pat); });
     } else {
+        dst->Touch(dr);
         dst->Clip().ForEachRectIn(dr, [&](const RECT& cr) { BlitRect(dst, cr, nullptr, 0, 0, rop, pat); });
     }
 }
@@ -1284,6 +1361,7 @@ int StretchDIBits(HDC hdc, int x, int y, int cx, int cy, int sx, int sy, int scx
     if (cx % scx == 0 && cy % scy == 0 && rop == SRCCOPY && dst->surface && dst->surface->bpp == 32) {
         // Integer zoom: each source pixel becomes a block.
         int zx = cx / scx, zy = cy / scy;
+        dst->Touch(dr);
         dst->Clip().ForEachRectIn(dr, [&](const RECT& cr) {
             for (int yy = cr.top; yy < cr.bottom; ++yy) {
                 int syy = top + (yy - dr.top) / zy;

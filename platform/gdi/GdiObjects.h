@@ -142,6 +142,22 @@ struct GdiDc {
     mutable platform::Region clipCache;
     mutable bool clipValid = false;
     void InvalidateClip() { clipValid = false; }
+    // The bounds of what drawing has asked to change since the DC was made (surface coordinates,
+    // not yet clipped): a window DC's release turns it into the part of the screen to show again.
+    RECT touched{0, 0, 0, 0};
+    void Touch(const RECT& r)
+    {
+        if (r.right <= r.left || r.bottom <= r.top) return;
+        if (touched.right <= touched.left) {
+            touched = r;
+            return;
+        }
+        if (r.left < touched.left) touched.left = r.left;
+        if (r.top < touched.top) touched.top = r.top;
+        if (r.right > touched.right) touched.right = r.right;
+        if (r.bottom > touched.bottom) touched.bottom = r.bottom;
+    }
+    void Touch(int x, int y) { Touch(RECT{x, y, x + 1, y + 1}); }
 };
 
 namespace platform::gdi {

@@ -20,6 +20,9 @@ public:
     virtual bool SetFullScreen(bool on) { return !on; }
     virtual bool IsFullScreen() const { return false; }
     virtual bool IsHeadless() const { return true; }
+    // The main window was minimised: the program's window goes to the system's task list, and the
+    // presenter restores the windows (RestoreMinimized) when the user brings it back.
+    virtual void Minimize() {}
 };
 
 Presenter* ActivePresenter();

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,32 +42,84 @@ void SetScreenSize(int width, int height)
     win::MarkScreenDirty();
 }
 
-void ComposeInto(GdiBitmap& s)
+void ComposeInto(GdiBitmap& s, const Region& area)
 {
     const RECT screen{0, 0, s.width, s.height};
-    // Front to back: each window shows what the windows in front of it leave, so every pixel of the
-    // screen is written once, by the window on top there or by the desktop.
-    Region covered;
+    // Front to back: each window shows in what the windows in front of it leave of the area, so every
+    // pixel of it is written once, by the window on top there or by the desktop.
+    Region left = area;
+    left.Intersect(screen);
     for (HWND h : win::TopLevels()) {
+        if (left.IsEmpty()) break;
         win::Window* w = win::Get(h);
         if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
-        Region area(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
+        Region shape(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
         if (w->region) {
-            Region shape = *w->region;
-            shape.Offset(w->rect.left, w->rect.top);
-            area.Intersect(shape);
+            Region cut = *w->region;
+            cut.Offset(w->rect.left, w->rect.top);
+            shape.Intersect(cut);
         }
-        const Region visible = covered.IsEmpty() ? area : Region::Combine(area, covered, Region::Op::Diff);
+        const Region visible = Region::Combine(left, shape, Region::Op::And);
+        if (visible.IsEmpty()) continue;
         const GdiBitmap& from = *w->surface;
         visible.ForEachRectIn(screen, [&](const RECT& r) {
             const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
             for (int y = r.top; y < r.bottom; ++y)
                 std::memcpy(s.Row(y) + r.left * 4, from.Row(y - w->rect.top) + (r.left - w->rect.left) * 4, bytes);
         });
-        covered.Union(area);
+        left.Subtract(shape);
     }
-    const Region bare = Region::Combine(Region(screen), covered, Region::Op::Diff);
-    bare.ForEachRectIn(screen, [&](const RECT& r) { gdi::FillSurfaceRect(&s, r, kDesktop); });
+    left.ForEachRectIn(screen, [&](const RECT& r) { gdi::FillSurfaceRect(&s, r, kDesktop); });
+}
+
+void ComposeInto(GdiBitmap& s) { ComposeInto(s, Region(RECT{0, 0, s.width, s.height})); }
+
+void ComposeChanges(GdiBitmap& shown, const Region& area, std::vector<RECT>& changed)
+{
+    const RECT screen{0, 0, shown.width, shown.height};
+    // Each piece is compared row by row with what is shown, and only what differs is written.
+    auto update = [&](const RECT& r, auto&& rowAt) {
+        int top = -1, bottom = -1, left = r.right, right = r.left;
+        const size_t width = static_cast<size_t>(r.right - r.left);
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* from = rowAt(y);
+            uint32_t* to = reinterpret_cast<uint32_t*>(shown.Row(y)) + r.left;
+            if (std::memcmp(from, to, width * 4) == 0) continue;
+            size_t l = 0, e = width - 1;
+            while (from[l] == to[l]) ++l;
+            while (from[e] == to[e]) --e;
+            std::memcpy(to + l, from + l, (e - l + 1) * 4);
+            if (top < 0) top = y;
+            bottom = y + 1;
+            left = std::min(left, r.left + static_cast<int>(l));
+            right = std::max(right, r.left + static_cast<int>(e) + 1);
+        }
+        if (top >= 0) changed.push_back(RECT{left, top, right, bottom});
+    };
+    Region left = area;
+    left.Intersect(screen);
+    for (HWND h : win::TopLevels()) {
+        if (left.IsEmpty()) break;
+        win::Window* w = win::Get(h);
+        if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
+        Region shape(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
+        if (w->region) {
+            Region cut = *w->region;
+            cut.Offset(w->rect.left, w->rect.top);
+            shape.Intersect(cut);
+        }
+        const Region visible = Region::Combine(left, shape, Region::Op::And);
+        if (visible.IsEmpty()) continue;
+        const GdiBitmap& from = *w->surface;
+        visible.ForEachRectIn(screen, [&](const RECT& r) {
+            update(r, [&](int y) {
+                return reinterpret_cast<const uint32_t*>(from.Row(y - w->rect.top)) + (r.left - w->rect.left);
+            });
+        });
+        left.Subtract(shape);
+    }
+    const std::vector<uint32_t> desktop(static_cast<size_t>(shown.width), kDesktop);
+    left.ForEachRectIn(screen, [&](const RECT& r) { update(r, [&](int) { return desktop.data(); }); });
 }
 
 const GdiBitmap& ComposeScreen()

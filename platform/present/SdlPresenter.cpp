@@ -1,12 +1,17 @@
 // The real window: the composed screen shown through SDL2, with its mouse, keyboard and text input.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/WaitSources.h"
+#include "platform/gdi/Region.h"
 #include "platform/present/Presenter.h"
 #include "platform/present/Screen.h"
+#include "platform/present/X11Window.h"
 #include "platform/windows/WindowManager.h"
 
 namespace platform {
@@ -46,15 +51,60 @@ UINT MapKey(SDL_Keycode k)
     return 0;
 }
 
-class SdlPresenter : public Presenter {
+// Where the 800x600 screen stands in the window: scaled to fit with its aspect kept (bars at the sides
+// of a wide display, above and below a tall one), each window pixel showing the screen pixel it falls
+// on.
+struct Layout {
+    int windowW = 0, windowH = 0;
+    SDL_Rect picture{0, 0, 0, 0};
+    std::vector<int> columnOf, rowOf;  // per picture column / row: the screen column / row it shows
+
+    void Fit(int w, int h, int screenW, int screenH)
+    {
+        windowW = w;
+        windowH = h;
+        int pw = w, ph = h;
+        if (static_cast<long long>(w) * screenH > static_cast<long long>(h) * screenW)
+            pw = static_cast<int>(static_cast<long long>(h) * screenW / screenH);
+        else
+            ph = static_cast<int>(static_cast<long long>(w) * screenH / screenW);
+        picture = SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+        columnOf.resize(static_cast<size_t>(pw));
+        rowOf.resize(static_cast<size_t>(ph));
+        for (int x = 0; x < pw; ++x) columnOf[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * screenW / pw);
+        for (int y = 0; y < ph; ++y) rowOf[static_cast<size_t>(y)] = static_cast<int>(static_cast<long long>(y) * screenH / ph);
+    }
+    bool OneToOne(int screenW, int screenH) const { return picture.w == screenW && picture.h == screenH; }
+    // The first picture column (row) that shows screen column (row) v or one after it.
+    int ColumnFrom(int v, int screenW) const
+    {
+        return static_cast<int>((static_cast<long long>(v) * picture.w + screenW - 1) / screenW);
+    }
+    int RowFrom(int v, int screenH) const
+    {
+        return static_cast<int>((static_cast<long long>(v) * picture.h + screenH - 1) / screenH);
+    }
+    // A window point as a point of the screen, kept inside it.
+    POINT ToScreen(int x, int y, int screenW, int screenH) const
+    {
+        if (picture.w <= 0 || picture.h <= 0) return POINT{x, y};
+        long long sx = static_cast<long long>(x - picture.x) * screenW / picture.w;
+        long long sy = static_cast<long long>(y - picture.y) * screenH / picture.h;
+        if (x < picture.x) sx = 0;
+        if (y < picture.y) sy = 0;
+        return POINT{static_cast<LONG>(std::clamp<long long>(sx, 0, screenW - 1)),
+                     static_cast<LONG>(std::clamp<long long>(sy, 0, screenH - 1))};
+    }
+};
+
+class SdlPresenter : public Presenter, public WaitSource {
 public:
     ~SdlPresenter() override
     {
-        for (SDL_Cursor* c : m_cursors)
+        if (m_Waiting) RemoveWaitSource(this);
+        for (SDL_Cursor* c : m_Cursors)
             if (c) SDL_FreeCursor(c);
-        if (m_texture) SDL_DestroyTexture(m_texture);
-        if (m_renderer) SDL_DestroyRenderer(m_renderer);
-        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_Window) SDL_DestroyWindow(m_Window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -70,33 +120,36 @@ public:
         }
         // Termination signals keep their usual meaning for this process.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The screen is composed here, in memory: the window's own frame buffer takes the rectangles
+        // that changed, where a texture would be uploaded and drawn whole for every one of them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (error) *error = SDL_GetError();
             return false;
         }
-        int w = ScreenWidth(), h = ScreenHeight();
-        m_window = SDL_CreateWindow("Kelvane Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
-        if (!m_window) {
+        const int w = ScreenWidth(), h = ScreenHeight();
+        m_Window = SDL_CreateWindow("Kelvane Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+        if (!m_Window) {
             if (error) *error = SDL_GetError();
             return false;
         }
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!m_renderer) {
+        if (!SDL_GetWindowSurface(m_Window)) {
             if (error) *error = SDL_GetError();
             return false;
         }
-        SDL_RenderSetLogicalSize(m_renderer, w, h);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!m_texture) {
-            if (error) *error = SDL_GetError();
-            return false;
-        }
-        m_cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-        m_cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-        m_cursors[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
-        m_cursors[3] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        m_Shown.Alloc(w, h, 32);
+        win::MarkScreenDirty();
+        m_Cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        m_Cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        m_Cursors[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+        m_Cursors[3] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
         SDL_StartTextInput();
+        // The loop sleeps until the display's connection has something, rather than looking often.
+        m_Fd = x11::EventFd(m_Window);
+        if (m_Fd >= 0) {
+            AddWaitSource(this);
+            m_Waiting = true;
+        }
         return true;
     }
 
@@ -113,14 +166,23 @@ public:
                 break;
             }
             case SDL_MOUSEMOTION: {
-                InputEvent e{InputEvent::Kind::MouseMove, ev.motion.x, ev.motion.y};
-                win::QueueInput(e);
+                const POINT p = ToScreen(ev.motion.x, ev.motion.y);
+                win::QueueInput(InputEvent{InputEvent::Kind::MouseMove, p.x, p.y});
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                InputEvent e{ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
-                             ev.button.x, ev.button.y};
+                // Where nothing brought a minimised window back (no window manager iconified it), a
+                // click on the window does.
+                if (m_Minimised && ev.type == SDL_MOUSEBUTTONDOWN) {
+                    m_Minimised = AnyMinimised();
+                    if (m_Minimised) {
+                        Restore();
+                        break;
+                    }
+                }
+                const POINT p = ToScreen(ev.button.x, ev.button.y);
+                InputEvent e{ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, p.x, p.y};
                 e.button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
                 win::QueueInput(e);
                 break;
@@ -157,7 +219,21 @@ public:
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) win::MarkScreenDirty();
+                switch (ev.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED: m_Redraw = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: m_Redraw = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (m_Minimised) m_Iconic = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    // The system brings the window back: so do the program's windows.
+                    if (m_Iconic) Restore();
+                    m_Redraw = true;
+                    break;
+                }
                 break;
             }
         }
@@ -166,67 +242,214 @@ public:
     bool Present() override
     {
         int cursor = win::CurrentCursorId();
-        if (cursor != m_shownCursor) {
-            m_shownCursor = cursor;
-            SDL_Cursor* c = m_cursors[0];
-            if (cursor == 32649 || cursor == 134) c = m_cursors[1];
-            else if (cursor == 32513) c = m_cursors[2];
-            else if (cursor == 32514) c = m_cursors[3];
+        if (cursor != m_ShownCursor) {
+            m_ShownCursor = cursor;
+            SDL_Cursor* c = m_Cursors[0];
+            if (cursor == 32649 || cursor == 134) c = m_Cursors[1];
+            else if (cursor == 32513) c = m_Cursors[2];
+            else if (cursor == 32514) c = m_Cursors[3];
             if (c) SDL_SetCursor(c);
         }
-        if (!win::TakeScreenDirty()) return false;
-        // The windows are composed straight into the texture's memory: no copy of the screen between.
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) == 0) {
-            GdiBitmap view;
-            view.width = ScreenWidth();
-            view.height = ScreenHeight();
-            view.stride = pitch;
-            view.bits = static_cast<uint8_t*>(pixels);
-            ComposeInto(view);
-            SDL_UnlockTexture(m_texture);
-        } else {
-            const GdiBitmap& s = ComposeScreen();
-            SDL_UpdateTexture(m_texture, nullptr, s.bits, s.stride);
+        const int sw = ScreenWidth(), sh = ScreenHeight();
+        const RECT screen{0, 0, sw, sh};
+        if (m_Shown.width != sw || m_Shown.height != sh) {
+            m_Shown.Alloc(sw, sh, 32);
+            win::MarkScreenDirty();
+            m_Redraw = true;
         }
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_RenderPresent(m_renderer);
+        // Only what may have changed is composed, and of that only what did change is shown.
+        Region damage;
+        std::vector<RECT> changed;
+        if (win::TakeScreenDamage(screen, damage)) ComposeChanges(m_Shown, damage, changed);
+        if (m_Iconic) {
+            m_Redraw = true;
+            return false;
+        }
+        if (!m_Redraw && changed.empty()) return false;
+        SDL_Surface* surface = SDL_GetWindowSurface(m_Window);
+        if (!surface) return false;
+        if (surface->w != m_Layout.windowW || surface->h != m_Layout.windowH) {
+            m_Layout.Fit(surface->w, surface->h, sw, sh);
+            m_Redraw = true;
+        }
+        const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (!direct && (m_Staging.width != surface->w || m_Staging.height != surface->h)) m_Staging.Alloc(surface->w, surface->h, 32);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        GdiBitmap target;
+        if (direct) {
+            target.width = surface->w;
+            target.height = surface->h;
+            target.stride = surface->pitch;
+            target.bits = static_cast<uint8_t*>(surface->pixels);
+        }
+        GdiBitmap& to = direct ? target : m_Staging;
+        std::vector<SDL_Rect> rects;
+        if (m_Redraw) {
+            // The bars around the picture, then all of it.
+            const SDL_Rect& p = m_Layout.picture;
+            for (RECT bar : {RECT{0, 0, surface->w, p.y}, RECT{0, p.y + p.h, surface->w, surface->h}, RECT{0, p.y, p.x, p.y + p.h},
+                             RECT{p.x + p.w, p.y, surface->w, p.y + p.h}})
+                if (bar.right > bar.left && bar.bottom > bar.top) gdi::FillSurfaceRect(&to, bar, 0);
+            Show(screen, to);
+            rects.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+        } else {
+            for (const RECT& c : changed) {
+                const SDL_Rect d = Show(c, to);
+                if (d.w > 0 && d.h > 0) rects.push_back(d);
+            }
+        }
+        if (!direct)
+            for (const SDL_Rect& r : rects)
+                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, m_Staging.Row(r.y) + r.x * 4, m_Staging.stride,
+                                  surface->format->format,
+                                  static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * surface->format->BytesPerPixel,
+                                  surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        m_Redraw = false;
+        if (rects.empty()) return false;
+        SDL_UpdateWindowSurfaceRects(m_Window, rects.data(), static_cast<int>(rects.size()));
         return true;
     }
 
-    bool NeedsPolling() const override { return true; }
+    // Events are taken from the display's connection when it becomes readable.
+    bool NeedsPolling() const override { return m_Fd < 0; }
+    void Collect(std::vector<pollfd>& fds) override { fds.push_back(pollfd{m_Fd, POLLIN, 0}); }
+    void Dispatch(const pollfd*, std::size_t) override {}
+    // Events already read off the connection (while the screen was shown) must not wait for more.
+    bool OwnLoop() const override { return true; }
+    int TimeoutMs() const override { return x11::EventsQueued(m_Window) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? 0 : -1; }
 
     bool SetFullScreen(bool on) override
     {
-        if (on == m_full) return true;
+        if (on == (m_Full != Full::Off)) return true;
+        const int sw = ScreenWidth(), sh = ScreenHeight();
         if (on) {
-            SDL_DisplayMode mode{SDL_PIXELFORMAT_RGB565, ScreenWidth(), ScreenHeight(), 0, nullptr};
-            SDL_DisplayMode closest;
-            if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(m_window), &mode, &closest))
-                SDL_SetWindowDisplayMode(m_window, &closest);
-            if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) != 0 &&
-                SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-                return false;
-        } else if (SDL_SetWindowFullscreen(m_window, 0) != 0) {
-            return false;
+            SDL_GetWindowPosition(m_Window, &m_WindowedX, &m_WindowedY);
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_Window)), &display) != 0) return false;
+            // The display keeps its mode: the window covers it, through the window manager where
+            // there is one, else by itself, and the screen is drawn scaled to fit.
+            if (x11::HasWindowManager(m_Window)) {
+                if (SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && Covers(display))
+                    m_Full = Full::Desktop;
+                else
+                    SDL_SetWindowFullscreen(m_Window, 0);
+            }
+            if (m_Full == Full::Off) {
+                SDL_SetWindowBordered(m_Window, SDL_FALSE);
+                SDL_SetWindowPosition(m_Window, display.x, display.y);
+                SDL_SetWindowSize(m_Window, display.w, display.h);
+                if (Covers(display)) {
+                    m_Full = Full::Borderless;
+                } else {
+                    BackToWindow(sw, sh);
+                    return false;
+                }
+            }
+        } else {
+            if (m_Full == Full::Desktop) SDL_SetWindowFullscreen(m_Window, 0);
+            BackToWindow(sw, sh);
+            m_Full = Full::Off;
         }
-        m_full = on;
-        win::MarkScreenDirty();
+        m_Redraw = true;
         return true;
     }
 
-    bool IsFullScreen() const override { return m_full; }
+    bool IsFullScreen() const override { return m_Full != Full::Off; }
     bool IsHeadless() const override { return false; }
 
+    void Minimize() override
+    {
+        m_Minimised = true;
+        m_Iconic = false;
+        SDL_MinimizeWindow(m_Window);
+        m_Redraw = true;
+    }
+
 private:
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    SDL_Cursor* m_cursors[4] = {};
-    int m_shownCursor = -1;
-    bool m_full = false;
+    enum class Full { Off, Desktop, Borderless };
+
+    POINT ToScreen(int x, int y) const
+    {
+        if (m_Layout.picture.w <= 0) return POINT{x, y};
+        return m_Layout.ToScreen(x, y, ScreenWidth(), ScreenHeight());
+    }
+
+    // Draws a rectangle of the shown screen into the window's pixels; the window rectangle it took.
+    SDL_Rect Show(const RECT& r, GdiBitmap& to) const
+    {
+        const int sw = ScreenWidth(), sh = ScreenHeight();
+        const SDL_Rect& p = m_Layout.picture;
+        if (m_Layout.OneToOne(sw, sh)) {
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(to.Row(p.y + y) + (p.x + r.left) * 4, m_Shown.Row(y) + r.left * 4, static_cast<size_t>(r.right - r.left) * 4);
+            return SDL_Rect{p.x + r.left, p.y + r.top, r.right - r.left, r.bottom - r.top};
+        }
+        const int x0 = m_Layout.ColumnFrom(r.left, sw), x1 = m_Layout.ColumnFrom(r.right, sw);
+        const int y0 = m_Layout.RowFrom(r.top, sh), y1 = m_Layout.RowFrom(r.bottom, sh);
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* from = reinterpret_cast<const uint32_t*>(m_Shown.Row(m_Layout.rowOf[static_cast<size_t>(y)]));
+            uint32_t* out = reinterpret_cast<uint32_t*>(to.Row(p.y + y)) + p.x;
+            for (int x = x0; x < x1; ++x) out[x] = from[m_Layout.columnOf[static_cast<size_t>(x)]];
+        }
+        return SDL_Rect{p.x + x0, p.y + y0, x1 - x0, y1 - y0};
+    }
+
+    // Whether the window has come to cover the display, as the display's server reports it; a window
+    // manager takes a moment.
+    bool Covers(const SDL_Rect& display)
+    {
+        for (int waited = 0;; waited += 10) {
+            SDL_PumpEvents();
+            x11::Geometry g;
+            if (!x11::RealGeometry(m_Window, &g)) {
+                SDL_GetWindowPosition(m_Window, &g.x, &g.y);
+                SDL_GetWindowSize(m_Window, &g.w, &g.h);
+            }
+            if (g.x == display.x && g.y == display.y && g.w == display.w && g.h == display.h) return true;
+            if (waited >= kSwitchWaitMs) return false;
+            SDL_Delay(10);
+        }
+    }
+
+    void BackToWindow(int w, int h)
+    {
+        SDL_SetWindowBordered(m_Window, SDL_TRUE);
+        SDL_SetWindowSize(m_Window, w, h);
+        SDL_SetWindowPosition(m_Window, m_WindowedX, m_WindowedY);
+        SDL_PumpEvents();
+    }
+
+    static bool AnyMinimised()
+    {
+        for (HWND t : win::TopLevels())
+            if (IsIconic(t)) return true;
+        return false;
+    }
+
+    void Restore()
+    {
+        m_Minimised = m_Iconic = false;
+        SDL_RestoreWindow(m_Window);
+        win::RestoreMinimized();
+        m_Redraw = true;
+    }
+
+    static constexpr int kSwitchWaitMs = 1000;
+
+    SDL_Window* m_Window = nullptr;
+    SDL_Cursor* m_Cursors[4] = {};
+    int m_ShownCursor = -1;
+    Full m_Full = Full::Off;
+    int m_WindowedX = 0, m_WindowedY = 0;
+    GdiBitmap m_Shown;    // the screen as the window shows it
+    GdiBitmap m_Staging;  // the window's pixels, where its surface has another format
+    Layout m_Layout;
+    bool m_Redraw = true;      // the whole window is to be drawn again
+    bool m_Minimised = false;  // the program's main window is minimised
+    bool m_Iconic = false;     // and the system shows the window so
+    int m_Fd = -1;
+    bool m_Waiting = false;
 };
 
 }  // namespace

@@ -13,5 +13,10 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
 // folder does not exist or the file cannot be written (the old file is then unchanged: the new text
 // goes to a temporary file that replaces it). Deleting keys or sections (a null key or text) is not
 // offered, and names or texts that would break the file's lines are refused
-// (ERROR_INVALID_PARAMETER).
+// (ERROR_INVALID_PARAMETER). A file beyond 16 MB is taken as damaged and left as it is
+// (ERROR_FILE_TOO_LARGE).
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR fileName);
+// Removes what writes of the file left behind when their process was killed in the middle: the
+// temporary files "<file>.~<pid>" of processes that no longer run (and of this one, which is meant
+// to call this at its start, before it writes the file). Returns how many went.
+int RemoveStaleProfileTemps(LPCSTR fileName);

@@ -55,6 +55,7 @@ int DrawRun(GdiDc* dc, int x, int y, std::string_view s, const RECT* clip, int t
     RECT box{x, y, x + width, y + f->height};
     RECT bounds = box;
     if (clip && !IntersectRect(&bounds, &bounds, clip)) return width;
+    dc->Touch(bounds);
     if (dc->st.bkMode == OPAQUE) {
         uint32_t bk = ColorrefToXrgb(dc->st.bkColor);
         dc->Clip().ForEachRectIn(bounds, [&](const RECT& r) { platform::gdi::FillSurfaceRect(surf, r, bk); });
@@ -217,6 +218,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
         clip = RECT{dc->DX(rect->left), dc->DY(rect->top), dc->DX(rect->right), dc->DY(rect->bottom)};
         if (options & ETO_OPAQUE) {
             uint32_t bk = ColorrefToXrgb(dc->st.bkColor);
+            dc->Touch(clip);
             if (dc->surface)
                 dc->Clip().ForEachRectIn(clip, [&](const RECT& r) { platform::gdi::FillSurfaceRect(dc->surface, r, bk); });
         }

@@ -41,6 +41,8 @@ struct LumoWebEngine {
     void* (*Create)(int width, int height, const LumoWebEvents* events);
     void (*Destroy)(void* view);
     void (*Resize)(void* view, int width, int height);
+    // Loads a page; the page already on its way to the view (asked for, not yet committed or
+    // failed) is not started again.
     void (*Load)(void* view, const char* url);
     void (*LoadHtml)(void* view, const char* html, const char* baseUrl);
     void (*RunScript)(void* view, const char* script);

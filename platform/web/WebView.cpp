@@ -14,6 +14,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/system/TerminalText.h"
 #include "platform/text/Text.h"
+#include "platform/web/Address.h"
 #include "platform/web/WebEngine.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
@@ -459,20 +460,6 @@ bool EngineAvailable()
         }
     }
     WriteTerminalLine(stderr, ("web: no browser engine (" + why + "); pages show their address only").c_str());
-    return false;
-}
-
-bool IsAllowedAddress(const std::string& url)
-{
-    if (url == "about:blank") return true;
-    for (const char* scheme : {"http://", "https://"}) {
-        const size_t n = std::strlen(scheme);
-        if (url.compare(0, n, scheme) != 0) continue;
-        const std::string host = "127.0.0.1";
-        if (url.compare(n, host.size(), host) != 0) return false;
-        const size_t after = n + host.size();
-        return after == url.size() || url[after] == ':' || url[after] == '/' || url[after] == '?' || url[after] == '#';
-    }
     return false;
 }
 

@@ -6,9 +6,9 @@
 // the same.
 //
 // A view loads only pages of this machine's loopback address 127.0.0.1 (http or https), about:blank
-// and the pages a program hands it as text. A navigation anywhere else is refused before anything
-// is asked of the network; its owner still hears of it (before-navigate), as it hears of every
-// navigation the page or the program starts.
+// and the pages a program hands it as text, as IsAllowedAddress (Address.h) judges them. A navigation
+// anywhere else is refused before anything is asked of the network; its owner still hears of it
+// (before-navigate), as it hears of every navigation the page or the program starts.
 //
 // Owners hear of a view's events through the callbacks below, each delivered from the message loop
 // after the engine has returned (never from inside the engine), so a callback may run a modal loop.
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/base/Types.h"
+#include "platform/web/Address.h"
 #include "platform/windows/Window.h"
 
 namespace platform::web {
@@ -52,9 +53,6 @@ void SetHideBorder(HWND view, bool hide);
 void SetHideScroll(HWND view, bool hide);
 // True once the current page has loaded (with the engine: its document; plain frame: at once).
 bool PageLoaded(HWND view);
-
-// Whether an address may be loaded: http or https on 127.0.0.1, or about:blank.
-bool IsAllowedAddress(const std::string& url);
 
 struct WebViewCallbacks {
     // A navigation is about to start, whether it then loads or is refused.

@@ -70,6 +70,16 @@ HWND Resolve(HWND parent, POINT p, LRESULT* hit)
     inRoot.y -= rootRect.top;
     if (PtInRect(&cr, inRoot)) {
         std::vector<HWND> kids = w->children;
+        // Children that overlap paint over each other; the one whose picture shows at the point is
+        // the one the user points at, wherever it stands in the z-order.
+        if (HWND drawn = DrawnAt(Get(root), inRoot.x, inRoot.y); drawn && drawn != parent) {
+            for (HWND a = drawn; Window* aw = Get(a); a = aw->parent) {
+                if (aw->parent != parent) continue;
+                auto it = std::find(kids.begin(), kids.end(), a);
+                if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
+                break;
+            }
+        }
         for (HWND c : kids) {
             Window* k = Get(c);
             if (!k || !(k->style & WS_VISIBLE) || !ContainsScreen(k, p)) continue;

@@ -271,8 +271,8 @@ HDC GetWindowDC(HWND hwnd) { return hwnd ? MakeDc(hwnd, true, nullptr) : GetDC(n
 int ReleaseDC(HWND, HDC hdc)
 {
     if (!platform::gdi::ToDc(hdc)) return 0;
+    NoteDrawn(hdc);
     DeleteDC(hdc);
-    MarkScreenDirty();
     return 1;
 }
 

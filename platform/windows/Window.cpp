@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/base/Encoding.h"
+#include "platform/present/Presenter.h"
 #include "platform/present/Screen.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
@@ -51,7 +52,6 @@ HWND MakeHandle(uint32_t index, uint32_t gen)
 }
 
 CWnd* g_creating = nullptr;
-bool g_screenDirty = true;
 
 HWND g_desktop = reinterpret_cast<HWND>(static_cast<uintptr_t>(0xFFFFF));  // never a real window
 
@@ -188,14 +188,6 @@ Region VisibleRegion(const Window* w, bool clientOnly)
     return r;
 }
 
-void MarkScreenDirty() { g_screenDirty = true; }
-bool TakeScreenDirty()
-{
-    bool d = g_screenDirty;
-    g_screenDirty = false;
-    return d;
-}
-
 void SetCreatingObject(CWnd* obj) { g_creating = obj; }
 
 bool VScrollShown(const Window* w)
@@ -267,6 +259,14 @@ void LinkChild(HWND hwnd, Window* w, HWND after)
         auto it = std::find(c.begin(), c.end(), after);
         c.insert(it == c.end() ? c.end() : it + 1, hwnd);
     }
+}
+
+// Whether a top-level window belongs to `owner`, directly or through the windows that own it.
+bool OwnedBy(const Window* w, HWND owner)
+{
+    for (const Window* up = Get(w->owner); up; up = Get(up->owner))
+        if (up->handle == owner) return true;
+    return false;
 }
 
 void InvalidateRootArea(Window* w)
@@ -728,9 +728,25 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     Window* w = Get(hwnd);
     if (!w) return FALSE;
     bool was = (w->style & WS_VISIBLE) != 0;
-    bool show = !(cmd == SW_HIDE || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE);
+    const bool minimise = IsTopLevel(w) && (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE);
+    bool show = !(cmd == SW_HIDE || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE || minimise);
     bool activate = IsTopLevel(w) && (cmd == SW_SHOW || cmd == SW_SHOWNORMAL || cmd == SW_RESTORE ||
                                       cmd == SW_SHOWMAXIMIZED);
+    // A minimised window leaves the screen with the windows it owns, and brings them back with it.
+    const bool restore = show && (w->style & WS_MINIMIZE);
+    if (minimise && !(w->style & WS_MINIMIZE) && was) {
+        w->style |= WS_MINIMIZE;
+        for (HWND t : std::vector<HWND>(TopList())) {
+            Window* o = Get(t);
+            if (!o || t == hwnd || !(o->style & WS_VISIBLE)) continue;
+            if (!OwnedBy(o, hwnd)) continue;
+            o->hiddenWithOwner = true;
+            ShowWindow(t, SW_HIDE);
+        }
+        w = Get(hwnd);
+        if (!w) return was;
+    }
+    if (restore) w->style &= ~WS_MINIMIZE;
     if (show != was) {
         SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         w = Get(hwnd);
@@ -745,11 +761,23 @@ BOOL ShowWindow(HWND hwnd, int cmd)
             platform::win::OnWindowHidden(hwnd);
         }
     }
+    if (restore) {
+        for (HWND t : std::vector<HWND>(TopList())) {
+            Window* o = Get(t);
+            if (!o || !o->hiddenWithOwner) continue;
+            if (!OwnedBy(o, hwnd)) continue;
+            o->hiddenWithOwner = false;
+            ShowWindow(t, SW_SHOWNA);
+        }
+    }
     if (show && activate && IsWindow(hwnd)) {
         RaiseTopLevel(hwnd);
         MarkScreenDirty();
         if (IsWindowEnabled(hwnd)) SetActiveWindow(hwnd);
     }
+    // The screen goes with a main window: the system shows it minimised until the user restores it.
+    if (minimise && was && IsWindow(hwnd) && !Get(hwnd)->owner)
+        if (Presenter* p = ActivePresenter()) p->Minimize();
     return was;
 }
 
@@ -785,7 +813,21 @@ BOOL IsWindowEnabled(HWND hwnd)
     return w && !(w->style & WS_DISABLED);
 }
 
-BOOL IsIconic(HWND) { return FALSE; }
+namespace platform::win {
+
+void RestoreMinimized()
+{
+    for (HWND t : std::vector<HWND>(TopList()))
+        if (Window* w = Get(t); w && (w->style & WS_MINIMIZE)) ShowWindow(t, SW_RESTORE);
+}
+
+}  // namespace platform::win
+
+BOOL IsIconic(HWND hwnd)
+{
+    Window* w = Get(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
 BOOL IsZoomed(HWND) { return FALSE; }
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags)
@@ -822,6 +864,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         } else {
             w->surface.reset();
         }
+        w->drawnBy.clear();
     }
     if (!(flags & SWP_NOZORDER)) {
         if (IsTopLevel(w)) {

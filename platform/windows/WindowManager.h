@@ -62,10 +62,12 @@ struct Window {
     CWnd* object = nullptr;
     std::unique_ptr<CWnd> wrapper;   // the object the layer made for FromHandle
     std::unique_ptr<GdiBitmap> surface;  // top-level windows
+    std::vector<HWND> drawnBy;           // top-level windows: per pixel of the surface, who drew it last
     std::unique_ptr<ClassData> data;
     std::map<std::string, HANDLE> props;
     ScrollState vscroll, hscroll;
     HWND lastFocus = nullptr;        // top-level windows: the focus to restore on activation
+    bool hiddenWithOwner = false;    // top-level windows: hidden while their owner is minimised
     bool destroying = false;
     bool created = false;
 };
@@ -86,9 +88,20 @@ RECT ClientRectInRoot(const Window* w);
 Region VisibleRegion(const Window* w, bool clientOnly);
 bool IsVisibleChain(const Window* w);
 bool IsEnabledChain(const Window* w);
-// Marks the screen for a new composition.
+// The system restores the program: every minimised top-level window comes back.
+void RestoreMinimized();
+// Marks the screen for a new composition: all of it, or a rectangle of it (screen coordinates).
 void MarkScreenDirty();
+void MarkScreenDirty(const RECT& screenRect);
+// Whether anything changed since the last call; forgets it.
 bool TakeScreenDirty();
+// What may have changed since the last call, in screen coordinates inside `screen`; forgets it.
+// False when nothing did.
+bool TakeScreenDamage(const RECT& screen, Region& out);
+// A window DC goes away: what it drew is to be shown again, and shows that window on top there.
+void NoteDrawn(HDC dc);
+// The window whose drawing shows at a point of a top-level window's surface (null when none is known).
+HWND DrawnAt(const Window* root, int x, int y);
 
 // Binds a framework object to a window (before WM_NCCREATE when creating).
 void BindObject(HWND hwnd, CWnd* obj);

@@ -8,6 +8,7 @@
 #include "game/Player.h"
 #include "lobby/ProfileDlg.h"
 #include "lobby/RefuseInviteDlg.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 namespace lobbytest {
 namespace {
@@ -280,6 +281,59 @@ TEST_F(DispatcherLobby, InvitationsRefusalsAndProfilesReachTheirCards)
         platform::SetModalDialogHook(nullptr);
     }));
     Run(std::move(steps));
+}
+
+// An invitation's card that opens while a refusal notice is waited on goes beneath the notice: the
+// notice stays on top and keeps the keys, and once it is answered the card is there to be answered.
+TEST_F(DispatcherLobby, ACardThatOpensUnderAWaitedBoxStaysBeneathIt)
+{
+    HWND notice = nullptr;
+    platform::SetModalDialogHook([&](CDialog& d) {
+        if (dynamic_cast<CRefuseInviteDlg*>(&d)) notice = d.m_hWnd;
+    });
+    std::vector<Step> steps = RoadWithLists({Room(12)}, {User(20, "하나")});
+    steps.push_back(SendPacket<CInviteRefusePacket>(0, "", "하나", "지금은 바빠요"));
+    steps.push_back(WaitFor([&] { return notice && IsWindowVisible(notice); }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        UserInfo inviter{};
+        inviter.serial = 21;
+        CopyTextTrunc(inviter.userId, "host21");
+        CopyTextTrunc(inviter.nickname, "둘");
+        CInvitePacket p;
+        p.Build(0, "", 12, "", inviter, "같이 해요");
+        s.Send(c, p);
+    }));
+    auto card = []() -> CRecvInviteDlg& { return g_pGameDlg->m_RecvInviteDlg; };
+    steps.push_back(WaitFor([&] { return card().GetSafeHwnd() && card().IsWindowVisible(); }));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(GetActiveWindow(), notice) << "the notice keeps the keys";
+        int noticeAt = -1, cardAt = -1, at = 0;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT), ++at) {
+            if (h == notice) noticeAt = at;
+            if (h == card().m_hWnd) cardAt = at;
+        }
+        ASSERT_GE(noticeAt, 0);
+        ASSERT_GE(cardAt, 0);
+        EXPECT_LT(noticeAt, cardAt) << "the notice is above the card";
+        snapshot_ = WriteSnapshot("lobby_card_under_notice", RECT{0, 0, 800, 600});
+        // Its OK button, where the two overlap, is the notice's.
+        const HWND ok = GetDlgItem(notice, IDOK);
+        RECT r{};
+        GetWindowRect(ok, &r);
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_EQ(WindowFromPoint(centre), ok);
+        platform::input::Click(centre.x, centre.y);
+    }));
+    steps.push_back(WaitFor([&] { return !IsWindow(notice); }));
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(card().IsWindowVisible()) << "the card waits for its answer";
+        platform::SetModalDialogHook(nullptr);
+        card().SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }));
+    steps.push_back(WaitReceived(1, CL_INVITE_REFUSE, 1));
+    Run(std::move(steps));
+    EXPECT_FALSE(snapshot_.empty());
 }
 
 TEST_F(DispatcherLobby, NoticesChatAndWhispersGoWhereThePhaseSays)

@@ -2,6 +2,12 @@
 // parameters from the command line.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/system/Errors.h"
 #include "platform/system/NamedMutex.h"
 #include "tests/support/ChildProcess.h"
@@ -90,6 +96,26 @@ TEST_F(LumoProgram, ASecondCopyIsRefused)
     platform::SetNamedObjectFolder(nullptr);
 
     EXPECT_EQ(Run(Good()).exitCode, 0);  // once the first copy is gone
+}
+
+// A save of the options killed on the way leaves its temporary file beside the options file; the
+// next start removes those of processes that are gone, and leaves a running one's.
+TEST_F(LumoProgram, TheStartRemovesWhatKilledSavesLeftBehind)
+{
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::filesystem::path config = std::filesystem::path(LUMO_RUN_DIR) / "config";
+    std::filesystem::create_directories(config);
+    const std::filesystem::path stale = config / ("config.ini.~" + std::to_string(gone));
+    const std::filesystem::path running = config / ("config.ini.~" + std::to_string(getpid()));
+    for (const auto& path : {stale, running}) std::ofstream(path) << "[tester]\r\nScreenMode=1\r\n";
+    ChildResult r = Run(Good());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    std::filesystem::remove(running);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // re-login, the options applied at the login, and the screen switch with its captions and lines.
 #include "tests/core/MainWindowFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/Config.h"
 #include "game/Player.h"
+#include "lobby/UserListView.h"
 
 namespace mainwnd {
 namespace {
@@ -237,6 +241,78 @@ TEST_P(WhisperRefusalAfterAMove, FollowsTheUserToTheNewServer)
 INSTANTIATE_TEST_SUITE_P(Choices, WhisperRefusalAfterAMove, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "taken_back" : "kept"; });
 
+// A channel picked on the channel screen whose server moves the user: the box that says the channel
+// is being reached stays only until the new server lets him in, whichever answer it gives.
+class ChannelEntryThroughAMove : public MainWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChannelEntryThroughAMove, ClosesTheChannelBoxInTheNewLobby)
+{
+    const bool byLoginOk = GetParam();
+    WriteConfigInt("tester", "ScreenMode", 0);
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] { m_dlg->m_LobyDlg.SendMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0); }));
+    steps.push_back(WaitReceived(1, CL_CHANNEL_LIST_REQ));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        std::vector<ChannelGroup> groups(2);
+        groups[0].groupId = 1;
+        CopyTextTrunc(groups[0].name, "자유");
+        groups[1].groupId = 2;
+        CopyTextTrunc(groups[1].name, "고수");
+        std::vector<ChannelRecord> channels(2);
+        channels[0].groupId = 1;
+        channels[0].channelNo = 1;
+        channels[1].groupId = 2;
+        channels[1].channelNo = 2;
+        for (ChannelRecord& r : channels) r.maxUsers = 100;
+        CChannelListPacket p;
+        p.Build(groups, channels);
+        s.Send(c, p);
+    }));
+    steps.push_back(WaitFor([&] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 2; }));
+    // The second row, double-clicked (the list window's second row on the 800 x 600 screen).
+    steps.push_back(Do([] {
+        platform::input::Click(110, 169);
+        platform::input::Click(110, 169);
+    }));
+    steps.push_back(WaitReceived(1, CL_ENTER_CHANNEL));
+    steps.push_back(Do([&] {
+        ASSERT_TRUE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
+        EXPECT_EQ(m_dlg->m_TitleDlg.m_MsgDlg.Text(), "요청한 채널에 연결중입니다");
+    }));
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        CMoveServerPacket m;
+        m.Build("127.0.0.1", s.Port(), Ticket(5));
+        s.Send(c, m);
+    }));
+    steps.push_back(WaitFor([&] { return m_server.Connections() == 3; }));
+    steps.push_back(Send(2, [](ScriptedServer& s, int c) { SendVersion(s, c, PROTOCOL_VERSION); }));
+    steps.push_back(WaitReceived(2, CL_RELOGIN));
+    steps.push_back(Send(2, [byLoginOk](ScriptedServer& s, int c) {
+        if (byLoginOk)
+            SendLoginOk(s, c, "tester", "고수-2");
+        else
+            SendEnterChannel(s, c, 0, "고수-2");
+    }));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(m_dlg->m_LobyDlg.IsWindowVisible());
+        EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()) << "the channel box stayed over the new lobby";
+        EXPECT_TRUE(m_dlg->m_TitleDlg.GetDlgItem(CTitleDlg::IDC_ENTER_CHANNEL)->IsWindowEnabled());
+        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_EQ(Caption(), "켈베인 루모 Ver1.66 - [고수-2]");
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChannelEntryThroughAMove, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "login_ok" : "enter_channel";
+                         });
+
 TEST_F(MainWindowTest, FullScreenThatNeverFinishedRunsInAWindowOnce)
 {
     WriteConfigInt("tester", "FailToFullScreen", 1);
@@ -265,6 +341,64 @@ TEST_F(MainWindowTest, FullScreenIsAskedForWithTheGuardWrittenAroundIt)
         EXPECT_EQ(ReadConfigInt("tester", "ScreenMode", -1), 1);
         EXPECT_EQ(ReadConfigInt("tester", "FailToFullScreen", -1), 0);
         EXPECT_EQ(m_dlg->m_LobyDlg.m_SilentCommand, 0) << "the switch did not take its silent flag";
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// An options file too large to be one is left alone, so the options the user sets are lost: he is
+// told once, however many saves fail after it.
+TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveIsSaidOnce)
+{
+    const std::string config = m_dir.Write("config/config.ini", "[tester]\r\nScreenMode=0\r\n");
+    std::filesystem::resize_file(config, (16u << 20) + 1);
+    const std::string told = "설정 파일이 너무 커서 옵션을 저장할 수 없습니다.\r\n(config\\config.ini 파일을 지우면 다시 저장됩니다.)";
+    auto times = [&] { return std::count(m_app.boxes.begin(), m_app.boxes.end(), told); };
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(times(), 1) << "the login's saves";
+        m_dlg->SaveUserOptions("tester");
+        EXPECT_EQ(times(), 1);
+        EXPECT_EQ(std::filesystem::file_size(config), (16u << 20) + 1) << "the file is left as it was";
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// A profile request that is never answered gives the user's requests back after the join's wait; one
+// that is answered leaves the next request's wait alone.
+TEST_F(MainWindowTest, AnUnansweredProfileRequestEndsAfterItsWait)
+{
+    const int64_t wait = PROFILE_WAIT_MS;
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([] { RequestUserProfile(7, "other"); }));
+    steps.push_back(WaitReceived(1, CL_PROFILE_REQ));
+    steps.push_back(Advance(wait - PROFILE_WAIT_STEP));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_RequestPending, 1) << "given up before its time";
+    }));
+    steps.push_back(Advance(PROFILE_WAIT_STEP));
+    steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
+    steps.push_back(Do([&] {
+        // Answered in time: a later request's wait is its own.
+        RequestUserProfile(7, "other");
+    }));
+    steps.push_back(WaitReceived(1, CL_PROFILE_REQ, 2));
+    steps.push_back(Do([] { g_RequestPending = 0; }));  // its answer
+    steps.push_back(Advance(PROFILE_WAIT_STEP));
+    steps.push_back(Settle(10));
+    steps.push_back(Do([] { g_RequestPending = 1; }));  // another request, waited on by its own
+    steps.push_back(Advance(wait));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_RequestPending, 1);
+        g_RequestPending = 0;
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();
     }));

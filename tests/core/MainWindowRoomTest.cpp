@@ -3,6 +3,8 @@
 // readiness, a game from start to result, the server's bad records, the items' prompts and the events.
 #include "tests/core/MainWindowFixture.h"
 
+#include <algorithm>
+
 #include "game/Field.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
@@ -379,6 +381,48 @@ TEST_F(MainWindowRoomTest, AnExpulsionGoesBackWithoutARequest)
         Quit();
     }));
     Run(std::move(steps));
+}
+
+// A leave the server never answers holds the user no longer than the bounded wait: then the lobby,
+// with the reason, and from there the program quits as it always does.
+TEST_F(MainWindowRoomTest, AnUnansweredLeaveEndsInTheLobbyAndTheProgramCanBeQuit)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Joined(8));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    // Quitting in a room presses the room's exit, which leaves; a second quit sends nothing more.
+    steps.push_back(Do([&] { m_dlg->OnCancel(); }));
+    steps.push_back(WaitReceived(1, CL_LEAVE_ROOM));
+    steps.push_back(Do([&] { m_dlg->OnCancel(); }));
+    steps.push_back(Advance(CGameDlg::kLeaveWaitMs - 1));
+    steps.push_back(Settle(30));
+    const std::string told = "방 나가기에 서버가 응답하지 않아 대기실로 돌아왔습니다.";
+    auto times = [&] { return std::count(m_app.boxes.begin(), m_app.boxes.end(), told); };
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_ClientState, CS_ROOM) << "given up before its time";
+        EXPECT_EQ(m_server.Count(1, CL_LEAVE_ROOM), 1);
+        EXPECT_EQ(times(), 0);
+    }));
+    steps.push_back(Advance(1));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+    steps.push_back(WaitReceived(1, CL_USER_LIST_REQ, 2));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(times(), 1);
+        EXPECT_TRUE(m_dlg->m_LobyDlg.IsWindowVisible());
+        EXPECT_EQ(g_CurRoom.roomNo, 0);
+    }));
+    // The answer that comes late finds the lobby and changes nothing.
+    steps.push_back(Send(1, Packet_<CLeaveRoomOkPacket>([](auto& p) { p.Build(); })));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(g_ClientState, CS_LOBBY);
+        EXPECT_EQ(m_server.Count(1, CL_USER_LIST_REQ), 2);
+        m_dlg->OnCancel();
+    }));
+    steps.push_back(WaitReceived(1, CL_LOGOUT));
+    steps.push_back(Do([&] { m_server.Close(1); }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
 TEST_F(MainWindowRoomTest, ItemInformationAndPrompts)

@@ -236,8 +236,9 @@ TEST_F(MainWindowTest, MessagesOutsideTheirConnectionOrPhaseAreDropped)
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
-// The login information keeps only web addresses; other schemes are no address at all.
-TEST_F(MainWindowTest, OnlyWebAddressesAreTakenFromTheServer)
+// The login information keeps only addresses of pages the client may show; other schemes, and
+// addresses that only begin like a page of this machine, are no address at all.
+TEST_F(MainWindowTest, OnlyWebAddressesOfThisMachineAreTakenFromTheServer)
 {
     struct Case {
         const char* url;
@@ -245,7 +246,9 @@ TEST_F(MainWindowTest, OnlyWebAddressesAreTakenFromTheServer)
     };
     const Case cases[] = {{"http://127.0.0.1/a", true},   {"HTTPS://127.0.0.1/b", true}, {"javascript:alert(1)", false},
                           {"file:///etc/passwd", false}, {"ftp://127.0.0.1/c", false},   {"http://", false},
-                          {"httpx://127.0.0.1", false},   {"", false}};
+                          {"httpx://127.0.0.1", false},   {"", false},
+                          {"http://127.0.0.1:1@127.0.0.2:9/a", false}, {"http://127.0.0.1.x/a", false},
+                          {"http://127.0.0.2/a", false}, {"//127.0.0.1/a", false}};
     std::vector<Step> steps = {
         Send(0, [](ScriptedServer& s, int c) { SendMasterVersion(s, c, PROTOCOL_VERSION); }),
         Send(0, [](ScriptedServer& s, int c) { SendGameServer(s, c, s.Port()); }),

@@ -39,6 +39,9 @@ TEST_F(VisitTest, EntersChannelsByDoubleClickAndByTheRowsButton)
 {
     const std::string snapshot =
         (std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots" / "e2e_channel_screen.png").string();
+    // The lobby the move led to, with nothing left over it of the entry.
+    const std::string moved =
+        (std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots" / "e2e_lobby_after_move.png").string();
     Visit v = Run("channels", {kWaitLobby, kClickChangeChannel, kLetTheListCome, "snapshot " + snapshot,
                                // A full and a closed channel take no pick; the user's own leads back.
                                DoubleClickRow(kFree4), DoubleClickRow(kBeginner2), DoubleClickRow(kFree1), kWaitLobby,
@@ -47,7 +50,8 @@ TEST_F(VisitTest, EntersChannelsByDoubleClickAndByTheRowsButton)
                                Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [초보-3]"),
                                // Entered by the row's button, through a server move and the re-login.
                                kClickChangeChannel, kLetTheListCome, ClickEnterButton(kMaster2),
-                               Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [고수-2]"), kClickLogout});
+                               Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [고수-2]"), "sleep 300",
+                               "snapshot " + moved, kClickLogout});
     ExpectEndedByItself(v);
     EXPECT_EQ(v.Lines("channel-list ").size(), 3u) << v.client.output;
     EXPECT_TRUE(v.Lines("enter-channel group=1 channel=4").empty()) << "a full channel was asked for";

@@ -1,8 +1,11 @@
 // The real client, made to crash in the lobby by its test input: it writes Exception.RPT beside
 // itself and a minidump, hands both to the stand-in report sender, and ends quietly; a debugger opens
-// the dump and shows the crashing thread's stack. No cookie reaches any of it.
+// the dump and shows the crashing thread's stack, also a stack that overflowed, and the report names
+// the faulting function as the debugger does (or none). No cookie reaches any of it.
+#include <cxxabi.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +87,87 @@ TEST_F(CrashTest, ACrashIsReportedHandedToTheSenderAndEndsQuietly)
     for (const std::string& text : {report, ReadFile(dump), sent, v.client.output, serverLog})
         for (const char* secret : {"S3CRET", kAuthCookie, kDataCookie, kCpCookie})
             EXPECT_EQ(text.find(secret), std::string::npos) << "a cookie was written";
+}
+
+// The dump the sender kept in the spool ("" when there is none).
+fs::path SpooledDump(const std::string& spool)
+{
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(spool, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+        if (it->path().extension() == ".dmp") return it->path();
+    return {};
+}
+
+// The function name of the report's fault address line, as the symbol table spells it, without the
+// parameters a demangled C++ name has ("" when the report names none).
+std::string FaultFunction(const std::string& report)
+{
+    const size_t at = report.find("Fault address: 0x");
+    if (at == std::string::npos) return "?";
+    const std::string line = report.substr(at, report.find('\n', at) - at);
+    // "Fault address: 0x<ip> <section>:0x<offset> <name>() "
+    size_t nameAt = line.find(' ', line.find(":0x", 17) + 1);
+    const size_t end = line.rfind("() ");
+    if (nameAt == std::string::npos || end == std::string::npos || end <= nameAt) return "?";
+    std::string name = line.substr(nameAt + 1, end - nameAt - 1);
+    int status = 0;
+    if (char* plain = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status)) {
+        name = plain;
+        std::free(plain);
+        // Without the parameter list.
+        if (!name.empty() && name.back() == ')') {
+            int depth = 0;
+            for (size_t i = name.size(); i-- > 0;) {
+                if (name[i] == ')') ++depth;
+                if (name[i] == '(' && --depth == 0) {
+                    name.resize(i);
+                    break;
+                }
+            }
+        }
+    }
+    return name;
+}
+
+TEST_F(CrashTest, TheDebuggerShowsTheOverflowedStackAndTheReportNamesOnlyWhatHoldsTheFault)
+{
+    ASSERT_EQ(::access("/usr/bin/lldb", X_OK), 0) << "lldb is missing (scripts/setup installs it)";
+    const struct {
+        const char* kind;
+        const char* code;
+        int exitCode;
+        int recursionFrames;  // at least this many frames of the recursion in the debugger's backtrace
+    } cases[] = {
+        {"stack", "Exception code: 0xc00000fd\tEXCEPTION_STACK_OVERFLOW", 128 + 11, 20},
+        {"abort", "Exception code: 0x40000015", 128 + 6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RunFolderReport rpt;
+        const std::string spool = m_dir / (std::string("spool-") + c.kind);
+        Visit v = Run("master", {kWaitLobby, std::string("crash ") + c.kind}, 0,
+                      {{"TMPDIR", m_dir.Path()}, {"LUMO_REPORT_SPOOL", spool}});
+        EXPECT_EQ(v.client.exitCode, c.exitCode) << v.client.output;
+        const std::string report = ReadFile(rpt.path);
+        ASSERT_NE(report.find(c.code), std::string::npos) << report << v.client.output;
+        const fs::path dump = SpooledDump(spool);
+        ASSERT_FALSE(dump.empty()) << "no dump in the spool";
+
+        ChildResult lldb = RunChild("/usr/bin/lldb", {"--batch", "--no-lldbinit", "-c", dump.string(), "-o", "thread backtrace"},
+                                    {{"LC_ALL", "C"}}, {}, 120000);
+        const size_t frame0 = lldb.output.find("frame #0: ");
+        ASSERT_NE(frame0, std::string::npos) << lldb.output;
+        const std::string top = lldb.output.substr(frame0, lldb.output.find('\n', frame0) - frame0);
+        // The stack the dump kept for the faulting thread reaches the recursion's frames.
+        size_t recursion = 0;
+        for (size_t at = lldb.output.find("Recurse("); at != std::string::npos; at = lldb.output.find("Recurse(", at + 1))
+            ++recursion;
+        EXPECT_GE(recursion, static_cast<size_t>(c.recursionFrames)) << lldb.output;
+        // The report names the function the debugger names, or none where it has no symbol for it.
+        const std::string name = FaultFunction(report);
+        EXPECT_TRUE(name.empty() || top.find("`" + name) != std::string::npos)
+            << "the report names " << name << "\n" << top << "\n" << report;
+    }
 }
 
 }  // namespace

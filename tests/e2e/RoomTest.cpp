@@ -163,7 +163,8 @@ TEST_F(RoomTest, ADrawnGame)
     ExpectBackInTheLobby(v);
 }
 
-// The 35 seconds of the own turn run out: the time-out is reported once, and the loss follows.
+// The 35 seconds of the own turn run out: the time-out is reported again and again while the server
+// lets the first reports pass, the loss follows, and the reports stop with it.
 TEST_F(RoomTest, TheOwnTimeRunsOut)
 {
     const GamePlan& plan = Plan("room-timeout");
@@ -173,9 +174,11 @@ TEST_F(RoomTest, TheOwnTimeRunsOut)
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s, 0, {}, 100000);
     ExpectCleanGame(v);
-    EXPECT_EQ(v.Lines("timeout ").size(), 1u) << v.client.output;
-    EXPECT_GE(v.IndexOf("result loss (the client's time ran out)"), 0);
+    ASSERT_GE(v.IndexOf("result loss (the client's time ran out)"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("game started"), v.IndexOf("timeout 1"));
+    EXPECT_LT(v.IndexOf("timeout 5"), v.IndexOf("result loss"));
+    // What crossed the result on the way is all: a client that kept on would send twenty a second.
+    EXPECT_LT(v.Lines("after the game").size(), 5u);
     ExpectBackInTheLobby(v);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,7 +72,8 @@ protected:
     {
         Visit v;
         const std::string log = m_dir / "server.log";
-        TestServerProcess server(scenario, log);
+        // The server outlives the client's time.
+        TestServerProcess server(scenario, log, std::max(60, timeLimitMs / 1000 + 15));
         EXPECT_GT(server.Port(), 0) << "the test server did not start";
         if (server.Port() <= 0) return v;
         v.client = RunClient(port ? port : server.Port(), script, "visit", timeLimitMs, extraEnv);
@@ -101,7 +103,11 @@ protected:
             {"LUMO_NAMED_OBJECT_DIR", m_dir / ("named-" + tag)},
         };
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        return RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
+        if (m_fileSizeLimitBlocks < 0) return RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
+        // Under a file-size limit, as a shell's ulimit sets it for the programs it starts.
+        args.insert(args.begin(), {"-c", "ulimit -f " + std::to_string(m_fileSizeLimitBlocks) + " && exec \"$0\" \"$@\"",
+                                   lumo});
+        return RunChild("/bin/sh", args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
     }
 
     static std::vector<std::string> ReadLog(const std::string& path)
@@ -133,6 +139,8 @@ protected:
     }
 
     ScratchFolder m_dir;
+    // The file-size limit the client runs under, in the shell's blocks; -1 for none.
+    int m_fileSizeLimitBlocks = -1;
 };
 
 }  // namespace e2e

@@ -71,6 +71,17 @@ TEST_F(VisitTest, AForcedExitEndsTheProgramWithoutALogout)
     EXPECT_TRUE(v.Lines("type=102 ").empty()) << "a logout after a forced exit";
 }
 
+// Under a file-size limit the options cannot be saved: the saves fail as on a full disk, and the
+// visit goes on to its logout.
+TEST_F(VisitTest, AFileSizeLimitFailsTheSavesNotTheVisit)
+{
+    m_fileSizeLimitBlocks = 0;
+    Visit v = Run("master", {kWaitLobby, "sleep 300", kClickLogout});
+    ExpectEndedByItself(v);
+    EXPECT_TRUE(v.Said(std::string("input: ") + kClickLogout)) << v.client.output;
+    EXPECT_EQ(v.Lines("type=102 ").size(), 1u) << "the logout";
+}
+
 // Each way the road can break ends the program by itself, with the text of its case.
 struct Breakdown {
     const char* scenario;

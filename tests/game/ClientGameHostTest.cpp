@@ -106,14 +106,15 @@ TEST_F(ClientGameHostTest, RequestsGoOutOnTheGameConnection)
 
     StartOwnGame();
     g_Game.SendExitReservation(1);
-    // The own clock runs out: one time-out, however many ticks follow.
+    // The own clock runs out: a time-out on each tick that follows.
     platform::AdvanceClockRaw(CGame::kTurnMs + 50);
     for (int i = 0; i < 3; ++i) {
         g_Game.Tick();
         platform::AdvanceClockRaw(50);
     }
-    auto messages = Received(peer, conn, 44 + 32);
-    ASSERT_EQ(messages.size(), 2u);
+    auto messages = Received(peer, conn, 44 + 3 * 32);
+    ASSERT_EQ(messages.size(), 4u);
+    for (size_t i = 1; i < messages.size(); ++i) EXPECT_EQ(messages[i].type, CL_TIMEOUT) << i;
 
     CExitReservePacket exit;
     ASSERT_EQ(messages[0].type, CL_EXIT_RESERVE);

@@ -4,6 +4,7 @@
 
 #include "controls/MsgBox.h"
 #include "game/Seats.h"
+#include "lobby/ProfileDlg.h"
 
 namespace roomtest {
 namespace {
@@ -126,6 +127,39 @@ TEST_F(GameRoomTest, ForfeitFromTheEleventhStoneAfterAQuestion)
     EXPECT_EQ(wire::Get32(body.data() + 16 + 44), 1u);
     EXPECT_STREQ(reinterpret_cast<const char*>(body.data() + 16 + 48), "me");
     for (int i = 4; i < 44; ++i) EXPECT_EQ(body[16 + static_cast<size_t>(i)], 0) << i;
+}
+
+// The forfeit button can be pressed on the own turn alone (after the opponent's stone); outside it
+// it has a look of its own, greyed.
+TEST_F(GameRoomTest, TheForfeitButtonLooksDisabledOutsideTheOwnTurn)
+{
+    // How coloured the button looks on the screen: the mean spread between its pixels' channels.
+    const auto colourfulness = [this] {
+        platform::RunUntilIdle();
+        CRect r;
+        m_dlg->m_ForfeitBtn.GetWindowRect(&r);
+        const GdiBitmap& screen = platform::ComposeScreen();
+        long spread = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const uint32_t p = screen.GetXrgb(x, y);
+                const int c[3] = {static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255), static_cast<int>(p & 255)};
+                spread += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+            }
+        return spread / std::max(1, r.Width() * r.Height());
+    };
+    EnterRoom(true);
+    const long waiting = colourfulness();
+    StartGame(0);
+    EchoMove("me", 3, 3, 1);
+    EchoMove("rival", 4, 4, 2);
+    ASSERT_EQ(m_dlg->m_ForfeitBtn.m_Enabled, 1);
+    const long ownTurn = colourfulness();
+    EchoMove("me", 5, 5, 1);
+    ASSERT_EQ(m_dlg->m_ForfeitBtn.m_Enabled, 0);
+    const long opponentsTurn = colourfulness();
+    EXPECT_LT(opponentsTurn * 2, ownTurn);
+    EXPECT_LT(waiting * 2, ownTurn);
 }
 
 // The question lets the room go on: a game that ended while it was asked is not given up, nor the next.
@@ -287,6 +321,116 @@ TEST_F(GameRoomTest, TheWaitEndsWithTheRoom)
     EXPECT_EQ(m_dlg->m_ReadyBtn.m_Enabled, 1);
 }
 
+// The own time is out: CL_TIMEOUT goes out on every tick until the server answers, whatever way it
+// answers, or the room goes; a server that lets the first reports pass hears the next ones.
+TEST_F(GameRoomTest, AnExpiredTurnIsReportedOnEveryTickUntilTheServerAnswers)
+{
+    const struct {
+        const char* name;
+        std::function<void()> answer;
+    } answers[] = {
+        {"the turn to the opponent", [] {
+             TurnInfo t{};
+             CopyTextTrunc(t.userId, "rival");
+             g_Game.OnTurn(&t);
+         }},
+        {"a new own turn", [] {
+             TurnInfo t{};
+             CopyTextTrunc(t.userId, "me");
+             g_Game.OnTurn(&t);
+         }},
+        {"the opponent's stone", [this] { EchoMove("rival", 4, 4, 2); }},
+        {"an own stone", [this] { EchoMove("me", 4, 4, 1); }},
+        {"the result", [] {
+             const GameResultEntry none[] = {GameResultEntry{}};
+             g_Game.OnGameResult(none, 1);
+         }},
+        {"the room's reset", [] { g_Game.ResetGame(); }},
+        {"back in the lobby", [this] { m_dlg->BackToLobby(); }},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        g_ClientState = CS_ROOM;
+        EnterRoom(false);
+        StartGame(0);  // the own seat moves first
+        ASSERT_EQ(g_Game.m_MyTurn, 1);
+        Ticks(40);
+        platform::AdvanceClockRaw(CGame::kTurnMs - 40 * 50 - 100);
+        Ticks(1);
+        EXPECT_EQ(CountSent(CL_TIMEOUT), 0) << "50 ms are left";
+        Ticks(6);
+        EXPECT_EQ(CountSent(CL_TIMEOUT), 6);
+        a.answer();
+        Ticks(40);
+        EXPECT_EQ(CountSent(CL_TIMEOUT), 6);
+        m_sent.clear();
+        g_Game.ResetGame();
+    }
+}
+
+// The invitation window is the room's: going back to the lobby hides it, whether the user left or
+// was removed; back in a room the button opens it again.
+TEST_F(GameRoomTest, TheInvitationWindowGoesWithTheRoom)
+{
+    for (const bool expelled : {false, true}) {
+        SCOPED_TRACE(expelled ? "removed by the server" : "left");
+        g_ClientState = CS_ROOM;
+        EnterRoom(true, true);
+        Press(CGameDlg::IDC_INVITE);
+        ASSERT_TRUE(m_dlg->m_InviteDlg.IsWindowVisible());
+        if (expelled) {
+            m_dlg->m_LeaveFlag = 1;
+            m_dlg->LeaveRoom();
+        } else {
+            m_dlg->BackToLobby();
+        }
+        platform::RunUntilIdle();
+        EXPECT_FALSE(m_dlg->m_InviteDlg.IsWindowVisible());
+        EXPECT_EQ(g_ClientState, CS_LOBBY);
+    }
+    g_ClientState = CS_ROOM;
+    EnterRoom(true, true);
+    Press(CGameDlg::IDC_INVITE);
+    EXPECT_TRUE(m_dlg->m_InviteDlg.IsWindowVisible());
+}
+
+// "대국 시작! 흑돌로 먼저 두세요" is for the first mover: the player of white never sees it, not even
+// on its turn when the opponent has moved during the intro.
+TEST_F(GameRoomTest, TheStartBannerShowsToTheFirstMoverAlone)
+{
+    const struct {
+        const char* name;
+        int firstSeat;  // the own seat is 0
+        bool opponentMoves;
+        bool shown;
+    } cases[] = {
+        {"the first mover", 0, false, true},
+        {"the second, waiting", 1, false, false},
+        {"the second, on its turn", 1, true, false},
+    };
+    // A point of the banner's red plaque left of its title, where the board is wood.
+    const auto bannerShown = [this] {
+        const COLORREF c = PagePixel(195, 253);
+        return GetRValue(c) > 100 && GetGValue(c) < 70;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterRoom(true);
+        StartGame(c.firstSeat);
+        if (c.opponentMoves) {
+            TurnInfo t{};
+            CopyTextTrunc(t.userId, "rival");
+            g_Game.OnTurn(&t);
+            EchoMove("rival", 16, 16, 1);
+            ASSERT_EQ(g_Game.m_MyTurn, 1);
+        }
+        Ticks(14);
+        m_dlg->m_GameView.DrawBoard();
+        EXPECT_EQ(bannerShown(), c.shown);
+        g_Game.ResetGame();
+    }
+}
+
 TEST_F(GameRoomTest, TheBoardDrawsTheStonesAndMarksTheLastOne)
 {
     EnterRoom(true);
@@ -339,6 +483,89 @@ TEST_F(GameRoomTest, AShownFiveBlinksAndLosesTheLastMoveMark)
     EXPECT_GT(hidden, 0);
 }
 
+// The result's plaque lies over the board's middle; the five that ended the game stays in sight over
+// it, blinking as on the board, for a won game and a lost one.
+TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
+{
+    const struct {
+        const char* name;
+        const char* winner;
+        int colour;  // of the winner's stones
+        int x, y, dx, dy;  // the five's first stone and its direction
+        int change;
+    } games[] = {
+        {"won on the diagonal", "me", 1, 8, 8, 1, 1, 25},
+        {"lost in a row", "rival", 2, 6, 10, 1, 0, -25},
+    };
+    const auto mid = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13; };
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.name);
+        EnterRoom(true);
+        StartGame(0);
+        Ticks(40);
+        const char* loser = g.winner == std::string("me") ? "rival" : "me";
+        for (int k = 0; k < 5; ++k) {
+            EchoMove(g.winner, g.x + k * g.dx, g.y + k * g.dy, g.colour, k == 4);
+            if (k < 4) EchoMove(loser, 2 + 2 * k, 18, 3 - g.colour);
+        }
+        ASSERT_EQ(g_FiveShown, 1);
+        GameResultEntry me{};
+        CopyTextTrunc(me.userId, "me");
+        me.change = g.change;
+        g_Game.OnGameResult(&me, 1);
+        int shown = 0, hidden = 0;
+        for (int tick = 0; tick < 16; ++tick) {
+            Ticks(1);
+            m_dlg->m_GameView.DrawBoard();
+            const bool on = g_Game.m_BlinkPhase == 1;
+            (on ? shown : hidden) += 1;
+            if (!on) continue;
+            for (int k = 0; k < 5; ++k) {
+                const COLORREF c = PagePixel(mid(g.x + k * g.dx) + 4, mid(g.y + k * g.dy) + 4);
+                const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+                if (g.colour == 1) {
+                    EXPECT_LT(sum, 200) << "stone " << k;
+                } else {
+                    EXPECT_GT(sum, 640) << "stone " << k;
+                }
+            }
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_GT(hidden, 0);
+        if (g.colour == 1) {
+            Ticks(g_Game.m_BlinkPhase == 1 ? 0 : 8);
+            m_dlg->m_GameView.DrawBoard();
+            platform::RunUntilIdle();
+            WriteSnapshot("game_room_result_five", RECT{0, 0, 800, 600});
+        }
+        g_Game.ResetGame();
+    }
+}
+
+// The waiting prompt (from y 530) lies wholly on the board's dark name plate, and the waving stone
+// banner above it never reaches down onto the plate, whatever its phase.
+TEST_F(GameRoomTest, TheWaitingPromptLiesOnTheNamePlateClearOfTheBanner)
+{
+    EnterRoom(true, true);  // "다른 참여자를 기다리는 중입니다." in grey
+    Ticks(10);
+    const auto dark = [](COLORREF c) { return GetRValue(c) < 110 && GetGValue(c) < 80 && GetBValue(c) < 60; };
+    int textPixels = 0;
+    for (int paint = 0; paint < 300; ++paint) {
+        Ticks(1);
+        m_dlg->m_GameView.DrawBoard();
+        // Left of the text the plate from the prompt's top to its bottom.
+        for (int y = 528; y < 552; ++y) ASSERT_TRUE(dark(PagePixel(12, y))) << "y " << y << " is not on the plate";
+        for (int y = 528; y < 552; ++y)
+            for (int x = 100; x < 470; ++x) {
+                const COLORREF c = PagePixel(x, y);
+                const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+                ASSERT_FALSE(r - b > 80 || r + g + b > 500) << "a stone of the banner at " << x << "," << y << " paint " << paint;
+                textPixels += std::abs(r - g) < 16 && std::abs(g - b) < 16 && r > 90;
+            }
+    }
+    EXPECT_GT(textPixels, 0) << "no prompt on the plate";
+}
+
 TEST_F(GameRoomTest, AClickOnTheBoardViewSendsTheMoveAndGivesTheChatTheFocus)
 {
     EnterRoom(true);
@@ -385,6 +612,20 @@ TEST_F(GameRoomTest, RoomFlagsClearWhenTheRoomIsShown)
     EXPECT_EQ(m_dlg->m_GameView.m_ExitReserved, 0);
     EXPECT_EQ(m_dlg->m_GameView.m_CoinAnimOn, 0);
     EXPECT_EQ(m_dlg->m_GameView.m_CoinAnimStart, 0u);
+}
+
+// The minimise button lies under the opponent's panel, which paints over it every tenth of a second:
+// a click there is the panel's (it opens the opponent's card), and the room stays.
+TEST_F(GameRoomTest, AClickOnTheOpponentsPanelOverTheMinimiseButtonIsThePanels)
+{
+    EnterRoom(false);
+    platform::AdvanceClockRaw(250);
+    platform::RunUntilIdle();
+    AnswerDialog<CProfileDlg>(IDOK);
+    platform::input::Click(754, 192);
+    platform::RunUntilIdle();
+    EXPECT_EQ(m_Answered, 1) << "the opponent's card did not open";
+    EXPECT_TRUE(m_dlg->IsWindowVisible());
 }
 
 }  // namespace

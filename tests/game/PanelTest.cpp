@@ -15,6 +15,20 @@ protected:
         return RGB(((p >> 10) & 31) * 255 / 31, ((p >> 5) & 31) * 255 / 31, (p & 31) * 255 / 31);
     }
     static int Sum(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
+    // The clock's page, as its last paint left it, shows the two digit cuts.
+    bool ClockShows(int first, int second)
+    {
+        xPage expect;
+        expect.Create(30, 20, 16);
+        expect.FillRect(0, 0, 29, 19, 0x7FFF);
+        expect.DrawCut(0, 0, g_SprTime1.Cut(first), 0, 31, 0);
+        expect.DrawCut(g_SprTime1.Cut(first)->m_Width, 0, g_SprTime1.Cut(second), 0, 31, 0);
+        const xPage& page = m_dlg->m_TimeView.m_Page;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (page.Pixels()[y * page.m_PitchPixels + x] != expect.Pixels()[y * expect.m_PitchPixels + x]) return false;
+        return true;
+    }
     // The "차례" tab of the panel of the player to move lies in the top right corner.
     bool ShowsToMove(int panel)
     {
@@ -73,36 +87,94 @@ TEST_F(PanelTest, AnEmptyPanelShowsItsBackgroundAndTheMasterHisBadge)
     EXPECT_FALSE(m_dlg->m_CharView[1].HasUser());
 }
 
+// A shortened name rolls over half a second after the pointer comes to rest on it: the whole name, in
+// a box that reaches past the narrow panel, on top of the room and on the screen (at x 660 where it
+// would pass the right edge).
 TEST_F(PanelTest, AShortenedNicknameRollsOverAfterTheMouseRests)
 {
+    g_Players[0].m_Info = Player(1, "me", "나도아주긴닉네임이다", 1450, 12, 5);
     m_Opponent = Player(2, "rival", "아주아주긴닉네임입니다");
     EnterRoom(true);
+    const struct {
+        int panel;
+        int left;  // of the roll-over, on the screen
+    } panels[] = {{0, 568}, {1, 660}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        CCharView& panel = m_dlg->m_CharView[p.panel];
+        CRect screen;
+        panel.GetWindowRect(&screen);
+        const auto rolledOver = [&] {
+            panel.DrawPanel();
+            return panel.m_RollOver.IsShown();
+        };
+        m_dlg->m_ChatInput.SetFocus();
+        const HWND active = ::GetActiveWindow();
+        ::SetCursorPos(screen.left + 50, screen.top + 150);
+        EXPECT_FALSE(rolledOver());
+        platform::AdvanceClockRaw(300);
+        EXPECT_FALSE(rolledOver());
+        platform::AdvanceClockRaw(300);
+        ASSERT_TRUE(rolledOver());
+        platform::RunUntilIdle();
+        // It takes neither the activation nor the chat's keys.
+        EXPECT_EQ(::GetActiveWindow(), active);
+        EXPECT_EQ(::GetFocus(), m_dlg->m_ChatInput.m_hWnd);
+        CRect box;
+        panel.m_RollOver.GetWindowRect(&box);
+        EXPECT_EQ(box.left, p.left);
+        EXPECT_LE(box.right, 800);
+        EXPECT_GE(box.Width(), CRollOverWnd::kBoxWidth);
+        EXPECT_EQ(::WindowFromPoint(box.CenterPoint()), panel.m_RollOver.m_hWnd) << "not on top";
+        if (p.panel == 1) WriteSnapshot("game_room_panel_rollover", RECT{540, 50, 800, 252});
+        // A click on the name goes through the box to the panel, which opens its user's card.
+        int cards = 0;
+        platform::SetModalDialogHook([&](CDialog& d) {
+            ++cards;
+            d.EndDialog(IDCANCEL);
+        });
+        platform::input::Click(screen.left + 50, screen.top + 150);
+        platform::RunUntilIdle();
+        platform::SetModalDialogHook(nullptr);
+        EXPECT_EQ(cards, 1);
+        // Gone as soon as the pointer leaves the name, and the wait starts again on its return.
+        ::SetCursorPos(screen.left + 50, screen.top + 60);
+        EXPECT_FALSE(rolledOver());
+        ::SetCursorPos(screen.left + 50, screen.top + 150);
+        EXPECT_FALSE(rolledOver());
+        ::SetCursorPos(screen.left + 50, screen.top + 60);
+        rolledOver();
+    }
+    // A box over the panel keeps its name from rolling over; so does a panel that is hidden.
     CCharView& panel = m_dlg->m_CharView[1];
     CRect screen;
     panel.GetWindowRect(&screen);
-    const auto rolledOver = [&] {
-        // The roll-over box lights the band beside the name.
-        return Sum(PanelPixel(1, 95, 160)) > 400;
-    };
     ::SetCursorPos(screen.left + 50, screen.top + 150);
-    EXPECT_FALSE(rolledOver());
-    platform::AdvanceClockRaw(300);
-    EXPECT_FALSE(rolledOver());
-    platform::AdvanceClockRaw(300);
-    EXPECT_TRUE(rolledOver());
-    panel.Invalidate(FALSE);
-    platform::RunUntilIdle();
-    WriteSnapshot("game_room_panel_rollover", RECT{560, 50, 794, 252});
-    // Gone as soon as the pointer leaves the name, and the wait starts again on its return.
-    ::SetCursorPos(screen.left + 50, screen.top + 60);
-    EXPECT_FALSE(rolledOver());
-    ::SetCursorPos(screen.left + 50, screen.top + 150);
-    EXPECT_FALSE(rolledOver());
-    // A name that fits never rolls over.
-    ::SetCursorPos(screen.left - 118 + 50, screen.top + 150);
-    PanelPixel(0, 0, 0);
+    RecordingWnd cover;
+    ASSERT_TRUE(cover.CreateTop(screen.left, screen.top, screen.Width(), screen.Height()));
     platform::AdvanceClockRaw(2000);
-    EXPECT_LT(Sum(PanelPixel(0, 95, 160)), 400);
+    panel.DrawPanel();
+    EXPECT_FALSE(panel.m_RollOver.IsShown());
+    cover.DestroyWindow();
+    panel.DrawPanel();
+    platform::AdvanceClockRaw(600);
+    panel.DrawPanel();
+    ASSERT_TRUE(panel.m_RollOver.IsShown());
+    m_dlg->ShowWindow(SW_HIDE);
+    platform::AdvanceClockRaw(200);
+    platform::RunUntilIdle();
+    EXPECT_FALSE(panel.m_RollOver.IsShown());
+    m_dlg->ShowWindow(SW_SHOW);
+
+    // A name that fits never rolls over.
+    g_Players[0].m_Info = Player(1, "me", "나", 1450, 12, 5);
+    m_dlg->ReloadPanels();
+    m_dlg->m_CharView[0].GetWindowRect(&screen);
+    ::SetCursorPos(screen.left + 50, screen.top + 150);
+    m_dlg->m_CharView[0].DrawPanel();
+    platform::AdvanceClockRaw(2000);
+    m_dlg->m_CharView[0].DrawPanel();
+    EXPECT_FALSE(m_dlg->m_CharView[0].m_RollOver.IsShown());
 }
 
 TEST_F(PanelTest, TheClockSoundsTheLastSecondsAndReddensTheBar)
@@ -167,6 +239,45 @@ TEST_F(PanelTest, TheClockShowsTheOwnSecondsWithItsDigits)
     EXPECT_TRUE(drawn(2, 7));
     g_Game.m_RemainingSec = -4;
     EXPECT_TRUE(drawn(0, 0));
+}
+
+// A game that ends on the own turn without an own stone, and a room that resets, put the clock back
+// to its rest: 35 and a full blue bar, not the second where it stopped.
+TEST_F(PanelTest, TheClockRestsWhenAGameEndsOrTheRoomResets)
+{
+    const auto result = [] {
+        const GameResultEntry none[] = {GameResultEntry{}};
+        g_Game.OnGameResult(none, 1);
+    };
+    const struct {
+        const char* name;
+        int secondsLeft;
+        std::function<void()> end;
+    } ends[] = {
+        {"the result of a time-out", 0, result},
+        {"the result of a forfeit", 12, result},
+        {"the room's reset", 20, [] { g_Game.ResetGame(); }},
+        {"back in the lobby", 27, [this] { m_dlg->BackToLobby(); }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        g_ClientState = CS_ROOM;
+        EnterRoom(true);
+        StartGame(0);
+        Ticks(40);
+        platform::AdvanceClockRaw(CGame::kTurnMs - 40 * 50 - 50 - e.secondsLeft * 1000);
+        Ticks(1);
+        m_dlg->m_TimeView.Step();
+        platform::RunUntilIdle();
+        ASSERT_EQ(g_Game.m_RemainingSec, e.secondsLeft);
+        EXPECT_TRUE(ClockShows(e.secondsLeft / 10, e.secondsLeft % 10));
+        e.end();
+        platform::RunUntilIdle();
+        EXPECT_TRUE(ClockShows(3, 5));
+        EXPECT_EQ(m_dlg->m_TurnBar.GetColor(), CGame::kTurnBarColor);
+        EXPECT_EQ(m_dlg->m_TurnBar.GetPos(), 35);
+        g_Game.ResetGame();
+    }
 }
 
 TEST_F(PanelTest, NumbersAreDrawnLeftToRightWithTheirDigitCuts)

@@ -9,6 +9,8 @@
 #include "controls/ChatViewEdit.h"
 #include "controls/CheckButton.h"
 #include "core/Grade.h"
+#include "game/GameDlg.h"
+#include "game/GameView.h"
 #include "game/Player.h"
 #include "lobby/CreateRoomDlg.h"
 #include "lobby/NoChat.h"
@@ -305,6 +307,54 @@ TEST_F(LobbyTest, TheCreationDialogChecksItsFieldsAndTheRequestCarriesThem)
     EXPECT_FALSE(snapshot_.empty());
 }
 
+// A room creation waits under the join's box; unanswered, it holds the lobby's requests back no
+// longer than the join's wait, and an answer closes the box.
+TEST_F(LobbyTest, AnUnansweredCreationFreesTheLobbyAfterTheWait)
+{
+    auto createRoom = [this](int nth) {
+        return std::vector<Step>{
+            Do([&] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CREATE_ROOM, 0); }),
+            WaitFor([] { return FocusId() == CCreateRoomDlg::IDC_TITLE; }),
+            Do([] { g_Dialog = FocusDialog(); }),
+            ClickControl(IDOK),
+            WaitReceived(1, CL_CREATE_ROOM, nth),
+        };
+    };
+    std::vector<Step> steps = RoadWithLists({Room(1)});
+    Append(steps, createRoom(1));
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(Lobby().m_MsgDlg.GetSafeHwnd()) << "the creation shows that it waits";
+        EXPECT_EQ(Lobby().m_MsgDlg.m_Kind, MSGDLG_JOINROOM);
+        EXPECT_EQ(Lobby().m_MsgDlg.Text(), "요청한 방에 연결중입니다");
+    }));
+    steps.push_back(Advance(CLobyDlg::kRoomRequestWaitMs - 1));
+    steps.push_back(Do([&] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_QUICK_START, 0); }));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(Count(CL_JOIN_ROOM), 0) << "still waiting: quick start is refused";
+        EXPECT_EQ(Lobby().m_RoomRequestPending, 1);
+    }));
+    steps.push_back(Advance(1));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(Lobby().m_RoomRequestPending, 0);
+        EXPECT_EQ(g_RequestPending, 0);
+        CGraphButton* close = Lobby().m_MsgDlg.CloseButton();
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(close->m_Visible && close->m_Enabled) << "the box can be closed";
+        Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_QUICK_START, 0);
+    }));
+    steps.push_back(WaitReceived(1, CL_JOIN_ROOM, 1));
+    // Refused, that join frees the lobby again; the next creation is answered and its box goes.
+    steps.push_back(SendPacket<CJoinRoomFailPacket>(int32_t{4}));
+    steps.push_back(WaitFor([] { return g_RequestPending == 0 && g_pLobyDlg->m_RoomRequestPending == 0; }));
+    Append(steps, createRoom(2));
+    steps.push_back(SendPacket<CRoomCreatedPacket>(Room(301)));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(Do([&] { EXPECT_FALSE(Lobby().m_MsgDlg.GetSafeHwnd()) << "the answer closed the box"; }));
+    Run(std::move(steps));
+}
+
 // The super-room box marked by hand: the mark stays for those the super-master item, a term other
 // than kind 7 or a premium account entitles; anybody else loses it and is offered the item in the
 // shop (among his own items when he has one not started yet).
@@ -572,6 +622,17 @@ TEST_F(LobbyTest, FullScreenAndBackKeepTheWindowAsItWas)
     std::vector<Step> steps = RoadWithLists({});
     RECT before{};
     LONG style = 0;
+    // Each switch puts the room's invitation window away and gives the board view a new page.
+    const auto beforeSwitch = [&] {
+        m_dlg->m_GameDlg.m_InviteDlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(g_pGameView->m_Page.m_Bits);
+        static_cast<WORD*>(g_pGameView->m_Page.m_Bits)[0] = 0x7FFF;
+    };
+    const auto expectSwitched = [&] {
+        EXPECT_FALSE(m_dlg->m_GameDlg.m_InviteDlg.IsWindowVisible());
+        ASSERT_TRUE(g_pGameView->m_Page.m_Bits);
+        EXPECT_EQ(static_cast<const WORD*>(g_pGameView->m_Page.m_Bits)[0], 0) << "the board view's page is the old one";
+    };
     steps.push_back(Do([&] {
         // Headless, the switch at the login failed: said so, the window as it was.
         EXPECT_TRUE(Boxed("화면모드 변경에 실패하였습니다.\nDirect-X가 설치되어있는지 확인하세요."));
@@ -579,15 +640,19 @@ TEST_F(LobbyTest, FullScreenAndBackKeepTheWindowAsItWas)
         m_dlg->GetWindowRect(&before);
         style = GetWindowLong(m_dlg->m_hWnd, GWL_STYLE);
         platform::SetActivePresenter(std::make_unique<FullScreenDisplay>());
+        beforeSwitch();
         Lobby().SendMessage(WM_COMMAND, CLobyDlg::IDC_FULL_SCREEN, 0);
         EXPECT_TRUE(g_Display.m_Active);
+        expectSwitched();
         RECT r{};
         m_dlg->GetWindowRect(&r);
         EXPECT_EQ(r.left, 0);
         EXPECT_EQ(r.right, 800);
         EXPECT_EQ(GetWindowLong(m_dlg->m_hWnd, GWL_STYLE) & ~WS_VISIBLE, 0);
+        beforeSwitch();
         Lobby().SendMessage(WM_COMMAND, CLobyDlg::IDC_FULL_SCREEN, 0);
         EXPECT_FALSE(g_Display.m_Active);
+        expectSwitched();
         m_dlg->GetWindowRect(&r);
         EXPECT_TRUE(EqualRect(&r, &before));
         EXPECT_EQ(GetWindowLong(m_dlg->m_hWnd, GWL_STYLE), style);

@@ -3,6 +3,7 @@
 // look-ups the rest of the client makes in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,41 @@ TEST_F(UserList, KeepsMoreUsersThanItShows)
     EXPECT_NE(m_List.FindNickname("u250"), nullptr);
     for (int i = 0; i < 400; ++i) Command(CUserListView::IDC_DOWN);
     EXPECT_EQ(m_List.TopRow(), CUserListView::kCapacity - 9) << "no empty rows past the table";
+}
+
+// A flood of users the server never takes back stops at the bound, said once; a user who leaves
+// makes room again, and an emptied list may be filled again.
+TEST_F(UserList, AFloodOfNewUsersStopsAtTheBoundAndSaysSoOnce)
+{
+    const int bound = CUserListView::kMaxUsers;
+    auto flood = [&](int from, int count) {
+        int taken = 0;
+        for (int i = from; i < from + count; ++i) taken += m_List.AddUser(User(i, ("u" + std::to_string(i)).c_str()));
+        return taken;
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(flood(1, bound + 50), bound);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("1000 users listed"), std::string::npos) << said;
+    EXPECT_EQ(m_List.GetUserCount(), bound);
+    EXPECT_NE(m_List.FindUserById("id1"), nullptr);
+    EXPECT_EQ(m_List.FindUserById(("id" + std::to_string(bound + 1)).c_str()), nullptr);
+    EXPECT_FALSE(m_List.AddUser(User(7, "again"))) << "still listed once";
+
+    m_List.RemoveUser(7);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(flood(bound + 100, 2), 1) << "one left, one more taken";
+    EXPECT_TRUE(::testing::internal::GetCapturedStderr().empty()) << "said once until the list is emptied";
+    UserEntry renamed = User(bound + 100, "renamed");
+    EXPECT_TRUE(m_List.UpdateUser(renamed, 0));
+    EXPECT_NE(m_List.FindNickname("renamed"), nullptr);
+
+    m_List.Clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(flood(1, bound + 1), bound);
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

@@ -172,4 +172,27 @@ TEST_F(EventNoticeTest, TheEndOfTheVisitShowsTheNicknameAndThePoints)
     for (int i = 1; i < 5; ++i) EXPECT_GT(light[i], 8) << "digit " << i;
 }
 
+// The quit's two notices have no shape, so every pixel of their pictures shows: none may be the key
+// colour that a shaped window cuts away.
+TEST_F(EventNoticeTest, TheUnshapedNoticesShowNoKeyColour)
+{
+    for (int mode : {1, 2}) {
+        int keyed = -1;
+        platform::SetModalDialogHook([&](CDialog& d) {
+            platform::RunUntilIdle();
+            CRect r;
+            d.GetClientRect(&r);
+            HDC dc = GetDC(d.m_hWnd);
+            keyed = 0;
+            for (int y = 0; y < r.bottom; ++y)
+                for (int x = 0; x < r.right; ++x) keyed += GetPixel(dc, x, y) == RGB(255, 0, 255);
+            ReleaseDC(d.m_hWnd, dc);
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        if (mode == 1) EventNotice(1);
+        else WebNotice();
+        EXPECT_EQ(keyed, 0) << (mode == 1 ? "the end of the visit" : "the web notice");
+    }
+}
+
 }  // namespace

@@ -203,9 +203,17 @@ TEST_F(PassgateBridgeTest, TheCarriedEntryPointsPassTheModulesAnswers)
     EXPECT_EQ(lengths[0], 1024);
     EXPECT_EQ(lengths[2], 2048);
     char value[64] = "x", data[8];
-    // No cookie domain is set beside the module, so no address gets the cookies.
-    EXPECT_EQ(GetPassgateCookie("http://127.0.0.1/", "SSOValidate", value, sizeof value, data, sizeof data), 11002);
-    EXPECT_STREQ(value, "x");
+    // The settings beside the module name the cookie domain: a page of that host gets a cookie, an
+    // address that only begins like one does not.
+    EXPECT_STREQ(GetPassgateCookieDomain(), "127.0.0.1");
+    EXPECT_EQ(GetPassgateCookie("http://127.0.0.1:8081/shop", "SSOValidate", value, sizeof value, data, sizeof data), 0);
+    EXPECT_STREQ(value, "auth-1");
+    for (const char* elsewhere : {"http://127.0.0.1:1@127.0.0.2/", "http://127.0.0.1.x/", "http://127.0.0.2/",
+                                  "//127.0.0.1/", "ftp://127.0.0.1/"}) {
+        std::strcpy(value, "x");
+        EXPECT_EQ(GetPassgateCookie(elsewhere, "SSOValidate", value, sizeof value, data, sizeof data), 11002) << elsewhere;
+        EXPECT_STREQ(value, "x");
+    }
     EXPECT_EQ(OpenPassgateBrowser("http://127.0.0.1/"), 0);
     EXPECT_EQ(g_PassgateLastError, 15003);
 

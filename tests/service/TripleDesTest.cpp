@@ -1,6 +1,8 @@
 // The cipher utility against OpenSSL's own command-line tool on the same keys and data (every mode,
 // three-key, two-key and single DES, files of 0, 1, 8 and 100,000 bytes), and its refusals.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
+#include <openssl/des.h>
 
 #include <unistd.h>
 
@@ -346,6 +348,38 @@ TEST(TripleDes, BadInputIsRefusedWithItsCode)
     EXPECT_STREQ(tiny, "kept");
 }
 
+// The four weak keys of DES are those under which encrypting twice gives the block back; each is
+// refused, whatever its parity bits.
+TEST(TripleDes, TheKeysUnderWhichTheCipherIsItsOwnInverseAreRefused)
+{
+    const uint8_t weak[][8] = {{0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01},
+                               {0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE},
+                               {0x1F, 0x1F, 0x1F, 0x1F, 0x0E, 0x0E, 0x0E, 0x0E},
+                               {0xE0, 0xE0, 0xE0, 0xE0, 0xF1, 0xF1, 0xF1, 0xF1}};
+    const auto selfInverse = [](const uint8_t* key) {
+        DES_cblock k, block = {0x4B, 0x65, 0x6C, 0x76, 0x61, 0x6E, 0x65, 0x21}, once, twice;
+        std::memcpy(k, key, 8);
+        DES_key_schedule schedule;
+        DES_set_key_unchecked(&k, &schedule);
+        DES_ecb_encrypt(&block, &once, &schedule, DES_ENCRYPT);
+        DES_ecb_encrypt(&once, &twice, &schedule, DES_ENCRYPT);
+        return std::memcmp(twice, block, 8) == 0 && std::memcmp(once, block, 8) != 0;
+    };
+    SingleDesContext s;
+    for (const auto& w : weak) {
+        for (uint8_t parity : {0x00, 0x01}) {
+            uint8_t key[8];
+            for (size_t i = 0; i < 8; ++i) key[i] = static_cast<uint8_t>(w[i] ^ parity);
+            ASSERT_TRUE(selfInverse(key)) << Hex(std::string(reinterpret_cast<const char*>(key), 8));
+            EXPECT_EQ(SingleDesSetKey(key, 8, &s), TDES_ERR_WEAK_KEY) << Hex(std::string(reinterpret_cast<const char*>(key), 8));
+        }
+    }
+    // A key next to them is none.
+    const uint8_t plain[8] = {0x1F, 0x1F, 0x1F, 0x1F, 0x0E, 0x0E, 0x0E, 0x0C};
+    EXPECT_FALSE(selfInverse(plain));
+    EXPECT_EQ(SingleDesSetKey(plain, 8, &s), TDES_OK);
+}
+
 TEST(TripleDes, KeysAreCheckedBeforeUse)
 {
     TripleDesContext t;
@@ -359,8 +393,15 @@ TEST(TripleDes, KeysAreCheckedBeforeUse)
     // A weak key in any of the three places, also when it differs only in the parity bits DES ignores.
     const uint8_t weak[][8] = {{1, 1, 1, 1, 1, 1, 1, 1},
                                {0, 0, 0, 0, 0, 0, 0, 0},
+                               {0x1F, 0x1F, 0x1F, 0x1F, 0x0E, 0x0E, 0x0E, 0x0E},
+                               {0x1E, 0x1E, 0x1E, 0x1E, 0x0F, 0x0F, 0x0F, 0x0F},
+                               {0xE0, 0xE0, 0xE0, 0xE0, 0xF1, 0xF1, 0xF1, 0xF1},
+                               {0xE1, 0xE1, 0xE1, 0xE1, 0xF0, 0xF0, 0xF0, 0xF0},
                                {0x1F, 0xE0, 0x1F, 0xE0, 0x0E, 0xF1, 0x0E, 0xF1},
-                               {0xFF, 0xE1, 0xFF, 0xE1, 0xFF, 0xF0, 0xFF, 0xF0}};
+                               {0xFF, 0xE1, 0xFF, 0xE1, 0xFF, 0xF0, 0xFF, 0xF0},
+                               // Refused as they always were, though the cipher is not weak under them.
+                               {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F},
+                               {0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0, 0xE0}};
     for (const auto& w : weak) {
         for (size_t at : {0, 8, 16}) {
             std::memset(key, 0x5A, sizeof key);

@@ -109,7 +109,7 @@ TEST_F(WebViewsTest, ThePlainViewReportsItsNavigationsAndDrawsItsAddress)
     EXPECT_TRUE(platform::SaveScreenPng(std::string(LUMO_RUN_DIR) + "/../snapshots/web_view_plain_frame.png"));
 }
 
-TEST(OpenUrlInBrowser, TheAddressIsOneArgumentAndOnlyAWebAddressIsHandedOver)
+TEST(OpenUrlInBrowser, TheAddressIsOneArgumentAndOnlyAPageOfThisMachineIsHandedOver)
 {
     RecordingOpener opener;
     const std::string tricky = "http://127.0.0.1/event?a=1;touch${IFS}/tmp/x&b=$(id)|c";
@@ -118,7 +118,10 @@ TEST(OpenUrlInBrowser, TheAddressIsOneArgumentAndOnlyAWebAddressIsHandedOver)
         int result;
     } cases[] = {{"http://127.0.0.1/igame/lumo", 1}, {"HTTPS://127.0.0.1/e", 1}, {tricky, 1},
                  {"javascript:alert(1)", 0}, {"file:///etc/passwd", 0}, {"http://", 0},
-                 {"http://127.0.0.1/a b", 0}, {"-h", 0}, {"", 0}};
+                 {"http://127.0.0.1/a b", 0}, {"-h", 0}, {"", 0},
+                 // Only pages of this machine, judged as the web views judge them.
+                 {"http://127.0.0.1:1@127.0.0.2/e", 0}, {"http://127.0.0.2/e", 0}, {"http://127.0.0.1.x/e", 0},
+                 {"//127.0.0.1/e", 0}};
     for (const auto& c : cases) EXPECT_EQ(OpenUrlInBrowser(c.url.c_str()), c.result) << c.url;
     EXPECT_EQ(OpenUrlInBrowser(nullptr), 0);
     const std::string text = opener.Wait(3);

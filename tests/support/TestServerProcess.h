@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,13 +56,19 @@ public:
         const size_t at = line.find("LISTENING ");
         if (at != std::string::npos) m_Port = std::atoi(line.c_str() + at + 10);
     }
-    ~TestServerProcess()
+    ~TestServerProcess() { Stop(); }
+    // Stops the server; the processor time it took in all, user and system, in seconds (-1 when it
+    // was not running).
+    double Stop()
     {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGTERM);
-            int status = 0;
-            waitpid(m_Pid, &status, 0);
-        }
+        if (m_Pid <= 0) return -1;
+        kill(m_Pid, SIGTERM);
+        int status = 0;
+        rusage usage{};
+        wait4(m_Pid, &status, 0, &usage);
+        m_Pid = -1;
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     int Port() const { return m_Port; }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/VisitFixture.h"
@@ -18,15 +19,22 @@ inline const std::string kWaitLobby = e2e::Utf8(u8"wait-caption 켈베인 루모
 inline constexpr const char* kExitBannerShown = "wait-pixel 250 370 F4B400 12";
 inline constexpr const char* kClickExitBannerQuit = "click 485 380";
 
+// The client's time for a whole visit with the engine: the engine's processes start slowly on a
+// machine busy with other work (a visit usually takes ten to twenty seconds).
+inline constexpr int kEngineVisitLimitMs = 150000;
+
 class EngineVisit : public e2e::VisitTest {
 protected:
-    // Plays the scenario with the client on the display (no session bus is given to it).
-    e2e::Visit RunWithDisplay(const std::string& scenario, const std::vector<std::string>& script)
+    // Plays the scenario with the client on the display (no session bus is given to it), with more
+    // variables in its environment when given.
+    e2e::Visit RunWithDisplay(const std::string& scenario, const std::vector<std::string>& script,
+                              std::vector<std::pair<std::string, std::string>> env = {})
     {
         const std::string display = testsupport::EnsureDisplay();
         EXPECT_FALSE(display.empty()) << "no display for the browser engine";
         if (display.empty()) return {};
-        return Run(scenario, script, 0, {{"DISPLAY", display}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+        env.insert(env.begin(), {{"DISPLAY", display}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+        return Run(scenario, script, 0, env, kEngineVisitLimitMs);
     }
     // The path of a snapshot the visit is to write, with none there yet.
     static std::string FreshSnapshot(const std::string& name)

@@ -24,8 +24,10 @@ inline int64_t RealMs()
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Runs the message loop (and with it the engine's) until `done` holds or the time runs out.
-inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000)
+// Runs the message loop (and with it the engine's) until `done` holds or the time runs out: a
+// minute, which only a machine busy with other work needs (the engine's processes start slowly
+// there); a page usually shows within a second or two.
+inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 60000)
 {
     const int64_t end = RealMs() + limitMs;
     for (;;) {

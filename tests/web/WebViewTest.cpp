@@ -3,6 +3,7 @@
 // an engine that reaches nothing but 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ protected:
 
     bool WaitForScreen(int x, int y, uint32_t colour)
     {
-        return PumpUntil([&] { return Near(ScreenAt(x, y), colour); }, 10000);
+        return PumpUntil([&] { return Near(ScreenAt(x, y), colour); });
     }
 
     CWebPages m_pages;
@@ -134,7 +135,7 @@ TEST_F(WebViewEngineTest, ExternalMethodsAndWindowCloseReachTheOwner)
     m_pages.Page("/ext", "<!DOCTYPE html><html><body onload=\"window.external.ShowChargeCashDlg();"
                          "setTimeout(function(){window.close()},100)\">x</body></html>");
     Open("/ext");
-    ASSERT_TRUE(PumpUntil([&] { return !m_external.empty() && m_quits > 0; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return !m_external.empty() && m_quits > 0; }));
     EXPECT_EQ(m_external.front(), "ShowChargeCashDlg");
 }
 
@@ -166,6 +167,114 @@ TEST_F(WebViewEngineTest, TheEngineReachesNothingButTheLoopbackAddress)
     EXPECT_FALSE(web::Navigate(m_view, trap.c_str()));
     PumpFor(500);
     EXPECT_EQ(other.RequestCount(), 0);
+    other.Stop();
+}
+
+// As the item shop opens a tab: a blank page, then the tab's page, asked for twice before anything
+// loads. Each view ends on the page, which is asked for once.
+TEST_F(WebViewEngineTest, APageAskedForAgainOnItsWayIsLoadedOnce)
+{
+    m_pages.Page("/tab", "<html><body style='background:#e8552d'>tab</body></html>");
+    const std::string tab = m_pages.Url("/tab");
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        HWND view = web::CreateWebView(WS_CHILD | WS_VISIBLE, kViewRect, m_top, 5000 + round);
+        ASSERT_TRUE(view);
+        std::vector<std::string> before;
+        web::WebViewCallbacks cb;
+        cb.beforeNavigate = [&before](const std::string& url) { before.push_back(url); };
+        web::SetCallbacks(view, cb);
+        const int asked = m_pages.RequestCount();
+        ASSERT_TRUE(web::Navigate(view, "about:blank"));
+        ASSERT_TRUE(web::Navigate(view, tab.c_str()));
+        ASSERT_TRUE(web::Navigate(view, tab.c_str()));
+        EXPECT_TRUE(PumpUntil([&] { return web::LocationUrl(view) == tab && web::PageLoaded(view); }))
+            << "the view stayed at " << web::LocationUrl(view);
+        EXPECT_EQ(std::count(before.begin(), before.end(), tab), 1);
+        EXPECT_EQ(m_pages.RequestCount() - asked, 1);
+        DestroyWindow(view);
+    }
+}
+
+// Addresses of another host of this machine whose text begins as a page of 127.0.0.1 does: behind
+// user information (also with the other host percent-encoded, and as a link without a scheme,
+// which takes the page's own).
+std::vector<std::string> DisguisedAddresses(const CWebPages& self, const CWebPages& other)
+{
+    const std::string port = std::to_string(other.Port());
+    const std::string mine = "127.0.0.1:" + std::to_string(self.Port());
+    return {
+        "http://" + mine + "@127.0.0.2:" + port + "/trap",
+        "http://127.0.0.1@127.0.0.2:" + port + "/trap",
+        "http://" + mine + "@%31%32%37.0.0.2:" + port + "/trap",
+        "//" + mine + "@127.0.0.2:" + port + "/trap",
+    };
+}
+
+TEST_F(WebViewEngineTest, AddressesThatOnlyBeginLikeAPageOfThisMachineReachNothing)
+{
+    CWebPages other("127.0.0.2");
+    ASSERT_TRUE(other.Start());
+    other.Page("/trap", "<html><body>trap</body></html>");
+    const std::vector<std::string> disguised = DisguisedAddresses(m_pages, other);
+    m_pages.Page("/done", "<html><body>done</body></html>");
+    // Each address as a picture, a fetch, a link followed and the page's own navigation, one after
+    // another; then the page goes on to a page of its own.
+    std::string html = "<!DOCTYPE html><html><body>";
+    std::string steps;
+    for (size_t i = 0; i < disguised.size(); ++i) {
+        const std::string& d = disguised[i];
+        html += "<img src='" + d + "'><a id='a" + std::to_string(i) + "' href='" + d + "'>x</a>";
+        steps += "fetch('" + d + "').catch(function(){});";
+        steps += "setTimeout(function(){document.getElementById('a" + std::to_string(i) + "').click()}," +
+                 std::to_string(200 + 400 * i) + ");";
+        steps += "setTimeout(function(){location.href='" + d + "'}," + std::to_string(400 + 400 * i) + ");";
+    }
+    steps += "setTimeout(function(){location.href='/done'}," + std::to_string(400 + 400 * disguised.size()) + ");";
+    m_pages.Page("/disguised", html + "<script>" + steps + "</script></body></html>");
+    Open("/disguised");
+    const bool wentOn = PumpUntil([&] { return web::LocationUrl(m_view) == m_pages.Url("/done"); });
+    EXPECT_EQ(other.RequestCount(), 0) << "the engine reached another host";
+    ASSERT_TRUE(wentOn) << "the page did not go on to its own next page; it is at " << web::LocationUrl(m_view);
+    // The page's own navigations there were reported, and refused.
+    int reported = 0;
+    for (const std::string& u : m_before) reported += u.find("@") != std::string::npos;
+    EXPECT_GE(reported, static_cast<int>(disguised.size())) << "the refused navigations were not reported";
+
+    // Nor does the program hand the engine such an address.
+    for (const std::string& d : disguised) EXPECT_FALSE(web::Navigate(m_view, d.c_str())) << d;
+    EXPECT_FALSE(web::Navigate(m_view, "http://127.0.0.1.x/")) << "refused before the engine is asked";
+    EXPECT_FALSE(web::LoadHtml(m_view, "<html></html>", disguised[0].c_str()));
+    PumpFor(300);
+    EXPECT_EQ(other.RequestCount(), 0);
+    other.Stop();
+}
+
+TEST_F(WebViewEngineTest, ARedirectOfAnAllowedPageReachesNoOtherHost)
+{
+    CWebPages other("127.0.0.2");
+    ASSERT_TRUE(other.Start());
+    other.Page("/trap", "<html><body>trap</body></html>");
+    const std::vector<std::string> disguised = DisguisedAddresses(m_pages, other);
+    m_pages.Redirect("/hop", disguised[0]);
+    m_pages.Redirect("/jump", other.Url("/trap"));
+    auto asked = [&](const std::string& path) {
+        int n = 0;
+        for (const std::string& r : m_pages.Requests()) n += r.rfind("http GET " + path + " ", 0) == 0;
+        return n;
+    };
+    // A picture of the page, and the page itself.
+    m_pages.Page("/pictures", "<!DOCTYPE html><html><body><img src='/hop'><img src='/jump'></body></html>");
+    Open("/pictures");
+    for (const char* path : {"/hop", "/jump"}) {
+        ASSERT_TRUE(PumpUntil([&] { return asked(path) > 0; })) << path;
+        const int before = asked(path);
+        ASSERT_TRUE(web::Navigate(m_view, m_pages.Url(path).c_str()));
+        ASSERT_TRUE(PumpUntil([&] { return asked(path) > before && web::PageLoaded(m_view); })) << path;
+    }
+    PumpFor(300);
+    EXPECT_EQ(other.RequestCount(), 0) << "a redirect reached another host";
+    EXPECT_EQ(web::LocationUrl(m_view).find("127.0.0.2"), std::string::npos) << web::LocationUrl(m_view);
     other.Stop();
 }
 

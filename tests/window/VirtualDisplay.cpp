@@ -5,24 +5,42 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace window {
 namespace {
 
 Display* X(void* p) { return static_cast<Display*>(p); }
 
+// Windows go away while they are looked at or managed; that is no failure of the test.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(int width, int height) : m_Width(width), m_Height(height)
 {
-    m_Name = testsupport::StartXvfb("800x600x24", &m_Pid);
-    if (!m_Name.empty()) m_X = XOpenDisplay(m_Name.c_str());
+    XInitThreads();
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    m_Name = testsupport::StartXvfb(screen.c_str(), &m_Pid);
+    if (m_Name.empty()) return;
+    XSetErrorHandler(IgnoreErrors);
+    m_X = XOpenDisplay(m_Name.c_str());
+    m_Watch = XOpenDisplay(m_Name.c_str());
+    if (m_Watch) {
+        XSelectInput(X(m_Watch), DefaultRootWindow(X(m_Watch)), SubstructureNotifyMask);
+        XSync(X(m_Watch), False);
+    }
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
+    if (m_Watch) XCloseDisplay(X(m_Watch));
     if (m_X) XCloseDisplay(X(m_X));
     if (m_Pid > 0) {
         ::kill(m_Pid, SIGTERM);
@@ -36,11 +54,21 @@ Pixels VirtualDisplay::Grab() const
     Pixels out;
     if (!m_X) return out;
     Display* d = X(m_X);
-    XImage* img = XGetImage(d, DefaultRootWindow(d), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    XImage* img = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(m_Width), static_cast<unsigned>(m_Height),
+                            AllPlanes, ZPixmap);
     if (!img) return out;
-    out.resize(static_cast<size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) out[static_cast<size_t>(y) * kWidth + x] = XGetPixel(img, x, y) & 0xFFFFFF;
+    out.resize(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height));
+    const bool plain = img->bits_per_pixel == 32 && img->byte_order == LSBFirst && img->red_mask == 0xFF0000 &&
+                       img->green_mask == 0xFF00 && img->blue_mask == 0xFF;
+    for (int y = 0; y < m_Height; ++y) {
+        uint32_t* row = out.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+        if (plain) {
+            std::memcpy(row, img->data + static_cast<ptrdiff_t>(y) * img->bytes_per_line, static_cast<size_t>(m_Width) * 4);
+            for (int x = 0; x < m_Width; ++x) row[x] &= 0xFFFFFF;
+        } else {
+            for (int x = 0; x < m_Width; ++x) row[x] = XGetPixel(img, x, y) & 0xFFFFFF;
+        }
+    }
     XDestroyImage(img);
     return out;
 }
@@ -57,6 +85,131 @@ void VirtualDisplay::Click(int x, int y) const
     ::usleep(60000);
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
+}
+
+void VirtualDisplay::PressEnter() const
+{
+    if (!m_X) return;
+    Display* d = X(m_X);
+    const KeyCode k = XKeysymToKeycode(d, XK_Return);
+    XTestFakeKeyEvent(d, k, True, CurrentTime);
+    XSync(d, False);
+    ::usleep(60000);
+    XTestFakeKeyEvent(d, k, False, CurrentTime);
+    XSync(d, False);
+}
+
+bool VirtualDisplay::ProgramWindow(Box* out) const
+{
+    if (!m_X) return false;
+    Display* d = X(m_X);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+    // The largest window that shows on the display: the browser engine's windows stay off it.
+    bool found = false;
+    long best = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.c_class != InputOutput) continue;
+        const bool shows = a.x < m_Width && a.y < m_Height && a.x + a.width > 0 && a.y + a.height > 0;
+        const long area = static_cast<long>(a.width) * a.height;
+        if (!shows || area <= best) continue;
+        best = area;
+        *out = Box{a.x, a.y, a.width, a.height};
+        found = true;
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+bool VirtualDisplay::IconifyWhenAsked(int ms)
+{
+    if (!m_Watch) return false;
+    Display* d = X(m_Watch);
+    const Atom changeState = XInternAtom(d, "WM_CHANGE_STATE", False);
+    for (int waited = 0; waited <= ms; waited += 20) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == ClientMessage && e.xclient.message_type == changeState && e.xclient.data.l[0] == IconicState) {
+                m_Iconified = e.xclient.window;
+                XUnmapWindow(d, m_Iconified);
+                XSync(d, False);
+                return true;
+            }
+        }
+        ::usleep(20000);
+    }
+    return false;
+}
+
+void VirtualDisplay::Deiconify()
+{
+    if (!m_Watch || !m_Iconified) return;
+    XMapWindow(X(m_Watch), m_Iconified);
+    XSync(X(m_Watch), False);
+    m_Iconified = 0;
+}
+
+SmallWindowManager::SmallWindowManager(const std::string& display)
+{
+    XInitThreads();
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d || ::pipe(m_Stop) != 0) {
+        if (d) XCloseDisplay(d);
+        return;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(d, False);
+    m_X = d;
+    m_Thread = std::thread([this] { Run(); });
+}
+
+SmallWindowManager::~SmallWindowManager()
+{
+    if (m_Thread.joinable()) {
+        const char c = 0;
+        (void)!::write(m_Stop[1], &c, 1);
+        m_Thread.join();
+    }
+    if (m_X) XCloseDisplay(X(m_X));
+    for (int fd : m_Stop)
+        if (fd >= 0) ::close(fd);
+}
+
+void SmallWindowManager::Run()
+{
+    Display* d = X(m_X);
+    for (;;) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapRequest) {
+                XMapWindow(d, e.xmaprequest.window);
+            } else if (e.type == ConfigureRequest) {
+                const XConfigureRequestEvent& r = e.xconfigurerequest;
+                XWindowChanges c{};
+                c.x = r.x;
+                c.y = r.y;
+                c.width = r.width;
+                c.height = r.height;
+                c.border_width = r.border_width;
+                c.sibling = r.above;
+                c.stack_mode = r.detail;
+                unsigned long mask = r.value_mask;
+                if (((mask & CWWidth) && r.width > kWidth) || ((mask & CWHeight) && r.height > kHeight)) {
+                    mask &= ~static_cast<unsigned long>(CWWidth | CWHeight);
+                    ++m_Refused;
+                }
+                XConfigureWindow(d, r.window, static_cast<unsigned>(mask), &c);
+            }
+            XFlush(d);
+        }
+        pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {m_Stop[0], POLLIN, 0}};
+        if (::poll(p, 2, 100) > 0 && p[1].revents) return;
+    }
 }
 
 }  // namespace window

@@ -1,23 +1,30 @@
-// A virtual X display for the window tests: Xvfb on the first free display number, of exactly the
-// screen's size (a switch to full screen then keeps every pixel where it was), with what a test needs
-// of it: its pixels read back and real pointer clicks. Kept apart from the tests, whose names the X
-// headers' macros would clash with.
+// A virtual X display for the window tests: Xvfb on the first free display number, of a given size
+// and without a window manager, with what a test needs of it: its pixels read back, real pointer
+// clicks and keys, the program's window found, and the little of a window manager's work a test asks
+// for (a window iconified when it asks to be, and mapped again as a task bar would). Kept apart from
+// the tests, whose names the X headers' macros would clash with.
 #pragma once
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace window {
 
-constexpr int kWidth = 800, kHeight = 600;
-using Pixels = std::vector<uint32_t>;  // 0x00RRGGBB, rows top first
+constexpr int kWidth = 800, kHeight = 600;  // the client's screen
+using Pixels = std::vector<uint32_t>;       // 0x00RRGGBB, rows top first
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 class VirtualDisplay {
 public:
-    VirtualDisplay();
+    explicit VirtualDisplay(int width = kWidth, int height = kHeight);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -25,15 +32,49 @@ public:
     // ":N", empty when no display could be started.
     const std::string& Name() const { return m_Name; }
     bool Open() const { return m_X != nullptr; }
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
     // What the display shows, read back from it (empty on failure).
     Pixels Grab() const;
-    // A press and release of the left button at a point of the screen, as the pointer gives them.
+    // A press and release of the left button at a point of the display, as the pointer gives them.
     void Click(int x, int y) const;
+    // A press and release of the Enter key.
+    void PressEnter() const;
+    // The mapped top-level window (the program's), where it is on the display; false when none is.
+    bool ProgramWindow(Box* out) const;
+    // Waits up to ms for a window to ask to be iconified, and iconifies it (it is unmapped); false when
+    // none asked.
+    bool IconifyWhenAsked(int ms);
+    // Maps the iconified window again, as a click on its task bar entry would.
+    void Deiconify();
 
 private:
+    int m_Width, m_Height;
     pid_t m_Pid = -1;
     std::string m_Name;
-    void* m_X = nullptr;  // the connection (Display*)
+    void* m_X = nullptr;      // the connection (Display*)
+    void* m_Watch = nullptr;  // a connection that watches the root window's requests
+    unsigned long m_Iconified = 0;
+};
+
+// A window manager that maps windows and lets them move but never grow past the client's screen: on
+// it, a switch to full screen cannot cover a larger display.
+class SmallWindowManager {
+public:
+    explicit SmallWindowManager(const std::string& display);
+    ~SmallWindowManager();
+    SmallWindowManager(const SmallWindowManager&) = delete;
+    SmallWindowManager& operator=(const SmallWindowManager&) = delete;
+    bool Running() const { return m_X != nullptr; }
+    // How many requests to grow it refused.
+    int Refused() const { return m_Refused.load(); }
+
+private:
+    void Run();
+    void* m_X = nullptr;
+    int m_Stop[2] = {-1, -1};
+    std::atomic<int> m_Refused{0};
+    std::thread m_Thread;
 };
 
 }  // namespace window

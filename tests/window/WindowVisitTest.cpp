@@ -1,7 +1,8 @@
-// The client in a real SDL2 window: a virtual X display of the screen's size, the test server, and
-// the program started as the launcher starts it, with nothing headless about it. The test waits for
-// the lobby, reads the window's pixels back from the display, compares them with the headless
-// snapshot of the same screen, and leaves through the lobby's exit button with a real click.
+// The client in a real SDL2 window: a virtual X display, the test server, and the program started as
+// the launcher starts it, with nothing headless about it. The tests wait for the lobby, read the
+// window's pixels back from the display and compare them with the headless snapshot of the same
+// screen (scaled as the full screen shows it), click where the controls show, and leave through the
+// lobby's exit button with a real click.
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
@@ -14,12 +15,18 @@
 
 namespace {
 
+using window::Box;
 using window::kHeight;
 using window::kWidth;
 using window::Pixels;
+using window::SmallWindowManager;
 using window::VirtualDisplay;
 
 void SleepMs(int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); }
+
+struct Spot {
+    int x, y;
+};
 
 // A program running beside the test, its output going to a file.
 class Background {
@@ -96,12 +103,12 @@ Pixels ReadPng(const std::string& path)
     return px;
 }
 
-void WritePng(const Pixels& px, const std::string& path)
+void WritePng(const Pixels& px, int width, int height, const std::string& path)
 {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    img.width = kWidth;
-    img.height = kHeight;
+    img.width = static_cast<png_uint_32>(width);
+    img.height = static_cast<png_uint_32>(height);
     img.format = PNG_FORMAT_BGRA;
     Pixels opaque = px;
     for (uint32_t& p : opaque) p |= 0xFF000000u;
@@ -114,11 +121,64 @@ std::string ReadFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 bool FileHas(const std::string& path, const std::string& part) { return ReadFile(path).find(part) != std::string::npos; }
+size_t CountIn(const std::string& path, const std::string& part)
+{
+    const std::string text = ReadFile(path);
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
 
-struct Spot {
-    int x, y;
+// Where the client's 800x600 screen shows inside its window: scaled to fit, its aspect kept, each
+// window pixel showing the screen pixel it falls on.
+struct Picture {
+    Box window;
+    Box area;  // display coordinates
+    explicit Picture(const Box& w) : window(w), area{w.x, w.y, w.w, w.h}
+    {
+        if (static_cast<long>(w.w) * kHeight > static_cast<long>(w.h) * kWidth)
+            area.w = static_cast<int>(static_cast<long>(w.h) * kWidth / kHeight);
+        else
+            area.h = static_cast<int>(static_cast<long>(w.w) * kHeight / kWidth);
+        area.x = w.x + (w.w - area.w) / 2;
+        area.y = w.y + (w.h - area.h) / 2;
+    }
+    // The display point at the middle of what shows screen point (x, y).
+    Spot At(int x, int y) const
+    {
+        return Spot{area.x + static_cast<int>((2L * x + 1) * area.w / (2L * kWidth)),
+                    area.y + static_cast<int>((2L * y + 1) * area.h / (2L * kHeight))};
+    }
+    // How many of the window's pixels differ from the screen shown this way (bars are black).
+    size_t Differ(const Pixels& display, int displayWidth, const Pixels& screen) const
+    {
+        size_t n = 0;
+        for (int y = window.y; y < window.y + window.h; ++y)
+            for (int x = window.x; x < window.x + window.w; ++x) {
+                uint32_t want = 0;
+                if (x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h) {
+                    const long sx = static_cast<long>(x - area.x) * kWidth / area.w, sy = static_cast<long>(y - area.y) * kHeight / area.h;
+                    want = screen[static_cast<size_t>(sy * kWidth + sx)];
+                }
+                n += display[static_cast<size_t>(y) * static_cast<size_t>(displayWidth) + static_cast<size_t>(x)] != want;
+            }
+        return n;
+    }
+    // The screen as the display shows it, read back through the same scale.
+    Pixels Screen(const Pixels& display, int displayWidth) const
+    {
+        Pixels out(static_cast<size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Spot s = At(x, y);
+                out[static_cast<size_t>(y) * kWidth + x] = display[static_cast<size_t>(s.y) * static_cast<size_t>(displayWidth) + s.x];
+            }
+        return out;
+    }
 };
-// The top-left corner of the exit banner's stay button (150 x 40 of yellow), or (-1, -1).
+
+// The top-left corner of the exit banner's stay button (150 x 40 of yellow), or (-1, -1): screen
+// coordinates.
 Spot FindStayButton(const Pixels& px)
 {
     auto yellow = [](uint32_t p) {
@@ -133,78 +193,266 @@ Spot FindStayButton(const Pixels& px)
     return Spot{-1, -1};
 }
 
-class WindowVisit : public e2e::VisitTest {};
+// The screen points of what the tests press in the lobby.
+constexpr Spot kNoWhisperBox{712, 407};   // the "귓말 거부" check box at (706, 401)
+constexpr Spot kFullScreenButton{713, 15};  // at (703, 5)
+constexpr Spot kMinimiseButton{691, 15};    // at (681, 5)
+constexpr Spot kExitButton{736, 16};        // at (725, 5)
+constexpr const char* kNoWhisperSent = "recv conn=2 type=153 ";
+// The server stays for as long as a test may take.
+constexpr int kServerSeconds = 240;
 
-TEST_F(WindowVisit, TheLobbyInAWindowIsTheHeadlessLobbyAndItsExitButtonEndsTheVisit)
+bool Same(const Box& a, const Box& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+std::string Describe(const Box& b)
 {
-    const std::string snapshots = std::string(LUMO_RUN_DIR) + "/../snapshots";
-    std::filesystem::create_directories(snapshots);
-    const std::string headlessShot = snapshots + "/window_lobby_headless.png";
-    const std::string windowShot = snapshots + "/window_lobby.png";
+    return std::to_string(b.w) + "x" + std::to_string(b.h) + " at " + std::to_string(b.x) + "," + std::to_string(b.y);
+}
 
-    // The same screen, headless: the reference.
-    std::filesystem::remove(headlessShot);
-    e2e::Visit reference = Run("master", {e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 1500",
-                                          "snapshot " + headlessShot, e2e::kClickLogout});
-    ExpectEndedByItself(reference);
-    const Pixels expected = ReadPng(headlessShot);
-    ASSERT_FALSE(expected.empty()) << reference.client.output;
+class WindowVisit : public e2e::VisitTest {
+protected:
+    std::string Snapshots() const
+    {
+        const std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
 
-    VirtualDisplay display;
+    // The lobby as the headless client shows it, once the rating notice beside it has gone again: the
+    // reference.
+    Pixels HeadlessLobby()
+    {
+        const std::string shot = Snapshots() + "/window_lobby_headless.png";
+        std::filesystem::remove(shot);
+        e2e::Visit reference = Run("master", {e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 4500",
+                                              "snapshot " + shot, e2e::kClickLogout});
+        ExpectEndedByItself(reference);
+        const Pixels px = ReadPng(shot);
+        EXPECT_FALSE(px.empty()) << reference.client.output;
+        return px;
+    }
+
+    // The client program in a window on the display, against the server on the port.
+    std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port)
+    {
+        m_Out = m_dir / "window-client.out";
+        return std::make_unique<Background>(
+            std::vector<std::string>{std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port),
+                                     std::string("AuthCookie=") + e2e::kAuthCookie,
+                                     std::string("DataCookie=") + e2e::kDataCookie, std::string("CpCookie=") + e2e::kCpCookie,
+                                     "SpareParam=group=2|x=1"},
+            // The virtual display has no session bus (none is to be started for it) and no graphics
+            // card. With a display the browser engine runs too, whose libraries' threads the leak
+            // check cannot follow at exit (the headless run keeps the check).
+            std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display.Name()},
+                                                             {"ASAN_OPTIONS", "detect_leaks=0"},
+                                                             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                                                             {"SDL_VIDEODRIVER", "x11"},
+                                                             {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
+                                                             {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
+            std::vector<std::string>{"WAYLAND_DISPLAY"}, m_Out);
+    }
+
+    // Waits until the program's window has the place and size wanted and shows the screen; the
+    // differing pixels of the last look (or -1 while the window is elsewhere).
+    long WaitShows(const VirtualDisplay& display, Background& client, const Box& want, const Pixels& screen, Pixels* shown)
+    {
+        long differ = -1;
+        for (int waited = 0; waited < 20000 && client.Wait(0) == -2; waited += 200) {
+            Box at;
+            if (display.ProgramWindow(&at) && Same(at, want)) {
+                *shown = display.Grab();
+                differ = static_cast<long>(Picture(want).Differ(*shown, display.Width(), screen));
+                if (differ <= Tolerance(want)) return differ;
+            }
+            SleepMs(200);
+        }
+        return differ;
+    }
+    bool WaitWindow(const VirtualDisplay& display, Background& client, const Box& want)
+    {
+        for (int waited = 0; waited < 20000 && client.Wait(0) == -2; waited += 100) {
+            Box at;
+            if (display.ProgramWindow(&at) && Same(at, want)) return true;
+            SleepMs(100);
+        }
+        return false;
+    }
+    // A blinking caret may stand differently in the two pictures; everything else is the same screen.
+    static long Tolerance(const Box& b) { return static_cast<long>(b.w) * b.h / 500; }
+
+    // A click on a screen point as the window shows it now.
+    static void ClickOn(const VirtualDisplay& display, const Box& window, Spot s)
+    {
+        const Spot at = Picture(window).At(s.x, s.y);
+        display.Click(at.x, at.y);
+    }
+
+    bool WaitLog(const std::string& log, const std::string& part, size_t count, Background& client)
+    {
+        for (int waited = 0; waited < 20000 && client.Wait(0) == -2; waited += 100) {
+            if (CountIn(log, part) >= count) return true;
+            SleepMs(100);
+        }
+        return CountIn(log, part) >= count;
+    }
+
+    // The lobby's exit button; with a display the web banner asks before the client goes, and its
+    // page's quit button, beside its yellow stay button, ends the visit.
+    void LeaveByTheExitButton(const VirtualDisplay& display, Background& client, const Box& window, const std::string& log)
+    {
+        ClickOn(display, window, kExitButton);
+        Spot stay{-1, -1};
+        for (int waited = 0; waited < 20000 && stay.x < 0 && client.Wait(0) == -2; waited += 200) {
+            SleepMs(200);
+            stay = FindStayButton(Picture(window).Screen(display.Grab(), display.Width()));
+        }
+        ASSERT_GE(stay.x, 0) << "the exit banner did not show\n" << ReadFile(m_Out);
+        WritePng(display.Grab(), display.Width(), display.Height(), Snapshots() + "/window_exit_banner.png");
+        ClickOn(display, window, Spot{stay.x + 170 + 75, stay.y + 20});
+        EXPECT_EQ(client.Wait(30000), 0) << "the exit button did not end the program\n" << ReadFile(m_Out);
+        EXPECT_TRUE(FileHas(log, "type=102 ")) << "no logout reached the server";
+    }
+
+    bool WaitLobby(const std::string& log, Background& client)
+    {
+        return WaitLog(log, "recv conn=2 type=138 ", 1, client);
+    }
+
+    std::string m_Out;
+};
+
+class WindowOnDisplays : public WindowVisit, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// A new user starts in full screen: the display keeps its mode and the screen fills it, scaled; the
+// full-screen button leaves to the window and comes back, and every click lands on what it shows.
+TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhereTheyShow)
+{
+    const Pixels expected = HeadlessLobby();
+    ASSERT_FALSE(expected.empty());
+    const auto [width, height] = GetParam();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+
+    VirtualDisplay display(width, height);
     ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
     const std::string log = m_dir / "window-server.log";
-    TestServerProcess server("master", log);
+    TestServerProcess server("master", log, kServerSeconds);
     ASSERT_GT(server.Port(), 0);
-    const std::string out = m_dir / "window-client.out";
-    Background client({std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(server.Port()),
-                       std::string("AuthCookie=") + e2e::kAuthCookie, std::string("DataCookie=") + e2e::kDataCookie,
-                       std::string("CpCookie=") + e2e::kCpCookie, "SpareParam=group=2|x=1"},
-                      // The virtual display has no session bus (none is to be started for it) and no
-                      // graphics card: SDL draws in software straight into the window, so that Mesa's
-                      // software driver (whose blocks the sanitizer finds lost once it is unloaded)
-                      // stays out of the process. With a display the browser engine runs too, whose
-                      // libraries' threads the leak check cannot follow at exit (the headless run
-                      // above keeps the check).
-                      {{"DISPLAY", display.Name()},
-                       {"ASAN_OPTIONS", "detect_leaks=0"},
-                       {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-                       {"SDL_RENDER_DRIVER", "software"},
-                       {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
-                       {"SDL_VIDEODRIVER", "x11"},
-                       {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
-                       {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
-                      {"WAYLAND_DISPLAY"}, out);
-    ASSERT_TRUE(client.Started());
+    std::unique_ptr<Background> client = StartWindowed(display, server.Port());
+    ASSERT_TRUE(client->Started());
+    ASSERT_TRUE(WaitLobby(log, *client)) << "the windowed client did not reach the lobby\n" << ReadFile(m_Out);
 
-    // In the lobby once it asks for its lists; then as long as the headless run waited before its picture.
-    bool lobby = false;
-    for (int waited = 0; waited < 30000 && !lobby && client.Wait(0) == -2; waited += 100) {
-        lobby = FileHas(log, "recv conn=2 type=138 ");
-        if (!lobby) SleepMs(100);
-    }
-    ASSERT_TRUE(lobby) << "the windowed client did not reach the lobby\n" << ReadFile(out);
-    SleepMs(1500);
-    const Pixels shown = display.Grab();
-    ASSERT_EQ(shown.size(), expected.size());
-    WritePng(shown, windowShot);
-    size_t differ = 0;
-    for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != expected[i];
-    // A blinking caret may stand differently in the two pictures; everything else is the same screen.
-    EXPECT_LE(differ, shown.size() / 500) << differ << " pixels differ between " << windowShot << " and " << headlessShot;
+    const Box full{0, 0, width, height};
+    const Box windowed{(width - kWidth) / 2, (height - kHeight) / 2, kWidth, kHeight};
+    Pixels shown;
+    long differ = WaitShows(display, *client, full, expected, &shown);
+    WritePng(shown, width, height, Snapshots() + "/window_" + size + "_full.png");
+    ASSERT_GE(differ, 0) << "the window does not cover the " << size << " display\n" << ReadFile(m_Out);
+    EXPECT_LE(differ, Tolerance(full)) << "the full screen differs from the headless lobby";
 
-    display.Click(736, 16);
-    // With a display the web banner asks before the client goes: its page's quit button, beside its
-    // yellow stay button, ends the visit.
-    Spot stay{-1, -1};
-    for (int waited = 0; waited < 20000 && stay.x < 0 && client.Wait(0) == -2; waited += 200) {
+    // To the window, of the screen's size where it was made, and back.
+    ClickOn(display, full, kFullScreenButton);
+    differ = WaitShows(display, *client, windowed, expected, &shown);
+    WritePng(shown, width, height, Snapshots() + "/window_" + size + "_window.png");
+    Box at;
+    ASSERT_GE(differ, 0) << "no " << Describe(windowed) << " window after the switch back: "
+                         << (display.ProgramWindow(&at) ? Describe(at) : "none");
+    EXPECT_LE(differ, Tolerance(windowed)) << "the window differs from the headless lobby";
+    ClickOn(display, windowed, kFullScreenButton);
+    differ = WaitShows(display, *client, full, expected, &shown);
+    WritePng(shown, width, height, Snapshots() + "/window_" + size + "_full_again.png");
+    ASSERT_GE(differ, 0) << "no full screen the second time";
+    EXPECT_LE(differ, Tolerance(full)) << "the full screen differs from the headless lobby the second time";
+
+    // A control takes the clicks where it shows, in either: the whisper refusal goes to the server at
+    // once.
+    ClickOn(display, full, kNoWhisperBox);
+    EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, *client)) << "the click in the full screen missed the check box";
+    ClickOn(display, full, kFullScreenButton);
+    ASSERT_TRUE(WaitWindow(display, *client, windowed)) << "no window the second time";
+    ClickOn(display, windowed, kNoWhisperBox);
+    EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client)) << "the click in the window missed the check box";
+
+    LeaveByTheExitButton(display, *client, windowed, log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnDisplays,
+                         ::testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// The minimise button hands the window to the system, which shows it minimised (here: unmapped)
+// until the user brings it back; then the lobby is there again and takes clicks.
+TEST_F(WindowVisit, TheMinimiseButtonIconifiesTheWindowAndARestoreBringsTheLobbyBack)
+{
+    const Pixels expected = HeadlessLobby();
+    ASSERT_FALSE(expected.empty());
+    VirtualDisplay display(1024, 768);
+    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+    const std::string log = m_dir / "window-server.log";
+    TestServerProcess server("master", log, kServerSeconds);
+    ASSERT_GT(server.Port(), 0);
+    std::unique_ptr<Background> client = StartWindowed(display, server.Port());
+    ASSERT_TRUE(client->Started());
+    ASSERT_TRUE(WaitLobby(log, *client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+    ASSERT_LE(WaitShows(display, *client, full, expected, &shown), Tolerance(full));
+
+    ClickOn(display, full, kMinimiseButton);
+    ASSERT_TRUE(display.IconifyWhenAsked(10000)) << "the window did not ask to be minimised\n" << ReadFile(m_Out);
+    Box at;
+    EXPECT_FALSE(display.ProgramWindow(&at)) << "still shown: " << Describe(at);
+
+    display.Deiconify();
+    const long differ = WaitShows(display, *client, full, expected, &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_restored.png");
+    EXPECT_GE(differ, 0) << "the window did not come back";
+    EXPECT_LE(differ, Tolerance(full)) << "the restored window differs from the headless lobby";
+    ClickOn(display, full, kNoWhisperBox);
+    EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, *client)) << "the restored lobby takes no clicks";
+    ClickOn(display, full, kNoWhisperBox);
+    EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client));
+    LeaveByTheExitButton(display, *client, full, log);
+}
+
+// Where the window cannot come to cover the display, the switch has failed: the window stays as it
+// was and the box says so, as it does where there is no display at all.
+TEST_F(WindowVisit, AFullScreenThatCannotCoverTheDisplayLeavesTheWindowAndSaysSo)
+{
+    const Pixels expected = HeadlessLobby();
+    ASSERT_FALSE(expected.empty());
+    VirtualDisplay display(1024, 768);
+    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+    SmallWindowManager manager(display.Name());
+    ASSERT_TRUE(manager.Running());
+    const std::string log = m_dir / "window-server.log";
+    TestServerProcess server("master", log, kServerSeconds);
+    ASSERT_GT(server.Port(), 0);
+    std::unique_ptr<Background> client = StartWindowed(display, server.Port());
+    ASSERT_TRUE(client->Started());
+    ASSERT_TRUE(WaitLobby(log, *client)) << ReadFile(m_Out);
+
+    // The box over the lobby in its window (the switch is tried once the lobby is entered): the
+    // window is there, the lobby not yet as it is without the box.
+    const Box windowed{(1024 - kWidth) / 2, (768 - kHeight) / 2, kWidth, kHeight};
+    Pixels shown;
+    long differ = -1;
+    for (int waited = 0; waited < 40000 && differ <= Tolerance(windowed) && client->Wait(0) == -2; waited += 200) {
         SleepMs(200);
-        stay = FindStayButton(display.Grab());
+        Box at;
+        if (!display.ProgramWindow(&at) || !Same(at, windowed)) continue;
+        shown = display.Grab();
+        differ = static_cast<long>(Picture(windowed).Differ(shown, 1024, expected));
     }
-    ASSERT_GE(stay.x, 0) << "the exit banner did not show\n" << ReadFile(out);
-    WritePng(display.Grab(), snapshots + "/window_exit_banner.png");
-    display.Click(stay.x + 170 + 75, stay.y + 20);
-    EXPECT_EQ(client.Wait(30000), 0) << "the exit button did not end the program\n" << ReadFile(out);
-    EXPECT_TRUE(FileHas(log, "type=102 ")) << "no logout reached the server";
+    WritePng(shown, 1024, 768, Snapshots() + "/window_full_screen_refused.png");
+    ASSERT_GT(differ, Tolerance(windowed)) << "no box over the lobby\n" << ReadFile(m_Out);
+    EXPECT_GT(manager.Refused(), 0) << "the window never asked to grow";
+    SleepMs(500);
+    display.PressEnter();
+    EXPECT_LE(WaitShows(display, *client, windowed, expected, &shown), Tolerance(windowed))
+        << "Enter did not answer the box, or the window is not as it was";
+    LeaveByTheExitButton(display, *client, windowed, log);
 }
 
 }  // namespace

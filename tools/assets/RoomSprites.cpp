@@ -150,9 +150,12 @@ void PaintBoard(SkinCanvas& c)
         Centred(c, label, RECT{p - 12, 2, p + 13, 17}, Rgb{120, 78, 38}, 10, false);
         Centred(c, label, RECT{0, p - 8, 18, p + 9}, Rgb{120, 78, 38}, 10, false);
     }
-    // The name plate along the foot of the board, where the room writes its prompts and points.
-    for (int y = 534; y < h; ++y) c.FillRect(0, y, w, y + 1, Rgb::Mix(Rgb{70, 44, 24}, Rgb{44, 26, 12}, (y - 534) / 17.0));
-    c.HLine(0, w, 533, kGold, 0.8);
+    // The name plate along the foot of the board, where the room writes its prompts and points: from
+    // just above their line (y 530) to the bottom, so that they lie wholly on it.
+    constexpr int kPlate = 528;
+    for (int y = kPlate; y < h; ++y)
+        c.FillRect(0, y, w, y + 1, Rgb::Mix(Rgb{70, 44, 24}, Rgb{44, 26, 12}, (y - kPlate) / double(h - 1 - kPlate)));
+    c.HLine(0, w, kPlate - 1, kGold, 0.8);
     c.StrokeRound(0, 0, w, h, 4, 3, kFrame);
 }
 
@@ -160,7 +163,7 @@ void PaintBoard(SkinCanvas& c)
 // right of the name plate; the rest is transparent.
 void PaintPlayingOverlay(SkinCanvas& c)
 {
-    const int l = 550 - 83 - 86, t = 552 - 79 - 18;
+    const int l = 550 - 83 - 86, t = 552 - 79 - 20;  // in the middle of the name plate
     c.FillRound(l, t, l + 80, t + 16, 6, Rgb{150, 34, 28}, Rgb{110, 22, 18}, true);
     c.StrokeRound(l, t, l + 80, t + 16, 6, 1, kGold, true);
     Centred(c, "● 대국 중", RECT{l, t, l + 80, t + 16}, Rgb{255, 236, 200}, 11);
@@ -663,11 +666,13 @@ bool Etc(SpriteFileWriter& w, Blocks& blocks, std::string& error)
     return AddKeyed(w, ready, kKey, error) && AddKeyed(w, master, kKey, error);
 }
 
+// The nickname's roll-over, drawn half-transparent over the light lists and the dark panels alike: a
+// dark box, so that the name's white over its grey shadow reads on either.
 bool RollOver(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
     SkinCanvas c(140, 28, kKey);
-    c.FillRound(0, 0, 140, 28, 8, Rgb{255, 252, 240}, Rgb{236, 226, 204}, true);
-    c.StrokeRound(0, 0, 140, 28, 8, 1, kFrame, true);
+    c.FillRound(0, 0, 140, 28, 8, Rgb{58, 50, 92}, Rgb{26, 22, 44}, true);
+    c.StrokeRound(0, 0, 140, 28, 8, 1, kGold, true);
     return AddKeyed(w, c, kKey, error);
 }
 

@@ -45,11 +45,14 @@ void PageFrame(SkinCanvas& c, int l, int t, int r, int b)
     c.FillRect(l, t, r, b, kWell);
 }
 
-void Panel(SkinCanvas& c, int band)
+// Rounded and keyed for a window shaped by its background; square for one that is not, which shows
+// every pixel of it.
+void Panel(SkinCanvas& c, int band, bool shaped = true)
 {
     PanelSpec spec;
-    spec.radius = 12;
+    spec.radius = shaped ? 12 : 2;
     spec.bandHeight = band;
+    spec.keyOutside = shaped;
     PaintPanel(c, spec);
 }
 
@@ -118,7 +121,8 @@ void EventPop(SkinCanvas& c)
 
 void EventEnd(SkinCanvas& c)
 {
-    Panel(c, 30);
+    // The quit notice has no shape.
+    Panel(c, 30, false);
     Title(c, "이벤트 진행 중", 30);
     // The nickname at (131, 40)-(265, 54), the counter's digits at (229 + 21 i, 74), 20 x 25 each.
     c.FillRound(124, 37, 272, 57, 6, kWell, kWell);
@@ -154,7 +158,8 @@ void EventDigits(SkinCanvas& c)
 
 void WebNotice(SkinCanvas& c)
 {
-    Panel(c, 30);
+    // No shape either.
+    Panel(c, 30, false);
     Title(c, "새 소식", 30);
     Ribbon(c, 46, 96, "새 게임이 찾아왔습니다", 20);
     c.FillRound(20, 108, 380, 372, 8, kWell, Rgb{250, 244, 230});

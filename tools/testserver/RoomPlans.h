@@ -61,7 +61,8 @@ inline const std::vector<GamePlan>& GamePlans()
          {{4, 4}, {6, 6}},
          {{15, 15}, {13, 13}},
          Ending::Draw, false, {}},
-        {"room-timeout", "joins as guest and has the first move, but lets the 35 seconds run out",
+        {"room-timeout", "joins as guest and has the first move, but lets the 35 seconds run out; the server "
+                         "leaves the first four reports unanswered",
          Entry::Guest, true, {}, {}, Ending::Timeout, false, {}},
         {"room-forfeit", "joins as guest and gives the game up after twelve stones",
          Entry::Guest, true,

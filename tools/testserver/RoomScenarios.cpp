@@ -20,6 +20,7 @@ using plans::GamePlan;
 
 constexpr int32_t kRoom = 7;
 constexpr int kPointsAtStake = 25;
+constexpr int kTimeoutsUnanswered = 4;
 
 road::Identity Bot()
 {
@@ -236,9 +237,10 @@ void OnRoomMessage(const GamePlan& plan, CTestServer& s, TestConnection& c, int 
     }
     case CL_MOVE: OnClientMove(s, c, plan, g, bytes, size); break;
     case CL_TIMEOUT:
+        // A slow judge: the first reports of a turn's end go unanswered, the client's next ones end the game.
         ++g.timeouts;
         s.Log("timeout " + std::to_string(g.timeouts) + (g.playing ? "" : " after the game"));
-        if (g.playing) SendResult(s, c, g, -kPointsAtStake, "the client's time ran out");
+        if (g.playing && g.timeouts > kTimeoutsUnanswered) SendResult(s, c, g, -kPointsAtStake, "the client's time ran out");
         break;
     case CL_FORFEIT:
         s.Log(std::string("forfeit") + (g.playing ? "" : " after the game"));

@@ -109,6 +109,7 @@ std::vector<Scenario> MakeScenarios()
     AddRoomScenarios(v);
     AddRelayScenarios(v);
     AddChannelScenarios(v);
+    AddNoticeScenarios(v);
     return v;
 }
 

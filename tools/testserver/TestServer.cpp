@@ -25,7 +25,11 @@ int64_t MonotonicMs()
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
 
-constexpr int kMaxConnections = 16;
+// Open connections at once: a relay visit of 64 clients, each with its master connection still open
+// while it logs in on its game connection, and room to spare.
+constexpr int kMaxConnections = 160;
+// The clients that may be waiting to be accepted at once (a crowd starting together).
+constexpr int kListenBacklog = 128;
 
 int PortOf(int fd)
 {
@@ -72,7 +76,7 @@ int CTestServer::ListenOn(int port)
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, kListenBacklog) != 0) {
         std::perror("testserver: bind/listen");
         ::close(fd);
         return -1;
@@ -131,6 +135,8 @@ void CTestServer::Accept(int listenFd, bool secondPort)
         int fd = ::accept(listenFd, nullptr, nullptr);
         if (fd < 0) return;
         if (static_cast<int>(m_Conns.size()) >= kMaxConnections) {
+            // Said in the log, so that a visit that lost a client knows why.
+            Log("refuse full=" + std::to_string(kMaxConnections) + (secondPort ? " second" : ""));
             ::close(fd);
             continue;
         }

@@ -69,6 +69,8 @@ Scenario VisitWith(const char* name, const char* description, GameHandler game);
 // A lobby of many rooms and users that change, with chat, whispers and every answer to the room
 // requests (LobbyScenarios.cpp).
 void AddLobbyScenarios(std::vector<Scenario>& scenarios);
+// The user's items, an event, item prompts and the find box's answers (NoticeScenarios.cpp).
+void AddNoticeScenarios(std::vector<Scenario>& scenarios);
 const Scenario* FindScenario(const std::string& name);
 
 class CTestServer {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,6 +17,9 @@ namespace {
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 constexpr size_t kMaxRequest = 16 * 1024;
+// How long a connection may take to send its request: a browser opens spare connections and asks on
+// them later, and a connection holds up no other.
+constexpr int kRequestWaitMs = 30000;
 
 std::string Query(const std::string& query, const std::string& key)
 {
@@ -139,6 +143,11 @@ void CWebPages::Page(const std::string& path, const std::string& html)
     Route(path, [html](const Request&) { return Reply{200, "text/html; charset=utf-8", html}; });
 }
 
+void CWebPages::Redirect(const std::string& path, const std::string& to)
+{
+    Route(path, [to](const Request&) { return Reply{302, "text/html; charset=utf-8", "<html><body>moved</body></html>", to}; });
+}
+
 std::vector<std::string> CWebPages::Requests() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -153,21 +162,43 @@ int CWebPages::RequestCount() const
 
 void CWebPages::Serve()
 {
+    // Every connection is answered on a thread of its own, so one that sends nothing (a browser opens
+    // a spare connection and keeps it for later) holds up no other.
+    std::vector<std::unique_ptr<Connection>> connections;
+    auto reap = [&connections](bool all) {
+        for (auto it = connections.begin(); it != connections.end();) {
+            if (all || (*it)->done) {
+                (*it)->thread.join();
+                it = connections.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
     while (!m_Stop) {
+        reap(false);
         pollfd p{m_ListenFd, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
         const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
-        Answer(fd);
-        ::close(fd);
+        auto c = std::make_unique<Connection>();
+        Connection* conn = c.get();
+        c->thread = std::thread([this, fd, conn] {
+            Answer(fd);
+            ::close(fd);
+            conn->done = true;
+        });
+        connections.push_back(std::move(c));
     }
+    reap(true);
 }
 
 void CWebPages::Answer(int fd)
 {
     std::string in;
     char buf[4096];
-    for (int waited = 0; in.find("\r\n\r\n") == std::string::npos && in.size() < kMaxRequest && waited < 3000;) {
+    for (int waited = 0;
+         in.find("\r\n\r\n") == std::string::npos && in.size() < kMaxRequest && waited < kRequestWaitMs && !m_Stop;) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) {
             waited += 50;
@@ -209,16 +240,19 @@ void CWebPages::Answer(int fd)
     const std::string logLine = "http " + r.method + " " + target + " sso=" + (ssoOk ? "yes" : "no");
     Handler handler;
     {
+        // Logged in the order of the request list.
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Requests.push_back(logLine);
+        if (m_LogLine) m_LogLine(logLine);
         auto it = m_Routes.find(r.path);
         if (it != m_Routes.end()) handler = it->second;
     }
-    if (m_LogLine) m_LogLine(logLine);
     Reply reply = handler ? handler(r) : Reply{404, "text/plain", "not found"};
-    const std::string head = "HTTP/1.0 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
-                             "\r\nContent-Type: " + reply.type + "\r\nContent-Length: " +
-                             std::to_string(reply.body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+    const char* reason = reply.status == 200 ? " OK" : reply.status == 302 ? " Found" : " Not Found";
+    std::string head = "HTTP/1.0 " + std::to_string(reply.status) + reason + "\r\nContent-Type: " + reply.type +
+                       "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    if (!reply.location.empty()) head += "Location: " + reply.location + "\r\n";
+    head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     const std::string out = head + (r.method == "HEAD" ? std::string() : reply.body);
     for (size_t sent = 0; sent < out.size();) {
         const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);

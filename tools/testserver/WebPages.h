@@ -1,9 +1,10 @@
-// The service's web pages on loopback: a small HTTP/1.0 server on its own thread that serves the pages
-// the client shows in its web views (the title banner, the web start page, the detailed profile, the
-// item shop's tabs and its status pages, the cash top-up, the event pages), whose scripts navigate to
-// the status texts the shop listens to. Every request is logged as "http <method> <path>[?query]
-// sso=<yes|no>" (sso: the single-sign-on cookie came with it; its value is never logged). It only
-// ever listens on a loopback address.
+// The service's web pages on loopback: a small HTTP/1.0 server that serves the pages the client shows
+// in its web views (the title banner, the web start page, the detailed profile, the item shop's tabs
+// and its status pages, the cash top-up, the event pages), whose scripts navigate to the status texts
+// the shop listens to. It accepts on a thread of its own and answers each connection on another, all
+// at once. Every request is logged as "http <method> <path>[?query] sso=<yes|no>" (sso: the
+// single-sign-on cookie came with it; its value is never logged). It only ever listens on a loopback
+// address.
 #pragma once
 
 #include <atomic>
@@ -21,9 +22,14 @@ public:
         std::map<std::string, std::string> cookies;
     };
     struct Reply {
-        int status = 200;
-        std::string type = "text/html; charset=utf-8";
+        Reply(int s = 200, std::string t = "text/html; charset=utf-8", std::string b = {}, std::string l = {})
+            : status(s), type(std::move(t)), body(std::move(b)), location(std::move(l))
+        {
+        }
+        int status;
+        std::string type;
         std::string body;
+        std::string location;  // where a redirect (status 302) sends the browser
     };
     using Handler = std::function<Reply(const Request&)>;
 
@@ -40,9 +46,12 @@ public:
 
     void Route(const std::string& path, Handler handler);
     void Page(const std::string& path, const std::string& html);
+    // A path that redirects to the address (302 Found).
+    void Redirect(const std::string& path, const std::string& to);
     // The service's pages (their addresses are those that ServiceUrl gives).
     void AddServicePages();
-    // Where each log line goes besides the request list (the test server's log).
+    // Where each log line goes besides the request list (the test server's log); called from the
+    // connections' threads, one line at a time.
     void SetLog(std::function<void(const std::string&)> log) { m_LogLine = std::move(log); }
 
     // The requests so far, as logged, and how many.
@@ -55,6 +64,10 @@ public:
     void ExpectSsoValue(std::string value) { m_SsoValue = std::move(value); }
 
 private:
+    struct Connection {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
     void Serve();
     void Answer(int fd);
 

@@ -2,8 +2,9 @@
 // drawn by the engine in software so that its picture can be read at any time and composed into
 // the program's own windows; input is handed to it as GDK events. The engine reaches the network
 // of this machine's loopback address 127.0.0.1 only: a content rule of the engine blocks every other
-// load before it is made (no connection, no name look-up), link prefetching and preconnecting are
-// off, the session keeps nothing on disk and no proxy of the environment applies.
+// load before it is made (no connection, no name look-up), every navigation of a page is put to the
+// program's own address check first, link prefetching and preconnecting are off, the session keeps
+// nothing on disk and no proxy of the environment applies.
 #include <gtk/gtk.h>
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
@@ -18,10 +19,14 @@
 namespace {
 
 // The one rule set of every view: block everything, then let loopback pages and local data through.
+// The rules see each request's address as the engine parsed it and writes it out again (scheme in
+// lower case, user information, if any, before the host and "@", the port only when it is not the
+// scheme's own, always a path): so the host 127.0.0.1 right after "//", at most a port, then the
+// path is a request to this machine and nowhere else. Redirects go through the same rules.
 constexpr const char* kLoopbackOnly = R"json([
   {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
-  {"trigger": {"url-filter": "^https?://127\\.0\\.0\\.1[:/]"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^wss?://127\\.0\\.0\\.1[:/]"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^https?://127\\.0\\.0\\.1(:[0-9]+)?/"}, "action": {"type": "ignore-previous-rules"}},
+  {"trigger": {"url-filter": "^wss?://127\\.0\\.0\\.1(:[0-9]+)?/"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
   {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
@@ -63,7 +68,14 @@ struct View {
     int width = 0, height = 0;
     bool hideScrollbars = false;
     bool layoutDue = true;  // made or resized since it was last laid out
+    // The page the program asked for last, while it is on its way (until a page commits or a load
+    // fails).
+    std::string loading;
 };
+
+// How long a start-up step of the engine (its rules compiled, a cookie handed to its network process,
+// which that first starts) may take: seconds on a machine busy with other work.
+constexpr int kStartWaitMs = 30000;
 
 // Runs the engine's loop until `done` or a bounded time; for the engine's own start-up steps.
 void Await(const bool& done, int limitMs)
@@ -119,7 +131,7 @@ int Start(char* error, int size)
     GBytes* rules = g_bytes_new_static(kLoopbackOnly, std::strlen(kLoopbackOnly));
     FilterSave save;
     webkit_user_content_filter_store_save(store, "loopback-only", rules, nullptr, OnFilterSaved, &save);
-    Await(save.done, 20000);
+    Await(save.done, kStartWaitMs);
     g_bytes_unref(rules);
     g_object_unref(store);
     // The compiled rules are the engine's now; their files can go.
@@ -171,6 +183,7 @@ void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer data)
 {
     auto* v = static_cast<View*>(data);
     const char* uri = webkit_web_view_get_uri(web);
+    if (event == WEBKIT_LOAD_COMMITTED) v->loading.clear();
     if (!v->events.loaded) return;
     if (event == WEBKIT_LOAD_COMMITTED) v->events.loaded(v->events.context, uri ? uri : "", 0);
     if (event == WEBKIT_LOAD_FINISHED) v->events.loaded(v->events.context, uri ? uri : "", 1);
@@ -179,6 +192,7 @@ void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer data)
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer data)
 {
     auto* v = static_cast<View*>(data);
+    v->loading.clear();
     if (v->events.loaded) v->events.loaded(v->events.context, uri ? uri : "", 2);
     return FALSE;
 }
@@ -303,12 +317,22 @@ void Resize(void* view, int width, int height)
 
 void Load(void* view, const char* url)
 {
-    if (auto* v = static_cast<View*>(view)) webkit_web_view_load_uri(v->web, url ? url : "about:blank");
+    auto* v = static_cast<View*>(view);
+    if (!v) return;
+    const std::string address = url ? url : "about:blank";
+    // The same page asked for again while it is on its way is that load still. Started a second
+    // time, the engine's own blank page of the view may overtake both (the view then stays blank).
+    if (address == v->loading) return;
+    v->loading = address;
+    webkit_web_view_load_uri(v->web, address.c_str());
 }
 
 void LoadHtml(void* view, const char* html, const char* baseUrl)
 {
-    if (auto* v = static_cast<View*>(view)) webkit_web_view_load_html(v->web, html ? html : "", baseUrl);
+    auto* v = static_cast<View*>(view);
+    if (!v) return;
+    v->loading.clear();
+    webkit_web_view_load_html(v->web, html ? html : "", baseUrl);
 }
 
 void RunScript(void* view, const char* script)
@@ -506,7 +530,7 @@ void SetCookie(const char* host, const char* name, const char* value)
                                      set);
     soup_cookie_free(cookie);
     // Outside the engine's own callbacks, wait for it, so the next page already carries it.
-    if (g_dispatchDepth == 0) Await(set->done, 5000);
+    if (g_dispatchDepth == 0) Await(set->done, kStartWaitMs);
     if (set->done) delete set;  // else the callback still comes and the record stays
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/system/Errors.h"
 #include "platform/system/IniText.h"
 #include "platform/system/Profile.h"
@@ -162,6 +167,42 @@ TEST(PrivateProfile, DamagedFilesReadAsFewerEntries)
     EXPECT_TRUE(WritePrivateProfileStringA("s", "n", "1", file.c_str()));
     EXPECT_EQ(Get(file, "s", "n"), "1");
     EXPECT_EQ(Get(file, "s", "k"), "v");
+}
+
+TEST(PrivateProfile, AFileTooLargeToBeAnOptionsFileIsLeftAsItIs)
+{
+    ScratchFolder dir;
+    const std::string file = dir.Write("c.ini", "[s]\r\nk=1\r\n");
+    std::filesystem::resize_file(file, (16u << 20) + 1);
+    EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "2", file.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(std::filesystem::file_size(file), (16u << 20) + 1);
+    EXPECT_EQ(Get(file, "s", "k"), "dflt");
+}
+
+// The temporary files of writes that were killed go; a running writer's stay, and so does whatever
+// only looks like one.
+TEST(PrivateProfile, TheTemporaryFilesOfKilledWritesAreRemoved)
+{
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    ScratchFolder dir;
+    const std::string file = dir.Write("config.ini", "[s]\r\nk=1\r\n");
+    const std::string deadTemp = "config.ini.~" + std::to_string(dead);
+    const std::string ownTemp = "config.ini.~" + std::to_string(getpid());
+    const std::string liveTemp = "config.ini.~" + std::to_string(getppid());
+    for (const std::string& name : {deadTemp, ownTemp, liveTemp, std::string("config.ini.~12x"),
+                                    std::string("other.ini.~") + std::to_string(dead)})
+        dir.Write(name, "[s]\r\n");
+    EXPECT_EQ(RemoveStaleProfileTemps(file.c_str()), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / deadTemp));
+    EXPECT_FALSE(std::filesystem::exists(dir / ownTemp));
+    for (const std::string& name : {liveTemp, std::string("config.ini.~12x"),
+                                    std::string("other.ini.~") + std::to_string(dead), std::string("config.ini")})
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_EQ(RemoveStaleProfileTemps((dir / "missing/config.ini").c_str()), 0);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// What the X server itself says of the program's window, where SDL's own record of it can be out of
+// date (a full-screen request that no window manager carried out still leaves SDL believing the
+// window has the display's size). Kept apart from the presenter, whose names the X headers' macros
+// would clash with. Every function answers for another video system too, as noted.
+#pragma once
+
+struct SDL_Window;
+
+namespace platform::x11 {
+
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0;  // the window's drawable area, in root window coordinates
+};
+
+// The window's real place and size; false when the window is not on X11 or the server cannot tell.
+bool RealGeometry(SDL_Window* window, Geometry* out);
+// Whether a window manager that follows the desktop conventions runs (true off X11).
+bool HasWindowManager(SDL_Window* window);
+// The connection's descriptor, readable when events come (-1 off X11).
+int EventFd(SDL_Window* window);
+// Whether events have already been read from the connection and wait in its queue.
+bool EventsQueued(SDL_Window* window);
+
+}  // namespace platform::x11
