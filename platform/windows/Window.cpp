@@ -864,7 +864,6 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         } else {
             w->surface.reset();
         }
-        w->drawnBy.clear();
     }
     if (!(flags & SWP_NOZORDER)) {
         if (IsTopLevel(w)) {
@@ -878,8 +877,11 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
                 RaiseTopLevel(hwnd);
             }
             MarkScreenDirty();
-        } else {
+        } else if (Window* p = Get(w->parent)) {
+            const std::vector<HWND> before = p->children;
             LinkChild(hwnd, w, after);
+            // Another window on top where they overlap: that part is painted again.
+            if (p->children != before && IsVisibleChain(w) && !(flags & SWP_NOREDRAW)) InvalidateRootArea(w);
         }
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
