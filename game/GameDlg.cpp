@@ -112,6 +112,10 @@ BOOL CGameDlg::OnInitDialog()
     m_TimeView.Create(this, RECT{572, 15, 572 + 30, 15 + 20}, IDC_CLOCK);
     m_CharView[0].Create(this, RECT{568, 58, 568 + 99, 58 + 190}, CCharView::MODE_GAME_ROOM, IDC_PANEL_OWN);
     m_CharView[1].Create(this, RECT{686, 58, 686 + 99, 58 + 190}, CCharView::MODE_GAME_ROOM, IDC_PANEL_OPPONENT);
+    // The panels lie over the buttons: the minimise button stays under the opponent's panel, which
+    // shows and takes the clicks there.
+    for (CCharView& panel : m_CharView)
+        if (panel.GetSafeHwnd()) ::SetWindowPos(panel.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_ChatInput.m_Mode = 1;
     m_ChatInput.SetTextColor(RGB(0, 0, 0));
     m_ChatInput.SetBkColor(RGB(255, 255, 255));

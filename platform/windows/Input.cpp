@@ -54,7 +54,9 @@ bool ContainsScreen(Window* w, POINT p)
 }
 
 // The window under a point inside `parent`, asking each window's WM_NCHITTEST; transparent windows
-// let the search go on beneath them. Disabled children give their parent.
+// let the search go on beneath them. Disabled children give their parent. Children that overlap are
+// taken from the top of the z-order down: a window never paints over a sibling above it, so the one
+// found is the one whose picture shows at the point.
 HWND Resolve(HWND parent, POINT p, LRESULT* hit)
 {
     Window* w = Get(parent);
@@ -69,18 +71,7 @@ HWND Resolve(HWND parent, POINT p, LRESULT* hit)
     inRoot.x -= rootRect.left;
     inRoot.y -= rootRect.top;
     if (PtInRect(&cr, inRoot)) {
-        std::vector<HWND> kids = w->children;
-        // Children that overlap paint over each other; the one whose picture shows at the point is
-        // the one the user points at, wherever it stands in the z-order.
-        if (HWND drawn = DrawnAt(Get(root), inRoot.x, inRoot.y); drawn && drawn != parent) {
-            for (HWND a = drawn; Window* aw = Get(a); a = aw->parent) {
-                if (aw->parent != parent) continue;
-                auto it = std::find(kids.begin(), kids.end(), a);
-                if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
-                break;
-            }
-        }
-        for (HWND c : kids) {
+        for (HWND c : w->children) {
             Window* k = Get(c);
             if (!k || !(k->style & WS_VISIBLE) || !ContainsScreen(k, p)) continue;
             if (k->style & WS_DISABLED) break;
@@ -341,6 +332,9 @@ HWND SetFocus(HWND hwnd)
     if (hwnd && !IsWindow(hwnd)) return nullptr;
     if (hwnd == old) return old;
     if (hwnd) {
+        // A disabled window takes no focus, nor one inside a disabled window: the owner of a modal
+        // box keeps its hands off the keys (and the activation) until the box is gone.
+        if (!IsEnabledChain(Get(hwnd))) return nullptr;
         HWND root = RootOf(hwnd);
         if (root != g_active) {
             Window* r = Get(root);

@@ -20,6 +20,10 @@ GdiBitmap* DummySurface()
     return b;
 }
 
+// A window's painting is not clipped by its children (a see-through child shows its parent's picture),
+// so the children inside an invalidated area are invalidated with it, whatever WS_CLIPCHILDREN says,
+// and are painted after it: an area painted again shows the same as the window painted whole. Only
+// RDW_NOCHILDREN (children 0) leaves them out.
 void Invalidate(Window* w, const Region& r, bool erase, int children /* -1 default, 0 none, 1 all */, bool frame)
 {
     if (!w) return;
@@ -32,8 +36,7 @@ void Invalidate(Window* w, const Region& r, bool erase, int children /* -1 defau
         w->ncDirty = true;
         ++w->paintSerial;
     }
-    bool withChildren = children == 1 || (children == -1 && !(w->style & WS_CLIPCHILDREN));
-    if (!withChildren) return;
+    if (children == 0) return;
     for (HWND c : w->children) {
         Window* k = Get(c);
         if (!k || !(k->style & WS_VISIBLE)) continue;
@@ -195,8 +198,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN rgn, UINT flags)
         w->update.Subtract(reg);
         if (flags & RDW_NOFRAME) w->ncDirty = false;
     }
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
-        PaintNow(hwnd, children == 1 || (children == -1 && !(w->style & WS_CLIPCHILDREN)));
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) PaintNow(hwnd, children != 0);
     return TRUE;
 }
 
@@ -345,6 +347,9 @@ void PaintNonClient(HWND hwnd)
     if (!in.left && !in.top && !in.right && !in.bottom) return;
     HDC dc = GetWindowDC(hwnd);
     int ww = w->rect.right - w->rect.left, wh = w->rect.bottom - w->rect.top;
+    // The frame is painted around the client area, never into it: what the window and its children
+    // painted there stays as it is (a caption that changes with the activation repaints nothing else).
+    ExcludeClipRect(dc, in.left, in.top, ww - in.right, wh - in.bottom);
     RECT r{0, 0, ww, wh};
     if (w->style & (WS_DLGFRAME | WS_THICKFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) {
         RaisedBox(dc, r);

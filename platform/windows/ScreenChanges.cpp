@@ -1,8 +1,5 @@
-// What changed on the screen since it was last shown, and which window's drawing shows where: a
-// window DC that goes away reports the part of the screen it drew on, and that part is marked as
-// that window's picture.
-#include <algorithm>
-
+// What changed on the screen since it was last shown: a window DC that goes away reports the part of
+// the screen it drew on.
 #include "platform/gdi/GdiObjects.h"
 #include "platform/windows/WindowManager.h"
 
@@ -59,29 +56,6 @@ bool TakeScreenDamage(const RECT& screen, Region& out)
     return !out.IsEmpty();
 }
 
-namespace {
-
-// Whether a window, or one it lies in, has a shown sibling over part of a rectangle (root
-// coordinates): only there does it matter whose drawing shows last.
-bool Overlapped(const Window* w, const RECT& r)
-{
-    for (; w && !IsTopLevel(w); w = Get(w->parent)) {
-        const Window* p = Get(w->parent);
-        if (!p) break;
-        const RECT pc = ClientRectInRoot(p);
-        for (HWND c : p->children) {
-            const Window* k = Get(c);
-            if (!k || k == w || !(k->style & WS_VISIBLE)) continue;
-            RECT kr = k->rect, meet;
-            OffsetRect(&kr, pc.left, pc.top);
-            if (IntersectRect(&meet, &kr, &r)) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void NoteDrawn(HDC hdc)
 {
     GdiDc* dc = gdi::ToDc(hdc);
@@ -96,26 +70,6 @@ void NoteDrawn(HDC hdc)
         onScreen.Offset(root->rect.left, root->rect.top);
         MarkScreenDirty(onScreen.Bounds());
     }
-    if (!Overlapped(Get(dc->hwnd), drawn.Bounds())) return;
-    const GdiBitmap& s = *root->surface;
-    const size_t pixels = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
-    if (root->drawnBy.size() != pixels) root->drawnBy.assign(pixels, nullptr);
-    const HWND by = dc->hwnd;
-    drawn.ForEachRectIn(RECT{0, 0, s.width, s.height}, [&](const RECT& r) {
-        for (int y = r.top; y < r.bottom; ++y) {
-            HWND* row = root->drawnBy.data() + static_cast<size_t>(y) * static_cast<size_t>(s.width);
-            std::fill(row + r.left, row + r.right, by);
-        }
-    });
-}
-
-HWND DrawnAt(const Window* root, int x, int y)
-{
-    if (!root || !root->surface) return nullptr;
-    const GdiBitmap& s = *root->surface;
-    if (!s.Contains(x, y) || root->drawnBy.size() != static_cast<size_t>(s.width) * static_cast<size_t>(s.height))
-        return nullptr;
-    return root->drawnBy[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
 }
 
 }  // namespace platform::win

@@ -148,22 +148,41 @@ bool IsEnabledChain(const Window* w)
     return false;
 }
 
+namespace {
+
+// The area a window covers in its root's coordinates: its rectangle cut by its window region.
+Region CoveredArea(const Window* w)
+{
+    RECT wr = WindowRectInRoot(w);
+    Region area(wr);
+    if (w->region) {
+        Region shape = *w->region;
+        shape.Offset(wr.left, wr.top);
+        area.Intersect(shape);
+    }
+    return area;
+}
+
+}  // namespace
+
 Region VisibleRegion(const Window* w, bool clientOnly)
 {
     if (!IsVisibleChain(w)) return Region();
     Region r(clientOnly ? ClientRectInRoot(w) : WindowRectInRoot(w));
     const Window* cur = w;
     while (cur) {
-        if (cur->region) {
-            Region shape = *cur->region;
-            RECT wr = WindowRectInRoot(cur);
-            shape.Offset(wr.left, wr.top);
-            r.Intersect(shape);
-        }
+        if (cur->region) r.Intersect(CoveredArea(cur));
         if (IsTopLevel(cur)) break;
         Window* p = Get(cur->parent);
         if (!p) break;
         r.Intersect(ClientRectInRoot(p));
+        // The siblings above it in the z-order keep what they cover: a window painted again never
+        // paints over a sibling that lies on top of it.
+        for (HWND s : p->children) {
+            if (s == cur->handle) break;
+            const Window* k = Get(s);
+            if (k && (k->style & WS_VISIBLE)) r.Subtract(CoveredArea(k));
+        }
         cur = p;
     }
     return r;
@@ -845,7 +864,6 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         } else {
             w->surface.reset();
         }
-        w->drawnBy.clear();
     }
     if (!(flags & SWP_NOZORDER)) {
         if (IsTopLevel(w)) {
@@ -859,8 +877,11 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
                 RaiseTopLevel(hwnd);
             }
             MarkScreenDirty();
-        } else {
+        } else if (Window* p = Get(w->parent)) {
+            const std::vector<HWND> before = p->children;
             LinkChild(hwnd, w, after);
+            // Another window on top where they overlap: that part is painted again.
+            if (p->children != before && IsVisibleChain(w) && !(flags & SWP_NOREDRAW)) InvalidateRootArea(w);
         }
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);

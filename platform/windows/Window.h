@@ -335,7 +335,8 @@ UINT GetDlgItemText(HWND dlg, int id, LPSTR out, int count);
 BOOL SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned);
 UINT GetDlgItemInt(HWND dlg, int id, BOOL* ok, BOOL isSigned);
 
-// Focus, capture, activation.
+// Focus, capture, activation. SetFocus refuses (null) a disabled window or one inside a disabled
+// window, such as the owner of a modal box.
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND SetCapture(HWND hwnd);
@@ -359,7 +360,9 @@ SHORT GetAsyncKeyState(int vk);
 UINT GetDoubleClickTime();
 void MessageBeep(UINT type);
 
-// Painting.
+// Painting. A window paints under its children (its DC leaves them in), so invalidating an area of
+// it invalidates the children inside that area too (unless RDW_NOCHILDREN), and they are painted after
+// it; the frame's paint leaves the client area alone.
 BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
 BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* r);

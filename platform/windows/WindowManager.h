@@ -62,7 +62,6 @@ struct Window {
     CWnd* object = nullptr;
     std::unique_ptr<CWnd> wrapper;   // the object the layer made for FromHandle
     std::unique_ptr<GdiBitmap> surface;  // top-level windows
-    std::vector<HWND> drawnBy;           // top-level windows: per pixel of the surface, who drew it last
     std::unique_ptr<ClassData> data;
     std::map<std::string, HANDLE> props;
     ScrollState vscroll, hscroll;
@@ -83,8 +82,9 @@ RECT ClientInset(const Window* w);
 // Window and client rectangles in the root's surface coordinates.
 RECT WindowRectInRoot(const Window* w);
 RECT ClientRectInRoot(const Window* w);
-// What of a window may be painted: its area clipped by its ancestors and every window region, in the
-// root surface's coordinates. Empty when it or an ancestor is hidden.
+// What of a window may be painted: its area clipped by its ancestors, every window region and the
+// siblings above it and above its ancestors, in the root surface's coordinates. Empty when it or an
+// ancestor is hidden.
 Region VisibleRegion(const Window* w, bool clientOnly);
 bool IsVisibleChain(const Window* w);
 bool IsEnabledChain(const Window* w);
@@ -98,10 +98,8 @@ bool TakeScreenDirty();
 // What may have changed since the last call, in screen coordinates inside `screen`; forgets it.
 // False when nothing did.
 bool TakeScreenDamage(const RECT& screen, Region& out);
-// A window DC goes away: what it drew is to be shown again, and shows that window on top there.
+// A window DC goes away: what it drew is to be shown again.
 void NoteDrawn(HDC dc);
-// The window whose drawing shows at a point of a top-level window's surface (null when none is known).
-HWND DrawnAt(const Window* root, int x, int y);
 
 // Binds a framework object to a window (before WM_NCCREATE when creating).
 void BindObject(HWND hwnd, CWnd* obj);

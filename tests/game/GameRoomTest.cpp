@@ -614,8 +614,8 @@ TEST_F(GameRoomTest, RoomFlagsClearWhenTheRoomIsShown)
     EXPECT_EQ(m_dlg->m_GameView.m_CoinAnimStart, 0u);
 }
 
-// The minimise button lies under the opponent's panel, which paints over it every tenth of a second:
-// a click there is the panel's (it opens the opponent's card), and the room stays.
+// The minimise button lies under the opponent's panel, which shows over it: a click there is the
+// panel's (it opens the opponent's card), and the room stays.
 TEST_F(GameRoomTest, AClickOnTheOpponentsPanelOverTheMinimiseButtonIsThePanels)
 {
     EnterRoom(false);

@@ -20,6 +20,8 @@ std::vector<RECT> Damage()
     return d.Rects();
 }
 
+// Children that overlap: the one above in the z-order shows in the overlap whichever of them paints
+// again (the screen stays as if painted whole), and takes the clicks there; raised, the other one does.
 TEST_F(ScreenChanges, AClickGoesToTheOverlappingChildWhosePictureShowsThere)
 {
     RecordingWnd top, upper, lower;
@@ -32,26 +34,28 @@ TEST_F(ScreenChanges, AClickGoesToTheOverlappingChildWhosePictureShowsThere)
     platform::RunUntilIdle();
     struct Case {
         RecordingWnd* repaints;  // the child that paints again before the click (null: none)
+        RecordingWnd* raised;    // the child brought to the top of the z-order before (null: none)
         COLORREF shown;
         RecordingWnd* clicked;
     };
-    for (const Case& c : {Case{nullptr, RGB(200, 0, 0), &upper}, Case{&lower, RGB(0, 0, 200), &lower},
-                          Case{&upper, RGB(200, 0, 0), &upper}}) {
-        if (c.repaints) {
-            c.repaints->Invalidate(FALSE);
-            platform::RunUntilIdle();
-        }
+    for (const Case& c : {Case{nullptr, nullptr, RGB(200, 0, 0), &upper}, Case{&lower, nullptr, RGB(200, 0, 0), &upper},
+                          Case{&upper, nullptr, RGB(200, 0, 0), &upper}, Case{nullptr, &lower, RGB(0, 0, 200), &lower},
+                          Case{&upper, nullptr, RGB(0, 0, 200), &lower}}) {
+        if (c.raised) ::SetWindowPos(c.raised->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (c.repaints) c.repaints->Invalidate(FALSE);
+        platform::RunUntilIdle();
         EXPECT_EQ(ScreenPixel(120, 120), c.shown);
         const size_t upperBefore = upper.Count(WM_LBUTTONDOWN), lowerBefore = lower.Count(WM_LBUTTONDOWN);
+        platform::AdvanceClockRaw(1000);  // no double click
         platform::input::Click(120, 120);
         platform::RunUntilIdle();
         EXPECT_EQ(upper.Count(WM_LBUTTONDOWN) - upperBefore, c.clicked == &upper ? 1u : 0u);
         EXPECT_EQ(lower.Count(WM_LBUTTONDOWN) - lowerBefore, c.clicked == &lower ? 1u : 0u);
     }
-    // Outside the overlap each child takes its own clicks, whoever painted last.
+    // Outside the overlap each child takes its own clicks.
     platform::input::Click(70, 70);
     platform::RunUntilIdle();
-    EXPECT_EQ(lower.Count(WM_LBUTTONDOWN), 2u);
+    EXPECT_EQ(lower.Count(WM_LBUTTONDOWN), 3u);
 }
 
 TEST_F(ScreenChanges, OnlyWhatWasDrawnIsToBeShownAgain)
