@@ -280,11 +280,24 @@ protected:
     // A blinking caret may stand differently in the two pictures; everything else is the same screen.
     static long Tolerance(const Box& b) { return static_cast<long>(b.w) * b.h / 500; }
 
-    // A click on a screen point as the window shows it now.
+    static long MonotonicMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
+    // A click on a screen point as the window shows it now. Clicks come apart by more than the
+    // double-click time, as a user's separate clicks do: a second press at the same spot within it is
+    // a double click, which the program's buttons take as no second click.
     static void ClickOn(const VirtualDisplay& display, const Box& window, Spot s)
     {
+        static long last = -100000;
+        constexpr long kApart = 700;  // the program's double-click time is 500 ms
+        const long since = MonotonicMs() - last;
+        if (since < kApart) SleepMs(static_cast<int>(kApart - since));
         const Spot at = Picture(window).At(s.x, s.y);
         display.Click(at.x, at.y);
+        last = MonotonicMs();
     }
 
     bool WaitLog(const std::string& log, const std::string& part, size_t count, Background& client)
