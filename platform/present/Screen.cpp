@@ -42,11 +42,14 @@ void SetScreenSize(int width, int height)
     win::MarkScreenDirty();
 }
 
-void ComposeInto(GdiBitmap& s, const Region& area)
+namespace {
+
+// Front to back: each window shows in what the windows in front of it leave of the area, so every
+// pixel of it belongs to one piece, of the window on top there, or to what is left for the desktop
+// (returned). `piece` gets the window's surface, its place on the screen and each rectangle.
+template <typename Piece>
+Region ForEachShownPiece(const Region& area, const RECT& screen, Piece&& piece)
 {
-    const RECT screen{0, 0, s.width, s.height};
-    // Front to back: each window shows in what the windows in front of it leave of the area, so every
-    // pixel of it is written once, by the window on top there or by the desktop.
     Region left = area;
     left.Intersect(screen);
     for (HWND h : win::TopLevels()) {
@@ -61,15 +64,23 @@ void ComposeInto(GdiBitmap& s, const Region& area)
         }
         const Region visible = Region::Combine(left, shape, Region::Op::And);
         if (visible.IsEmpty()) continue;
-        const GdiBitmap& from = *w->surface;
-        visible.ForEachRectIn(screen, [&](const RECT& r) {
-            const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
-            for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(s.Row(y) + r.left * 4, from.Row(y - w->rect.top) + (r.left - w->rect.left) * 4, bytes);
-        });
+        visible.ForEachRectIn(screen, [&](const RECT& r) { piece(*w->surface, w->rect, r); });
         left.Subtract(shape);
     }
-    left.ForEachRectIn(screen, [&](const RECT& r) { gdi::FillSurfaceRect(&s, r, kDesktop); });
+    return left;
+}
+
+}  // namespace
+
+void ComposeInto(GdiBitmap& s, const Region& area)
+{
+    const RECT screen{0, 0, s.width, s.height};
+    const Region bare = ForEachShownPiece(area, screen, [&](const GdiBitmap& from, const RECT& at, const RECT& r) {
+        const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(s.Row(y) + r.left * 4, from.Row(y - at.top) + (r.left - at.left) * 4, bytes);
+    });
+    bare.ForEachRectIn(screen, [&](const RECT& r) { gdi::FillSurfaceRect(&s, r, kDesktop); });
 }
 
 void ComposeInto(GdiBitmap& s) { ComposeInto(s, Region(RECT{0, 0, s.width, s.height})); }
@@ -96,30 +107,11 @@ void ComposeChanges(GdiBitmap& shown, const Region& area, std::vector<RECT>& cha
         }
         if (top >= 0) changed.push_back(RECT{left, top, right, bottom});
     };
-    Region left = area;
-    left.Intersect(screen);
-    for (HWND h : win::TopLevels()) {
-        if (left.IsEmpty()) break;
-        win::Window* w = win::Get(h);
-        if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
-        Region shape(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
-        if (w->region) {
-            Region cut = *w->region;
-            cut.Offset(w->rect.left, w->rect.top);
-            shape.Intersect(cut);
-        }
-        const Region visible = Region::Combine(left, shape, Region::Op::And);
-        if (visible.IsEmpty()) continue;
-        const GdiBitmap& from = *w->surface;
-        visible.ForEachRectIn(screen, [&](const RECT& r) {
-            update(r, [&](int y) {
-                return reinterpret_cast<const uint32_t*>(from.Row(y - w->rect.top)) + (r.left - w->rect.left);
-            });
-        });
-        left.Subtract(shape);
-    }
+    const Region bare = ForEachShownPiece(area, screen, [&](const GdiBitmap& from, const RECT& at, const RECT& r) {
+        update(r, [&](int y) { return reinterpret_cast<const uint32_t*>(from.Row(y - at.top)) + (r.left - at.left); });
+    });
     const std::vector<uint32_t> desktop(static_cast<size_t>(shown.width), kDesktop);
-    left.ForEachRectIn(screen, [&](const RECT& r) { update(r, [&](int) { return desktop.data(); }); });
+    bare.ForEachRectIn(screen, [&](const RECT& r) { update(r, [&](int) { return desktop.data(); }); });
 }
 
 const GdiBitmap& ComposeScreen()
