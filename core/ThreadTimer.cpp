@@ -109,7 +109,9 @@ void CThreadTimer::ThreadProc(std::shared_ptr<Shared> shared)
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(s.mutex);
-            s.cv.wait_for(lock, std::chrono::milliseconds(s.period), [&] { return s.signalled; });
+            // The ticks fall on multiples of the period of the tick count: the pace does not drift with
+            // the time the callbacks take, and the window timers of the same period tick with it.
+            s.cv.wait_for(lock, std::chrono::milliseconds(platform::MsToNextMultiple(s.period)), [&] { return s.signalled; });
             s.signalled = false;
             if (s.stop) break;
         }

@@ -39,6 +39,8 @@ BOOL CCharView::Create(CWnd* parent, const RECT& rect, int mode, UINT id)
     if (!CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, parent, id)) return FALSE;
     ShowWindow(SW_SHOW);
     SetTimer(kRepaintTimer, kRepaintMs);
+    // Its ticks change nothing but the panel's own picture.
+    platform::SetQuietTimers(m_hWnd, true);
     return TRUE;
 }
 
@@ -80,7 +82,11 @@ void CCharView::OnTimer(UINT_PTR id)
 {
     // A panel that is not shown paints no more: its roll-over goes with it.
     if (m_RollOver.IsShown() && !IsWindowVisible()) m_RollOver.Hide();
-    Invalidate(FALSE);
+    // A shown panel is drawn on every tick; where it came out different it is painted again.
+    if (IsWindowVisible()) {
+        DrawPanel();
+        m_Shown.InvalidateIfChanged(*this, m_Page);
+    }
     CWnd::OnTimer(id);
 }
 
@@ -111,6 +117,7 @@ void CCharView::OnPaint()
     if (!m_Page.m_Bits) return;
     DrawPanel();
     m_Page.PresentAt(dc.GetSafeHdc(), 0, 0, 1);
+    m_Shown.Painted(m_Page);
 }
 
 void CCharView::DrawPanel()

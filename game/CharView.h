@@ -6,6 +6,7 @@
 #include "game/GameRecords.h"
 #include "game/RollOverWnd.h"
 #include "media/Page.h"
+#include "media/ShownPage.h"
 #include "platform/Platform.h"
 #include "service/AvatarResource.h"
 
@@ -68,4 +69,6 @@ private:
     void DrawAvatar(int x, int y);
     void DeleteHover();
     bool PanelUnderCursor() const;
+
+    CShownPage m_Shown;
 };

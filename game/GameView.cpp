@@ -44,6 +44,9 @@ int CGameView::OnCreate(LPCREATESTRUCT cs)
     m_Page.Create(kWidth, kHeight, 16);
     for (int i = 0; i < 6; ++i) g_Players[i].m_Slot = i;
     g_Game.SetPage(&m_Page);
+    // Its ticks change the room's game alone (outside the room, nothing): the windows that show the
+    // game draw on every tick of their own, and the lists that draw after changes are not shown then.
+    platform::NameQuietMessage(WM_GAMEVIEW_TICK);
     // The worker gets this window's handle, so it never needs to read a pointer of this thread.
     m_Timer.Start(m_hWnd, kTimerId, kTickMs, TickCallback);
     return 0;
@@ -69,7 +72,13 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GAMEVIEW_TICK:
         if (g_ClientState == CS_ROOM) {
             g_Game.Tick();
-            Invalidate(FALSE);
+            // A shown board is drawn once a tick, as always; where it came out different it is
+            // painted again, and that paint copies this drawing.
+            if (IsWindowVisible()) {
+                DrawBoard();
+                m_PageDrawn = true;
+                m_Shown.InvalidateIfChanged(*this, m_Page);
+            }
         }
         return 0;
     case WM_MOUSEMOVE:
@@ -118,12 +127,15 @@ void CGameView::OnPaint()
 {
     CPaintDC dc(this);
     if (g_ClientState != CS_ROOM || !m_Page.m_Dib) return;
-    DrawBoard();
+    // A paint of the system's own (an exposure) between two ticks draws the board itself.
+    if (!m_PageDrawn) DrawBoard();
+    m_PageDrawn = false;
     CDC mem;
     mem.CreateCompatibleDC(&dc);
     const HGDIOBJ old = mem.SelectObject(m_Page.m_Dib);
     dc.BitBlt(0, 0, kWidth, kHeight, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
+    m_Shown.Painted(m_Page);
     m_PaintFlag = 0;
 }
 

@@ -1,11 +1,12 @@
 // The board view: the left 550 x 552 pixels of the game room. It owns the drawing page everything of the
 // board is drawn on and the worker-thread timer that paces the whole room: every 50 ms the game
-// advances and the board is drawn again. Its mouse goes to the field; its cursors and fonts serve the
-// other windows of the client too (through g_pGameView).
+// advances and the board is drawn again (and painted where it changed). Its mouse goes to the field;
+// its cursors and fonts serve the other windows of the client too (through g_pGameView).
 #pragma once
 
 #include "core/ThreadTimer.h"
 #include "media/Page.h"
+#include "media/ShownPage.h"
 #include "platform/Platform.h"
 
 // The tick the worker thread posts to the board view (wParam the timer id, lParam its time).
@@ -56,4 +57,8 @@ public:
 private:
     void PaintResultAnimation();
     void PaintEventPanel();
+
+    CShownPage m_Shown;
+    // The tick has drawn the page that the next paint copies.
+    bool m_PageDrawn = false;
 };

@@ -59,6 +59,8 @@ BOOL CInviteUserListView::Create(CWnd* owner, const RECT& rect, UINT id)
     m_Menu.LoadMenu(kMenuId);
     if (m_TimerId) KillTimer(m_TimerId);
     m_TimerId = SetTimer(id, kTickMs, nullptr);
+    // Its ticks change nothing but its own picture.
+    platform::SetQuietTimers(m_hWnd, true);
     return TRUE;
 }
 

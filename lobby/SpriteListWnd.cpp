@@ -27,6 +27,8 @@ BOOL CSpriteListWnd::CreateList(CWnd* parent, const RECT& rect, UINT id, int fla
     m_Hand = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kHandCursor));
     if (m_TimerId) KillTimer(m_TimerId);
     m_TimerId = SetTimer(id, kTimerMs);
+    // Its ticks change nothing but its own picture (and say so themselves when they do).
+    platform::SetQuietTimers(m_hWnd, true);
     return TRUE;
 }
 
@@ -124,11 +126,13 @@ void CSpriteListWnd::OnTimer(UINT_PTR id)
         CWnd::OnTimer(id);
         return;
     }
+    bool changed = false;
     if (Scrolls()) {
         CGraphButton* held = m_Up.m_Pressed ? &m_Up : m_Down.m_Pressed ? &m_Down : nullptr;
         if (held && ++m_RepeatCount >= kRepeatTicks) {
             m_RepeatCount = 0;
             SendMessage(WM_COMMAND, static_cast<WPARAM>(held->m_Id), 0);
+            changed = true;
         } else if (!held) {
             m_RepeatCount = 0;
         }
@@ -136,9 +140,35 @@ void CSpriteListWnd::OnTimer(UINT_PTR id)
         ::GetCursorPos(&cursor);
         ScreenToClient(&cursor);
         if (::GetFocus() != m_hWnd || !::PtInRect(&m_HoverArea, cursor))
-            for (CGraphButton* b : m_TimerButtons) b->m_Hover = 0;
+            for (CGraphButton* b : m_TimerButtons) {
+                changed |= b->m_Hover != 0;
+                b->m_Hover = 0;
+            }
     }
-    Invalidate(FALSE);
+    // A shown list's page is drawn on the ticks that follow a change (anywhere in the program, or
+    // this tick's own), and on every tick while its picture moves by itself; where the page came out
+    // different it is painted again.
+    if (!IsWindowVisible()) return;
+    const uint64_t changes = platform::ChangeCount();
+    if (!changed && changes == m_DrawnAt && !PictureMoves()) return;
+    m_DrawnAt = changes;
+    DrawPage();
+    m_Shown.InvalidateIfChanged(*this, m_Page);
+}
+
+bool CSpriteListWnd::AnyAnimated(std::initializer_list<const CGraphButton*> buttons)
+{
+    for (const CGraphButton* b : buttons)
+        if (b && b->m_Visible && b->m_Animated) return true;
+    return false;
+}
+
+bool CSpriteListWnd::PictureMoves() const
+{
+    if (AnyAnimated({&m_Up, &m_Down, &m_Thumb})) return true;
+    for (const CGraphButton* b : m_TimerButtons)
+        if (AnyAnimated({b})) return true;
+    return false;
 }
 
 void CSpriteListWnd::DrawPage()
@@ -163,4 +193,5 @@ void CSpriteListWnd::OnPaint()
     HGDIOBJ old = mem.SelectObject(reinterpret_cast<HGDIOBJ>(m_Page.m_Dib));
     dc.BitBlt(0, 0, m_Page.m_Width, m_Page.m_Height, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
+    m_Shown.Painted(m_Page);
 }

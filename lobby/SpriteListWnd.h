@@ -1,14 +1,18 @@
 // What the lobby's owner-drawn lists share: a child window with its own 16-bit page, sprite scroll
-// buttons (up, down and a thumb on a track) drawn on it, a 50 ms timer that repaints and repeats a
-// held scroll button every fourth tick, the wheel, the normal and pointing cursors, and the list font.
+// buttons (up, down and a thumb on a track) drawn on it, a 50 ms timer that draws the page when
+// anything may have changed (painted again where it came out different) and repeats a held scroll
+// button every fourth tick, the wheel, the normal and pointing cursors, and the list font.
 // A list gives its rows, what it draws and where its buttons keep their hover look.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "controls/GraphButton.h"
 #include "lobby/ListScroll.h"
 #include "media/Page.h"
+#include "media/ShownPage.h"
 #include "platform/Platform.h"
 
 class CSpriteListWnd : public CWnd {
@@ -39,6 +43,9 @@ public:
     CListScroll m_Scroll;
     int m_HoverRow = -1;
     CPoint m_DragOffset;
+    CShownPage m_Shown;
+    // The count of changes when a tick last drew the page.
+    uint64_t m_DrawnAt = 0;
 
 protected:
     // The rows the scroll buttons move over.
@@ -46,6 +53,10 @@ protected:
     // Whether the scroll buttons and the wheel act now.
     virtual bool Scrolls() const { return true; }
     virtual void Draw(CDC& dc) = 0;
+    // Whether the picture may change with the time alone (an animated button, a delay that runs): the
+    // tick then draws the page whether or not anything else changed.
+    virtual bool PictureMoves() const;
+    static bool AnyAnimated(std::initializer_list<const CGraphButton*> buttons);
 
     // Places the scroll buttons at x, with the up button's top at `upY` and the down button's at
     // `downY`, the thumb at `thumbY`, from cuts 0, 1 and 2 of the buttons sprite.

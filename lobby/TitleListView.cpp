@@ -36,6 +36,8 @@ BOOL CTitleListView::Create(CWnd* parent, const RECT& rect, UINT id, int layout)
     m_Page.Create(rect.right - rect.left, rect.bottom - rect.top, 16);
     if (m_TimerId) KillTimer(static_cast<UINT_PTR>(m_TimerId));
     m_TimerId = static_cast<int>(SetTimer(id, kTickMs));
+    // Its ticks change nothing but its own picture.
+    platform::SetQuietTimers(m_hWnd, true);
     if (!m_Font.GetSafeHandle()) m_Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 32, "굴림");
     return TRUE;
 }

@@ -632,6 +632,15 @@ void CUserListView::Draw(CDC& dc)
     }
 }
 
+bool CUserListView::PictureMoves() const
+{
+    if (m_HoverRow >= 0 || m_Mode == MODE_ROOM || m_RollOver.IsShown()) return true;
+    if (AnyAnimated({&m_JoinButton})) return true;
+    for (const CGraphButton* b : m_ListButtons)
+        if (AnyAnimated({b})) return true;
+    return CSpriteListWnd::PictureMoves();
+}
+
 void CUserListView::OnTimer(UINT_PTR id)
 {
     // A list that is not shown paints no more: its roll-over goes with it.

@@ -56,6 +56,13 @@ void AdvanceClockRaw(int64_t ms)
 
 void SetClockWatcher(ClockWatcher* watcher) { g_watcher.store(watcher, std::memory_order_release); }
 
+int64_t MsToNextMultiple(int64_t period)
+{
+    if (period <= 0) return 0;
+    if (IsVirtualClock()) return period;
+    return period - RealNowMs() % period;
+}
+
 std::time_t WallTime()
 {
     if (!IsVirtualClock()) return std::time(nullptr);

@@ -33,6 +33,10 @@ public:
 };
 // The one watcher (null: none).
 void SetClockWatcher(ClockWatcher* watcher);
+// On the real clock, the milliseconds from now to the next tick count that is a multiple of
+// `period` (1 to `period`): the instants at which the window timers of that period tick too. On the
+// virtual clock, `period` (a worker thread waits in real time there).
+int64_t MsToNextMultiple(int64_t period);
 // The wall time in seconds (virtual: the start wall time plus what the clock has advanced).
 std::time_t WallTime();
 

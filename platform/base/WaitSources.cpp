@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/base/Changes.h"
+
 namespace platform {
 namespace {
 
@@ -69,7 +71,9 @@ bool PollWaitSources(int timeoutMs, int extraFd, bool* extraReady)
         bool ready = false;
         for (size_t k = b; k < e; ++k) ready |= fds[k].revents != 0;
         if (!ready && !snapshot[i]->OwnLoop()) continue;
+        if (ready) NoteChange();
         snapshot[i]->Dispatch(fds.data() + b, e - b);
+        if (ready) NoteChange();
         any |= ready;
     }
     return any;

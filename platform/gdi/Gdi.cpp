@@ -1,5 +1,9 @@
 #include "platform/gdi/Gdi.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1181,6 +1185,29 @@ uint32_t ApplyRop(DWORD rop, uint32_t s, uint32_t d, uint32_t p)
 
 bool RopUsesSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
 
+// A row of 5-5-5 pixels as 0x00RRGGBB, each 5-bit channel widened by repeating its top bits (the
+// table holds the same values, for the pixels left over).
+void Expand555Row(uint32_t* dst, const uint16_t* src, int n, const uint32_t* table)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i five = _mm_set1_epi16(0x1F);
+    for (; x + 8 <= n; x += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i r5 = _mm_and_si128(_mm_srli_epi16(v, 10), five);
+        const __m128i g5 = _mm_and_si128(_mm_srli_epi16(v, 5), five);
+        const __m128i b5 = _mm_and_si128(v, five);
+        const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+        const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g5, 3), _mm_srli_epi16(g5, 2));
+        const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+        const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_unpacklo_epi16(gb, r8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_unpackhi_epi16(gb, r8));
+    }
+#endif
+    for (; x < n; ++x) dst[x] = table[src[x] & 0x7FFF];
+}
+
 // Copies one clipped rectangle; (sx0, sy0) is the source pixel for the rectangle's top-left.
 void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0, DWORD rop, uint32_t pat)
 {
@@ -1214,7 +1241,9 @@ void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0
             }
         };
         if (rop == SRCCOPY)
-            rows([](uint32_t, uint32_t s) { return s; });
+            for (int y = r.top; y < r.bottom; ++y)
+                Expand555Row(reinterpret_cast<uint32_t*>(d->Row(y)) + r.left,
+                             reinterpret_cast<const uint16_t*>(src->bmp->Row(sy0 + y - r.top)) + sx0, w, table);
         else if (rop == SRCAND)
             rows([](uint32_t dv, uint32_t s) { return dv & s; });
         else

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <thread>  // brings std::chrono's clocks; <chrono> itself has a literal that code page 949 cannot hold
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -155,6 +156,15 @@ public:
 
     void Pump() override
     {
+        // Each look at the display's connection costs a read of it: it is looked at when the loop's
+        // poll found it readable or events wait already (in Xlib or in SDL), and otherwise a few times
+        // a second for what SDL does on its own clock.
+        const auto now = std::chrono::steady_clock::now();
+        if (m_Fd >= 0 && !m_Readable && now - m_LastPump < std::chrono::milliseconds(kIdlePumpMs) &&
+            !x11::EventsQueued(m_Window) && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
+        m_Readable = false;
+        m_LastPump = now;
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
@@ -314,7 +324,10 @@ public:
     // Events are taken from the display's connection when it becomes readable.
     bool NeedsPolling() const override { return m_Fd < 0; }
     void Collect(std::vector<pollfd>& fds) override { fds.push_back(pollfd{m_Fd, POLLIN, 0}); }
-    void Dispatch(const pollfd*, std::size_t) override {}
+    void Dispatch(const pollfd* fds, std::size_t count) override
+    {
+        if (count > 0 && fds[0].revents != 0) m_Readable = true;
+    }
     // Events already read off the connection (while the screen was shown) must not wait for more.
     bool OwnLoop() const override { return true; }
     int TimeoutMs() const override { return x11::EventsQueued(m_Window) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? 0 : -1; }
@@ -450,6 +463,9 @@ private:
     bool m_Iconic = false;     // and the system shows the window so
     int m_Fd = -1;
     bool m_Waiting = false;
+    static constexpr int kIdlePumpMs = 250;
+    bool m_Readable = true;  // the last poll found the connection readable
+    std::chrono::steady_clock::time_point m_LastPump{};
 };
 
 }  // namespace

@@ -44,6 +44,32 @@ inline uint32_t BlendXrgb(uint32_t d, uint32_t s, unsigned a)
     return ((dr & 0xFF) << 16) | ((dg & 0xFF) << 8) | (db & 0xFF);
 }
 
+// The glyph's coverage inside `r` blended onto a 5-5-5 surface as the pixel-wise path blends it
+// (through 8-bit channels), without its per-pixel look-ups: the lists' pages are drawn so on every tick.
+void BlendGlyph555(GdiBitmap* surf, const RECT& r, const platform::text::Glyph& g, const RECT& gr, uint32_t fg)
+{
+    auto pack = [](uint32_t v) {
+        return static_cast<uint16_t>(((v >> 19) & 31) << 10 | ((v >> 11) & 31) << 5 | ((v >> 3) & 31));
+    };
+    auto widen = [](uint32_t c5) { return (c5 << 3) | (c5 >> 2); };
+    const uint16_t solid = pack(fg);
+    for (int yy = r.top; yy < r.bottom; ++yy) {
+        const uint8_t* cov = &g.coverage[static_cast<size_t>((yy - gr.top) * g.width) + static_cast<size_t>(r.left - gr.left)];
+        uint16_t* px = reinterpret_cast<uint16_t*>(surf->Row(yy)) + r.left;
+        for (int i = 0, n = r.right - r.left; i < n; ++i) {
+            const unsigned a = cov[i];
+            if (a == 0) continue;
+            if (a >= 250) {
+                px[i] = solid;
+                continue;
+            }
+            const uint32_t v = px[i];
+            const uint32_t d = widen((v >> 10) & 31) << 16 | widen((v >> 5) & 31) << 8 | widen(v & 31);
+            px[i] = pack(BlendXrgb(d, fg, a));
+        }
+    }
+}
+
 // Draws a text with its top-left cell corner at surface point (x, y), clipped to `clip` (surface
 // coordinates) and the DC's clip region. Returns the advance.
 int DrawRun(GdiDc* dc, int x, int y, std::string_view s, const RECT* clip, int tabWidth = 0)
@@ -62,6 +88,7 @@ int DrawRun(GdiDc* dc, int x, int y, std::string_view s, const RECT* clip, int t
     }
     if (!f->face) return width;
     uint32_t fg = ColorrefToXrgb(dc->st.textColor);
+    const bool page555 = surf->bpp == 16 && !surf->is565;
     int baseline = y + f->ascent;
     int pen = x;
     const platform::Region& rgn = dc->Clip();
@@ -77,6 +104,10 @@ int DrawRun(GdiDc* dc, int x, int y, std::string_view s, const RECT* clip, int t
             RECT gb;
             if (IntersectRect(&gb, &gr, &bounds)) {
                 rgn.ForEachRectIn(gb, [&](const RECT& r) {
+                    if (page555) {
+                        BlendGlyph555(surf, r, g, gr, fg);
+                        return;
+                    }
                     for (int yy = r.top; yy < r.bottom; ++yy) {
                         const uint8_t* cov = &g.coverage[static_cast<size_t>((yy - gr.top) * g.width)];
                         for (int xx = r.left; xx < r.right; ++xx) {

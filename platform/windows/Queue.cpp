@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "platform/base/Clock.h"
@@ -31,6 +32,58 @@ struct Timer {
     int64_t due;
     TIMERPROC proc;
 };
+
+// On the real clock a timer whose interval is a multiple of the grid ticks on multiples of the grid
+// of the tick count (others on multiples of what the two share): the screens' many 50 ms timers then
+// wake the thread together, once a tick, rather than each at its own moment. A first tick may come
+// up to a grid later than asked; a tick on time or a little late keeps its place, and ticks missed
+// altogether are dropped rather than piled up.
+constexpr int64_t kTimerGridMs = 50;
+constexpr int64_t kTimerSlackMs = 2;
+
+int64_t FirstDue(int64_t now, UINT interval)
+{
+    const int64_t due = now + interval;
+    if (IsVirtualClock()) return due;
+    const int64_t grid = std::gcd(static_cast<int64_t>(interval), kTimerGridMs);
+    return (due + grid - 1) / grid * grid;
+}
+
+int64_t NextDue(const Timer& t, int64_t now)
+{
+    if (IsVirtualClock()) return now + t.interval;
+    const int64_t next = t.due + t.interval;
+    return next > now ? next : FirstDue(now, t.interval);
+}
+
+// Whether the message handed out last moves the count of changes again once the next one is asked for.
+bool g_changeAfter = false;
+std::vector<UINT> g_quietMessages;
+
+bool MovesChanges(const MSG& m)
+{
+    if (m.message == WM_PAINT) return false;
+    if (m.message == WM_TIMER) {
+        const Window* w = m.hwnd ? Get(m.hwnd) : nullptr;
+        return !(w && w->quietTimers);
+    }
+    return std::find(g_quietMessages.begin(), g_quietMessages.end(), m.message) == g_quietMessages.end();
+}
+
+// A message is asked for: the one handed out before has been handled.
+void ChangesAsked()
+{
+    if (!g_changeAfter) return;
+    g_changeAfter = false;
+    NoteChange();
+}
+
+void ChangesTaken(const MSG& m)
+{
+    if (!MovesChanges(m)) return;
+    NoteChange();
+    g_changeAfter = true;
+}
 
 std::mutex g_postMutex;
 std::deque<MSG>& g_posted = *new std::deque<MSG>;  // outlives the static objects
@@ -131,6 +184,9 @@ void WaitForWork()
     }
     int64_t delay = NextTimerDelay();
     if (!IsVirtualClock()) {
+        // A wait for a timer reaches a little past its due: what another thread posts for the same
+        // instant (a worker's tick on the same grid) then wakes the thread once for both.
+        if (delay > 0) delay += kTimerSlackMs;
         int timeout = delay < 0 ? -1 : static_cast<int>(std::min<int64_t>(delay, 1 << 30));
         if (pres && pres->NeedsPolling()) timeout = timeout < 0 ? 8 : std::min(timeout, 8);
         bool woke = false;
@@ -188,8 +244,7 @@ bool NextTimerMessage(MSG* out)
     for (Timer& t : g_timers)
         if (t.due <= now && (!best || t.due < best->due)) best = &t;
     if (!best) return false;
-    // The timer is due again one interval from now; missed ticks do not pile up.
-    best->due = now + best->interval;
+    best->due = NextDue(*best, now);
     *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now), CursorPos()};
     return true;
 }
@@ -249,16 +304,20 @@ void PostQuitMessage(int exitCode)
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove)
 {
     if (!msg) return FALSE;
+    const bool take = (remove & PM_REMOVE) != 0;
+    if (take) ChangesAsked();
     if (Presenter* p = ActivePresenter()) p->Pump();
-    if (TakeReady(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
+    if (TakeReady(msg, hwnd, first, last, take)) {
         g_messageTime = msg->time;
+        if (take) ChangesTaken(*msg);
         return TRUE;
     }
     bool woke = false;
     if (PollWaitSources(0, WakeFd(), &woke) || woke) {
         if (woke) DrainWake();
-        if (TakeReady(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
+        if (TakeReady(msg, hwnd, first, last, take)) {
             g_messageTime = msg->time;
+            if (take) ChangesTaken(*msg);
             return TRUE;
         }
     }
@@ -268,9 +327,11 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove)
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
 {
     if (!msg) return FALSE;
+    ChangesAsked();
     for (;;) {
         if (TakeReady(msg, hwnd, first, last, true)) {
             g_messageTime = msg->time;
+            ChangesTaken(*msg);
             return msg->message != WM_QUIT;
         }
         WaitForWork();
@@ -310,6 +371,21 @@ LRESULT DispatchMessage(const MSG* msg)
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+namespace platform {
+
+void SetQuietTimers(HWND hwnd, bool quiet)
+{
+    if (Window* w = win::Get(hwnd)) w->quietTimers = quiet;
+}
+
+void NameQuietMessage(UINT message)
+{
+    if (std::find(g_quietMessages.begin(), g_quietMessages.end(), message) == g_quietMessages.end())
+        g_quietMessages.push_back(message);
+}
+
+}  // namespace platform
+
 DWORD GetMessageTime() { return g_messageTime; }
 DWORD GetCurrentThreadId() { return 1; }
 
@@ -324,12 +400,12 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     for (Timer& t : g_timers) {
         if (t.hwnd == hwnd && t.id == id) {
             t.interval = elapse;
-            t.due = NowMs() + elapse;
+            t.due = FirstDue(NowMs(), elapse);
             t.proc = proc;
             return hwnd ? (id ? id : 1) : id;
         }
     }
-    g_timers.push_back(Timer{hwnd, id, elapse, NowMs() + elapse, proc});
+    g_timers.push_back(Timer{hwnd, id, elapse, FirstDue(NowMs(), elapse), proc});
     return hwnd ? (id ? id : 1) : id;
 }
 

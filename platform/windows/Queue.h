@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/base/Changes.h"
 #include "platform/windows/Window.h"
 
 namespace platform {
@@ -23,6 +24,10 @@ void AdvanceClock(int64_t ms);
 // (input, a posted message, the clock). Without one, an idle loop jumps the virtual clock to the next
 // timer.
 void SetIdleHandler(std::function<bool()> handler);
+// The timers of a window whose ticks change nothing but its own picture, and posted messages that
+// are such ticks: they do not move the count of changes (platform/base/Changes.h).
+void SetQuietTimers(HWND hwnd, bool quiet);
+void NameQuietMessage(UINT message);
 bool QuitPending();
 void ClearQuit();
 void ResetQueueForTests();

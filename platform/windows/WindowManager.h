@@ -69,6 +69,7 @@ struct Window {
     bool hiddenWithOwner = false;    // top-level windows: hidden while their owner is minimised
     bool destroying = false;
     bool created = false;
+    bool quietTimers = false;        // its WM_TIMER ticks do not move the count of changes
 };
 
 // The record of a live window; null for a stale or null handle.

@@ -396,6 +396,8 @@ int CWnd::RunModalLoop(DWORD)
         PumpMessage(m);
     }
     m_inModalLoop = false;
+    // What the handler that ran the loop does after it is a change too.
+    platform::NoteChange();
     return m_nModalResult;
 }
 

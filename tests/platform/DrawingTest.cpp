@@ -61,6 +61,29 @@ TEST(Drawing, PixelsAreExactIn32BitsAndQuantisedIn16Bits)
     EXPECT_EQ(GetPixel(s32.dc, 9, 9), CLR_INVALID);
 }
 
+// Every 5-5-5 value widens to eight bits a channel as GetPixel reads it, whatever its place in a row
+// (the copy takes eight pixels at a time and the rest one by one); the unused top bit is ignored.
+TEST(Drawing, FiveFiveFivePixelsCopiedToThirtyTwoBitsWidenAsTheyRead)
+{
+    constexpr int w = 181, h = 182;  // more pixels than values, rows of no multiple of eight
+    MemSurface s16(w, h, 16), s32(w + 8, h, 32);
+    auto* px = static_cast<uint16_t*>(s16.bits);
+    const int pitch = ((w * 16 + 31) / 32) * 2;  // in pixels
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = y * w + x;
+            px[y * pitch + x] = static_cast<uint16_t>(i < 32768 ? i : (i - 32768) | 0x8000);
+        }
+    s32.Fill(RGB(1, 2, 3));
+    ASSERT_TRUE(BitBlt(s32.dc, 3, 0, w - 2, h, s16.dc, 1, 0, SRCCOPY));
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 1; x < w - 1; ++x) wrong += GetPixel(s32.dc, x + 2, y) != GetPixel(s16.dc, x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(GetPixel(s32.dc, 2, 0), RGB(1, 2, 3)) << "nothing left of the copy";
+    EXPECT_EQ(GetPixel(s32.dc, w + 1, 0), RGB(1, 2, 3)) << "nothing right of it";
+}
+
 TEST(Drawing, LinesLeaveOutTheirLastPoint)
 {
     MemSurface s(10, 10, 32);
@@ -204,6 +227,39 @@ TEST(Text, KoreanTextIsDrawnWithinTheExtentItReports)
     GetTextExtentExPoint(s.dc, "게임서버", 8, 3 * one.cx + one.cx / 2, &fit, nullptr, nullptr);
     EXPECT_EQ(fit, 6);  // three whole characters, never half of one
     SelectObject(s.dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(f));
+}
+
+// Text blends onto a 5-5-5 page as onto a 32-bit surface, then keeps the page's five bits.
+TEST(Text, GlyphEdgesBlendOnFiveFiveFivePagesAsOnThirtyTwoBits)
+{
+    ASSERT_TRUE(platform::TextFontsAvailable()) << "a Korean font (fonts-nanum) must be installed";
+    MemSurface s16(200, 30, 16), s32(200, 30, 32);
+    const COLORREF back = RGB(0x42, 0x84, 0xC6);  // a 5-5-5 colour exactly, on both
+    s16.Fill(back);
+    s32.Fill(back);
+    HFONT f = CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, 0, "굴림");
+    int edges = 0, wrong = 0;
+    for (MemSurface* s : {&s16, &s32}) {
+        HGDIOBJ old = SelectObject(s->dc, reinterpret_cast<HGDIOBJ>(f));
+        SetBkMode(s->dc, TRANSPARENT);
+        SetTextColor(s->dc, RGB(250, 20, 90));
+        const char* text = "대기실 12번방";
+        ASSERT_TRUE(TextOut(s->dc, 4, 6, text, static_cast<int>(std::strlen(text))));
+        SelectObject(s->dc, old);
+    }
+    auto quantised = [](COLORREF c) {
+        auto q = [](int v) { return ((v >> 3) << 3) | (v >> 5); };
+        return RGB(q(GetRValue(c)), q(GetGValue(c)), q(GetBValue(c)));
+    };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF c32 = GetPixel(s32.dc, x, y);
+            edges += c32 != back && c32 != RGB(250, 20, 90);
+            wrong += GetPixel(s16.dc, x, y) != quantised(c32);
+        }
+    EXPECT_GT(edges, 20) << "the text has blended edges to compare";
+    EXPECT_EQ(wrong, 0);
     DeleteObject(reinterpret_cast<HGDIOBJ>(f));
 }
 

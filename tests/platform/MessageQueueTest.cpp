@@ -128,3 +128,88 @@ TEST_F(MessageQueue, QuitEndsGetMessageAfterThePostedMessages)
     EXPECT_FALSE(::GetMessage(&m, nullptr, 0, 0));
     EXPECT_EQ(m.wParam, 3u);
 }
+
+TEST_F(MessageQueue, TheCountOfChangesMovesWithWhatTheLoopHandsOutButQuietTicks)
+{
+    RecordingWnd loud, quiet;
+    ASSERT_TRUE(loud.CreateTop(0, 0, 50, 50));
+    ASSERT_TRUE(quiet.CreateTop(60, 0, 50, 50));
+    platform::SetQuietTimers(quiet.m_hWnd, true);
+    constexpr UINT WM_TICK = WM_USER + 3;
+    platform::NameQuietMessage(WM_TICK);
+    platform::RunUntilIdle();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool moves;
+    } cases[] = {
+        {"a posted message", [&] { ::PostMessage(loud.m_hWnd, WM_PING, 0, 0); }, true},
+        {"a paint", [&] { loud.Invalidate(); }, false},
+        {"a timer of a window", [&] { loud.SetTimer(3, 10); }, true},
+        {"a timer of a quiet window", [&] { quiet.SetTimer(4, 10); }, false},
+        {"a tick named quiet", [&] { ::PostMessage(quiet.m_hWnd, WM_TICK, 0, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        uint64_t before = platform::ChangeCount();
+        // The handler sees the count moved already; it moves again once the handler is done.
+        uint64_t inside = 0;
+        loud.onMessage = quiet.onMessage = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg == WM_PING || msg == WM_TIMER || msg == WM_TICK || msg == WM_PAINT) inside = platform::ChangeCount();
+            return -12345;
+        };
+        platform::AdvanceClock(15);
+        EXPECT_NE(inside, 0u);
+        if (c.moves) {
+            EXPECT_GT(inside, before);
+            EXPECT_GT(platform::ChangeCount(), inside);
+        } else {
+            EXPECT_EQ(platform::ChangeCount(), before);
+        }
+        loud.KillTimer(3);
+        quiet.KillTimer(4);
+        platform::RunUntilIdle();
+        loud.onMessage = quiet.onMessage = nullptr;
+    }
+}
+
+TEST_F(MessageQueue, OnTheRealClockTimersOfOneGridTickTogether)
+{
+    // Timers of 50 ms (and of multiples of it) started at different moments tick at the same moments,
+    // so they wake the thread once; a timer never ticks earlier than asked.
+    platform::UseRealClock();
+    RecordingWnd w;
+    ASSERT_TRUE(w.CreateTop(0, 0, 50, 50));
+    std::vector<std::pair<UINT_PTR, DWORD>> ticks;
+    w.onMessage = [&](UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+        if (msg == WM_TIMER) ticks.emplace_back(wp, GetMessageTime());
+        return -12345;
+    };
+    DWORD set[4] = {};
+    set[1] = GetTickCount();
+    w.SetTimer(1, 50);
+    ::Sleep(17);
+    set[2] = GetTickCount();
+    w.SetTimer(2, 100);
+    ::Sleep(9);
+    set[3] = GetTickCount();
+    w.SetTimer(3, 50);
+    MSG m;
+    while (ticks.size() < 12 && GetTickCount() - set[1] < 5000 && ::GetMessage(&m, nullptr, 0, 0)) ::DispatchMessage(&m);
+    platform::UseVirtualClock();
+    ASSERT_GE(ticks.size(), 12u);
+    DWORD first[4] = {};
+    for (const auto& [id, at] : ticks) {
+        if (!first[id]) first[id] = at;
+        if (id == 1) continue;
+        // Each tick of the later timers comes with one of the first timer.
+        bool paired = false;
+        for (const auto& [other, when] : ticks) paired |= other == 1 && (when > at ? when - at : at - when) <= 5;
+        EXPECT_TRUE(paired) << "timer " << id << " at " << at - set[1] << " ms";
+    }
+    EXPECT_GE(first[1] - set[1], 50u);
+    EXPECT_GE(first[2] - set[2], 100u);
+    EXPECT_GE(first[3] - set[3], 50u);
+    EXPECT_EQ(platform::MsToNextMultiple(50), 50) << "the virtual clock: a worker waits its whole period";
+}

@@ -113,6 +113,9 @@ int Start(char* error, int size)
     if (g_started) return 1;
     if (!g_startError.empty()) return fail(g_startError);
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
+    // The engine's memory-pressure monitor reads /proc every second for the life of the program; the
+    // client's few small pages do not need it, and an idle client should not wake for it.
+    g_setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) return fail("the display cannot be opened");
     g_main_context_acquire(g_main_context_default());
 

@@ -1,0 +1,135 @@
+#include "media/ShownPage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Rows that differ this close to each other make one band: a paint per row would cost more than
+// the few equal rows between them.
+constexpr int kBandGap = 8;
+constexpr size_t kMostAsked = 64;
+
+size_t RowBytes(const xPage& page)
+{
+    return page.m_Width > 0 && page.m_Bpp > 0 ? static_cast<size_t>(page.m_Width) * page.m_Bpp / 8 : 0;
+}
+
+const unsigned char* Row(const xPage& page, int y)
+{
+    return static_cast<const unsigned char*>(page.m_Bits) + static_cast<ptrdiff_t>(y) * page.m_Pitch;
+}
+
+// The first and one past the last differing byte of two rows that differ.
+void DifferingBytes(const unsigned char* a, const unsigned char* b, size_t n, size_t* first, size_t* last)
+{
+    size_t f = 0;
+    for (uint64_t x, y; f + 8 <= n; f += 8) {
+        std::memcpy(&x, a + f, 8);
+        std::memcpy(&y, b + f, 8);
+        if (x != y) break;
+    }
+    while (f < n && a[f] == b[f]) ++f;
+    size_t l = n;
+    for (uint64_t x, y; l >= f + 8; l -= 8) {
+        std::memcpy(&x, a + l - 8, 8);
+        std::memcpy(&y, b + l - 8, 8);
+        if (x != y) break;
+    }
+    while (l > f && a[l - 1] == b[l - 1]) --l;
+    *first = f;
+    *last = l;
+}
+
+}  // namespace
+
+bool CShownPage::Known(const xPage& page) const
+{
+    return m_Known && page.m_Width == m_Width && page.m_Height == m_Height && page.m_Bpp == m_Bpp;
+}
+
+std::vector<RECT> CShownPage::Changed(const xPage& page) const
+{
+    std::vector<RECT> bands;
+    if (!page.m_Bits || page.m_Width <= 0 || page.m_Height <= 0) return bands;
+    if (!Known(page)) {
+        bands.push_back(RECT{0, 0, page.m_Width, page.m_Height});
+        return bands;
+    }
+    const size_t row = RowBytes(page);
+    const int bytesPerPixel = std::max(1, page.m_Bpp / 8);
+    for (int y = 0; y < m_Height; ++y) {
+        const unsigned char* now = Row(page, y);
+        const unsigned char* shown = m_Pixels.data() + static_cast<size_t>(y) * row;
+        if (std::memcmp(now, shown, row) == 0) continue;
+        size_t first = 0, last = 0;
+        DifferingBytes(now, shown, row, &first, &last);
+        const LONG left = static_cast<LONG>(first / bytesPerPixel);
+        const LONG right = static_cast<LONG>((last + bytesPerPixel - 1) / bytesPerPixel);
+        if (!bands.empty() && y - bands.back().bottom < kBandGap) {
+            RECT& b = bands.back();
+            b.left = std::min(b.left, left);
+            b.right = std::max(b.right, right);
+            b.bottom = y + 1;
+        } else {
+            bands.push_back(RECT{left, y, right, y + 1});
+        }
+    }
+    return bands;
+}
+
+bool CShownPage::InvalidateIfChanged(CWnd& wnd, const xPage& page)
+{
+    const std::vector<RECT> bands = Changed(page);
+    for (const RECT& r : bands) wnd.InvalidateRect(&r, FALSE);
+    m_Asked.insert(m_Asked.end(), bands.begin(), bands.end());
+    // Ticks that come while no paint does (a window that is not painted now) ask again for much the
+    // same: what they asked for is kept as one rectangle then.
+    if (m_Asked.size() > kMostAsked) {
+        RECT all = m_Asked.front();
+        for (const RECT& r : m_Asked) ::UnionRect(&all, &all, &r);
+        m_Asked.assign(1, all);
+    }
+    return !bands.empty();
+}
+
+void CShownPage::Painted(const xPage& page)
+{
+    if (m_Asked.empty()) return;
+    std::vector<RECT> asked;
+    asked.swap(m_Asked);
+    if (!page.m_Bits || page.m_Width <= 0 || page.m_Height <= 0) {
+        m_Known = false;
+        return;
+    }
+    const size_t row = RowBytes(page);
+    if (!Known(page)) {
+        // Only a paint of the whole page makes the first copy.
+        const bool whole = std::any_of(asked.begin(), asked.end(), [&](const RECT& r) {
+            return r.left <= 0 && r.top <= 0 && r.right >= page.m_Width && r.bottom >= page.m_Height;
+        });
+        if (!whole) {
+            m_Known = false;
+            return;
+        }
+        m_Pixels.assign(row * static_cast<size_t>(page.m_Height), 0);
+        m_Width = page.m_Width;
+        m_Height = page.m_Height;
+        m_Bpp = page.m_Bpp;
+        m_Known = true;
+    }
+    const int bytesPerPixel = std::max(1, page.m_Bpp / 8);
+    for (RECT r : asked) {
+        r.left = std::max<LONG>(r.left, 0);
+        r.top = std::max<LONG>(r.top, 0);
+        r.right = std::min<LONG>(r.right, page.m_Width);
+        r.bottom = std::min<LONG>(r.bottom, page.m_Height);
+        if (r.right <= r.left) continue;
+        const size_t from = static_cast<size_t>(r.left) * bytesPerPixel;
+        const size_t bytes = static_cast<size_t>(r.right - r.left) * bytesPerPixel;
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(m_Pixels.data() + static_cast<size_t>(y) * row + from, Row(page, y) + from, bytes);
+    }
+}

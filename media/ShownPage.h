@@ -1,0 +1,31 @@
+// What a window last showed of its page. A window that draws its page on a timer asks for a paint
+// only where the page came out different from what it shows, so an idle screen costs no paints and
+// a small animation costs a paint of its own size.
+#pragma once
+
+#include <vector>
+
+#include "media/Page.h"
+#include "platform/Platform.h"
+
+class CShownPage {
+public:
+    // Where the page's pixels differ from the ones the window shows, as bands of rows with the
+    // columns that differ in them: the whole page before the first paint that this object asked for,
+    // or after a change of the page's size or depth; nothing when nothing differs.
+    std::vector<RECT> Changed(const xPage& page) const;
+    // The page as drawn now: the parts of the window where it differs from what the window shows are
+    // invalidated (true), and nothing when it does not differ.
+    bool InvalidateIfChanged(CWnd& wnd, const xPage& page);
+    // Called by the paint once it has copied the page: the parts that this object asked for are now
+    // shown as the page has them. Other paints are left to the next comparison.
+    void Painted(const xPage& page);
+
+private:
+    bool Known(const xPage& page) const;
+
+    std::vector<unsigned char> m_Pixels;
+    int m_Width = 0, m_Height = 0, m_Bpp = 0;
+    bool m_Known = false;
+    std::vector<RECT> m_Asked;
+};
