@@ -85,6 +85,7 @@ void CCharView::OnTimer(UINT_PTR id)
     // A shown panel is drawn on every tick; where it came out different it is painted again.
     if (IsWindowVisible()) {
         DrawPanel();
+        m_Fresh.Drawn();
         m_Shown.InvalidateIfChanged(*this, m_Page);
     }
     CWnd::OnTimer(id);
@@ -115,7 +116,7 @@ void CCharView::OnPaint()
 {
     CPaintDC dc(this);
     if (!m_Page.m_Bits) return;
-    DrawPanel();
+    if (!m_Fresh.TakeFresh()) DrawPanel();
     m_Page.PresentAt(dc.GetSafeHdc(), 0, 0, 1);
     m_Shown.Painted(m_Page);
 }

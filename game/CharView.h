@@ -71,4 +71,5 @@ private:
     bool PanelUnderCursor() const;
 
     CShownPage m_Shown;
+    CFreshPage m_Fresh;
 };

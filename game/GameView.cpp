@@ -76,7 +76,7 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             // painted again, and that paint copies this drawing.
             if (IsWindowVisible()) {
                 DrawBoard();
-                m_PageDrawn = true;
+                m_Fresh.Drawn();
                 m_Shown.InvalidateIfChanged(*this, m_Page);
             }
         }
@@ -127,9 +127,7 @@ void CGameView::OnPaint()
 {
     CPaintDC dc(this);
     if (g_ClientState != CS_ROOM || !m_Page.m_Dib) return;
-    // A paint of the system's own (an exposure) between two ticks draws the board itself.
-    if (!m_PageDrawn) DrawBoard();
-    m_PageDrawn = false;
+    if (!m_Fresh.TakeFresh()) DrawBoard();
     CDC mem;
     mem.CreateCompatibleDC(&dc);
     const HGDIOBJ old = mem.SelectObject(m_Page.m_Dib);

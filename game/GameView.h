@@ -59,6 +59,5 @@ private:
     void PaintEventPanel();
 
     CShownPage m_Shown;
-    // The tick has drawn the page that the next paint copies.
-    bool m_PageDrawn = false;
+    CFreshPage m_Fresh;
 };

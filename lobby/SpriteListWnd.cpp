@@ -153,6 +153,7 @@ void CSpriteListWnd::OnTimer(UINT_PTR id)
     if (!changed && changes == m_DrawnAt && !PictureMoves()) return;
     m_DrawnAt = changes;
     DrawPage();
+    m_Fresh.Drawn();
     m_Shown.InvalidateIfChanged(*this, m_Page);
 }
 
@@ -186,7 +187,7 @@ void CSpriteListWnd::DrawPage()
 void CSpriteListWnd::OnPaint()
 {
     CPaintDC dc(this);
-    DrawPage();
+    if (!m_Fresh.TakeFresh()) DrawPage();
     if (!m_Page.m_Dib) return;
     CDC mem;
     mem.CreateCompatibleDC(&dc);

@@ -44,6 +44,7 @@ public:
     int m_HoverRow = -1;
     CPoint m_DragOffset;
     CShownPage m_Shown;
+    CFreshPage m_Fresh;
     // The count of changes when a tick last drew the page.
     uint64_t m_DrawnAt = 0;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/base/Changes.h"
+
 namespace {
 
 // Rows that differ this close to each other make one band: a paint per row would cost more than
@@ -132,4 +134,17 @@ void CShownPage::Painted(const xPage& page)
         for (int y = r.top; y < r.bottom; ++y)
             std::memcpy(m_Pixels.data() + static_cast<size_t>(y) * row + from, Row(page, y) + from, bytes);
     }
+}
+
+void CFreshPage::Drawn()
+{
+    m_Drawn = true;
+    m_At = platform::ChangeCount();
+}
+
+bool CFreshPage::TakeFresh()
+{
+    const bool fresh = m_Drawn && m_At == platform::ChangeCount();
+    m_Drawn = false;
+    return fresh;
 }

@@ -3,6 +3,7 @@
 // a small animation costs a paint of its own size.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "media/Page.h"
@@ -28,4 +29,19 @@ private:
     int m_Width = 0, m_Height = 0, m_Bpp = 0;
     bool m_Known = false;
     std::vector<RECT> m_Asked;
+};
+
+// Whether the page a tick drew is still what the window's next paint should copy: so it is while
+// nothing has happened since (the count of changes has not moved), and the paint then copies it
+// rather than drawing again (drawings that advance something, an avatar's blink or a gauge, advance
+// once a tick as they did when the paint drew). A paint for anything else draws.
+class CFreshPage {
+public:
+    void Drawn();
+    // Whether the next paint may copy the page as it is; a paint takes the answer once.
+    bool TakeFresh();
+
+private:
+    bool m_Drawn = false;
+    uint64_t m_At = 0;
 };

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/windows/WindowManager.h"
 #include "tests/platform/WindowTestSupport.h"
 
 using MessageQueue = PlatformTest;
@@ -176,12 +177,20 @@ TEST_F(MessageQueue, TheCountOfChangesMovesWithWhatTheLoopHandsOutButQuietTicks)
 
 TEST_F(MessageQueue, OnTheRealClockTimersOfOneGridTickTogether)
 {
-    // Timers of 50 ms (and of multiples of it) started at different moments tick at the same moments,
-    // so they wake the thread once; a timer never ticks earlier than asked.
+    // Timers of 50 ms (and of multiples of it) started at different moments are due at the same
+    // moments, multiples of 50 of the tick count, so they wake the thread once; a timer never ticks
+    // earlier than asked.
     platform::UseRealClock();
     RecordingWnd w;
     ASSERT_TRUE(w.CreateTop(0, 0, 50, 50));
     std::vector<std::pair<UINT_PTR, DWORD>> ticks;
+    std::vector<int64_t> dues;
+    auto nextDue = [&] {
+        // Read within one millisecond of the clock, so that the sum is the due time itself.
+        const DWORD before = GetTickCount();
+        const int64_t delay = platform::win::NextTimerDelay();
+        if (delay > 0 && GetTickCount() == before) dues.push_back(static_cast<int64_t>(before) + delay);
+    };
     w.onMessage = [&](UINT msg, WPARAM wp, LPARAM) -> LRESULT {
         if (msg == WM_TIMER) ticks.emplace_back(wp, GetMessageTime());
         return -12345;
@@ -189,25 +198,27 @@ TEST_F(MessageQueue, OnTheRealClockTimersOfOneGridTickTogether)
     DWORD set[4] = {};
     set[1] = GetTickCount();
     w.SetTimer(1, 50);
+    nextDue();
     ::Sleep(17);
     set[2] = GetTickCount();
     w.SetTimer(2, 100);
+    nextDue();
     ::Sleep(9);
     set[3] = GetTickCount();
     w.SetTimer(3, 50);
+    nextDue();
     MSG m;
-    while (ticks.size() < 12 && GetTickCount() - set[1] < 5000 && ::GetMessage(&m, nullptr, 0, 0)) ::DispatchMessage(&m);
+    while (ticks.size() < 12 && GetTickCount() - set[1] < 5000 && ::GetMessage(&m, nullptr, 0, 0)) {
+        ::DispatchMessage(&m);
+        nextDue();
+    }
     platform::UseVirtualClock();
     ASSERT_GE(ticks.size(), 12u);
+    ASSERT_FALSE(dues.empty());
+    for (int64_t due : dues) EXPECT_EQ(due % 50, 0) << "a timer due at " << due - set[1] << " ms";
     DWORD first[4] = {};
-    for (const auto& [id, at] : ticks) {
+    for (const auto& [id, at] : ticks)
         if (!first[id]) first[id] = at;
-        if (id == 1) continue;
-        // Each tick of the later timers comes with one of the first timer.
-        bool paired = false;
-        for (const auto& [other, when] : ticks) paired |= other == 1 && (when > at ? when - at : at - when) <= 5;
-        EXPECT_TRUE(paired) << "timer " << id << " at " << at - set[1] << " ms";
-    }
     EXPECT_GE(first[1] - set[1], 50u);
     EXPECT_GE(first[2] - set[2], 100u);
     EXPECT_GE(first[3] - set[3], 50u);
