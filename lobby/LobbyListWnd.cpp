@@ -360,13 +360,6 @@ void CLobbyListWnd::DrawRow(CDC& dc, int row, const RoomEntry& room)
     text(players, 388, 66, DT_CENTER | DT_SINGLELINE);
 }
 
-bool CLobbyListWnd::PictureMoves() const
-{
-    for (const CGraphButton* b : m_All)
-        if (AnyAnimated({b})) return true;
-    return CSpriteListWnd::PictureMoves();
-}
-
 void CLobbyListWnd::Draw(CDC& dc)
 {
     m_Page.DrawSpriteCut(0, 0, m_Background, 0, 0, 31, 0);

@@ -99,7 +99,6 @@ public:
 protected:
     int ScrollRowCount() const override { return m_RowCount; }
     void Draw(CDC& dc) override;
-    bool PictureMoves() const override;
 
 private:
     void RebuildRows();

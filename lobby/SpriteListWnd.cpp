@@ -1,5 +1,7 @@
 #include "lobby/SpriteListWnd.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFramesPerState = 3;
@@ -157,19 +159,13 @@ void CSpriteListWnd::OnTimer(UINT_PTR id)
     m_Shown.InvalidateIfChanged(*this, m_Page);
 }
 
-bool CSpriteListWnd::AnyAnimated(std::initializer_list<const CGraphButton*> buttons)
-{
-    for (const CGraphButton* b : buttons)
-        if (b && b->m_Visible && b->m_Animated) return true;
-    return false;
-}
+bool CSpriteListWnd::Animated(const CGraphButton* b) { return b && b->m_Visible && b->m_Animated; }
 
 bool CSpriteListWnd::PictureMoves() const
 {
-    if (AnyAnimated({&m_Up, &m_Down, &m_Thumb})) return true;
-    for (const CGraphButton* b : m_TimerButtons)
-        if (AnyAnimated({b})) return true;
-    return false;
+    for (const CGraphButton* b : {&m_Up, &m_Down, &m_Thumb})
+        if (Animated(b)) return true;
+    return std::any_of(m_TimerButtons.begin(), m_TimerButtons.end(), Animated);
 }
 
 void CSpriteListWnd::DrawPage()

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "controls/GraphButton.h"
@@ -55,9 +54,10 @@ protected:
     virtual bool Scrolls() const { return true; }
     virtual void Draw(CDC& dc) = 0;
     // Whether the picture may change with the time alone (an animated button, a delay that runs): the
-    // tick then draws the page whether or not anything else changed.
+    // tick then draws the page whether or not anything else changed. Here: an animated scroll button
+    // or button that keeps its hover look.
     virtual bool PictureMoves() const;
-    static bool AnyAnimated(std::initializer_list<const CGraphButton*> buttons);
+    static bool Animated(const CGraphButton* b);
 
     // Places the scroll buttons at x, with the up button's top at `upY` and the down button's at
     // `downY`, the thumb at `thumbY`, from cuts 0, 1 and 2 of the buttons sprite.

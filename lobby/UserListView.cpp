@@ -634,11 +634,8 @@ void CUserListView::Draw(CDC& dc)
 
 bool CUserListView::PictureMoves() const
 {
-    if (m_HoverRow >= 0 || m_Mode == MODE_ROOM || m_RollOver.IsShown()) return true;
-    if (AnyAnimated({&m_JoinButton})) return true;
-    for (const CGraphButton* b : m_ListButtons)
-        if (AnyAnimated({b})) return true;
-    return CSpriteListWnd::PictureMoves();
+    return m_HoverRow >= 0 || m_Mode == MODE_ROOM || m_RollOver.IsShown() || Animated(&m_JoinButton) ||
+           CSpriteListWnd::PictureMoves();
 }
 
 void CUserListView::OnTimer(UINT_PTR id)

@@ -125,8 +125,8 @@ protected:
     int ScrollRowCount() const override { return m_RowCount; }
     bool Scrolls() const override { return m_Mode != MODE_ROOM; }
     void Draw(CDC& dc) override;
-    // A row under the pointer (its roll-over comes after a delay), a roll-over shown, the room's
-    // card (the players' avatars) and animated buttons.
+    // Also a row under the pointer (its roll-over comes after a delay), a roll-over shown, the room's
+    // card (the players' avatars) and an animated join button.
     bool PictureMoves() const override;
 
 private:
