@@ -1,6 +1,9 @@
 #include "game/GameView.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "core/Globals.h"
 #include "game/Field.h"
@@ -77,7 +80,8 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (IsWindowVisible()) {
                 DrawBoard();
                 m_Fresh.Drawn();
-                m_Shown.InvalidateIfChanged(*this, m_Page);
+                m_Shown.InvalidateIfChanged(*this, m_Page, &m_Unchecked);
+                m_Unchecked.Clear(m_Page.m_Height);
             }
         }
         return 0;
@@ -105,7 +109,19 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CGameView::DrawBoard()
 {
-    m_Page.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
+    // Everything is drawn over the background. Where the background is kept apart, it is put back
+    // only where the last drawing went, which leaves the same page as drawing it whole, and where
+    // this drawing goes is noted for the next one and for the comparison with what is shown.
+    const bool kept = BackgroundKept();
+    if (kept && m_DrawnOn == m_Page.m_PixelsMade) {
+        PutBackBackground();
+        m_Unchecked.Add(m_OverBackground);
+    } else {
+        m_Page.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
+        m_Unchecked.all = true;
+    }
+    m_OverBackground.Clear(m_Page.m_Height);
+    m_Page.TrackDrawn(&m_OverBackground);
     for (int x = 0; x < CBoard::kSide; ++x)
         for (int y = 0; y < CBoard::kSide; ++y)
             if (const int v = g_Game.m_Board.Cell(x, y)) g_Game.DrawStone(x, y, v);
@@ -115,11 +131,60 @@ void CGameView::DrawBoard()
         mem.CreateCompatibleDC(nullptr);
         const HGDIOBJ old = mem.SelectObject(m_Page.m_Dib);
         g_Field.Paint(&m_Page, &mem);
+        // The field's texts go through the DC, beside the page's own draws.
+        RECT text;
+        if (::GetBoundsRect(mem.GetSafeHdc(), &text, DCB_RESET) == DCB_SET)
+            m_OverBackground.Add(text.left - 1, text.top - 1, text.right + 1, text.bottom + 1);
         mem.SelectObject(old);
     }
     if (g_EventActive) {
         if (g_EventCoinOn) m_Page.DrawScene(237, 519, &g_SprPeakTime, 0, timeGetTime(), 1, 0, 31, 0);
         PaintEventPanel();
+    }
+    m_Page.TrackDrawn(nullptr);
+    m_Unchecked.Add(m_OverBackground);
+    m_DrawnOn = kept ? m_Page.m_PixelsMade : 0;
+}
+
+bool CGameView::BackgroundKept()
+{
+    const xCut* cut = g_SprGameBack.Cut(0);
+    if (!cut || !cut->m_Pixels || !m_Page.m_Bits || m_Page.m_Bpp != 16 || m_Page.m_ClipOn) return false;
+    if (m_BackgroundOf == cut->m_Pixels && m_Background.m_Bits && m_Background.m_Width == m_Page.m_Width &&
+        m_Background.m_Height == m_Page.m_Height && m_Background.m_Pitch == m_Page.m_Pitch)
+        return m_BackgroundCovers;
+    m_BackgroundOf = cut->m_Pixels;
+    m_BackgroundCovers = false;
+    m_DrawnOn = 0;
+    if (!m_Background.Create(m_Page.m_Width, m_Page.m_Height, 16) || m_Background.m_Pitch != m_Page.m_Pitch) return false;
+    // Drawn over black and over white: where both come out the same, no pixel of the page shows
+    // through the background.
+    const size_t bytes = static_cast<size_t>(m_Background.m_Pitch) * static_cast<size_t>(m_Background.m_Height);
+    auto* bits = static_cast<unsigned char*>(m_Background.m_Bits);
+    std::memset(bits, 0, bytes);
+    m_Background.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
+    const std::vector<unsigned char> overBlack(bits, bits + bytes);
+    std::fill(m_Background.Pixels(), m_Background.Pixels() + bytes / 2, static_cast<WORD>(0x7FFF));
+    m_Background.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
+    m_BackgroundCovers = std::memcmp(overBlack.data(), bits, bytes) == 0;
+    return m_BackgroundCovers;
+}
+
+void CGameView::PutBackBackground()
+{
+    const auto* from = static_cast<const unsigned char*>(m_Background.m_Bits);
+    auto* to = static_cast<unsigned char*>(m_Page.m_Bits);
+    const size_t pitch = static_cast<size_t>(m_Page.m_Pitch);
+    const xDrawnRows& over = m_OverBackground;
+    if (over.all || over.Rows() != m_Page.m_Height) {
+        std::memcpy(to, from, pitch * static_cast<size_t>(m_Page.m_Height));
+        return;
+    }
+    for (int y = 0; y < m_Page.m_Height; ++y) {
+        const int l = std::max(over.left[static_cast<size_t>(y)], 0), r = std::min(over.right[static_cast<size_t>(y)], m_Page.m_Width);
+        if (l >= r) continue;
+        const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(l) * 2;
+        std::memcpy(to + at, from + at, static_cast<size_t>(r - l) * 2);
     }
 }
 

@@ -32,6 +32,10 @@ public:
     // The board drawn onto the page as the paint draws it (board, stones, result animation, field,
     // event panel), without copying it anywhere.
     void DrawBoard();
+    // The background kept apart (null while the drawing does not go over a kept one) and where the
+    // last drawing went over it: everywhere else the page is the background.
+    const xPage* KeptBackground() const { return m_DrawnOn != 0 ? &m_Background : nullptr; }
+    const xDrawnRows& DrawnOverBackground() const { return m_OverBackground; }
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnDestroy() override;
@@ -58,6 +62,17 @@ private:
     void PaintResultAnimation();
     void PaintEventPanel();
 
+    // Whether the board's background is kept apart, matching the page, so that a drawing puts it back
+    // only where the last one drew over it: so it is where it covers the whole page.
+    bool BackgroundKept();
+    void PutBackBackground();
+
     CShownPage m_Shown;
     CFreshPage m_Fresh;
+    xPage m_Background;                    // the background alone
+    const void* m_BackgroundOf = nullptr;  // the pixels of the cut it was drawn from
+    bool m_BackgroundCovers = false;
+    uint64_t m_DrawnOn = 0;  // the page pixels that m_OverBackground tells of (their m_PixelsMade)
+    xDrawnRows m_OverBackground;      // where the last drawing went over the background
+    xDrawnRows m_Unchecked;           // where the page may have changed since it was last compared
 };

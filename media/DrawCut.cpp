@@ -67,6 +67,15 @@ bool xPage::SetCutClip(bool pageClip)
     return l <= r && t <= b;
 }
 
+void xPage::NoteDrawn(long long x, long long y, long long w, long long h) const
+{
+    if (!m_Drawn) return;
+    // A pixel of room on every side: what a routine blends at an image's edge stays inside.
+    const long long l = std::max<long long>(x - 1, g_GfxClipLeft), t = std::max<long long>(y - 1, g_GfxClipTop);
+    const long long r = std::min<long long>(x + w + 1, g_GfxClipRight + 1LL), b = std::min<long long>(y + h + 1, g_GfxClipBottom + 1LL);
+    if (l < r && t < b) m_Drawn->Add(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+}
+
 bool xPage::CutPreamble(const xCut* cut, DWORD& flags)
 {
     // A cut that failed to load keeps its size but has no pixels: nothing to hand to a blitter.
@@ -100,6 +109,7 @@ int xPage::DrawCutPlaced(int x, int y, const xCut* c, DWORD flags, int level, DW
 {
     WORD* bits = Pixels();
     const int w = c->m_Width, h = c->m_Height;
+    NoteDrawn(x, y, w, h);
     const Orient o = TakeOrientation(flags);
     const WORD tint = static_cast<WORD>(colour);
     if (c->m_Rle) {
@@ -227,6 +237,7 @@ int xPage::DrawCutScaledPlaced(int x, int y, const xCut* c, int width, int heigh
 {
     WORD* bits = Pixels();
     const int sw = c->m_Width, sh = c->m_Height;
+    NoteDrawn(x, y, width, height);
     const Orient o = TakeOrientation(flags);
     const bool up = o == Orient::Upright, mir = o == Orient::Mirrored;
     const BYTE* a = c->m_Alpha;
@@ -308,6 +319,8 @@ int xPage::DrawCutRotated(int x, int y, const xCut* cut, int width, int height, 
         return DrawCutScaledPlaced(x, y, cut, width, height, flags, level);
     }
 
+    // A turned image may reach anywhere inside the clip.
+    NoteDrawn(0, 0, m_Width, m_Height);
     // A run-length cut is laid out flat first; its runs mark the pixels that are drawn.
     if (cut->m_Rle) {
         if (!gfxSetTexSourceRle(Rle(cut), cut->m_Width, cut->m_Height, cut->m_Alpha)) return 0;
@@ -350,6 +363,7 @@ int xPage::DrawCutOpaque(int x, int y, const xCut* cut, DWORD flags, int, DWORD)
         x = Sat(static_cast<long long>(x) + cut->m_HotX);
         y = Sat(static_cast<long long>(y) + cut->m_HotY);
     }
+    NoteDrawn(x, y, cut->m_Width, cut->m_Height);
     gfxPutBlock(x, y, cut->m_Width, cut->m_Height, Pixels(), Raw(cut));
     return 1;
 }

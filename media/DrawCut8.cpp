@@ -29,6 +29,7 @@ Member MemberOf(DWORD flags)
 
 bool xPage::Cut8Preamble(const xCut8* cut, DWORD flags)
 {
+    NoteAll();
     if (!cut || !Is8() || !cut->m_Pixels || cut->m_Width <= 0 || cut->m_Height <= 0) return false;
     if (g_GfxTargetWidth != m_Width || g_GfxTargetHeight != m_Height || g_GfxPitch != m_PitchPixels) Target();
     // The page clip only when asked for: an 8-bit draw does not look at m_ClipOn.

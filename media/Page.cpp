@@ -1,6 +1,7 @@
 #include "media/Page.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,56 @@
 #include "media/gfx/Gfx8.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/windows/Window.h"
+
+namespace {
+
+// Each new pixel memory of any page gets a number of its own.
+uint64_t NextPixelsMade()
+{
+    static uint64_t made = 0;
+    return ++made;
+}
+
+}  // namespace
+
+void xDrawnRows::Clear(int height)
+{
+    const size_t n = static_cast<size_t>(std::max(height, 0));
+    left.assign(n, INT32_MAX);
+    right.assign(n, INT32_MIN);
+    all = false;
+}
+
+void xDrawnRows::Add(int x1, int y1, int x2, int y2)
+{
+    if (x1 >= x2) return;
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, Rows());
+    for (int y = y1; y < y2; ++y) {
+        left[static_cast<size_t>(y)] = std::min(left[static_cast<size_t>(y)], x1);
+        right[static_cast<size_t>(y)] = std::max(right[static_cast<size_t>(y)], x2);
+    }
+}
+
+void xDrawnRows::Add(const xDrawnRows& other)
+{
+    if (other.all || other.Rows() != Rows()) {
+        all = all || other.all || other.Any();
+        return;
+    }
+    for (size_t y = 0; y < left.size(); ++y) {
+        left[y] = std::min(left[y], other.left[y]);
+        right[y] = std::max(right[y], other.right[y]);
+    }
+}
+
+bool xDrawnRows::Any() const
+{
+    if (all) return true;
+    for (size_t y = 0; y < left.size(); ++y)
+        if (left[y] < right[y]) return true;
+    return false;
+}
 
 namespace {
 
@@ -73,6 +124,7 @@ int xPage::Create(int width, int height, int bpp, const BYTE* paletteData, const
     if (m_Dib) DeleteObject(m_Dib);
     m_Dib = nullptr;
     m_Bits = nullptr;
+    m_PixelsMade = NextPixelsMade();
 
     int bytes, entries;
     switch (bpp) {
@@ -129,6 +181,7 @@ int xPage::RecreateDib()
     m_Dib = nullptr;
     if (m_Attached) return 0;
     m_Bits = nullptr;
+    m_PixelsMade = NextPixelsMade();
     if (!m_Info) return 0;
     HWND active = GetActiveWindow();
     HDC dc = GetDC(active);
@@ -136,6 +189,7 @@ int xPage::RecreateDib()
     m_Dib = CreateDIBSection(dc, m_Info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dc) ReleaseDC(active, dc);
     m_Bits = m_Dib ? bits : nullptr;
+    m_PixelsMade = NextPixelsMade();
     return m_Dib ? 1 : 0;
 }
 
@@ -153,6 +207,7 @@ void xPage::Release()
     m_HeaderSize = 0;
     m_PaletteCount = 0;
     m_Bits = nullptr;
+    m_PixelsMade = NextPixelsMade();
     m_TransformOn = 0;
     m_Width = m_Height = m_Pitch = m_PitchPixels = 0;
 }
@@ -169,6 +224,7 @@ int xPage::Attach(int width, int height, void* bits, int pitchBytes)
     m_Pitch = pitchBytes;
     m_PitchPixels = pitchBytes / 2;
     m_Bits = bits;
+    m_PixelsMade = NextPixelsMade();
     gfxSetTarget(width, height, m_PitchPixels, GFX_FORMAT_555);
     // Blends read the tables; an attached page may be the first page of the process.
     gfxBuildTables(GFX_FORMAT_555);
@@ -180,6 +236,7 @@ int xPage::Detach()
 {
     if (!m_Attached) return 0;
     m_Bits = nullptr;
+    m_PixelsMade = NextPixelsMade();
     m_Width = m_Height = m_Pitch = m_PitchPixels = 0;
     m_Attached = 0;
     return 1;
@@ -295,6 +352,7 @@ void xPage::Target() const { gfxSetTarget(m_Width, m_Height, m_PitchPixels, GFX_
 
 void xPage::DrawHLine(int x, int y, int length, WORD colour, int mode)
 {
+    NoteAll();
     if (Is8()) {
         Target();
         gfxDrawHLine8(x, y, length, Pixels8(), static_cast<BYTE>(colour));
@@ -310,6 +368,7 @@ void xPage::DrawHLine(int x, int y, int length, WORD colour, int mode)
 
 void xPage::DrawVLine(int x, int y, int length, WORD colour, int mode)
 {
+    NoteAll();
     if (Is8()) {
         Target();
         gfxDrawVLine8(x, y, length, Pixels8(), static_cast<BYTE>(colour));
@@ -325,6 +384,7 @@ void xPage::DrawVLine(int x, int y, int length, WORD colour, int mode)
 
 void xPage::DrawLine(int x1, int y1, int x2, int y2, WORD colour)
 {
+    NoteAll();
     if (!Is16()) return;
     Target();
     gfxDrawLine(x1, y1, x2, y2, Pixels(), colour);
@@ -332,6 +392,7 @@ void xPage::DrawLine(int x1, int y1, int x2, int y2, WORD colour)
 
 void xPage::DrawLineInverted(int x1, int y1, int x2, int y2)
 {
+    NoteAll();
     if (!Is16()) return;
     Target();
     gfxInvertLine(x1, y1, x2, y2, Pixels());
@@ -339,6 +400,7 @@ void xPage::DrawLineInverted(int x1, int y1, int x2, int y2)
 
 void xPage::DrawLineBlended(int x1, int y1, int x2, int y2, WORD colour, int level)
 {
+    NoteAll();
     if (!Is16()) return;
     Target();
     gfxBlendLine(x1, y1, x2, y2, Pixels(), colour, level);
@@ -346,6 +408,7 @@ void xPage::DrawLineBlended(int x1, int y1, int x2, int y2, WORD colour, int lev
 
 void xPage::DrawFrame(int x1, int y1, int x2, int y2, WORD colour, int mode)
 {
+    NoteAll();
     if (!Is16() && !Is8()) return;
     Target();
     OrderCorners(x1, y1, x2, y2);
@@ -361,6 +424,7 @@ void xPage::DrawFrame(int x1, int y1, int x2, int y2, WORD colour, int mode)
 
 void xPage::FillRect(int x1, int y1, int x2, int y2, WORD colour)
 {
+    NoteAll();
     if (!Is16() && !Is8()) return;
     Target();
     OrderCorners(x1, y1, x2, y2);
@@ -372,6 +436,7 @@ void xPage::FillRect(int x1, int y1, int x2, int y2, WORD colour)
 
 void xPage::BlendRect(int x1, int y1, int x2, int y2, WORD colour, int level)
 {
+    NoteAll();
     if (!Is16() && !Is8()) return;
     Target();
     OrderCorners(x1, y1, x2, y2);
@@ -383,6 +448,7 @@ void xPage::BlendRect(int x1, int y1, int x2, int y2, WORD colour, int level)
 
 void xPage::DrawCornerMarks(int x1, int y1, int x2, int y2, WORD colour, int inverted)
 {
+    NoteAll();
     if (!Is16()) return;
     Target();
     OrderCorners(x1, y1, x2, y2);
@@ -394,6 +460,7 @@ void xPage::DrawCornerMarks(int x1, int y1, int x2, int y2, WORD colour, int inv
 
 void xPage::DrawRotatedFrame(int x1, int y1, int x2, int y2, float angle, WORD colour)
 {
+    NoteAll();
     if (!Is16()) return;
     POINT p[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     for (int k = 1; k <= 4; ++k) {
@@ -435,6 +502,7 @@ int ForSourceRows(const xPage* self, const xPage* src, Blit blit)
 
 int xPage::BlitPage(int x, int y, const xPage* source, int level)
 {
+    NoteAll();
     if (!Is16() || !source || !source->Is16() || source->m_Width <= 0 || source->m_Height <= 0) return 0;
     Target();
     const int w = source->m_Width;
@@ -448,6 +516,7 @@ int xPage::BlitPage(int x, int y, const xPage* source, int level)
 
 int xPage::BlitPageKeyed(int x, int y, const xPage* source, WORD key, int level)
 {
+    NoteAll();
     if (!Is16() || !source || !source->Is16() || source->m_Width <= 0 || source->m_Height <= 0) return 0;
     Target();
     const int w = source->m_Width;

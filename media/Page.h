@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/base/Types.h"
 #include "platform/gdi/Gdi.h"
@@ -61,6 +62,21 @@ enum : DWORD {
     BLIT_ALPHA_PLANE = 0x8000,
 };
 
+// Where drawing has touched a page: the columns [left, right) of each row (none where left >= right),
+// or the whole page where something drew whose extent is not known.
+struct xDrawnRows {
+    std::vector<int32_t> left, right;
+    bool all = false;
+
+    // Nothing drawn on a page of `height` rows.
+    void Clear(int height);
+    // [x1, x2) x [y1, y2); the part outside the rows kept is left out.
+    void Add(int x1, int y1, int x2, int y2);
+    void Add(const xDrawnRows& other);
+    bool Any() const;
+    int Rows() const { return static_cast<int>(left.size()); }
+};
+
 class xPage {
 public:
     xPage();
@@ -92,6 +108,9 @@ public:
     void WindowToPage(int x, int y, int* outX, int* outY) const;
     void SetTransform(const xPageTransform* transform);
     void SetSceneRange(int first, int last);
+    // While `rows` is set, every draw on the page adds what it may have changed to it (a little more
+    // than it did, never less); null stops it.
+    void TrackDrawn(xDrawnRows* rows) { m_Drawn = rows; }
 
     // Presentation.
     int Present(HDC hdc);
@@ -177,6 +196,11 @@ public:
     xPageTransform m_Transform;
     int32_t m_SceneFirst, m_SceneLast;
 
+    xDrawnRows* m_Drawn = nullptr;
+    // Which pixel memory the page has: a new number whenever it is made again (a new one may lie at
+    // the address of the old, and holds none of its pixels).
+    uint64_t m_PixelsMade = 0;
+
     WORD* Pixels() const { return static_cast<WORD*>(m_Bits); }
     BYTE* Pixels8() const { return static_cast<BYTE*>(m_Bits); }
 
@@ -190,6 +214,13 @@ private:
     // The rasteriser clip of a cut draw: the page clip rectangle (kept on the page), or the whole
     // page. False when nothing of the page is left inside it.
     bool SetCutClip(bool pageClip);
+    // What a draw at (x, y) of w x h pixels may change, inside the rasteriser's clip, to the tracked
+    // rows; a draw of unknown extent marks the whole page.
+    void NoteDrawn(long long x, long long y, long long w, long long h) const;
+    void NoteAll() const
+    {
+        if (m_Drawn) m_Drawn->all = true;
+    }
     int DrawCutPlaced(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour);
     int DrawCutScaledPlaced(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level);
     // The start of the 8-bit cut draws: checks, target and clip. False when nothing can be drawn.

@@ -52,7 +52,7 @@ bool CShownPage::Known(const xPage& page) const
     return m_Known && page.m_Width == m_Width && page.m_Height == m_Height && page.m_Bpp == m_Bpp;
 }
 
-std::vector<RECT> CShownPage::Changed(const xPage& page) const
+std::vector<RECT> CShownPage::Changed(const xPage& page, const xDrawnRows* within) const
 {
     std::vector<RECT> bands;
     if (!page.m_Bits || page.m_Width <= 0 || page.m_Height <= 0) return bands;
@@ -62,12 +62,23 @@ std::vector<RECT> CShownPage::Changed(const xPage& page) const
     }
     const size_t row = RowBytes(page);
     const int bytesPerPixel = std::max(1, page.m_Bpp / 8);
+    if (within && (within->all || within->Rows() != m_Height)) within = nullptr;
     for (int y = 0; y < m_Height; ++y) {
-        const unsigned char* now = Row(page, y);
-        const unsigned char* shown = m_Pixels.data() + static_cast<size_t>(y) * row;
-        if (std::memcmp(now, shown, row) == 0) continue;
+        size_t from = 0, bytes = row;
+        if (within) {
+            const int l = std::max(within->left[static_cast<size_t>(y)], 0);
+            const int r = std::min(within->right[static_cast<size_t>(y)], m_Width);
+            if (l >= r) continue;
+            from = static_cast<size_t>(l) * bytesPerPixel;
+            bytes = static_cast<size_t>(r - l) * bytesPerPixel;
+        }
+        const unsigned char* now = Row(page, y) + from;
+        const unsigned char* shown = m_Pixels.data() + static_cast<size_t>(y) * row + from;
+        if (std::memcmp(now, shown, bytes) == 0) continue;
         size_t first = 0, last = 0;
-        DifferingBytes(now, shown, row, &first, &last);
+        DifferingBytes(now, shown, bytes, &first, &last);
+        first += from;
+        last += from;
         const LONG left = static_cast<LONG>(first / bytesPerPixel);
         const LONG right = static_cast<LONG>((last + bytesPerPixel - 1) / bytesPerPixel);
         if (!bands.empty() && y - bands.back().bottom < kBandGap) {
@@ -82,9 +93,9 @@ std::vector<RECT> CShownPage::Changed(const xPage& page) const
     return bands;
 }
 
-bool CShownPage::InvalidateIfChanged(CWnd& wnd, const xPage& page)
+bool CShownPage::InvalidateIfChanged(CWnd& wnd, const xPage& page, const xDrawnRows* within)
 {
-    const std::vector<RECT> bands = Changed(page);
+    const std::vector<RECT> bands = Changed(page, within);
     for (const RECT& r : bands) wnd.InvalidateRect(&r, FALSE);
     m_Asked.insert(m_Asked.end(), bands.begin(), bands.end());
     // Ticks that come while no paint does (a window that is not painted now) ask again for much the

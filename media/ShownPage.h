@@ -14,10 +14,12 @@ public:
     // Where the page's pixels differ from the ones the window shows, as bands of rows with the
     // columns that differ in them: the whole page before the first paint that this object asked for,
     // or after a change of the page's size or depth; nothing when nothing differs.
-    std::vector<RECT> Changed(const xPage& page) const;
+    // With `within`, only there: the caller knows the page has not changed elsewhere since the last
+    // comparison.
+    std::vector<RECT> Changed(const xPage& page, const xDrawnRows* within = nullptr) const;
     // The page as drawn now: the parts of the window where it differs from what the window shows are
     // invalidated (true), and nothing when it does not differ.
-    bool InvalidateIfChanged(CWnd& wnd, const xPage& page);
+    bool InvalidateIfChanged(CWnd& wnd, const xPage& page, const xDrawnRows* within = nullptr);
     // Called by the paint once it has copied the page: the parts that this object asked for are now
     // shown as the page has them. Other paints are left to the next comparison.
     void Painted(const xPage& page);

@@ -1523,6 +1523,20 @@ int GetClipBox(HDC hdc, RECT* out)
     return RegionKind(dc->Clip());
 }
 
+UINT GetBoundsRect(HDC hdc, RECT* out, UINT flags)
+{
+    GdiDc* dc = platform::gdi::ToDc(hdc);
+    if (!dc || !out) return 0;
+    RECT b{0, 0, 0, 0};
+    const RECT clip = dc->Clip().Bounds();
+    if (!IntersectRect(&b, &dc->bounds, &clip)) b = RECT{0, 0, 0, 0};
+    if (flags & DCB_RESET) dc->bounds = RECT{0, 0, 0, 0};
+    const bool any = b.right > b.left && b.bottom > b.top;
+    if (any) OffsetRect(&b, -dc->DX(0), -dc->DY(0));
+    *out = b;
+    return any ? DCB_SET : DCB_RESET;
+}
+
 BOOL PtVisible(HDC hdc, int x, int y)
 {
     GdiDc* dc = platform::gdi::ToDc(hdc);

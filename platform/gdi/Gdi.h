@@ -287,6 +287,13 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode);
 int IntersectClipRect(HDC hdc, int l, int t, int r, int b);
 int ExcludeClipRect(HDC hdc, int l, int t, int r, int b);
 int GetClipBox(HDC hdc, RECT* out);
+// The bounds of what has been drawn through the DC since it was made or last reset (logical
+// coordinates, inside its clip): DCB_SET, or DCB_RESET when nothing was. DCB_RESET in `flags` starts
+// the bounds again.
+constexpr UINT DCB_RESET = 0x0001;
+constexpr UINT DCB_ACCUMULATE = 0x0002;
+constexpr UINT DCB_SET = DCB_RESET | DCB_ACCUMULATE;
+UINT GetBoundsRect(HDC hdc, RECT* out, UINT flags);
 BOOL PtVisible(HDC hdc, int x, int y);
 
 // Regions.

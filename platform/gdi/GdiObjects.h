@@ -145,17 +145,24 @@ struct GdiDc {
     // The bounds of what drawing has asked to change since the DC was made (surface coordinates,
     // not yet clipped): a window DC's release turns it into the part of the screen to show again.
     RECT touched{0, 0, 0, 0};
+    // The same since GetBoundsRect last started it again.
+    RECT bounds{0, 0, 0, 0};
     void Touch(const RECT& r)
     {
         if (r.right <= r.left || r.bottom <= r.top) return;
-        if (touched.right <= touched.left) {
-            touched = r;
+        Grow(touched, r);
+        Grow(bounds, r);
+    }
+    static void Grow(RECT& into, const RECT& r)
+    {
+        if (into.right <= into.left) {
+            into = r;
             return;
         }
-        if (r.left < touched.left) touched.left = r.left;
-        if (r.top < touched.top) touched.top = r.top;
-        if (r.right > touched.right) touched.right = r.right;
-        if (r.bottom > touched.bottom) touched.bottom = r.bottom;
+        if (r.left < into.left) into.left = r.left;
+        if (r.top < into.top) into.top = r.top;
+        if (r.right > into.right) into.right = r.right;
+        if (r.bottom > into.bottom) into.bottom = r.bottom;
     }
     void Touch(int x, int y) { Touch(RECT{x, y, x + 1, y + 1}); }
 };

@@ -138,7 +138,6 @@ public:
             if (error) *error = SDL_GetError();
             return false;
         }
-        m_Shown.Alloc(w, h, 32);
         win::MarkScreenDirty();
         m_Cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_Cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -262,27 +261,37 @@ public:
         }
         const int sw = ScreenWidth(), sh = ScreenHeight();
         const RECT screen{0, 0, sw, sh};
-        if (m_Shown.width != sw || m_Shown.height != sh) {
-            m_Shown.Alloc(sw, sh, 32);
-            win::MarkScreenDirty();
-            m_Redraw = true;
-        }
-        // Only what may have changed is composed, and of that only what did change is shown.
         Region damage;
         std::vector<RECT> changed;
-        if (win::TakeScreenDamage(screen, damage)) ComposeChanges(m_Shown, damage, changed);
-        if (m_Iconic) {
+        SDL_Surface* surface = m_Iconic ? nullptr : SDL_GetWindowSurface(m_Window);
+        if (!surface) {
+            // Nothing is shown now: what changed meanwhile is drawn whole when the window is back.
+            win::TakeScreenDamage(screen, damage);
             m_Redraw = true;
             return false;
         }
-        if (!m_Redraw && changed.empty()) return false;
-        SDL_Surface* surface = SDL_GetWindowSurface(m_Window);
-        if (!surface) return false;
         if (surface->w != m_Layout.windowW || surface->h != m_Layout.windowH) {
             m_Layout.Fit(surface->w, surface->h, sw, sh);
             m_Redraw = true;
         }
+        // A surface made again holds none of what was shown.
+        if (surface->pixels != m_SurfacePixels) {
+            m_SurfacePixels = surface->pixels;
+            m_Redraw = true;
+        }
+        // Where the window shows the screen pixel for pixel in its own format, the screen is composed
+        // straight into the window's pixels, which are then what is shown; otherwise into a copy that
+        // is scaled or converted into them.
         const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        const bool inPlace = direct && m_Layout.OneToOne(sw, sh);
+        if (inPlace != m_InPlace) {
+            m_InPlace = inPlace;
+            m_Redraw = true;
+        }
+        if (!inPlace && (m_Shown.width != sw || m_Shown.height != sh)) {
+            m_Shown.Alloc(sw, sh, 32);
+            m_Redraw = true;
+        }
         if (!direct && (m_Staging.width != surface->w || m_Staging.height != surface->h)) m_Staging.Alloc(surface->w, surface->h, 32);
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
         GdiBitmap target;
@@ -293,15 +302,29 @@ public:
             target.bits = static_cast<uint8_t*>(surface->pixels);
         }
         GdiBitmap& to = direct ? target : m_Staging;
+        const SDL_Rect& p = m_Layout.picture;
+        GdiBitmap picture;
+        if (inPlace) {
+            picture.width = sw;
+            picture.height = sh;
+            picture.stride = to.stride;
+            picture.bits = to.Row(p.y) + p.x * 4;
+        }
+        GdiBitmap& shown = inPlace ? picture : m_Shown;
+        // Only what may have changed is composed, and of that only what did change is shown; a window
+        // drawn again takes all of it.
+        if (m_Redraw) win::MarkScreenDirty();
+        if (win::TakeScreenDamage(screen, damage)) ComposeChanges(shown, damage, changed);
         std::vector<SDL_Rect> rects;
         if (m_Redraw) {
             // The bars around the picture, then all of it.
-            const SDL_Rect& p = m_Layout.picture;
             for (RECT bar : {RECT{0, 0, surface->w, p.y}, RECT{0, p.y + p.h, surface->w, surface->h}, RECT{0, p.y, p.x, p.y + p.h},
                              RECT{p.x + p.w, p.y, surface->w, p.y + p.h}})
                 if (bar.right > bar.left && bar.bottom > bar.top) gdi::FillSurfaceRect(&to, bar, 0);
-            Show(screen, to);
+            if (!inPlace) Show(screen, to);
             rects.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+        } else if (inPlace) {
+            for (const RECT& c : changed) rects.push_back(SDL_Rect{p.x + c.left, p.y + c.top, c.right - c.left, c.bottom - c.top});
         } else {
             for (const RECT& c : changed) {
                 const SDL_Rect d = Show(c, to);
@@ -455,7 +478,9 @@ private:
     int m_ShownCursor = -1;
     Full m_Full = Full::Off;
     int m_WindowedX = 0, m_WindowedY = 0;
-    GdiBitmap m_Shown;    // the screen as the window shows it
+    GdiBitmap m_Shown;    // the screen as the window shows it, where it is not composed in place
+    bool m_InPlace = false;
+    const void* m_SurfacePixels = nullptr;
     GdiBitmap m_Staging;  // the window's pixels, where its surface has another format
     Layout m_Layout;
     bool m_Redraw = true;      // the whole window is to be drawn again

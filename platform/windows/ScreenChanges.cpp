@@ -22,13 +22,19 @@ void MarkScreenDirty()
     g_damage.SetEmpty();
 }
 
-void MarkScreenDirty(const RECT& r)
+void MarkScreenDirty(const Region& r)
 {
-    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (r.IsEmpty()) return;
     g_dirty = true;
     if (g_all) return;
     g_damage.Union(r);
     if (g_damage.Bands().size() > kMaxBands) g_damage = Region(g_damage.Bounds());
+}
+
+void MarkScreenDirty(const RECT& r)
+{
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    MarkScreenDirty(Region(r));
 }
 
 bool TakeScreenDirty()
@@ -68,7 +74,8 @@ void NoteDrawn(HDC hdc)
     if (root->style & WS_VISIBLE) {
         Region onScreen = drawn;
         onScreen.Offset(root->rect.left, root->rect.top);
-        MarkScreenDirty(onScreen.Bounds());
+        // The parts it drew, not their bounds: two small changes far apart compose as two.
+        MarkScreenDirty(onScreen);
     }
 }
 

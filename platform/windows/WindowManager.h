@@ -91,9 +91,10 @@ bool IsVisibleChain(const Window* w);
 bool IsEnabledChain(const Window* w);
 // The system restores the program: every minimised top-level window comes back.
 void RestoreMinimized();
-// Marks the screen for a new composition: all of it, or a rectangle of it (screen coordinates).
+// Marks the screen for a new composition: all of it, or a part of it (screen coordinates).
 void MarkScreenDirty();
 void MarkScreenDirty(const RECT& screenRect);
+void MarkScreenDirty(const Region& screenPart);
 // Whether anything changed since the last call; forgets it.
 bool TakeScreenDirty();
 // What may have changed since the last call, in screen coordinates inside `screen`; forgets it.

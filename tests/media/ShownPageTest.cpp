@@ -93,6 +93,29 @@ TEST_F(ShownPageTest, ChangedRowsMakeBandsOfTheirChangedColumns)
     }
 }
 
+// A caller that knows where its page may have changed has it compared there alone.
+TEST_F(ShownPageTest, ChangesAreLookedForWhereTheCallerSaysThePageMayHaveChanged)
+{
+    m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+    PaintNow();
+    Set(10, 5, 0x7C00);
+    Set(40, 5, 0x7C00);
+    Set(20, 30, 0x7C00);
+    xDrawnRows within;
+    within.Clear(48);
+    within.Add(8, 4, 12, 6);
+    std::vector<RECT> bands = m_Shown.Changed(m_Page, &within);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_TRUE(Same(bands[0], RECT{10, 5, 11, 6}));
+    // The whole page, where the caller does not know, or tells of a page of another height.
+    within.all = true;
+    EXPECT_EQ(m_Shown.Changed(m_Page, &within).size(), 2u);
+    within.Clear(47);
+    EXPECT_EQ(m_Shown.Changed(m_Page, &within).size(), 2u);
+    within.Clear(48);
+    EXPECT_TRUE(m_Shown.Changed(m_Page, &within).empty());
+}
+
 TEST_F(ShownPageTest, OnlyWhatThePaintShowedCountsAsShown)
 {
     m_Shown.InvalidateIfChanged(m_Wnd, m_Page);

@@ -74,6 +74,32 @@ TEST_F(ScreenChanges, OnlyWhatWasDrawnIsToBeShownAgain)
     ASSERT_EQ(repainted.size(), 1u);
     EXPECT_TRUE(Same(repainted[0], RECT{110, 70, 140, 110}));
 
+    // A paint of two parts far apart: the two parts, not what lies between them.
+    const RECT upperLeft{0, 0, 4, 4}, lowerRight{200, 100, 210, 110};
+    top.InvalidateRect(&upperLeft, FALSE);
+    top.InvalidateRect(&lowerRight, FALSE);
+    platform::RunUntilIdle();
+    const std::vector<RECT> parts = Damage();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(Same(parts[0], RECT{100, 50, 104, 54}));
+    EXPECT_TRUE(Same(parts[1], RECT{300, 150, 310, 160}));
+
+    // What a DC drew is told by its bounds, which start again when asked to, without taking anything
+    // from what the screen is to show.
+    {
+        CClientDC dc(&top);
+        RECT bounds;
+        EXPECT_EQ(::GetBoundsRect(dc.GetSafeHdc(), &bounds, 0), DCB_RESET);
+        dc.FillSolidRect(CRect(20, 30, 25, 32), RGB(1, 2, 3));
+        dc.FillSolidRect(CRect(40, 10, 41, 11), RGB(1, 2, 3));
+        EXPECT_EQ(::GetBoundsRect(dc.GetSafeHdc(), &bounds, DCB_RESET), DCB_SET);
+        EXPECT_TRUE(Same(bounds, RECT{20, 10, 41, 32}));
+        EXPECT_EQ(::GetBoundsRect(dc.GetSafeHdc(), &bounds, 0), DCB_RESET);
+    }
+    const std::vector<RECT> bounded = Damage();
+    ASSERT_FALSE(bounded.empty());
+    EXPECT_TRUE(Same(platform::Region::FromRects(bounded).Bounds(), RECT{120, 60, 141, 82}));
+
     // A DC that only measures draws nothing; a drawing outside the window's area shows nowhere.
     {
         CClientDC dc(&top);
