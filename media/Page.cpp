@@ -1,7 +1,6 @@
 #include "media/Page.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,17 +12,6 @@
 #include "media/gfx/Gfx8.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/windows/Window.h"
-
-namespace {
-
-// Each new pixel memory of any page gets a number of its own.
-uint64_t NextPixelsMade()
-{
-    static uint64_t made = 0;
-    return ++made;
-}
-
-}  // namespace
 
 void xDrawnRows::Clear(int height)
 {
@@ -65,6 +53,13 @@ bool xDrawnRows::Any() const
 }
 
 namespace {
+
+// Each new pixel memory of any page gets a number of its own.
+uint64_t NextPixelsMade()
+{
+    static uint64_t made = 0;
+    return ++made;
+}
 
 // Pages larger than this either way cannot be made into DIB sections.
 constexpr int kMaxPageSide = 32768;
