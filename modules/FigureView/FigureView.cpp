@@ -32,7 +32,13 @@ struct Resource {
     // The figure as last laid down, premultiplied red, green, blue and alpha in 0..1, and what it shows.
     std::vector<float> picture;
     std::array<int, figure::kLayerCount + 1> pictureKey{};
+    // Per pixel of the picture: what a draw does there (kClear, kSolid or kBlend), and for the solid
+    // ones the 5-5-5 value they leave, which the picture below does not change.
+    std::vector<uint8_t> kind;
+    std::vector<uint16_t> solid;
 };
+
+enum : uint8_t { kClear, kSolid, kBlend };
 
 std::vector<figure::Sheet> g_Sheets;  // by layer, once read
 std::map<int, Resource> g_Resources;
@@ -66,6 +72,19 @@ void LayDown(std::vector<float>& picture, const figure::Cut& cut)
         }
 }
 
+uint16_t Blend555(uint16_t under, const float* over)
+{
+    int out = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 10 - 5 * k;
+        const int v5 = (under >> shift) & 31;
+        const float below = ((v5 << 3) | (v5 >> 2)) / 255.0f;
+        const float c = over[k] + below * (1.0f - over[3]);
+        out |= std::clamp(static_cast<int>(c * 31.0f + 0.5f), 0, 31) << shift;
+    }
+    return static_cast<uint16_t>(out);
+}
+
 // Lays the resource's figure down again when its parts or its blink changed.
 const std::vector<float>& Picture(Resource& r, bool blink)
 {
@@ -80,21 +99,17 @@ const std::vector<float>& Picture(Resource& r, bool blink)
         const auto& variant = g_Sheets[static_cast<size_t>(layer)].variants[static_cast<size_t>(VariantOf(r, layer))];
         LayDown(r.picture, variant[static_cast<size_t>(cut)]);
     }
+    const size_t pixels = static_cast<size_t>(figure::kFigureWidth * figure::kFigureHeight);
+    r.kind.assign(pixels, kClear);
+    r.solid.assign(pixels, 0);
+    for (size_t i = 0; i < pixels; ++i) {
+        const float* over = &r.picture[i * 4];
+        if (over[3] <= 0.0f) continue;
+        r.kind[i] = over[3] == 1.0f ? kSolid : kBlend;
+        if (r.kind[i] == kSolid) r.solid[i] = Blend555(0, over);
+    }
     r.pictureKey = key;
     return r.picture;
-}
-
-uint16_t Blend555(uint16_t under, const float* over)
-{
-    int out = 0;
-    for (int k = 0; k < 3; ++k) {
-        const int shift = 10 - 5 * k;
-        const int v5 = (under >> shift) & 31;
-        const float below = ((v5 << 3) | (v5 >> 2)) / 255.0f;
-        const float c = over[k] + below * (1.0f - over[3]);
-        out |= std::clamp(static_cast<int>(c * 31.0f + 0.5f), 0, 31) << shift;
-    }
-    return static_cast<uint16_t>(out);
 }
 
 }  // namespace
@@ -193,11 +208,13 @@ KV_EXPORT int DrawAvatarToMemory(int x, int y, int handle, int width, int height
         for (int px = x0; px < x1; ++px) {
             const long long fx = static_cast<long long>(px) - x + r->offsetX;
             if (fx < 0 || fx >= figure::kFigureWidth) continue;
-            const float* over = &picture[static_cast<size_t>((fy * figure::kFigureWidth + fx) * 4)];
-            if (over[3] <= 0.0f) continue;
-            uint16_t pixel;
-            std::memcpy(&pixel, row + px * 2, 2);
-            pixel = Blend555(pixel, over);
+            const size_t at = static_cast<size_t>(fy * figure::kFigureWidth + fx);
+            if (r->kind[at] == kClear) continue;
+            uint16_t pixel = r->solid[at];
+            if (r->kind[at] == kBlend) {
+                std::memcpy(&pixel, row + px * 2, 2);
+                pixel = Blend555(pixel, &picture[at * 4]);
+            }
             std::memcpy(row + px * 2, &pixel, 2);
         }
     }

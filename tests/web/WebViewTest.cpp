@@ -1,6 +1,7 @@
 // The web view on the real engine: a served page drawn into the composed screen, the navigations it
 // reports (and those it refuses), input reaching the page, its window.external and window.close, and
 // an engine that reaches nothing but 127.0.0.1.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +87,42 @@ TEST_F(WebViewEngineTest, ServedPageIsDrawnIntoTheComposedScreen)
     ASSERT_FALSE(m_before.empty());
     EXPECT_EQ(m_before.back(), m_pages.Url("/colour"));
     platform::SaveScreenPng(SnapshotPath("web_view_engine"));
+}
+
+// The engine's own loop is asked what it has only when it may have work (one of its descriptors is
+// ready or its timeout is due): the program's loop waking for its own work leaves it alone. A call
+// into the engine, which may give the loop work without waking it, has it asked again.
+TEST_F(WebViewEngineTest, TheEnginesLoopIsAskedOnlyWhenItMayHaveWork)
+{
+    m_pages.Page("/still", kColourPage);
+    Open("/still");
+    PumpFor(300);
+    static int asked;
+    asked = 0;
+    GSourceFuncs counting{};
+    counting.prepare = [](GSource*, gint* timeout) -> gboolean {
+        ++asked;
+        *timeout = -1;
+        return FALSE;
+    };
+    counting.check = [](GSource*) -> gboolean { return FALSE; };
+    counting.dispatch = [](GSource*, GSourceFunc, gpointer) -> gboolean { return G_SOURCE_CONTINUE; };
+    GSource* counter = g_source_new(&counting, sizeof(GSource));
+    g_source_attach(counter, nullptr);
+
+    web::RunScript(m_view, "void 0");
+    platform::PollWaitSources(0);
+    EXPECT_GE(asked, 1) << "a call into the engine did not have its loop asked";
+    const int before = asked;
+    for (int i = 0; i < 200; ++i) platform::PollWaitSources(0);
+    EXPECT_LT(asked - before, 50) << "the engine's loop was asked on every wake";
+    const int idle = asked;
+    web::RunScript(m_view, "void 0");
+    platform::PollWaitSources(0);
+    EXPECT_GT(asked, idle) << "a call into the engine did not have its loop asked";
+
+    g_source_destroy(counter);
+    g_source_unref(counter);
 }
 
 TEST_F(WebViewEngineTest, ClickTypingAndWheelReachThePage)

@@ -56,7 +56,14 @@ WebKitUserContentFilter* g_filter = nullptr;
 bool g_started = false;
 std::string g_startError;
 int g_dispatchDepth = 0;
+// The engine's loop is prepared once and looked at again only when it may have work: one of its
+// descriptors became ready, its timeout ran out, or the program called into the engine, which may have
+// added sources without waking the loop (it is this thread's own loop). A wake of the program's loop
+// for anything else (its own timers, its connections) leaves the prepared state as it was: the
+// engine's many sources are not asked twenty times a second whether they have something.
 bool g_prepared = false;
+bool g_called = true;  // the program called into the engine since the loop was last prepared
+gint64 g_dueUs = -1;   // when the prepared timeout runs out (monotonic clock), or -1
 gint g_priority = 0;
 std::vector<GPollFD> g_fds;
 
@@ -246,6 +253,7 @@ void ApplyStyle(View* v)
 
 void* Create(int width, int height, const LumoWebEvents* events)
 {
+    g_called = true;
     if (!g_started || width <= 0 || height <= 0) return nullptr;
     auto* v = new View;
     if (events) v->events = *events;
@@ -296,6 +304,7 @@ void* Create(int width, int height, const LumoWebEvents* events)
 
 void Destroy(void* view)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v) return;
     g_signal_handlers_disconnect_by_data(v->web, v);
@@ -309,6 +318,7 @@ void Destroy(void* view)
 
 void Resize(void* view, int width, int height)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v || width <= 0 || height <= 0 || (width == v->width && height == v->height)) return;
     v->width = width;
@@ -320,6 +330,7 @@ void Resize(void* view, int width, int height)
 
 void Load(void* view, const char* url)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v) return;
     const std::string address = url ? url : "about:blank";
@@ -332,6 +343,7 @@ void Load(void* view, const char* url)
 
 void LoadHtml(void* view, const char* html, const char* baseUrl)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v) return;
     v->loading.clear();
@@ -340,6 +352,7 @@ void LoadHtml(void* view, const char* html, const char* baseUrl)
 
 void RunScript(void* view, const char* script)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v || !script) return;
     webkit_web_view_evaluate_javascript(v->web, script, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -347,6 +360,7 @@ void RunScript(void* view, const char* script)
 
 void HideScrollbars(void* view, int hide)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v) return;
     v->hideScrollbars = hide != 0;
@@ -355,6 +369,7 @@ void HideScrollbars(void* view, int hide)
 
 int Paint(void* view, uint8_t* bits, int stride, int width, int height)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v || !bits || width <= 0 || height <= 0) return 0;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_RGB24, width, height, stride);
@@ -417,6 +432,7 @@ GdkEvent* NewEvent(View* v, GdkEventType type)
 
 void Mouse(void* view, int kind, int x, int y, int button, unsigned modifiers)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v || !gtk_widget_get_window(GTK_WIDGET(v->web))) return;
     if (kind == kLumoMouseLeave) {
@@ -460,6 +476,7 @@ void Mouse(void* view, int kind, int x, int y, int button, unsigned modifiers)
 
 void Wheel(void* view, int x, int y, int steps, unsigned modifiers)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v || !gtk_widget_get_window(GTK_WIDGET(v->web))) return;
     for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
@@ -476,6 +493,7 @@ void Wheel(void* view, int x, int y, int steps, unsigned modifiers)
 
 void Key(void* view, int down, unsigned keysym, unsigned modifiers)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v || !gtk_widget_get_window(GTK_WIDGET(v->web))) return;
     GdkEvent* e = NewEvent(v, down ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
@@ -501,6 +519,7 @@ void Key(void* view, int down, unsigned keysym, unsigned modifiers)
 
 void Focus(void* view, int in)
 {
+    g_called = true;
     auto* v = static_cast<View*>(view);
     if (!v || !gtk_widget_get_window(GTK_WIDGET(v->web))) return;
     // The view itself gains or loses the focus; its off-screen window is not on the display, so the
@@ -525,6 +544,7 @@ void OnCookieAdded(GObject* manager, GAsyncResult* result, gpointer data)
 
 void SetCookie(const char* host, const char* name, const char* value)
 {
+    g_called = true;
     if (!g_started || !host || !*host || !name || !*name) return;
     SoupCookie* cookie = soup_cookie_new(name, value ? value : "", host, "/", -1);
     soup_cookie_set_http_only(cookie, TRUE);
@@ -540,36 +560,46 @@ void SetCookie(const char* host, const char* name, const char* value)
 int Prepare(struct pollfd* fds, int max, int* timeoutMs)
 {
     *timeoutMs = -1;
-    g_prepared = false;
     // A host callback that runs a loop of its own inside the engine's dispatch gets nothing here: the
     // engine's loop goes on when the callback returns.
     if (!g_started || g_dispatchDepth > 0) return 0;
-    GMainContext* ctx = g_main_context_default();
-    g_main_context_prepare(ctx, &g_priority);
     gint timeout = -1;
-    gint n = g_main_context_query(ctx, g_priority, &timeout, g_fds.data(), static_cast<gint>(g_fds.size()));
-    if (n > static_cast<gint>(g_fds.size())) {
+    if (!g_prepared || g_called) {
+        GMainContext* ctx = g_main_context_default();
+        g_main_context_prepare(ctx, &g_priority);
+        gint n = g_main_context_query(ctx, g_priority, &timeout, g_fds.data(), static_cast<gint>(g_fds.size()));
+        if (n > static_cast<gint>(g_fds.size())) {
+            g_fds.resize(static_cast<size_t>(n));
+            n = g_main_context_query(ctx, g_priority, &timeout, g_fds.data(), n);
+        }
         g_fds.resize(static_cast<size_t>(n));
-        n = g_main_context_query(ctx, g_priority, &timeout, g_fds.data(), n);
+        g_prepared = true;
+        g_called = false;
+        g_dueUs = timeout < 0 ? -1 : g_get_monotonic_time() + static_cast<gint64>(timeout) * 1000;
+    } else if (g_dueUs >= 0) {
+        const gint64 left = g_dueUs - g_get_monotonic_time();
+        timeout = left <= 0 ? 0 : static_cast<gint>((left + 999) / 1000);
     }
-    g_prepared = true;
-    const int count = n < max ? n : max;
+    const int count = static_cast<int>(g_fds.size()) < max ? static_cast<int>(g_fds.size()) : max;
     for (int i = 0; i < count; ++i) {
         fds[i].fd = g_fds[static_cast<size_t>(i)].fd;
         fds[i].events = static_cast<short>(g_fds[static_cast<size_t>(i)].events);
         fds[i].revents = 0;
     }
-    g_fds.resize(static_cast<size_t>(n));
     *timeoutMs = timeout;
     return count;
 }
 
 void Dispatch(struct pollfd* fds, int count)
 {
-    if (!g_prepared) return;
-    g_prepared = false;
-    for (int i = 0; i < count && i < static_cast<int>(g_fds.size()); ++i)
+    if (!g_prepared || g_dispatchDepth > 0) return;
+    bool due = g_called || (g_dueUs >= 0 && g_get_monotonic_time() >= g_dueUs);
+    for (int i = 0; i < count && i < static_cast<int>(g_fds.size()); ++i) {
         g_fds[static_cast<size_t>(i)].revents = static_cast<gushort>(fds[i].revents);
+        due |= fds[i].revents != 0;
+    }
+    if (!due) return;  // still prepared: the same descriptors are waited on again
+    g_prepared = false;
     GMainContext* ctx = g_main_context_default();
     if (g_main_context_check(ctx, g_priority, g_fds.data(), static_cast<gint>(g_fds.size()))) {
         ++g_dispatchDepth;
