@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/Changes.h"
+#include "platform/base/Differ.h"
 
 namespace {
 
@@ -22,27 +23,6 @@ size_t RowBytes(const xPage& page)
 const unsigned char* Row(const xPage& page, int y)
 {
     return static_cast<const unsigned char*>(page.m_Bits) + static_cast<ptrdiff_t>(y) * page.m_Pitch;
-}
-
-// The first and one past the last differing byte of two rows that differ.
-void DifferingBytes(const unsigned char* a, const unsigned char* b, size_t n, size_t* first, size_t* last)
-{
-    size_t f = 0;
-    for (uint64_t x, y; f + 8 <= n; f += 8) {
-        std::memcpy(&x, a + f, 8);
-        std::memcpy(&y, b + f, 8);
-        if (x != y) break;
-    }
-    while (f < n && a[f] == b[f]) ++f;
-    size_t l = n;
-    for (uint64_t x, y; l >= f + 8; l -= 8) {
-        std::memcpy(&x, a + l - 8, 8);
-        std::memcpy(&y, b + l - 8, 8);
-        if (x != y) break;
-    }
-    while (l > f && a[l - 1] == b[l - 1]) --l;
-    *first = f;
-    *last = l;
 }
 
 }  // namespace
@@ -76,7 +56,7 @@ std::vector<RECT> CShownPage::Changed(const xPage& page, const xDrawnRows* withi
         const unsigned char* shown = m_Pixels.data() + static_cast<size_t>(y) * row + from;
         if (std::memcmp(now, shown, bytes) == 0) continue;
         size_t first = 0, last = 0;
-        DifferingBytes(now, shown, bytes, &first, &last);
+        platform::DifferingBytes(now, shown, bytes, &first, &last);
         first += from;
         last += from;
         const LONG left = static_cast<LONG>(first / bytesPerPixel);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/Differ.h"
 #include "platform/present/Presenter.h"
 #include "platform/windows/WindowManager.h"
 
@@ -96,14 +97,14 @@ void ComposeChanges(GdiBitmap& shown, const Region& area, std::vector<RECT>& cha
             const uint32_t* from = rowAt(y);
             uint32_t* to = reinterpret_cast<uint32_t*>(shown.Row(y)) + r.left;
             if (std::memcmp(from, to, width * 4) == 0) continue;
-            size_t l = 0, e = width - 1;
-            while (from[l] == to[l]) ++l;
-            while (from[e] == to[e]) --e;
-            std::memcpy(to + l, from + l, (e - l + 1) * 4);
+            size_t first = 0, last = 0;
+            DifferingBytes(from, to, width * 4, &first, &last);
+            const size_t l = first / 4, e = (last + 3) / 4;
+            std::memcpy(to + l, from + l, (e - l) * 4);
             if (top < 0) top = y;
             bottom = y + 1;
             left = std::min(left, r.left + static_cast<int>(l));
-            right = std::max(right, r.left + static_cast<int>(e) + 1);
+            right = std::max(right, r.left + static_cast<int>(e));
         }
         if (top >= 0) changed.push_back(RECT{left, top, right, bottom});
     };
