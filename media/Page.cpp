@@ -184,7 +184,6 @@ int xPage::RecreateDib()
     m_Dib = CreateDIBSection(dc, m_Info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (dc) ReleaseDC(active, dc);
     m_Bits = m_Dib ? bits : nullptr;
-    m_PixelsMade = NextPixelsMade();
     return m_Dib ? 1 : 0;
 }
 

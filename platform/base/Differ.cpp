@@ -1,8 +1,5 @@
 #include "platform/base/Differ.h"
 
-#include <cstdint>
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
