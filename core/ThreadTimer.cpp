@@ -1,6 +1,13 @@
 #include "core/ThreadTimer.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 
@@ -10,25 +17,44 @@
 
 // The wake event (auto-reset) and the stop flag, with the values the worker was started with. Held
 // by the worker through a shared pointer, so a worker that must be abandoned never touches freed
-// memory.
+// memory. The event is a descriptor the worker sleeps on, so a tick costs it one wait and no lock.
 struct CThreadTimer::Shared {
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable cv;
-    bool signalled = false;  // the event; guarded by mutex
-    bool stop = false;       // guarded by mutex
-    bool ended = false;      // the worker has left its loop; guarded by mutex
+    bool ended = false;  // the worker has left its loop; guarded by mutex
     HWND user = nullptr;
     int id = 0;
     DWORD period = 0;
     ThreadTimerProc callback = nullptr;
 
+    Shared() = default;
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+    ~Shared()
+    {
+        if (wake >= 0) ::close(wake);
+    }
+
     void Signal()
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            signalled = true;
+        const uint64_t one = 1;
+        (void)!::write(wake, &one, sizeof one);
+    }
+
+    // Sleeps until the event is signalled (and takes it) or `ms` have passed; false when a signal
+    // interrupted the wait, which then is not over.
+    bool Wait(int ms)
+    {
+        pollfd p{wake, POLLIN, 0};
+        const int n = ::poll(&p, 1, ms);
+        if (n < 0) return errno != EINTR;
+        if (n > 0) {
+            uint64_t count = 0;
+            (void)!::read(wake, &count, sizeof count);
         }
-        cv.notify_all();
+        return true;
     }
 };
 
@@ -56,6 +82,7 @@ bool CThreadTimer::StartThread()
     if (IsRunning()) return false;
     // A fresh block per worker: the stop flag starts clear and the event unsignalled.
     auto shared = std::make_shared<Shared>();
+    if (shared->wake < 0) return false;
     shared->user = m_User;
     shared->id = m_Id;
     shared->period = m_Period;
@@ -84,12 +111,11 @@ bool CThreadTimer::StopThread()
 {
     if (!IsRunning()) return false;
     Shared& s = *m_Shared;
+    s.stop.store(true, std::memory_order_release);
+    s.Signal();
     bool ended;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
-        s.stop = true;
-        s.signalled = true;
-        s.cv.notify_all();
         ended = s.cv.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [&] { return s.ended; });
     }
     // A worker stuck in its callback is not killed (that could leave a lock of the message queue
@@ -107,14 +133,10 @@ void CThreadTimer::ThreadProc(std::shared_ptr<Shared> shared)
     if (!shared) return;
     Shared& s = *shared;
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(s.mutex);
-            // The ticks fall on multiples of the period of the tick count: the pace does not drift with
-            // the time the callbacks take, and the window timers of the same period tick with it.
-            s.cv.wait_for(lock, std::chrono::milliseconds(platform::MsToNextMultiple(s.period)), [&] { return s.signalled; });
-            s.signalled = false;
-            if (s.stop) break;
-        }
+        // The ticks fall on multiples of the period of the tick count: the pace does not drift with
+        // the time the callbacks take, and the window timers of the same period tick with it.
+        if (!s.Wait(static_cast<int>(platform::MsToNextMultiple(s.period)))) continue;
+        if (s.stop.load(std::memory_order_acquire)) break;
         if (s.callback) {
             s.callback(s.user, WM_TIMER, static_cast<UINT_PTR>(s.id), GetTickCount());
         } else if (s.user) {

@@ -268,11 +268,12 @@ void CField::PaintStoneBanner(xPage* page)
     // Cut 2 is the lit stone, so the banner needs three cuts.
     if (g_SprWaveStone.CutCount() < 3) return;
     g_WaveT += 0.01;
-    const double amplitude = std::sin(g_WaveT) * 4 + 10;
+    const double wave = std::sin(g_WaveT);
+    const double amplitude = wave * 4 + 10;
     double shift[kBannerColumns];
     for (int c = 0; c < kBannerColumns; ++c) {
         const double r = c * 0.5;
-        shift[c] = std::trunc(std::sin(g_WaveT) * std::cos(g_WaveU) * (r - 7));
+        shift[c] = std::trunc(wave * std::cos(g_WaveU) * (r - 7));
         g_WaveU += 0.005;
     }
     // The wave carries the lowest rows down to the name plate: they stay on the wood, clear of the

@@ -24,18 +24,29 @@ constexpr unsigned kBlinkDraws = 2;
 constexpr int kOrder[][2] = {{figure::kHair, 0}, {figure::kBody, 0}, {figure::kBottom, 0}, {figure::kTop, 0},
                              {figure::kFace, -1}, {figure::kHair, 1}, {figure::kAccessory, 0}};
 
+// The figure as laid down for one state of the face: premultiplied red, green, blue and alpha in
+// 0..1, and per pixel what a draw does there (kClear, kSolid or kBlend). A solid pixel keeps the 5-5-5
+// value it leaves, which the picture below does not change; a blended one keeps the index of its
+// entry in `blends`, with the pixel it was last drawn over and what that gave.
+struct Laid {
+    std::array<int, figure::kLayerCount> key{};
+    bool made = false;
+    std::vector<float> picture;
+    std::vector<uint8_t> kind;
+    std::vector<uint16_t> solid;
+    struct Blended {
+        uint16_t under;
+        uint16_t out;
+    };
+    std::vector<Blended> blends;
+};
+
 struct Resource {
     std::array<uint8_t, figure::kDescriptorSize> descriptor{};
     int width = 0, height = 0;
     int offsetX = 0, offsetY = 0;
     unsigned animation = 0;
-    // The figure as last laid down, premultiplied red, green, blue and alpha in 0..1, and what it shows.
-    std::vector<float> picture;
-    std::array<int, figure::kLayerCount + 1> pictureKey{};
-    // Per pixel of the picture: what a draw does there (kClear, kSolid or kBlend), and for the solid
-    // ones the 5-5-5 value they leave, which the picture below does not change.
-    std::vector<uint8_t> kind;
-    std::vector<uint16_t> solid;
+    std::array<Laid, 2> laid;  // eyes open, eyes closed
 };
 
 enum : uint8_t { kClear, kSolid, kBlend };
@@ -85,31 +96,41 @@ uint16_t Blend555(uint16_t under, const float* over)
     return static_cast<uint16_t>(out);
 }
 
-// Lays the resource's figure down again when its parts or its blink changed.
-const std::vector<float>& Picture(Resource& r, bool blink)
+static_assert(figure::kFigureWidth * figure::kFigureHeight <= 65536, "a blended pixel's index fits its solid value");
+
+// The resource's figure for the state of its face, laid down again when its parts changed.
+Laid& Picture(Resource& r, bool blink)
 {
-    std::array<int, figure::kLayerCount + 1> key{};
+    std::array<int, figure::kLayerCount> key{};
     for (int layer = 0; layer < figure::kLayerCount; ++layer) key[static_cast<size_t>(layer)] = VariantOf(r, layer);
-    key[figure::kLayerCount] = blink ? 1 : 0;
-    if (!r.picture.empty() && key == r.pictureKey) return r.picture;
-    r.picture.assign(static_cast<size_t>(figure::kFigureWidth * figure::kFigureHeight * 4), 0.0f);
+    Laid& laid = r.laid[blink ? 1 : 0];
+    if (laid.made && key == laid.key) return laid;
+    laid.picture.assign(static_cast<size_t>(figure::kFigureWidth * figure::kFigureHeight * 4), 0.0f);
     for (const auto& step : kOrder) {
         const int layer = step[0];
         const int cut = step[1] < 0 ? (blink ? 1 : 0) : step[1];
         const auto& variant = g_Sheets[static_cast<size_t>(layer)].variants[static_cast<size_t>(VariantOf(r, layer))];
-        LayDown(r.picture, variant[static_cast<size_t>(cut)]);
+        LayDown(laid.picture, variant[static_cast<size_t>(cut)]);
     }
     const size_t pixels = static_cast<size_t>(figure::kFigureWidth * figure::kFigureHeight);
-    r.kind.assign(pixels, kClear);
-    r.solid.assign(pixels, 0);
+    laid.kind.assign(pixels, kClear);
+    laid.solid.assign(pixels, 0);
+    laid.blends.clear();
     for (size_t i = 0; i < pixels; ++i) {
-        const float* over = &r.picture[i * 4];
+        const float* over = &laid.picture[i * 4];
         if (over[3] <= 0.0f) continue;
-        r.kind[i] = over[3] == 1.0f ? kSolid : kBlend;
-        if (r.kind[i] == kSolid) r.solid[i] = Blend555(0, over);
+        if (over[3] == 1.0f) {
+            laid.kind[i] = kSolid;
+            laid.solid[i] = Blend555(0, over);
+        } else {
+            laid.kind[i] = kBlend;
+            laid.solid[i] = static_cast<uint16_t>(laid.blends.size());
+            laid.blends.push_back(Laid::Blended{0, Blend555(0, over)});
+        }
     }
-    r.pictureKey = key;
-    return r.picture;
+    laid.key = key;
+    laid.made = true;
+    return laid;
 }
 
 }  // namespace
@@ -118,7 +139,8 @@ const std::vector<float>& Picture(Resource& r, bool blink)
 KV_EXPORT int InitFigureViewDLL(const char* commonFolder)
 {
     g_Sheets.clear();
-    for (auto& [handle, r] : g_Resources) r.picture.clear();
+    for (auto& [handle, r] : g_Resources)
+        for (Laid& laid : r.laid) laid.made = false;
     if (!commonFolder) return 0;
     const std::string folder = kvmodule::LocalPath(commonFolder) + "/FigureView/";
     std::vector<figure::Sheet> sheets(figure::kLayerCount);
@@ -194,28 +216,39 @@ KV_EXPORT int DrawAvatarToMemory(int x, int y, int handle, int width, int height
     if (!r || g_Sheets.empty() || !pixels || width <= 0 || height <= 0 || pitch < width * 2) return 0;
     if ((descriptorIndex != 0 && descriptorIndex != 1) || format != FIGUREVIEW_FORMAT_555) return 0;
     const unsigned step = r->animation++;
-    const auto& picture = Picture(*r, step % kBlinkPeriod >= kBlinkPeriod - kBlinkDraws);
+    Laid& laid = Picture(*r, step % kBlinkPeriod >= kBlinkPeriod - kBlinkDraws);
     const int boxW = r->width > 0 ? r->width : figure::kFigureWidth;
     const int boxH = r->height > 0 ? r->height : figure::kFigureHeight;
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + boxW, width));
-    const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + boxH, height));
+    // The part of the picture and of the figure that meet: the box clipped to both.
+    const long long fromX = std::max<long long>({0, x, static_cast<long long>(x) - r->offsetX});
+    const long long toX = std::min<long long>({static_cast<long long>(x) + boxW, width,
+                                               static_cast<long long>(x) - r->offsetX + figure::kFigureWidth});
+    const long long fromY = std::max<long long>({0, y, static_cast<long long>(y) - r->offsetY});
+    const long long toY = std::min<long long>({static_cast<long long>(y) + boxH, height,
+                                               static_cast<long long>(y) - r->offsetY + figure::kFigureHeight});
     auto* rows = static_cast<uint8_t*>(pixels);
-    for (int py = y0; py < y1; ++py) {
-        const long long fy = static_cast<long long>(py) - y + r->offsetY;
-        if (fy < 0 || fy >= figure::kFigureHeight) continue;
-        uint8_t* row = rows + static_cast<size_t>(py) * static_cast<size_t>(pitch);
-        for (int px = x0; px < x1; ++px) {
-            const long long fx = static_cast<long long>(px) - x + r->offsetX;
-            if (fx < 0 || fx >= figure::kFigureWidth) continue;
-            const size_t at = static_cast<size_t>(fy * figure::kFigureWidth + fx);
-            if (r->kind[at] == kClear) continue;
-            uint16_t pixel = r->solid[at];
-            if (r->kind[at] == kBlend) {
-                std::memcpy(&pixel, row + px * 2, 2);
-                pixel = Blend555(pixel, &picture[at * 4]);
+    for (long long py = fromY; py < toY; ++py) {
+        const long long fy = py - y + r->offsetY;
+        uint16_t* row = reinterpret_cast<uint16_t*>(rows + static_cast<size_t>(py) * static_cast<size_t>(pitch));
+        const size_t base = static_cast<size_t>(fy * figure::kFigureWidth - x + r->offsetX);
+        for (long long px = fromX; px < toX; ++px) {
+            const size_t at = base + static_cast<size_t>(px);
+            const uint8_t kind = laid.kind[at];
+            if (kind == kClear) continue;
+            uint16_t pixel;
+            std::memcpy(&pixel, row + px, 2);
+            if (kind == kSolid) {
+                pixel = laid.solid[at];
+            } else {
+                // Drawn over what it was drawn over last time, a pixel comes out as it did then.
+                Laid::Blended& b = laid.blends[laid.solid[at]];
+                if (pixel != b.under) {
+                    b.under = pixel;
+                    b.out = Blend555(pixel, &laid.picture[at * 4]);
+                }
+                pixel = b.out;
             }
-            std::memcpy(row + px * 2, &pixel, 2);
+            std::memcpy(row + px, &pixel, 2);
         }
     }
     return 1;

@@ -8,8 +8,11 @@
 #include <strings.h>
 
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/crash/DbgHelp.h"
@@ -21,6 +24,21 @@ namespace {
 
 std::mutex g_lock;
 std::optional<std::string> g_exeOverride;
+
+// What the loader found for a module's names, kept until the module is freed: the service's
+// wrappers look their exports up on every call, and the loader's own search is slow. Never
+// destroyed: modules are freed by other objects' destructors at exit.
+using ExportNames = std::map<std::string, void*, std::less<>>;
+std::mutex& ExportsLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+std::map<void*, ExportNames>& Exports()
+{
+    static auto* exports = new std::map<void*, ExportNames>;
+    return *exports;
+}
 
 DWORD CopyOut(const std::string& path, LPSTR buffer, DWORD size)
 {
@@ -129,14 +147,20 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
         SetLastError(fn ? ERROR_SUCCESS : ERROR_PROC_NOT_FOUND);
         return fn;
     }
-    ::dlerror();
-    void* sym = ::dlsym(reinterpret_cast<void*>(module), name);
-    if (!sym) {
+    void* const handle = reinterpret_cast<void*>(module);
+    std::lock_guard<std::mutex> lock(platform::ExportsLock());
+    auto& names = platform::Exports()[handle];
+    auto found = names.find(std::string_view(name));
+    if (found == names.end()) {
+        ::dlerror();
+        found = names.emplace(name, ::dlsym(handle, name)).first;
+    }
+    if (!found->second) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
     SetLastError(ERROR_SUCCESS);
-    return reinterpret_cast<FARPROC>(sym);
+    return reinterpret_cast<FARPROC>(found->second);
 }
 
 BOOL FreeLibrary(HMODULE module)
@@ -144,6 +168,10 @@ BOOL FreeLibrary(HMODULE module)
     if (platform::SystemModuleOf(module)) {
         SetLastError(ERROR_SUCCESS);
         return TRUE;
+    }
+    if (module) {
+        std::lock_guard<std::mutex> lock(platform::ExportsLock());
+        platform::Exports().erase(reinterpret_cast<void*>(module));
     }
     if (!module || ::dlclose(reinterpret_cast<void*>(module)) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -306,6 +307,48 @@ TEST_F(AvatarDrawing, EveryCharacterLooksDifferentAndBlinksNowAndThen)
     Page p(72, 120);
     EXPECT_EQ(p.Draw(avatar, 0, 0), 1);
     EXPECT_GT(p.Changed(), 2000);
+}
+
+TEST_F(AvatarDrawing, AFigureBlendsOverTheGroundItIsDrawnOnNow)
+{
+    // One avatar drawn again and again over grounds that change, here and there or all over, comes
+    // out as an avatar drawn once over the same ground.
+    const WORD grounds[] = {kWhite555, 0x2A4B, 0x2A4B, 0x0000, 0x7C1F, kWhite555};
+    for (int c = 0; c < figure::kCharacterCount; ++c) {
+    const auto d = Descriptor(c);
+    CAvatarResource shown;
+    shown.SetAvatar(d.data());
+    shown.SetAvatarAnimationTime(0);
+    for (size_t i = 0; i < std::size(grounds); ++i) {
+        Page seen(72, 120, grounds[i]), once(72, 120, grounds[i]);
+        // Every other draw, stripes of another colour over part of the ground.
+        if (i % 2)
+            for (int y = 10; y < 120; y += 7) {
+                seen.page.FillRect(0, y, 71, y + 2, static_cast<WORD>(grounds[i] ^ 0x1CE7));
+                once.page.FillRect(0, y, 71, y + 2, static_cast<WORD>(grounds[i] ^ 0x1CE7));
+            }
+        ASSERT_EQ(seen.Draw(shown, 0, 0), 1);
+        CAvatarResource fresh;
+        fresh.SetAvatar(d.data());
+        fresh.SetAvatarAnimationTime(static_cast<int>(i));
+        ASSERT_EQ(once.Draw(fresh, 0, 0), 1);
+        const std::vector<WORD> a(seen.page.Pixels(), seen.page.Pixels() + 120 * seen.page.m_PitchPixels);
+        const std::vector<WORD> b(once.page.Pixels(), once.page.Pixels() + 120 * once.page.m_PitchPixels);
+        EXPECT_TRUE(a == b) << "character " << c << ", draw " << i;
+    }
+    // The figure's soft edges show the ground through them: over black and over white they differ.
+    Page black(72, 120, 0x0000), white(72, 120, kWhite555);
+    CAvatarResource one, other;
+    one.SetAvatar(d.data());
+    other.SetAvatar(d.data());
+    ASSERT_EQ(black.Draw(one, 0, 0), 1);
+    ASSERT_EQ(white.Draw(other, 0, 0), 1);
+    int soft = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 72; ++x)
+            soft += black.At(x, y) != 0 && white.At(x, y) != kWhite555 && black.At(x, y) != white.At(x, y);
+    EXPECT_GT(soft, 100) << "character " << c;
+    }
 }
 
 // Every generated character as the client shows it: on the lobby's own panel (80 x 120, white), on

@@ -28,6 +28,29 @@ TEST(Modules, LoadFindAndFree)
     EXPECT_TRUE(FreeLibrary(m));
 }
 
+TEST(Modules, ANameIsFoundInItsOwnModuleOnly)
+{
+    // Looked up again and again, across loads and frees, each module gives its own exports, and a
+    // name found in one module is not found in another.
+    const std::string figures = std::string(LUMO_RUN_DIR) + "/Common/FigureView.dll";
+    for (int round = 0; round < 2; ++round) {
+        HMODULE params = LoadLibraryA(kModule.c_str());
+        HMODULE avatars = LoadLibraryA(figures.c_str());
+        ASSERT_NE(params, nullptr);
+        ASSERT_NE(avatars, nullptr);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_NE(GetProcAddress(params, "KVRunParamDLL_GetParam"), nullptr);
+            EXPECT_EQ(GetProcAddress(avatars, "KVRunParamDLL_GetParam"), nullptr);
+            EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+            EXPECT_NE(GetProcAddress(avatars, "DrawAvatarToMemory"), nullptr);
+            EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+            EXPECT_EQ(GetProcAddress(params, "DrawAvatarToMemory"), nullptr);
+        }
+        EXPECT_TRUE(FreeLibrary(params));
+        EXPECT_TRUE(FreeLibrary(avatars));
+    }
+}
+
 TEST(Modules, FailuresSayWhy)
 {
     ScratchFolder dir;
