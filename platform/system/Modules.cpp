@@ -28,16 +28,14 @@ std::optional<std::string> g_exeOverride;
 // What the loader found for a module's names, kept until the module is freed: the service's
 // wrappers look their exports up on every call, and the loader's own search is slow. Never
 // destroyed: modules are freed by other objects' destructors at exit.
-using ExportNames = std::map<std::string, void*, std::less<>>;
-std::mutex& ExportsLock()
+struct KnownExports {
+    std::mutex lock;
+    std::map<void*, std::map<std::string, void*, std::less<>>> byModule;
+};
+KnownExports& Known()
 {
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-std::map<void*, ExportNames>& Exports()
-{
-    static auto* exports = new std::map<void*, ExportNames>;
-    return *exports;
+    static auto* known = new KnownExports;
+    return *known;
 }
 
 DWORD CopyOut(const std::string& path, LPSTR buffer, DWORD size)
@@ -148,8 +146,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
         return fn;
     }
     void* const handle = reinterpret_cast<void*>(module);
-    std::lock_guard<std::mutex> lock(platform::ExportsLock());
-    auto& names = platform::Exports()[handle];
+    platform::KnownExports& known = platform::Known();
+    std::lock_guard<std::mutex> lock(known.lock);
+    auto& names = known.byModule[handle];
     auto found = names.find(std::string_view(name));
     if (found == names.end()) {
         ::dlerror();
@@ -170,8 +169,9 @@ BOOL FreeLibrary(HMODULE module)
         return TRUE;
     }
     if (module) {
-        std::lock_guard<std::mutex> lock(platform::ExportsLock());
-        platform::Exports().erase(reinterpret_cast<void*>(module));
+        platform::KnownExports& known = platform::Known();
+        std::lock_guard<std::mutex> lock(known.lock);
+        known.byModule.erase(reinterpret_cast<void*>(module));
     }
     if (!module || ::dlclose(reinterpret_cast<void*>(module)) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -174,6 +174,7 @@ struct Page {
         page.FillRect(0, 0, w - 1, h - 1, fill);
     }
     WORD At(int x, int y) const { return page.Pixels()[y * page.m_PitchPixels + x]; }
+    std::vector<WORD> All() const { return std::vector<WORD>(page.Pixels(), page.Pixels() + page.m_Height * page.m_PitchPixels); }
     int Draw(CAvatarResource& a, int x, int y) { return a.DrawAvatarToMemory(x, y, page.m_Width, page.m_Height, page.m_Bits, page.m_Pitch, 0, FIGUREVIEW_FORMAT_555); }
     int Changed(WORD fill = kWhite555) const
     {
@@ -279,7 +280,7 @@ TEST_F(AvatarDrawing, EveryCharacterLooksDifferentAndBlinksNowAndThen)
         avatar.SetAvatarAnimationTime(0);
         Page p(72, 120);
         ASSERT_EQ(p.Draw(avatar, 0, 0), 1);
-        pictures.insert(std::vector<WORD>(p.page.Pixels(), p.page.Pixels() + 120 * p.page.m_PitchPixels));
+        pictures.insert(p.All());
     }
     EXPECT_EQ(pictures.size(), static_cast<size_t>(figure::kCharacterCount));
 
@@ -294,7 +295,7 @@ TEST_F(AvatarDrawing, EveryCharacterLooksDifferentAndBlinksNowAndThen)
     for (int i = 0; i < 37; ++i) {
         Page p(72, 120);
         p.Draw(avatar, 0, 0);
-        std::vector<WORD> px(p.page.Pixels(), p.page.Pixels() + 120 * p.page.m_PitchPixels);
+        const std::vector<WORD> px = p.All();
         if (i == 0) first = px;
         open += px == first;
         frames.insert(px);
@@ -315,39 +316,37 @@ TEST_F(AvatarDrawing, AFigureBlendsOverTheGroundItIsDrawnOnNow)
     // out as an avatar drawn once over the same ground.
     const WORD grounds[] = {kWhite555, 0x2A4B, 0x2A4B, 0x0000, 0x7C1F, kWhite555};
     for (int c = 0; c < figure::kCharacterCount; ++c) {
-    const auto d = Descriptor(c);
-    CAvatarResource shown;
-    shown.SetAvatar(d.data());
-    shown.SetAvatarAnimationTime(0);
-    for (size_t i = 0; i < std::size(grounds); ++i) {
-        Page seen(72, 120, grounds[i]), once(72, 120, grounds[i]);
-        // Every other draw, stripes of another colour over part of the ground.
-        if (i % 2)
-            for (int y = 10; y < 120; y += 7) {
-                seen.page.FillRect(0, y, 71, y + 2, static_cast<WORD>(grounds[i] ^ 0x1CE7));
-                once.page.FillRect(0, y, 71, y + 2, static_cast<WORD>(grounds[i] ^ 0x1CE7));
-            }
-        ASSERT_EQ(seen.Draw(shown, 0, 0), 1);
-        CAvatarResource fresh;
-        fresh.SetAvatar(d.data());
-        fresh.SetAvatarAnimationTime(static_cast<int>(i));
-        ASSERT_EQ(once.Draw(fresh, 0, 0), 1);
-        const std::vector<WORD> a(seen.page.Pixels(), seen.page.Pixels() + 120 * seen.page.m_PitchPixels);
-        const std::vector<WORD> b(once.page.Pixels(), once.page.Pixels() + 120 * once.page.m_PitchPixels);
-        EXPECT_TRUE(a == b) << "character " << c << ", draw " << i;
-    }
-    // The figure's soft edges show the ground through them: over black and over white they differ.
-    Page black(72, 120, 0x0000), white(72, 120, kWhite555);
-    CAvatarResource one, other;
-    one.SetAvatar(d.data());
-    other.SetAvatar(d.data());
-    ASSERT_EQ(black.Draw(one, 0, 0), 1);
-    ASSERT_EQ(white.Draw(other, 0, 0), 1);
-    int soft = 0;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 72; ++x)
-            soft += black.At(x, y) != 0 && white.At(x, y) != kWhite555 && black.At(x, y) != white.At(x, y);
-    EXPECT_GT(soft, 100) << "character " << c;
+        const auto d = Descriptor(c);
+        CAvatarResource shown;
+        shown.SetAvatar(d.data());
+        shown.SetAvatarAnimationTime(0);
+        for (size_t i = 0; i < std::size(grounds); ++i) {
+            Page seen(72, 120, grounds[i]), once(72, 120, grounds[i]);
+            // Every other draw, stripes of another colour over part of the ground.
+            if (i % 2)
+                for (int y = 10; y < 120; y += 7) {
+                    seen.page.FillRect(0, y, 71, y + 2, static_cast<WORD>(grounds[i] ^ 0x1CE7));
+                    once.page.FillRect(0, y, 71, y + 2, static_cast<WORD>(grounds[i] ^ 0x1CE7));
+                }
+            ASSERT_EQ(seen.Draw(shown, 0, 0), 1);
+            CAvatarResource fresh;
+            fresh.SetAvatar(d.data());
+            fresh.SetAvatarAnimationTime(static_cast<int>(i));
+            ASSERT_EQ(once.Draw(fresh, 0, 0), 1);
+            EXPECT_TRUE(seen.All() == once.All()) << "character " << c << ", draw " << i;
+        }
+        // The figure's soft edges show the ground through them: over black and over white they differ.
+        Page black(72, 120, 0x0000), white(72, 120, kWhite555);
+        CAvatarResource one, other;
+        one.SetAvatar(d.data());
+        other.SetAvatar(d.data());
+        ASSERT_EQ(black.Draw(one, 0, 0), 1);
+        ASSERT_EQ(white.Draw(other, 0, 0), 1);
+        int soft = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 72; ++x)
+                soft += black.At(x, y) != 0 && white.At(x, y) != kWhite555 && black.At(x, y) != white.At(x, y);
+        EXPECT_GT(soft, 100) << "character " << c;
     }
 }
 
