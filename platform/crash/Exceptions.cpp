@@ -412,7 +412,8 @@ void Prepare()
     g_previousTerminate = std::set_terminate(OnTerminate);
 }
 
-[[gnu::noinline]] int Recurse(volatile int* depth)
+// Kept whole and under its own name (no specialised clone), so a debugger names every frame of it.
+[[gnu::noipa]] int Recurse(volatile int* depth)
 {
     volatile char pad[512];
     pad[0] = static_cast<char>(*depth);

@@ -103,9 +103,10 @@ TEST(DbgHelp, KnowsTheModulesAndTheirSymbols)
     symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
     symbol->MaxNameLen = 256;
     DWORD64 displacement = 99;
-    ASSERT_EQ(SymFromAddr(self, probe + 5, &displacement, symbol), TRUE);
+    // Inside the function however short the compiler made it (five bytes when optimised).
+    ASSERT_EQ(SymFromAddr(self, probe + 2, &displacement, symbol), TRUE);
     EXPECT_STREQ(symbol->Name, "LumoDbgHelpProbe");
-    EXPECT_EQ(displacement, 5u);
+    EXPECT_EQ(displacement, 2u);
     EXPECT_EQ(symbol->Address, probe);
     // A function of a shared library, by the library's own symbols.
     const auto fopenAt = reinterpret_cast<DWORD64>(dlsym(RTLD_DEFAULT, "fclose"));
