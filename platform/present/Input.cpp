@@ -53,9 +53,21 @@ void KeyUp(UINT vk, bool alt)
     QueueInput(e);
 }
 
+char ControlCharOf(UINT vk)
+{
+    switch (vk) {
+    case VK_RETURN: return '\r';
+    case VK_BACK: return '\b';
+    case VK_ESCAPE: return 0x1B;
+    case VK_TAB: return '\t';
+    default: return 0;
+    }
+}
+
 void Key(UINT vk, bool alt)
 {
     KeyDown(vk, alt);
+    if (const char c = ControlCharOf(vk)) Text(std::string_view(&c, 1));
     KeyUp(vk, alt);
 }
 

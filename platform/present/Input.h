@@ -15,7 +15,10 @@ void Click(int x, int y, int button = 0);
 void Wheel(int x, int y, int delta);
 void KeyDown(UINT vk, bool alt = false);
 void KeyUp(UINT vk, bool alt = false);
+// A key pressed and let go, with the character it types on the way down where it types one.
 void Key(UINT vk, bool alt = false);
+// The control character a key types by itself (Enter, Backspace, Escape, Tab), else 0.
+char ControlCharOf(UINT vk);
 // Text as typed: code page 949 bytes, each arriving as WM_CHAR.
 void Text(std::string_view cp949);
 

@@ -10,6 +10,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/WaitSources.h"
 #include "platform/gdi/Region.h"
+#include "platform/present/Input.h"
 #include "platform/present/Presenter.h"
 #include "platform/present/Screen.h"
 #include "platform/present/X11Window.h"
@@ -211,9 +212,9 @@ public:
                 e.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
                 win::QueueInput(e);
                 // Keys that type a control character arrive as characters too.
-                if (ev.type == SDL_KEYDOWN && (vk == VK_RETURN || vk == VK_BACK || vk == VK_ESCAPE || vk == VK_TAB)) {
+                if (const char ch = ev.type == SDL_KEYDOWN ? input::ControlCharOf(vk) : 0) {
                     InputEvent c{InputEvent::Kind::Char};
-                    c.ch = static_cast<BYTE>(vk == VK_RETURN ? '\r' : vk == VK_BACK ? '\b' : vk == VK_ESCAPE ? 0x1B : '\t');
+                    c.ch = static_cast<BYTE>(ch);
                     win::QueueInput(c);
                 }
                 break;

@@ -120,6 +120,7 @@ TEST_F(InputScriptPlay, WaitsForTheCaptionThenClicksAndTypesWhereTheUserWould)
     EXPECT_EQ(at.x, 50);
     EXPECT_EQ(at.y, 60);
     EXPECT_EQ(wnd.Count(WM_KEYDOWN), 1u);
+    EXPECT_EQ(wnd.Count(WM_CHAR), 1u) << "Escape types its character, as from the keyboard";
     // The two clicks of a double click come at once, whatever the loop does between steps.
     EXPECT_EQ(wnd.Count(WM_LBUTTONDBLCLK), 1u);
     EXPECT_EQ(wnd.Count(WM_LBUTTONUP), 3u);

@@ -77,12 +77,7 @@ inline void ClickAt(HWND h, int x, int y)
 // character too.
 inline void Press(UINT vk)
 {
-    platform::input::KeyDown(vk);
-    if (vk == VK_RETURN) platform::input::Text("\r");
-    if (vk == VK_BACK) platform::input::Text("\b");
-    if (vk == VK_ESCAPE) platform::input::Text("\x1b");
-    if (vk == VK_TAB) platform::input::Text("\t");
-    platform::input::KeyUp(vk);
+    platform::input::Key(vk);
     platform::RunUntilIdle();
 }
 
