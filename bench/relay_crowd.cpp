@@ -5,35 +5,24 @@
 // (the largest and the mean).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bench/ClientLaunch.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestServerProcess.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kClients = 40;
 constexpr double kTimeLimitMs = 120000;
-
-double NowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 struct Client {
     pid_t pid = -1;
@@ -47,44 +36,17 @@ struct Client {
 // Starts one client with the script and a folder of named objects of its own.
 Client Start(const std::string& script, int port, const std::string& namedDir)
 {
+    const benchclient::Launched l = benchclient::LaunchClient({port, namedDir, script, {}, {}, true});
     Client c;
-    const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
-    std::vector<std::string> args = {lumo,          "--input-script=" + script, "ServIP=127.0.0.1",
-                                     "ServPort=" + std::to_string(port), "AuthCookie=bench-auth",
-                                     "DataCookie=bench-data", "CpCookie=bench-cp"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string("KVENV_CommonPath=") + LUMO_RUN_DIR + "/Common");
-    env.push_back("LUMO_NAMED_OBJECT_DIR=" + namedDir);
-    env.push_back("LUMO_LOOPBACK_ONLY=1");  // the visit never leaves this machine
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return c;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    const int rc = posix_spawn(&c.pid, lumo.c_str(), &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        c.pid = -1;
-        return c;
-    }
-    c.out = fds[0];
+    c.pid = l.pid;
+    c.out = l.errors;
     return c;
 }
 
 // Reads every client's output until each has closed it, then collects their ends.
 void WaitForAll(std::vector<Client>& clients)
 {
-    const double start = NowMs();
+    const double start = benchclient::NowMs();
     for (;;) {
         std::vector<pollfd> fds;
         std::vector<Client*> whose;
@@ -94,7 +56,7 @@ void WaitForAll(std::vector<Client>& clients)
                 whose.push_back(&c);
             }
         if (fds.empty()) break;
-        if (NowMs() - start > kTimeLimitMs) {
+        if (benchclient::NowMs() - start > kTimeLimitMs) {
             for (Client* c : whose) kill(c->pid, SIGKILL);
         }
         if (poll(fds.data(), fds.size(), 200) <= 0) continue;

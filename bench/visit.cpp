@@ -4,13 +4,10 @@
 // resident memory is reported beside the times.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,19 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/ClientLaunch.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestServerProcess.h"
 
-extern char** environ;
-
 namespace {
-
-double NowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 struct VisitTimes {
     double toLobbyMs = -1;
@@ -43,59 +32,27 @@ struct VisitTimes {
 VisitTimes OneVisit(const std::string& scriptPath, int port, const std::string& namedDir)
 {
     VisitTimes t;
-    const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
-    std::vector<std::string> args = {lumo,
-                                     "--input-script=" + scriptPath,
-                                     "ServIP=127.0.0.1",
-                                     "ServPort=" + std::to_string(port),
-                                     "AuthCookie=bench-auth",
-                                     "DataCookie=bench-data",
-                                     "CpCookie=bench-cp"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string("KVENV_CommonPath=") + LUMO_RUN_DIR + "/Common");
-    env.push_back("LUMO_NAMED_OBJECT_DIR=" + namedDir);
-    env.push_back("LUMO_LOOPBACK_ONLY=1");  // the visit never leaves this machine
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int fds[2];
-    if (pipe(fds) != 0) return t;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    const double start = NowMs();
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, lumo.c_str(), &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return t;
-    }
+    const double start = benchclient::NowMs();
+    const benchclient::Launched c = benchclient::LaunchClient({port, namedDir, scriptPath, {}, {}, true});
+    if (c.pid < 0) return t;
     std::string out;
     char buf[4096];
     for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p{c.errors, POLLIN, 0};
         if (poll(&p, 1, 200) <= 0) {
-            if (NowMs() - start > 30000) kill(pid, SIGKILL);
+            if (benchclient::NowMs() - start > 30000) kill(c.pid, SIGKILL);
             continue;
         }
-        const ssize_t n = read(fds[0], buf, sizeof buf);
+        const ssize_t n = read(c.errors, buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<size_t>(n));
-        if (t.toLobbyMs < 0 && out.find("input: wait-caption") != std::string::npos) t.toLobbyMs = NowMs() - start;
+        if (t.toLobbyMs < 0 && out.find("input: wait-caption") != std::string::npos) t.toLobbyMs = benchclient::NowMs() - start;
     }
-    close(fds[0]);
+    close(c.errors);
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    t.totalMs = NowMs() - start;
+    wait4(c.pid, &status, 0, &usage);
+    t.totalMs = benchclient::NowMs() - start;
     t.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && t.toLobbyMs >= 0;
     return t;

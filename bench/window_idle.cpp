@@ -6,11 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,23 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/ClientLaunch.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestServerProcess.h"
 #include "tests/support/VirtualDisplay.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kSettleMs = 3000;   // after the lobby or the room is there, before the measure
 constexpr int kMeasureMs = 8000;  // the idle time measured
-
-double NowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 void SleepMs(int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); }
 
@@ -77,36 +66,10 @@ double IdleShare(const Where& where, const std::string& display, const ScratchFo
     const std::string log = dir / "server.log";
     TestServerProcess server(where.scenario, log, 120);
     if (server.Port() <= 0) return -1;
-    const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
-    std::vector<std::string> args = {lumo, "ServIP=127.0.0.1", "ServPort=" + std::to_string(server.Port()),
-                                     "AuthCookie=bench-auth", "DataCookie=bench-data", "CpCookie=bench-cp"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
-        env.push_back(entry);
-    }
-    env.push_back(std::string("KVENV_CommonPath=") + LUMO_RUN_DIR + "/Common");
-    env.push_back("LUMO_NAMED_OBJECT_DIR=" + (dir / "named"));
-    env.push_back("LUMO_LOOPBACK_ONLY=1");
-    if (!display.empty()) {
-        env.push_back("DISPLAY=" + display);
-        env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
-        env.push_back("SDL_VIDEODRIVER=x11");
-    }
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, lumo.c_str(), &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
+    std::vector<std::string> shown;
+    if (!display.empty()) shown = {"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=disabled:", "SDL_VIDEODRIVER=x11"};
+    const pid_t pid = benchclient::LaunchClient({server.Port(), dir / "named", "", shown, {"DISPLAY", "WAYLAND_DISPLAY"}, false}).pid;
+    if (pid < 0) return -1;
 
     double share = -1;
     bool there = false;
@@ -116,9 +79,9 @@ double IdleShare(const Where& where, const std::string& display, const ScratchFo
     }
     if (there) {
         SleepMs(kSettleMs);
-        const double cpu0 = ProcessorNs(pid), t0 = NowMs();
+        const double cpu0 = ProcessorNs(pid), t0 = benchclient::NowMs();
         SleepMs(kMeasureMs);
-        const double cpu1 = ProcessorNs(pid), t1 = NowMs();
+        const double cpu1 = ProcessorNs(pid), t1 = benchclient::NowMs();
         int status = 0;
         if (cpu0 >= 0 && cpu1 >= cpu0 && ::waitpid(pid, &status, WNOHANG) == 0) share = (cpu1 - cpu0) / 1e6 / (t1 - t0) * 100;
     }
