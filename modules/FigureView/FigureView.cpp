@@ -235,13 +235,11 @@ KV_EXPORT int DrawAvatarToMemory(int x, int y, int handle, int width, int height
             const size_t at = base + static_cast<size_t>(px);
             const uint8_t kind = laid.kind[at];
             if (kind == kClear) continue;
-            uint16_t pixel;
-            std::memcpy(&pixel, row + px, 2);
-            if (kind == kSolid) {
-                pixel = laid.solid[at];
-            } else {
+            uint16_t pixel = laid.solid[at];
+            if (kind == kBlend) {
                 // Drawn over what it was drawn over last time, a pixel comes out as it did then.
-                Laid::Blended& b = laid.blends[laid.solid[at]];
+                Laid::Blended& b = laid.blends[pixel];
+                std::memcpy(&pixel, row + px, 2);
                 if (pixel != b.under) {
                     b.under = pixel;
                     b.out = Blend555(pixel, &laid.picture[at * 4]);
