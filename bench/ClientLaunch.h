@@ -41,8 +41,7 @@ inline Launched LaunchClient(const Launch& how)
     const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
     std::vector<std::string> args = {lumo};
     if (!how.script.empty()) args.push_back("--input-script=" + how.script);
-    args.insert(args.end(), {"ServIP=127.0.0.1", "ServPort=" + std::to_string(how.port), "AuthCookie=bench-auth",
-                             "DataCookie=bench-data", "CpCookie=bench-cp"});
+    args.insert(args.end(), {"ServIP=127.0.0.1", "ServPort=" + std::to_string(how.port)});
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
@@ -52,6 +51,8 @@ inline Launched LaunchClient(const Launch& how)
     }
     env.push_back(std::string("KVENV_CommonPath=") + LUMO_RUN_DIR + "/Common");
     env.push_back("LUMO_NAMED_OBJECT_DIR=" + how.namedDir);
+    // The cookies privately, where the run-parameter module takes them from.
+    env.insert(env.end(), {"KVRUNPARAM_AuthCookie=bench-auth", "KVRUNPARAM_DataCookie=bench-data", "KVRUNPARAM_CpCookie=bench-cp"});
     env.push_back("LUMO_LOOPBACK_ONLY=1");  // the client never leaves this machine
     env.insert(env.end(), how.env.begin(), how.env.end());
     std::vector<char*> argv, envp;

@@ -1,12 +1,23 @@
 // Stand-in for the service's run-parameter module. The launcher starts the client with its
-// parameters as Name=value arguments (ServIP=... ServPort=... AuthCookie=...); this module finds
-// them on the program's command line. Parameter names are letters, digits and underscores, so the
-// program's own options (--flag=value) are never taken for parameters.
+// parameters as Name=value arguments (ServIP=... ServPort=...); this module finds them on the
+// program's command line. Parameter names are letters, digits and underscores, so the program's own
+// options (--flag=value) are never taken for parameters.
+//
+// The cookies are secrets, and a command line is there for every local user to read (ps,
+// /proc/<pid>/cmdline). So the launcher hands any parameter over privately as well, in an
+// environment variable of its own, KVRUNPARAM_<Name> (KVRUNPARAM_AuthCookie=...), which the system
+// shows to the user's own processes alone; a parameter given both ways takes the private value. The
+// module reads what it is handed once per run and clears it from where it found it: each such
+// variable leaves the environment, and its text in the process's initial environment (which
+// /proc/<pid>/environ shows) is overwritten; a cookie a launcher still puts on the command line is
+// overwritten there at once, so the command line shows "AuthCookie=****" from then on.
 #include "KVRunParamDLL.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -63,16 +74,19 @@ ParamSet* SetOf(void* set)
     return true;
 }
 
+[[maybe_unused]] void Put(ParamSet& set, const std::string& name, const std::string& value)
+{
+    if (auto* p = set.Find(name.c_str()))
+        p->second = value;  // a later item wins
+    else
+        set.params.emplace_back(name, value);
+}
+
 [[maybe_unused]] void Store(ParamSet& set, const std::vector<std::string>& items)
 {
     std::string name, value;
-    for (const std::string& item : items) {
-        if (!SplitItem(item, name, value)) continue;
-        if (auto* p = set.Find(name.c_str()))
-            p->second = value;  // a later item wins
-        else
-            set.params.emplace_back(name, value);
-    }
+    for (const std::string& item : items)
+        if (SplitItem(item, name, value)) Put(set, name, value);
 }
 
 // Blank-separated items; an item in double quotes may hold blanks.
@@ -117,7 +131,42 @@ ParamSet* SetOf(void* set)
     return path == std::string::npos ? std::vector<std::string>() : SplitAt(all, '\0', path + 1);
 }
 
-[[maybe_unused]] bool ProgramArguments(std::vector<std::string>& items)
+// The parameters that are secrets: never left readable on the command line.
+constexpr const char* kSecretParams[] = {"AuthCookie", "DataCookie", "CpCookie"};
+// The environment variables that hand a parameter over privately: the prefix, then its name.
+constexpr const char kPrivatePrefix[] = "KVRUNPARAM_";
+
+[[maybe_unused]] bool IsSecret(const std::string& name)
+{
+    for (const char* secret : kSecretParams)
+        if (name == secret) return true;
+    return false;
+}
+
+// Where the texts of the process's command line and initial environment lie in its memory (what
+// /proc/self/cmdline and /proc/self/environ show): fields 48 to 51 of /proc/self/stat.
+struct ProcessTexts {
+    uintptr_t argStart = 0, argEnd = 0, envStart = 0, envEnd = 0;
+};
+
+[[maybe_unused]] bool FindProcessTexts(ProcessTexts& out)
+{
+    std::string stat;
+    if (!kvmodule::ReadWholeFile("/proc/self/stat", stat, 4096)) return false;
+    // The command's name (field 2) stands in parentheses and may hold anything, blanks and
+    // parentheses included; every field after it is a number.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 > stat.size()) return false;
+    const std::vector<std::string> fields = SplitAt(stat, ' ', close + 2);  // field 3 first
+    if (fields.size() < 51 - 2) return false;
+    auto field = [&fields](size_t n) { return static_cast<uintptr_t>(std::strtoull(fields[n - 3].c_str(), nullptr, 10)); };
+    out = {field(48), field(49), field(50), field(51)};
+    return out.argStart && out.argEnd > out.argStart;
+}
+
+// The command line's items, read once: a secret on it is overwritten with '*' as soon as it has been
+// read, so later reads of the command line (the module's own included) no longer find it there.
+[[maybe_unused]] bool CommandLineItems(std::vector<std::string>& items)
 {
 #ifdef KVRUNPARAM_ARGS_FROM_ENV
     // Test build: the arguments come from an environment variable, one per line, so a test
@@ -126,12 +175,56 @@ ParamSet* SetOf(void* set)
     items = SplitAt(env ? env : "", '\n');
     return true;
 #else
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    if (!in) return false;
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    items = SplitCommandLine(all);
+    static bool read = false;
+    static std::vector<std::string> taken;
+    if (!read) {
+        ProcessTexts texts;
+        if (!FindProcessTexts(texts)) return false;
+        char* const begin = reinterpret_cast<char*>(texts.argStart);
+        char* const end = reinterpret_cast<char*>(texts.argEnd);
+        taken = SplitCommandLine(std::string(begin, end));
+        // Zero-terminated arguments; the first is the program's path.
+        std::string name, value;
+        bool first = true;
+        for (char* arg = begin; arg < end;) {
+            char* const stop = static_cast<char*>(std::memchr(arg, '\0', static_cast<size_t>(end - arg)));
+            if (!stop) break;
+            if (!first && SplitItem(std::string(arg, stop), name, value) && IsSecret(name))
+                std::memset(arg + name.size() + 1, '*', value.size());
+            first = false;
+            arg = stop + 1;
+        }
+        read = true;
+    }
+    items = taken;
     return true;
 #endif
+}
+
+// The parameters handed over privately, gathered over the run: each variable is taken out of the
+// environment once read, and its text in the initial environment overwritten with '*'.
+[[maybe_unused]] ParamSet& PrivateParams()
+{
+    static ParamSet params;
+    return params;
+}
+
+[[maybe_unused]] void TakePrivateParams()
+{
+    ProcessTexts texts;
+    const bool known = FindProcessTexts(texts);
+    constexpr size_t kPrefix = sizeof kPrivatePrefix - 1;
+    std::vector<std::string> variables;
+    std::string name, value;
+    for (char** e = environ; e && *e; ++e) {
+        if (std::strncmp(*e, kPrivatePrefix, kPrefix) != 0) continue;
+        variables.emplace_back(*e, std::strcspn(*e, "="));
+        if (!SplitItem(*e + kPrefix, name, value)) continue;
+        Put(PrivateParams(), name, value);
+        const auto at = reinterpret_cast<uintptr_t>(*e);
+        if (known && at >= texts.envStart && at < texts.envEnd) std::memset(*e + kPrefix + name.size() + 1, '*', value.size());
+    }
+    for (const std::string& v : variables) ::unsetenv(v.c_str());
 }
 
 const char* CodeName(int code)
@@ -174,12 +267,15 @@ KV_EXPORT int KVRunParamDLL_Load(void* set, const char* text, unsigned char flag
     if (text) {
         items = SplitText(text);
     } else if (flag == 1) {
-        if (!ProgramArguments(items)) return kCmdArgGetFail;
+        if (!CommandLineItems(items)) return kCmdArgGetFail;
+        TakePrivateParams();
     } else {
         return kInvalidParam;
     }
     s->params.clear();
     Store(*s, items);
+    if (!text)
+        for (const auto& [name, value] : PrivateParams().params) Put(*s, name, value);
 #ifdef KVRUNPARAM_RESULT_FROM_ENV
     // Test build: a result code to answer with, for the caller's handling of codes.
     if (const char* forced = std::getenv(KVRUNPARAM_RESULT_FROM_ENV); forced && *forced) return std::atoi(forced);

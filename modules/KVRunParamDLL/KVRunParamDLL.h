@@ -11,7 +11,8 @@ extern "C" {
 typedef int (*KVRunParamDLL_CreateData_t)(void* set);
 typedef int (*KVRunParamDLL_DeleteData_t)(void* set);
 // Fills the set from the text (blank-separated Name=value items, double quotes around an item that
-// holds blanks) or, without a text and with flag 1, from the program's own command line.
+// holds blanks) or, without a text and with flag 1, from what the launcher handed the program: its
+// command line, and the KVRUNPARAM_<Name> variables of its environment, which win.
 typedef int (*KVRunParamDLL_Load_t)(void* set, const char* text, unsigned char flag);
 typedef int (*KVRunParamDLL_Save_t)(void* set, const char* text);
 typedef int (*KVRunParamDLL_RunProgram_t)(void* set, const char* program, const char* arguments, int flags);

@@ -1,7 +1,7 @@
 // One visit of the real client program against the loopback test server: the server plays a
-// scenario and logs what it receives; the client is started as the launcher starts it (its parameters
-// on the command line, read by the stand-in run-parameter module from the run folder's Common
-// folder), headless, with an input script for what a user would do; every message box it meets is
+// scenario and logs what it receives; the client is started as the launcher starts it (the server's
+// address on the command line and the cookies in the environment, where the stand-in run-parameter
+// module of the run folder's Common folder takes them privately), headless, with an input script for what a user would do; every message box it meets is
 // written to its output and answered with its default button.
 #pragma once
 
@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
@@ -91,23 +93,25 @@ protected:
         for (const std::string& line : script) scriptText += line + "\n";
         const std::string scriptPath = m_dir.Write(tag + ".script", scriptText);
         const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
-        std::vector<std::string> args = {"--input-script=" + scriptPath,
-                                         "ServIP=127.0.0.1",
-                                         "ServPort=" + std::to_string(port),
-                                         std::string("AuthCookie=") + kAuthCookie,
-                                         std::string("DataCookie=") + kDataCookie,
-                                         std::string("CpCookie=") + kCpCookie,
-                                         "SpareParam=group=2|x=1"};
+        std::vector<std::string> args = {"--input-script=" + scriptPath, "ServIP=127.0.0.1",
+                                         "ServPort=" + std::to_string(port), "SpareParam=group=2|x=1"};
         std::vector<std::pair<std::string, std::string>> env = {
             {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
             {"LUMO_NAMED_OBJECT_DIR", m_dir / ("named-" + tag)},
         };
+        for (const auto& [name, value] : m_cookies) {
+            if (m_cookiesOnCommandLine)
+                args.push_back(name + "=" + value);
+            else
+                env.emplace_back("KVRUNPARAM_" + name, value);
+        }
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        if (m_fileSizeLimitBlocks < 0) return RunChild(lumo, args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
+        const std::vector<std::string> unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+        if (m_fileSizeLimitBlocks < 0) return RunChild(lumo, args, env, unset, timeLimitMs, m_watch);
         // Under a file-size limit, as a shell's ulimit sets it for the programs it starts.
         args.insert(args.begin(), {"-c", "ulimit -f " + std::to_string(m_fileSizeLimitBlocks) + " && exec \"$0\" \"$@\"",
                                    lumo});
-        return RunChild("/bin/sh", args, env, {"DISPLAY", "WAYLAND_DISPLAY"}, timeLimitMs);
+        return RunChild("/bin/sh", args, env, unset, timeLimitMs, m_watch);
     }
 
     static std::vector<std::string> ReadLog(const std::string& path)
@@ -141,6 +145,13 @@ protected:
     ScratchFolder m_dir;
     // The file-size limit the client runs under, in the shell's blocks; -1 for none.
     int m_fileSizeLimitBlocks = -1;
+    // The cookies the launcher hands over: privately (in the environment), or, as a launcher of old
+    // does, on the command line.
+    std::vector<std::pair<std::string, std::string>> m_cookies = {
+        {"AuthCookie", kAuthCookie}, {"DataCookie", kDataCookie}, {"CpCookie", kCpCookie}};
+    bool m_cookiesOnCommandLine = false;
+    // Called while a client runs (RunChild's watcher).
+    std::function<void(pid_t, const std::string&)> m_watch;
 };
 
 }  // namespace e2e

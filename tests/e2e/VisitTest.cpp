@@ -9,6 +9,13 @@ namespace {
 const std::string kWaitLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]");
 const std::string kWaitMovedLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [고수-2]");
 
+// What the system shows other processes of a running process (/proc/<pid>/<name>).
+std::string ReadProcFile(pid_t pid, const char* name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 TEST_F(VisitTest, ReachesTheLobbyAsksForTheListsAndLogsOut)
 {
     Visit v = Run("master", {kWaitLobby, kClickLogout});
@@ -34,6 +41,36 @@ TEST_F(VisitTest, ReachesTheLobbyAsksForTheListsAndLogsOut)
     EXPECT_EQ(v.Lines("type=102 ").size(), 1u);
     EXPECT_FALSE(v.Said(Utf8(u8"게임 서버와의 접속이 끊어졌습니다")));
     EXPECT_TRUE(v.Said(std::string("input: ") + kClickLogout));
+}
+
+// Whichever way the launcher hands the cookies over, once the client has taken them no other
+// process learns them from it: not from its command line, nor from its environment (which the
+// programs it starts inherit).
+TEST_F(VisitTest, InTheLobbyTheCookiesAreOnNeitherTheCommandLineNorTheEnvironment)
+{
+    for (const bool onCommandLine : {true, false}) {
+        SCOPED_TRACE(onCommandLine ? "on the command line" : "in the environment");
+        m_cookiesOnCommandLine = onCommandLine;
+        std::string cmdline, environment;
+        m_watch = [&](pid_t pid, const std::string& output) {
+            if (!cmdline.empty() || output.find("input: sleep 1500") == std::string::npos) return;
+            cmdline = ReadProcFile(pid, "cmdline");
+            environment = ReadProcFile(pid, "environ");
+        };
+        Visit v = Run("master", {kWaitLobby, "sleep 1500", kClickLogout});
+        ExpectEndedByItself(v);
+        EXPECT_GE(v.IndexOf("login cookies=auth,data,cp"), 0) << "the cookies did not reach the login";
+        ASSERT_FALSE(cmdline.empty()) << "the client was not seen in the lobby\n" << v.client.output;
+        EXPECT_NE(cmdline.find("ServPort="), std::string::npos) << cmdline;
+        EXPECT_NE(environment.find("KVENV_CommonPath="), std::string::npos);
+        for (const char* secret : {"S3CRET", kAuthCookie, kDataCookie, kCpCookie}) {
+            EXPECT_EQ(cmdline.find(secret), std::string::npos) << cmdline;
+            EXPECT_EQ(environment.find(secret), std::string::npos);
+        }
+        // Overwritten where the launcher put them.
+        const std::string& where = onCommandLine ? cmdline : environment;
+        EXPECT_NE(where.find(onCommandLine ? "AuthCookie=****" : "KVRUNPARAM_AuthCookie=****"), std::string::npos);
+    }
 }
 
 TEST_F(VisitTest, MovesServerOnTheServersWordAndLogsInAgain)

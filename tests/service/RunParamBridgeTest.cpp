@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "service/RunParamData.h"
@@ -145,6 +146,31 @@ TEST_F(RunParamBridge, ParameterSetsThroughTheModule)
     EXPECT_EQ(a.Load(nullptr, 1), 0);
     EXPECT_EQ(a.GetParamCount(), 0);
     EXPECT_EQ(a.Load(nullptr, 0), 5001);
+}
+
+// What the launcher hands over in the environment is taken out of it when it is read, and stays the
+// run's: a parameter given both ways takes the private value, a variable whose name is no parameter's
+// goes too, and a text to load is only its own items.
+TEST_F(RunParamBridge, ParametersHandedOverPrivatelyLeaveTheEnvironment)
+{
+    SetCommonPath(kCommonDir);
+    const char* const kVariables[] = {"KVRUNPARAM_AuthCookie", "KVRUNPARAM_ServIP", "KVRUNPARAM_bad-name"};
+    ::setenv(kVariables[0], "auth secret = with blanks", 1);
+    ::setenv(kVariables[1], "127.0.0.6", 1);
+    ::setenv(kVariables[2], "x", 1);
+    CRunParamData a;
+    ASSERT_EQ(a.Load(nullptr, 1), 0);
+    for (const char* v : kVariables) EXPECT_EQ(std::getenv(v), nullptr) << v;
+    EXPECT_STREQ(a.GetParam("AuthCookie"), "auth secret = with blanks");
+    EXPECT_STREQ(a.GetParam("ServIP"), "127.0.0.6");
+    EXPECT_EQ(a.GetParamCount(), 2);
+
+    CRunParamData b;
+    ASSERT_EQ(b.Load(nullptr, 1), 0);  // loaded again, from what the run was handed
+    EXPECT_STREQ(b.GetParam("AuthCookie"), "auth secret = with blanks");
+    ASSERT_EQ(b.Load("ServIP=127.0.0.7", 1), 0);
+    EXPECT_FALSE(b.ExistsParam("AuthCookie"));
+    EXPECT_STREQ(b.GetParam("ServIP"), "127.0.0.7");
 }
 
 }  // namespace

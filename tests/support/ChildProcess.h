@@ -1,5 +1,6 @@
 // Runs a program as a child process with extra environment variables and collects what it writes
-// (standard output and error together) and its exit status.
+// (standard output and error together) and its exit status. A watcher, when given, is called while
+// the child runs, with its process id and all it has written so far, each time it writes more.
 #pragma once
 
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +27,8 @@ struct ChildResult {
 // With a time limit (milliseconds, 0 for none), a child still running at the limit is killed.
 inline ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                             const std::vector<std::pair<std::string, std::string>>& env = {},
-                            const std::vector<std::string>& unset = {}, int timeLimitMs = 0)
+                            const std::vector<std::string>& unset = {}, int timeLimitMs = 0,
+                            const std::function<void(pid_t, const std::string&)>& watch = {})
 {
     ChildResult result;
     std::vector<std::string> envStrings;
@@ -74,6 +77,7 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
                 ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
                 if (n <= 0) break;
                 result.output.append(buf, static_cast<size_t>(n));
+                if (watch) watch(pid, result.output);
             }
             if (timeLimitMs > 0 && !result.timedOut && (now() - start) * 1000 > timeLimitMs) {
                 ::kill(pid, SIGKILL);

@@ -237,8 +237,6 @@ protected:
         m_Out = m_dir / "window-client.out";
         return std::make_unique<Background>(
             std::vector<std::string>{std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port),
-                                     std::string("AuthCookie=") + e2e::kAuthCookie,
-                                     std::string("DataCookie=") + e2e::kDataCookie, std::string("CpCookie=") + e2e::kCpCookie,
                                      "SpareParam=group=2|x=1"},
             // The virtual display has no session bus (none is to be started for it) and no graphics
             // card. With a display the browser engine runs too, whose libraries' threads the leak
@@ -248,6 +246,9 @@ protected:
                                                              {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
                                                              {"SDL_VIDEODRIVER", "x11"},
                                                              {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
+                                                             {"KVRUNPARAM_AuthCookie", e2e::kAuthCookie},
+                                                             {"KVRUNPARAM_DataCookie", e2e::kDataCookie},
+                                                             {"KVRUNPARAM_CpCookie", e2e::kCpCookie},
                                                              {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
             std::vector<std::string>{"WAYLAND_DISPLAY"}, m_Out);
     }
