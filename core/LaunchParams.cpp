@@ -83,14 +83,17 @@ int LoadRunParams()
         const char* v = params.GetParam(name);
         return std::string(v ? v : "");
     };
+    // The cookies are secrets: from the moment they are read, a crash dump never carries them.
+    auto secret = [&params](const char* name) {
+        const char* v = params.GetParam(name);
+        platform::KeepOutOfCrashDumps(v);
+        return std::string(v ? v : "");
+    };
     g_ServIP = text("ServIP");
     g_ServPort = AtoiText(text("ServPort").c_str());
-    g_AuthCookie = text("AuthCookie");
-    g_DataCookie = text("DataCookie");
-    g_CpCookie = text("CpCookie");
-    // The cookies are secrets: a crash dump never carries them.
-    for (const std::string* cookie : {&g_AuthCookie, &g_DataCookie, &g_CpCookie})
-        platform::KeepOutOfCrashDumps(cookie->c_str());
+    g_AuthCookie = secret("AuthCookie");
+    g_DataCookie = secret("DataCookie");
+    g_CpCookie = secret("CpCookie");
     g_SpareParam = text("SpareParam");
     g_LaunchGroup = GetLaunchGroup(g_SpareParam.c_str());
     return RunParamCode::SUCCESS;

@@ -11,7 +11,7 @@
 // thread's context, the thread list with each thread's stack memory (the texts given to
 // KeepOutOfCrashDumps masked), the module list (base, size, name and build id of every mapped
 // file), the process's memory map, and the caller's user streams. The command line and the
-// environment are not in it.
+// environment are not in it (the main thread's stack is kept up to where their texts begin).
 #pragma once
 
 #include "platform/crash/Exceptions.h"

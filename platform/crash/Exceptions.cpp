@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "platform/crash/ProcessImage.h"
@@ -61,11 +62,13 @@ std::atomic<bool> g_released{false};
 int g_captureSignal = 0;
 std::atomic<uint32_t> g_reserveThreadId{0};
 
+// The texts kept out of dumps, each copied once when it is registered (never in a handler).
 struct Secret {
-    char text[256];
+    const char* text;
     size_t length;
 };
-Secret g_secrets[16];
+constexpr size_t kMaxSecrets = 16;
+Secret g_secrets[kMaxSecrets];
 std::atomic<size_t> g_secretCount{0};
 
 void* ReserveThreadMain(void*)
@@ -468,14 +471,16 @@ bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs)
 void KeepOutOfCrashDumps(const char* secret)
 {
     const size_t n = SafeStrLen(secret);
-    if (n == 0 || n >= sizeof g_secrets[0].text) return;
+    if (n == 0) return;
     const size_t count = g_secretCount.load();
     for (size_t i = 0; i < count; ++i)
         if (g_secrets[i].length == n && std::memcmp(g_secrets[i].text, secret, n) == 0) return;
-    if (count >= 16) return;
-    std::memcpy(g_secrets[count].text, secret, n);
-    g_secrets[count].length = n;
-    g_secretCount = count + 1;
+    if (count >= kMaxSecrets) return;
+    char* copy = new (std::nothrow) char[n];
+    if (!copy) return;
+    std::memcpy(copy, secret, n);
+    g_secrets[count] = {copy, n};
+    g_secretCount = count + 1;  // published once whole: a handler may read it at any time
 }
 
 void MaskSecrets(char* data, size_t size)

@@ -132,7 +132,8 @@ const CrashThread& CrashThreadAt(size_t i);
 bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs);
 
 // Texts that must never be written into a crash dump (the launcher's cookies): each occurrence in
-// the memory a dump copies is overwritten with '*'. At most 16 texts of up to 255 bytes are kept.
+// the memory a dump copies is overwritten with '*'. Up to 16 texts of any length are kept (each
+// copied when it is registered, so the call is not for a signal handler).
 void KeepOutOfCrashDumps(const char* secret);
 // Masks the kept texts in a copy of memory.
 void MaskSecrets(char* data, size_t size);

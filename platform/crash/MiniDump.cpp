@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/crash/DbgHelp.h"
@@ -204,6 +205,9 @@ const platform::MappedRegion* RegionJustAbove(uint64_t address, uint64_t reach)
 // pointer lies below the mapping, in its guard page or in the gap the system keeps below a stack:
 // the part kept then reaches down there all the same, and its bytes below the mapping (which
 // cannot be read) are zeros in the dump. `readable` is where the bytes that can be read begin.
+// The main thread's stack ends in the texts of the command line and the environment, from the
+// program's name (argv[0]) on: the part kept stops below them, so the launcher's parameters never
+// reach a dump, whenever the crash comes.
 bool StackRange(uint64_t sp, uint64_t max, uint64_t* start, uint64_t* size, uint64_t* readable)
 {
     const platform::MappedRegion* r = platform::RegionHolding(sp);
@@ -214,6 +218,8 @@ bool StackRange(uint64_t sp, uint64_t max, uint64_t* start, uint64_t* size, uint
     from &= ~uint64_t{15};
     if (!overflowed && from < r->start) from = r->start;
     uint64_t to = r->end;
+    const auto launchTexts = reinterpret_cast<uint64_t>(program_invocation_name);
+    if (launchTexts > from && launchTexts < to) to = launchTexts;
     if (to - from > max) to = from + max;
     if (to <= r->start) return false;
     *start = from;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string_view>
 
 #include "tests/e2e/VisitFixture.h"
 
@@ -167,6 +169,47 @@ TEST_F(CrashTest, TheDebuggerShowsTheOverflowedStackAndTheReportNamesOnlyWhatHol
         const std::string name = FaultFunction(report);
         EXPECT_TRUE(name.empty() || top.find("`" + name) != std::string::npos)
             << "the report names " << name << "\n" << top << "\n" << report;
+    }
+}
+
+// A cookie of a single-sign-on service can be long: a crash in the lobby of a client that was handed
+// a 3,000-byte one keeps every piece of every cookie out of the report, the dump and the spool,
+// whether the launcher put them in the environment or on the command line.
+TEST_F(CrashTest, NoPieceOfALongCookieReachesTheReportTheDumpOrTheSpool)
+{
+    std::string longCookie = "auth-S3CRET-";
+    for (uint32_t x = 12345; longCookie.size() < 3000;) {
+        x = x * 1103515245u + 12345u;
+        longCookie += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"[(x >> 16) % 62];
+    }
+    m_cookies = {{"AuthCookie", longCookie}, {"DataCookie", kDataCookie}, {"CpCookie", kCpCookie}};
+    // Every run of 8 bytes of a cookie.
+    std::set<std::string, std::less<>> pieces;
+    for (const auto& [name, value] : m_cookies)
+        for (size_t i = 0; i + 8 <= value.size(); ++i) pieces.insert(value.substr(i, 8));
+
+    for (const bool onCommandLine : {false, true}) {
+        SCOPED_TRACE(onCommandLine ? "on the command line" : "in the environment");
+        m_cookiesOnCommandLine = onCommandLine;
+        RunFolderReport rpt;
+        const std::string spool = m_dir / (onCommandLine ? "spool-cmdline" : "spool-env");
+        Visit v = Run("master", {kWaitLobby, "crash segv"}, 0, {{"TMPDIR", m_dir.Path()}, {"LUMO_REPORT_SPOOL", spool}});
+        EXPECT_EQ(v.client.exitCode, 128 + 11) << v.client.output;
+        EXPECT_GE(v.IndexOf("login cookies=auth,data,cp"), 0) << "the long cookie did not reach the login";
+        ASSERT_FALSE(SpooledDump(spool).empty()) << "no dump in the spool\n" << v.client.output;
+
+        std::vector<std::pair<std::string, std::string>> written = {{"Exception.RPT", ReadFile(rpt.path)}};
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(spool, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file()) written.emplace_back(it->path().string(), ReadFile(it->path()));
+        ASSERT_GE(written.size(), 4u);  // the report, and the spool's report, dump and index
+        for (const auto& [file, text] : written) {
+            size_t found = 0;
+            for (size_t i = 0; i + 8 <= text.size() && !found; ++i)
+                if (pieces.count(std::string_view(text).substr(i, 8))) found = i + 1;
+            EXPECT_EQ(found, 0u) << "a piece of a cookie in " << file << " at " << found - 1 << ": "
+                                 << text.substr(found ? found - 1 : 0, 16);
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -180,6 +182,12 @@ private:
 
 std::string g_dumpPath;
 constexpr const char* kSecret = "dump-S3CRET-1c2d";
+// A secret far longer than a short buffer would hold (a single-sign-on cookie, say).
+const std::string kLongSecret = [] {
+    std::string s = "long-S3CRET-";
+    for (uint32_t x = 7; s.size() < 3000; x = x * 1103515245u + 12345u) s += static_cast<char>('a' + (x >> 16) % 26);
+    return s;
+}();
 
 LONG WriteDumpAndEnd(EXCEPTION_POINTERS* pointers)
 {
@@ -204,9 +212,13 @@ LONG WriteDumpAndEnd(EXCEPTION_POINTERS* pointers)
     }).detach();
     while (!started) std::this_thread::yield();
     platform::KeepOutOfCrashDumps(kSecret);
+    platform::KeepOutOfCrashDumps(kLongSecret.c_str());
     volatile char onTheStack[32];
     for (size_t i = 0; i <= std::strlen(kSecret); ++i) onTheStack[i] = kSecret[i];
     (void)onTheStack[0];
+    volatile char longOnTheStack[3200];
+    for (size_t i = 0; i <= kLongSecret.size(); ++i) longOnTheStack[i] = kLongSecret[i];
+    (void)longOnTheStack[0];
     SetUnhandledExceptionFilter(WriteDumpAndEnd);
     platform::CrashOnPurpose("segv");
 }
@@ -254,13 +266,17 @@ TEST(DbgHelpDeathTest, AMinidumpHoldsTheSystemTheFaultTheThreadAndTheModules)
     const uint32_t stackSize = d.At<uint32_t>(threads + 4 + 32);
     EXPECT_LE(stackStart, rsp);
     EXPECT_GT(stackStart + stackSize, rsp);
-    // The stack is in the memory list too, and the secret on it is masked.
+    // The stack is in the memory list too, and the secrets on it are masked, whatever their length.
     const auto [memory, memorySize] = d.Stream(5);
     ASSERT_EQ(d.At<uint32_t>(memory), 2u);
     EXPECT_EQ(d.At<uint64_t>(memory + 4), stackStart);
     const std::string stack = d.Bytes(d.At<uint32_t>(memory + 16), d.At<uint32_t>(memory + 12));
     EXPECT_EQ(d.All().find(kSecret), std::string::npos);
     EXPECT_NE(stack.find(std::string(std::strlen(kSecret), '*')), std::string::npos);
+    EXPECT_EQ(d.All().find(kLongSecret.substr(kLongSecret.size() - 16)), std::string::npos);
+    EXPECT_NE(stack.find(std::string(kLongSecret.size(), '*')), std::string::npos);
+    // The stack is kept up to where the command line's and the environment's texts begin.
+    EXPECT_LE(stackStart + stackSize, reinterpret_cast<uint64_t>(program_invocation_name));
 
     // The modules: the program holds the faulting instruction, with the build id readelf reads.
     const auto [modules, modulesSize] = d.Stream(4);
