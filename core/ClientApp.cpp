@@ -15,6 +15,7 @@
 #include "platform/system/NamedMutex.h"
 #include "service/RunParamDllLoader.h"
 #include "service/RunParamEnv.h"
+#include "service/WebHostsSetting.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ BOOL CClientApp::InitInstance()
     // Saves of the options killed on the way (this copy is the only one now) leave their
     // temporary files behind; they go before this run saves anything.
     RemoveStaleConfigTemps();
+    // The web hosts whose pages the client shows are the service's setting.
+    LoadWebHostsSetting();
 
     // 8.
     if (!host.InitSockets()) {

@@ -15,7 +15,7 @@
 #include "core/SockMan.h"
 #include "game/Player.h"
 #include "net/Packets.h"
-#include "platform/web/Address.h"
+#include "platform/web/WebHosts.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ void ShowServerText(std::string_view text)
     if (!shown.empty()) AfxMessageBox(shown.c_str());
 }
 
-// Only the addresses of web pages the client may show are taken from a server (pages of this
-// machine, judged on their parsed form); anything else is no address.
+// Only the addresses of web pages the client may show are taken from a server (pages of the hosts
+// the client shows, judged on their parsed form); anything else is no address.
 std::string WebAddress(std::string_view field)
 {
-    return platform::web::IsLoopbackPage(field) ? std::string(field) : std::string();
+    return platform::web::IsAllowedPage(field) ? std::string(field) : std::string();
 }
 
 const char* EnterChannelRefusal(int32_t result)

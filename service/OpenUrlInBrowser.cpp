@@ -6,15 +6,15 @@
 #include <string>
 #include <thread>
 
-#include "platform/web/Address.h"
+#include "platform/web/WebHosts.h"
 
 extern char** environ;
 
 int OpenUrlInBrowser(const char* url)
 {
-    // Only a page of this machine, as the web views judge it (which also keeps an address from being
-    // taken for anything but an address: no blanks, no control characters, no leading '-').
-    if (!url || !platform::web::IsLoopbackPage(url)) return 0;
+    // Only a page of a host the client shows, as the web views judge it (which also keeps an address
+    // from being taken for anything but an address: no blanks, no control characters, no leading '-').
+    if (!url || !platform::web::IsAllowedPage(url)) return 0;
     std::string program = "xdg-open", address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
     posix_spawn_file_actions_t actions;

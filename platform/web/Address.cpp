@@ -5,7 +5,6 @@
 namespace platform::web {
 namespace {
 
-constexpr const char* kLoopbackHost = "127.0.0.1";
 // Strict parsing; the path, query and fragment stay as they are written (they need not be UTF-8 once
 // decoded), the host and the user information are decoded and checked.
 constexpr auto kFlags =
@@ -54,14 +53,6 @@ bool ParseWebAddress(std::string_view url, ParsedAddress& out)
     g_uri_unref(uri);
     return ok;
 }
-
-bool IsLoopbackPage(std::string_view url)
-{
-    ParsedAddress a;
-    return ParseWebAddress(url, a) && a.host == kLoopbackHost;
-}
-
-bool IsAllowedAddress(std::string_view url) { return url == "about:blank" || IsLoopbackPage(url); }
 
 std::string OriginOfAddress(std::string_view url)
 {

@@ -12,7 +12,7 @@
 
 extern "C" {
 
-constexpr int kLumoWebEngineAbi = 3;
+constexpr int kLumoWebEngineAbi = 4;
 
 // What a view reports back. Each callback gets the context it was made with.
 struct LumoWebEvents {
@@ -35,8 +35,9 @@ enum LumoWebModifier { kLumoShift = 1, kLumoControl = 4, kLumoAlt = 8, kLumoButt
 
 struct LumoWebEngine {
     int abi;  // kLumoWebEngineAbi
-    // Starts the engine on the display; 0 with the reason in `error` when it cannot.
-    int (*Start)(char* error, int size);
+    // Starts the engine on the display, reaching the hosts given (blank-separated host names or
+    // dotted addresses, in lower case) and no others; 0 with the reason in `error` when it cannot.
+    int (*Start)(const char* hosts, char* error, int size);
     // A view of the given size, its callbacks and their context; null on failure.
     void* (*Create)(int width, int height, const LumoWebEvents* events);
     void (*Destroy)(void* view);

@@ -16,6 +16,7 @@
 #include "platform/text/Text.h"
 #include "platform/web/Address.h"
 #include "platform/web/WebEngine.h"
+#include "platform/web/WebHosts.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
 
@@ -448,9 +449,11 @@ bool EngineAvailable()
         auto get = reinterpret_cast<const LumoWebEngine* (*)()>(dlsym(lib, "LumoWebEngine_Get"));
         const LumoWebEngine* api = get ? get() : nullptr;
         char error[256] = {};
+        std::string hosts;
+        for (const std::string& host : AllowedWebHosts()) hosts += (hosts.empty() ? "" : " ") + host;
         if (!api || api->abi != kLumoWebEngineAbi) {
             why = "the engine library does not match";
-        } else if (!api->Start(error, sizeof error)) {
+        } else if (!api->Start(hosts.c_str(), error, sizeof error)) {
             why = error;
         } else {
             g_api = api;

@@ -5,8 +5,9 @@
 // with the page's address, and still navigates and reports its navigations, so the program behaves
 // the same.
 //
-// A view loads only pages of this machine's loopback address 127.0.0.1 (http or https), about:blank
-// and the pages a program hands it as text, as IsAllowedAddress (Address.h) judges them. A navigation
+// A view loads only pages of the hosts the client shows (http or https; WebHosts.h), about:blank and
+// the pages a program hands it as text, as IsAllowedAddress (WebHosts.h) judges them; the engine
+// reaches those hosts alone. A navigation
 // anywhere else is refused before anything is asked of the network; its owner still hears of it
 // (before-navigate), as it hears of every navigation the page or the program starts.
 //
@@ -19,6 +20,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/web/Address.h"
+#include "platform/web/WebHosts.h"
 #include "platform/windows/Window.h"
 
 namespace platform::web {

@@ -1,15 +1,19 @@
 // Web addresses judged on their parsed form: the forms that make a text look like a page of
-// 127.0.0.1 while leading elsewhere, and the forms of a loopback page that must still load.
+// 127.0.0.1 while leading elsewhere, and the forms of a loopback page that must still load; and the
+// hosts whose pages count, a setting that loopback-only narrows to 127.0.0.0/8.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/web/Address.h"
+#include "platform/web/WebHosts.h"
 
 namespace {
 
 namespace web = platform::web;
 
+// The hosts of the tests' setting, 127.0.0.1 alone.
 TEST(WebAddress, OnlyPagesWhoseParsedHostIsTheLoopbackAddressAreAllowed)
 {
     const struct {
@@ -65,9 +69,60 @@ TEST(WebAddress, OnlyPagesWhoseParsedHostIsTheLoopbackAddressAreAllowed)
     for (const auto& c : cases) {
         EXPECT_EQ(web::IsAllowedAddress(c.url), c.allowed) << c.url;
         if (c.url != "about:blank") {
-            EXPECT_EQ(web::IsLoopbackPage(c.url), c.allowed) << c.url;
+            EXPECT_EQ(web::IsAllowedPage(c.url), c.allowed) << c.url;
         }
     }
+}
+
+// The decision alone, for a setting that names an address off this machine (192.0.2.10, of the range
+// kept for documentation) and one of it: each host of the setting is allowed, no other, until
+// loopback-only leaves only the one in 127.0.0.0/8.
+TEST(WebAddress, TheSettingsHostsAreAllowedAndLoopbackOnlyKeepsThoseOfThisMachine)
+{
+    const std::vector<std::string> hosts =
+        web::ParseWebHosts(" 192.0.2.10;127.0.0.2 ,, 127.0.0.3:8080 user@127.0.0.4 [::1] 127.0.0..5 127.0.0.6/ 192.0.2.10");
+    EXPECT_EQ(hosts, (std::vector<std::string>{"192.0.2.10", "127.0.0.2"}));
+    EXPECT_EQ(web::ShownHosts(hosts, false), hosts);
+    EXPECT_EQ(web::ShownHosts(hosts, true), std::vector<std::string>{"127.0.0.2"});
+    const struct {
+        const char* url;
+        bool allowed, allowedUnderLoopbackOnly;
+    } cases[] = {
+        {"http://192.0.2.10/shop/items", true, false},
+        {"HTTPS://192.0.2.10:8443/x", true, false},
+        {"http://127.0.0.2/", true, true},
+        {"https://127.0.0.2:8443/event?n=1", true, true},
+        // Hosts outside the setting, this machine's own address among them.
+        {"http://192.0.2.11/", false, false},
+        {"http://127.0.0.1/", false, false},
+        {"http://192.0.2.100/", false, false},
+        // The rest of the rule stays: the parsed form, http or https, no user information.
+        {"http://127.0.0.2@192.0.2.10/", false, false},
+        {"http://192.0.2.10@127.0.0.2/", false, false},
+        {"ftp://192.0.2.10/", false, false},
+        {"//127.0.0.2/", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(web::IsPageOfHosts(c.url, hosts, false), c.allowed) << c.url;
+        EXPECT_EQ(web::IsPageOfHosts(c.url, hosts, true), c.allowedUnderLoopbackOnly) << c.url;
+    }
+}
+
+// The process's setting, under the loopback-only of every test program: what lies outside
+// 127.0.0.0/8 never counts, neither for a page nor for the hosts the engine may reach.
+TEST(WebAddress, UnderLoopbackOnlyTheProcesssSettingKeepsOnlyThisMachine)
+{
+    web::SetWebHosts("192.0.2.10 127.0.0.2");
+    EXPECT_EQ(web::AllowedWebHosts(), std::vector<std::string>{"127.0.0.2"});
+    EXPECT_TRUE(web::IsAllowedAddress("http://127.0.0.2/x"));
+    EXPECT_FALSE(web::IsAllowedAddress("http://192.0.2.10/x"));
+    EXPECT_FALSE(web::IsAllowedAddress("http://127.0.0.1/x"));
+    EXPECT_TRUE(web::IsAllowedAddress("about:blank"));
+    web::SetWebHosts("");
+    EXPECT_TRUE(web::AllowedWebHosts().empty());
+    EXPECT_FALSE(web::IsAllowedPage("http://127.0.0.2/x"));
+    web::SetWebHosts("127.0.0.1");
+    EXPECT_TRUE(web::IsAllowedPage("http://127.0.0.1/x"));
 }
 
 TEST(WebAddress, TheOriginIsTheParsedSchemeHostAndPort)

@@ -20,6 +20,7 @@
 #include "service/PassgateLoader.h"
 #include "service/PassgateWebCtrl.h"
 #include "service/WebCtrl.h"
+#include "service/WebHostsSetting.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScratchFolder.h"
@@ -129,6 +130,39 @@ TEST(OpenUrlInBrowser, TheAddressIsOneArgumentAndOnlyAPageOfThisMachineIsHandedO
     EXPECT_NE(text.find("1|HTTPS://127.0.0.1/e\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1|" + tricky + "\n"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+}
+
+// The hosts whose pages the client shows come from the registry's setting: the run folder's names
+// this machine; another setting moves the pages elsewhere (here, to another loopback address), and a
+// registry without the value leaves the setting as it was.
+TEST(OpenUrlInBrowser, ThePagesHandedOverAreThoseOfTheHostsTheSettingNames)
+{
+    ScratchFolder dir;
+    RecordingOpener opener;
+    const std::string runFolders = std::string(LUMO_RUN_DIR) + "/Registry.reg";
+    const std::string other =
+        dir.Write("other.reg", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvane]\r\n\"WebHosts\"=\"127.0.0.5; 127.0.0.6\"\r\n");
+    const std::string without = dir.Write("none.reg", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvane]\r\n");
+    const struct {
+        const std::string& registry;
+        bool loaded;
+        const char* url;
+        int result;
+    } cases[] = {
+        {runFolders, true, "http://127.0.0.1/a", 1},
+        {other, true, "http://127.0.0.1/c", 0},
+        {other, true, "http://127.0.0.6/b", 1},
+        {without, false, "http://127.0.0.5/d", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.registry);
+        platform::SetRegistryFile(c.registry.c_str());
+        EXPECT_EQ(LoadWebHostsSetting(), c.loaded);
+        EXPECT_EQ(OpenUrlInBrowser(c.url), c.result) << c.url;
+    }
+    platform::SetRegistryFile(nullptr);
+    platform::web::SetWebHosts("127.0.0.1");
+    EXPECT_EQ(opener.Wait(3), "1|http://127.0.0.1/a\n1|http://127.0.0.6/b\n1|http://127.0.0.5/d\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Kind "registry": the registry file of the run folder (platform/system/Registry.h gives its form).
 // It names the run folder as the service's install folder, so the shared folder that the bridges
 // find through the registry ("DefaultPath" + "\Common") is the run folder's Common/, where the
-// modules and the report sender are; and the product's version, which crash reports carry
+// modules and the report sender are; the web hosts whose pages the client shows (this machine's
+// loopback address only); and the product's version, which crash reports carry
 // (SOFTWARE\Kelvane\<product> "Version").
 //
 //   Registry.reg  registry  product=KelvaneLumo version=166
@@ -39,6 +40,7 @@ bool GenerateRegistry(const AssetSpec& spec, const GenerateContext& ctx, std::ve
     const std::string text = "; The service's install folder: this run folder (written by tools/assets).\r\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvane]\r\n"
                              "\"DefaultPath\"=" + Quoted(folder) + "\r\n"
+                             "\"WebHosts\"=\"127.0.0.1\"\r\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvane\\" + product + "]\r\n"
                              "\"Version\"=" + Quoted(std::to_string(version)) + "\r\n";
     out.assign(text.begin(), text.end());

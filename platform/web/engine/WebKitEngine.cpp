@@ -1,7 +1,7 @@
 // The browser engine on WebKitGTK. Each view is a WebKit web view inside a GTK off-screen window,
 // drawn by the engine in software so that its picture can be read at any time and composed into
-// the program's own windows; input is handed to it as GDK events. The engine reaches the network
-// of this machine's loopback address 127.0.0.1 only: a content rule of the engine blocks every other
+// the program's own windows; input is handed to it as GDK events. The engine reaches the hosts the
+// program shows pages of only (given when it starts): a content rule of the engine blocks every other
 // load before it is made (no connection, no name look-up), every navigation of a page is put to the
 // program's own address check first, link prefetching and preconnecting are off, the session keeps
 // nothing on disk and no proxy of the environment applies.
@@ -18,19 +18,38 @@
 
 namespace {
 
-// The one rule set of every view: block everything, then let loopback pages and local data through.
-// The rules see each request's address as the engine parsed it and writes it out again (scheme in
-// lower case, user information, if any, before the host and "@", the port only when it is not the
-// scheme's own, always a path): so the host 127.0.0.1 right after "//", at most a port, then the
-// path is a request to this machine and nowhere else. Redirects go through the same rules.
-constexpr const char* kLoopbackOnly = R"json([
-  {"trigger": {"url-filter": ".*"}, "action": {"type": "block"}},
-  {"trigger": {"url-filter": "^https?://127\\.0\\.0\\.1(:[0-9]+)?/"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^wss?://127\\.0\\.0\\.1(:[0-9]+)?/"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^data:"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^blob:"}, "action": {"type": "ignore-previous-rules"}},
-  {"trigger": {"url-filter": "^about:"}, "action": {"type": "ignore-previous-rules"}}
-])json";
+// The one rule set of every view: block everything, then let pages of the shown hosts and local data
+// through. The rules see each request's address as the engine parsed it and writes it out again
+// (scheme and host in lower case, user information, if any, before the host and "@", the port only
+// when it is not the scheme's own, always a path): so one of the hosts right after "//", at most a
+// port, then the path is a request to that host and nowhere else. Redirects go through the same
+// rules. The hosts are names of letters, digits, hyphens and dots (WebHosts.h): a dot is the only
+// character to escape.
+std::string HostRules(const char* hosts)
+{
+    std::string rules = R"json([{"trigger": {"url-filter": ".*"}, "action": {"type": "block"}})json";
+    const std::string all = hosts ? hosts : "";
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find(' ', at);
+        if (end == std::string::npos) end = all.size();
+        std::string host;
+        for (const char c : all.substr(at, end - at)) {
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            if (!ok) return {};  // no host: no rules at all, and the engine does not start
+            if (c == '.') host += "\\\\";
+            host += c;
+        }
+        at = end + 1;
+        if (host.empty()) continue;
+        for (const char* scheme : {"https?", "wss?"})
+            rules += std::string(R"json(, {"trigger": {"url-filter": "^)json") + scheme + "://" + host +
+                     R"json((:[0-9]+)?/"}, "action": {"type": "ignore-previous-rules"}})json";
+    }
+    for (const char* local : {"data", "blob", "about"})
+        rules += std::string(R"json(, {"trigger": {"url-filter": "^)json") + local +
+                 R"json(:"}, "action": {"type": "ignore-previous-rules"}})json";
+    return rules + "]";
+}
 
 // A page's window.external: every method it calls is passed on by name.
 constexpr const char* kExternalScript = R"js((function () {
@@ -110,7 +129,7 @@ void OnFilterSaved(GObject* store, GAsyncResult* result, gpointer data)
     save->done = true;
 }
 
-int Start(char* error, int size)
+int Start(const char* hosts, char* error, int size)
 {
     auto fail = [&](const std::string& why) {
         g_startError = why;
@@ -138,9 +157,11 @@ int Start(char* error, int size)
     gchar* folder = g_dir_make_tmp("lumo-web-XXXXXX", nullptr);
     if (!folder) return fail("no folder for the engine's rules");
     WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder);
-    GBytes* rules = g_bytes_new_static(kLoopbackOnly, std::strlen(kLoopbackOnly));
+    const std::string ruleText = HostRules(hosts);
+    if (ruleText.empty()) return fail("a shown host is no host name");
+    GBytes* rules = g_bytes_new(ruleText.data(), ruleText.size());
     FilterSave save;
-    webkit_user_content_filter_store_save(store, "loopback-only", rules, nullptr, OnFilterSaved, &save);
+    webkit_user_content_filter_store_save(store, "shown-hosts", rules, nullptr, OnFilterSaved, &save);
     Await(save.done, kStartWaitMs);
     g_bytes_unref(rules);
     g_object_unref(store);
@@ -155,7 +176,7 @@ int Start(char* error, int size)
     }
     g_rmdir(folder);
     g_free(folder);
-    if (!save.filter) return fail("the engine's loopback rules did not compile: " + save.error);
+    if (!save.filter) return fail("the engine's host rules did not compile: " + save.error);
     g_filter = save.filter;
     g_started = true;
     return 1;
