@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ClientDlg.h"
+#include "core/ClientDlgHost.h"
 #include "core/Globals.h"
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
@@ -57,6 +58,9 @@ std::string Text(const char (&field)[N])
     return std::string(FieldText(field));
 }
 
+// Another user's text through the bad-word filter.
+std::string Filtered(const std::string& text) { return ClientDlgHost().ReplaceBadWords(text, kFilteredSize, '*'); }
+
 // A received chat text as the logs show it: up to its first zero, each control character but the
 // last one a blank, then the bad-word filter.
 std::string ChatText(std::string_view received)
@@ -64,10 +68,7 @@ std::string ChatText(std::string_view received)
     std::string text = Text(received);
     for (size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == 8 || text[i] == 9 || text[i] == 10 || text[i] == 13) text[i] = ' ';
-    char filtered[kFilteredSize];
-    ReplaceBadWords(text.c_str(), filtered, sizeof filtered, '*');
-    filtered[sizeof filtered - 1] = '\0';
-    return filtered;
+    return Filtered(text);
 }
 
 std::string Format(const char* format, const std::string& a, const std::string& b = {}, const std::string& c = {})
@@ -325,7 +326,8 @@ void CClientDlg::OnInviteRefuse(const ServerPacketMsg& m)
     CInviteRefusePacket p;
     if (!p.Parse(m.bytes, m.length) || g_BusyInviteRefusal) return;
     g_BusyInviteRefusal = 1;
-    const std::string text = ReceivedText(p.m_Text);
+    // The refusing client's own words, masked as every other user's chat is.
+    const std::string text = Filtered(ReceivedText(p.m_Text));
     const std::string name = Text(p.m_Name);
     if (const UserEntry* user = FindLobbyUserByNickname(name.c_str())) {
         CRefuseInviteDlg notice;

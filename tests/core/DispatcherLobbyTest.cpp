@@ -255,10 +255,11 @@ TEST_F(DispatcherLobby, InvitationsRefusalsAndProfilesReachTheirCards)
         card->ShowWindow(SW_HIDE);
     }));
     // A refusal names a lobby user by nickname; an unknown name shows nothing, the next one still does.
+    // Its text is the refusing client's own, masked as another user's chat is.
     for (const char* name : {"없는이", "하나"}) {
         steps.push_back(Send(1, [name](ScriptedServer& s, int c) {
             CInviteRefusePacket p;
-            p.Build(0, "", name, "지금은 바빠요");
+            p.Build(0, "", name, "darn, 지금은 바빠요");
             s.Send(c, p);
         }));
         steps.push_back(Settle(40));
@@ -277,7 +278,7 @@ TEST_F(DispatcherLobby, InvitationsRefusalsAndProfilesReachTheirCards)
     steps.push_back(WaitFor([&] { return opened.size() >= 2; }));
     steps.push_back(Settle(40));
     steps.push_back(Do([&] {
-        EXPECT_EQ(opened, (std::vector<std::string>{"refusal 하나 지금은 바빠요", "profile host21"}));
+        EXPECT_EQ(opened, (std::vector<std::string>{"refusal 하나 ****, 지금은 바빠요", "profile host21"}));
         platform::SetModalDialogHook(nullptr);
     }));
     Run(std::move(steps));
