@@ -293,15 +293,16 @@ void CClientDlg::ChangeView(int view)
             g_PointsBaseDue = 0;
         } else {
             char line[256];
-            const int sinceEntry = points - g_PointsAtLobbyEntry;
+            // The differences in 64 bits: the server's points cannot overflow them, whatever they are.
+            const long long sinceEntry = static_cast<long long>(points) - g_PointsAtLobbyEntry;
             std::snprintf(line, sizeof line,
-                          sinceEntry >= 0 ? "★접속후 총 +%d 점을 획득하셨습니다\n" : "★접속후 총 %d 점을 잃으셨습니다\n",
+                          sinceEntry >= 0 ? "★접속후 총 +%lld 점을 획득하셨습니다\n" : "★접속후 총 %lld 점을 잃으셨습니다\n",
                           sinceEntry);
             AddLobbyLine(line, sinceEntry >= 0 ? kGain : kLoss);
-            const int inRoom = points - g_PointsAtRoomEntry;
+            const long long inRoom = static_cast<long long>(points) - g_PointsAtRoomEntry;
             std::snprintf(line, sizeof line,
-                          inRoom >= 0 ? "★방금 계셨던 방에서 +%d 점을 획득하셨습니다\n"
-                                      : "★방금 계셨던 방에서 %d 점을 잃으셨습니다\n",
+                          inRoom >= 0 ? "★방금 계셨던 방에서 +%lld 점을 획득하셨습니다\n"
+                                      : "★방금 계셨던 방에서 %lld 점을 잃으셨습니다\n",
                           inRoom);
             AddLobbyLine(line, inRoom >= 0 ? kGain : kLoss);
             ShowItemUsage();

@@ -3,6 +3,7 @@
 // readiness, and the game's start, turns, moves and result, which go to the game model unchanged; and
 // the item and event messages, which may come in any phase. A room's messages are taken from the game
 // server only, and only while the user is in a room.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -150,7 +151,7 @@ void CClientDlg::OnRoomUserJoined(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     const int slot = SeatsOnUserJoined(p.m_User, g_CurRoom.maxPlayers);
     if (slot < 0) return;
-    ++g_CurRoom.players;
+    if (g_CurRoom.players < INT16_MAX) ++g_CurRoom.players;  // a count of the server's never wraps
     if (slot == 1) {
         m_GameDlg.m_CharView[1].SetInfo(g_Players[1].m_Info);
         m_GameDlg.RepaintPanels();

@@ -1,5 +1,6 @@
 #include "lobby/RecvInviteDlg.h"
 
+#include <cstdint>
 #include <string>
 
 #include "controls/SkinnedDialog.h"
@@ -45,7 +46,9 @@ void CRecvInviteDlg::SetInvitation(int32_t inviterSerial, const char* inviterId,
 CString CRecvInviteDlg::RecordText() const
 {
     const int wins = m_InviterInfo.wins, losses = m_InviterInfo.losses;
-    const double rate = wins + losses == 0 ? 0.0 : wins * 100.0 / (wins + losses);
+    // The games in 64 bits: a server's record cannot overflow the sum.
+    const int64_t games = int64_t{wins} + losses;
+    const double rate = games == 0 ? 0.0 : wins * 100.0 / static_cast<double>(games);
     CString s;
     s.Format("전적 : %d승 %d패 (%4.1f%%)", wins, losses, rate);
     return s;

@@ -2,6 +2,8 @@
 // period and URL encoding.
 #include "tests/core/MainWindowFixture.h"
 
+#include <cstdint>
+
 #include "core/AboutDlg.h"
 #include "game/Player.h"
 #include "platform/base/Time.h"
@@ -61,11 +63,26 @@ TEST_F(MainWindowTest, ScoreLinesAfterARoomAndNotAfterTheChannelScreen)
         m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
         chat = LobbyChat();
         EXPECT_EQ(chat, "★접속후 총 -15 점을 잃으셨습니다\n★방금 계셨던 방에서 -40 점을 잃으셨습니다\n") << chat;
+        // Results that leave the points at the ends of their range: the differences are the true
+        // ones, not what an overflow would make of them.
+        const struct {
+            int32_t points;
+            const char* chat;
+        } ends[] = {
+            {INT32_MIN, "★접속후 총 -2147484648 점을 잃으셨습니다\n★방금 계셨던 방에서 -2147484633 점을 잃으셨습니다\n"},
+            {INT32_MAX, "★접속후 총 +2147482647 점을 획득하셨습니다\n★방금 계셨던 방에서 +4294967295 점을 획득하셨습니다\n"},
+        };
+        for (const auto& e : ends) {
+            m_dlg->ChangeView(CClientDlg::VIEW_ROOM);
+            g_Players[0].m_Info.points = e.points;
+            m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
+            EXPECT_EQ(LobbyChat(), e.chat);
+        }
         // Through the channel screen: a new base, no lines.
         m_dlg->ChangeView(CClientDlg::VIEW_CHANNEL);
         m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
         EXPECT_EQ(LobbyChat(), "");
-        EXPECT_EQ(g_PointsAtLobbyEntry, 985);
+        EXPECT_EQ(g_PointsAtLobbyEntry, INT32_MAX);
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();
     }));

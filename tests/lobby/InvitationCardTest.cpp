@@ -1,6 +1,7 @@
 // The received invitation's card: what it shows of the inviter and the room, and its two answers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,6 +103,22 @@ TEST_F(InvitationCard, ItShowsTheInviterAndTheListedRoom)
     EXPECT_FALSE(m_Card.m_RoomKnown);
     EXPECT_FALSE(m_Card.m_RoomPicture.IsLoaded());
     EXPECT_EQ(std::string(m_Card.RecordText().GetString()), "전적 : 0승 0패 ( 0.0%)");
+
+    // A record at the ends of the server's numbers: its games are counted, and the card painted,
+    // without an overflow.
+    const struct {
+        int32_t wins, losses;
+        const char* text;
+    } records[] = {
+        {INT32_MAX, 1, "전적 : 2147483647승 1패 (100.0%)"},
+        {INT32_MIN, INT32_MIN, "전적 : -2147483648승 -2147483648패 (50.0%)"},
+    };
+    for (const auto& r : records) {
+        m_Inviter.wins = r.wins;
+        m_Inviter.losses = r.losses;
+        Receive(12, "");
+        EXPECT_EQ(std::string(m_Card.RecordText().GetString()), r.text);
+    }
 }
 
 TEST_F(InvitationCard, AcceptJoinsFromTheLobbyAndRefuseAnswersTheInviter)
