@@ -84,10 +84,10 @@ int LoadRunParams()
         return std::string(v ? v : "");
     };
     // The cookies are secrets: from the moment they are read, a crash dump never carries them.
-    auto secret = [&params](const char* name) {
-        const char* v = params.GetParam(name);
-        platform::KeepOutOfCrashDumps(v);
-        return std::string(v ? v : "");
+    auto secret = [&text](const char* name) {
+        std::string v = text(name);
+        platform::KeepOutOfCrashDumps(v.c_str());
+        return v;
     };
     g_ServIP = text("ServIP");
     g_ServPort = AtoiText(text("ServPort").c_str());

@@ -4,7 +4,7 @@
 // options (--flag=value) are never taken for parameters.
 //
 // The cookies are secrets, and a command line is there for every local user to read (ps,
-// /proc/<pid>/cmdline). So the launcher hands any parameter over privately as well, in an
+// /proc/<pid>/cmdline). So the launcher can hand any parameter over privately instead, in an
 // environment variable of its own, KVRUNPARAM_<Name> (KVRUNPARAM_AuthCookie=...), which the system
 // shows to the user's own processes alone; a parameter given both ways takes the private value. The
 // module reads what it is handed once per run and clears it from where it found it: each such
