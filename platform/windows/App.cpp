@@ -48,13 +48,13 @@ int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT)
 CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 HINSTANCE AfxGetInstanceHandle() { return nullptr; }
+HINSTANCE AfxGetResourceHandle() { return nullptr; }
 
 bool platform::win::IsMainWindow(HWND hwnd)
 {
     const CWnd* main = AfxGetMainWnd();
     return hwnd && main && main->m_hWnd == hwnd;
 }
-HINSTANCE AfxGetResourceHandle() { return nullptr; }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT helpId)
 {
