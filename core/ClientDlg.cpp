@@ -390,6 +390,13 @@ void CClientDlg::DragMainWindow(UINT flags, CPoint point)
 
 void CClientDlg::OnLButtonDown(UINT flags, CPoint point) { DragMainWindow(flags, point); }
 
+void CClientDlg::DragByCaptionStrip(CPoint point)
+{
+    constexpr int kCaptionStripHeight = 28;
+    if (point.y < kCaptionStripHeight && !g_Display.m_Active)
+        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+}
+
 LRESULT CClientDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

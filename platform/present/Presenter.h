@@ -23,6 +23,14 @@ public:
     // The main window was minimised: the program's window goes to the system's task list, and the
     // presenter restores the windows (RestoreMinimized) when the user brings it back.
     virtual void Minimize() {}
+    // A drag of the main window (its caption or background pressed): the program's window follows the
+    // mouse until the left button is released, moved by the window manager where there is one, while
+    // the screen stays at the window's origin. True when the drag took the rest of the press, whose
+    // release then comes as no input; false when nothing is to move (full screen, no window of its
+    // own, the button already up).
+    virtual bool DragWindow() { return false; }
+    // The main window's caption (code page 949), for the window manager's title and the task list.
+    virtual void SetCaption(const std::string&) {}
 };
 
 Presenter* ActivePresenter();

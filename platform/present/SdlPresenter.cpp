@@ -130,7 +130,8 @@ public:
             return false;
         }
         const int w = ScreenWidth(), h = ScreenHeight();
-        m_Window = SDL_CreateWindow("Kelvane Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+        // Borderless, as the main window is: its own title strip is the one the user sees and drags.
+        m_Window = SDL_CreateWindow("Kelvane Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_BORDERLESS);
         if (!m_Window) {
             if (error) *error = SDL_GetError();
             return false;
@@ -167,6 +168,7 @@ public:
         m_LastPump = now;
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
+            if (m_Drag != Drag::None && TakenByDrag(ev)) continue;
             switch (ev.type) {
             case SDL_QUIT: {
                 // The window's close box: the active window is asked to close, as its system menu would.
@@ -247,6 +249,7 @@ public:
                 break;
             }
         }
+        if (m_Drag == Drag::Follow) FollowDrag();
     }
 
     bool Present() override
@@ -373,7 +376,6 @@ public:
                     SDL_SetWindowFullscreen(m_Window, 0);
             }
             if (m_Full == Full::Off) {
-                SDL_SetWindowBordered(m_Window, SDL_FALSE);
                 SDL_SetWindowPosition(m_Window, display.x, display.y);
                 SDL_SetWindowSize(m_Window, display.w, display.h);
                 if (Covers(display)) {
@@ -403,8 +405,78 @@ public:
         m_Redraw = true;
     }
 
+    bool DragWindow() override
+    {
+        if (m_Full != Full::Off || m_Minimised) return false;
+        int x = 0, y = 0;
+        bool held = false;
+        PointerNow(&x, &y, &held);
+        if (!held) return false;
+        if (x11::HandDragToManager(m_Window)) {
+            m_Drag = Drag::Manager;
+            return true;
+        }
+        // No manager to move it: the window follows the pointer from here, while the button is held.
+        m_Drag = Drag::Follow;
+        m_DragFromX = x;
+        m_DragFromY = y;
+        SDL_GetWindowPosition(m_Window, &m_DragOriginX, &m_DragOriginY);
+        return true;
+    }
+
+    void SetCaption(const std::string& text) override { SDL_SetWindowTitle(m_Window, Cp949ToUtf8(text).c_str()); }
+
 private:
     enum class Full { Off, Desktop, Borderless };
+    // A drag of the window: none, followed here, or carried out by the window manager.
+    enum class Drag { None, Follow, Manager };
+
+    // The pointer on the desktop now, asked of the display's server where SDL would answer from what
+    // it last read.
+    void PointerNow(int* x, int* y, bool* leftHeld) const
+    {
+        if (!x11::QueryPointer(m_Window, x, y, leftHeld)) *leftHeld = (SDL_GetGlobalMouseState(x, y) & SDL_BUTTON_LMASK) != 0;
+    }
+
+    // The events that belong to the drag under way rather than to the program's windows: the mouse's
+    // while the window follows it (Escape puts the window back where it was), and the release the
+    // window manager's drag ended with. A press means that release was lost: the drag is over.
+    bool TakenByDrag(const SDL_Event& ev)
+    {
+        const bool left = (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) && ev.button.button == SDL_BUTTON_LEFT;
+        if (m_Drag == Drag::Manager) {
+            if (ev.type == SDL_MOUSEBUTTONDOWN) m_Drag = Drag::None;
+            if (!left || ev.type != SDL_MOUSEBUTTONUP) return false;
+            m_Drag = Drag::None;
+            return true;
+        }
+        switch (ev.type) {
+        case SDL_MOUSEMOTION: return true;
+        case SDL_MOUSEBUTTONDOWN: return true;
+        case SDL_MOUSEBUTTONUP:
+            if (left) FollowDrag();
+            return true;
+        case SDL_KEYDOWN:
+            if (ev.key.keysym.sym != SDLK_ESCAPE) return false;
+            SDL_SetWindowPosition(m_Window, m_DragOriginX, m_DragOriginY);
+            m_Drag = Drag::None;
+            return true;
+        default: return false;
+        }
+    }
+
+    // Moves the window by what the pointer moved since the drag began; the drag ends with the button.
+    void FollowDrag()
+    {
+        int x = 0, y = 0;
+        bool held = false;
+        PointerNow(&x, &y, &held);
+        int atX = 0, atY = 0;
+        SDL_GetWindowPosition(m_Window, &atX, &atY);
+        const int toX = m_DragOriginX + x - m_DragFromX, toY = m_DragOriginY + y - m_DragFromY;
+        if (toX != atX || toY != atY) SDL_SetWindowPosition(m_Window, toX, toY);
+        if (!held) m_Drag = Drag::None;
+    }
 
     POINT ToScreen(int x, int y) const
     {
@@ -451,7 +523,6 @@ private:
 
     void BackToWindow(int w, int h)
     {
-        SDL_SetWindowBordered(m_Window, SDL_TRUE);
         SDL_SetWindowSize(m_Window, w, h);
         SDL_SetWindowPosition(m_Window, m_WindowedX, m_WindowedY);
         SDL_PumpEvents();
@@ -479,6 +550,9 @@ private:
     int m_ShownCursor = -1;
     Full m_Full = Full::Off;
     int m_WindowedX = 0, m_WindowedY = 0;
+    Drag m_Drag = Drag::None;
+    int m_DragFromX = 0, m_DragFromY = 0;      // the pointer on the desktop where the drag began
+    int m_DragOriginX = 0, m_DragOriginY = 0;  // the window's place then
     GdiBitmap m_Shown;    // the screen as the window shows it, where it is not composed in place
     bool m_InPlace = false;
     const void* m_SurfacePixels = nullptr;

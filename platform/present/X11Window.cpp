@@ -30,6 +30,37 @@ bool Info(SDL_Window* window, SDL_SysWMinfo* info)
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+struct Pointer {
+    ::Window root = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;  // on the desktop, and in the window
+    unsigned int buttons = 0;
+};
+
+bool PointerOf(Display* d, ::Window w, Pointer* out)
+{
+    ::Window child = None;
+    return XQueryPointer(d, w, &out->root, &child, &out->rootX, &out->rootY, &out->x, &out->y, &out->buttons);
+}
+
+// Whether the window manager says it carries out the request named.
+bool Supports(Display* d, Atom request)
+{
+    const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_ATOM && format == 32 && data) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == request;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
 }  // namespace
 
 bool RealGeometry(SDL_Window* window, Geometry* out)
@@ -72,6 +103,60 @@ bool EventsQueued(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     return Info(window, &info) && XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
+}
+
+bool QueryPointer(SDL_Window* window, int* x, int* y, bool* leftHeld)
+{
+    SDL_SysWMinfo info;
+    Pointer p;
+    if (!Info(window, &info) || !PointerOf(info.info.x11.display, info.info.x11.window, &p)) return false;
+    *x = p.rootX;
+    *y = p.rootY;
+    *leftHeld = (p.buttons & Button1Mask) != 0;
+    return true;
+}
+
+bool HandDragToManager(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    if (!Info(window, &info) || !HasWindowManager(window)) return false;
+    Display* d = info.info.x11.display;
+    const ::Window w = info.info.x11.window;
+    const Atom moveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+    Pointer p;
+    if (!Supports(d, moveResize) || !PointerOf(d, w, &p) || !(p.buttons & Button1Mask)) return false;
+    // The press holds the pointer for this window; the manager takes it over.
+    XUngrabPointer(d, CurrentTime);
+    constexpr long kMove = 8, kLeftButton = 1, kFromAnApplication = 1;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = moveResize;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = p.rootX;
+    e.xclient.data.l[1] = p.rootY;
+    e.xclient.data.l[2] = kMove;
+    e.xclient.data.l[3] = kLeftButton;
+    e.xclient.data.l[4] = kFromAnApplication;
+    XSendEvent(d, p.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    // The release goes to the manager: the window's own record of the button is told it is up, so
+    // the next press counts as one.
+    XEvent up{};
+    up.xbutton.type = ButtonRelease;
+    up.xbutton.display = d;
+    up.xbutton.window = w;
+    up.xbutton.root = p.root;
+    up.xbutton.time = CurrentTime;
+    up.xbutton.x = p.x;
+    up.xbutton.y = p.y;
+    up.xbutton.x_root = p.rootX;
+    up.xbutton.y_root = p.rootY;
+    up.xbutton.state = p.buttons;
+    up.xbutton.button = Button1;
+    up.xbutton.same_screen = True;
+    XPutBackEvent(d, &up);
+    return true;
 }
 
 }  // namespace platform::x11

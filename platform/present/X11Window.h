@@ -20,5 +20,13 @@ bool HasWindowManager(SDL_Window* window);
 int EventFd(SDL_Window* window);
 // Whether events have already been read from the connection and wait in its queue.
 bool EventsQueued(SDL_Window* window);
+// Where the pointer is on the desktop and whether its left button is held, as the display's server
+// says now; false when the window is not on X11.
+bool QueryPointer(SDL_Window* window, int* x, int* y, bool* leftHeld);
+// Hands a drag of the window with the left button held to the window manager, which moves the window
+// with the pointer until the button is released, as it does a window by its own title bar. The press
+// is forgotten here, since its release goes to the manager. False when no manager runs that moves
+// windows so, or the button is up already.
+bool HandDragToManager(SDL_Window* window);
 
 }  // namespace platform::x11

@@ -50,6 +50,12 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 HINSTANCE AfxGetInstanceHandle() { return nullptr; }
 HINSTANCE AfxGetResourceHandle() { return nullptr; }
 
+bool platform::win::IsMainWindow(HWND hwnd)
+{
+    const CWnd* main = AfxGetMainWnd();
+    return hwnd && main && main->m_hWnd == hwnd;
+}
+
 int AfxMessageBox(LPCSTR text, UINT type, UINT helpId)
 {
     if (g_app) return g_app->DoMessageBox(text, type, helpId);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/Encoding.h"
+#include "platform/present/Presenter.h"
 #include "platform/windows/WindowManager.h"
 
 using namespace platform;
@@ -101,6 +102,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (IsMainWindow(hwnd))
+            if (Presenter* p = ActivePresenter()) p->SetCaption(w->text);
         if ((w->style & WS_CAPTION) == WS_CAPTION) {
             w->ncDirty = true;
             ++w->paintSerial;

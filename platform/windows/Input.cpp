@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/base/Clock.h"
+#include "platform/present/Presenter.h"
 #include "platform/windows/WindowManager.h"
 
 using namespace platform;
@@ -290,6 +291,13 @@ void RunMoveLoop(HWND hwnd, POINT start)
     // A drag asked for after the button came up (a press handled late, a second request for the
     // same press) has nothing to follow.
     if (!IsWindow(hwnd) || !g_buttons[0]) return;
+    // The main window fills the screen, which the program's window on the desktop shows: the drag
+    // moves that window, and the release it ends with is the drag's.
+    if (IsMainWindow(hwnd)) {
+        Presenter* presenter = ActivePresenter();
+        if (presenter && presenter->DragWindow()) g_buttons[0] = false;
+        return;
+    }
     // The window follows the cursor from where it is now: skinned windows ask for the drag with
     // their client coordinates in place of the screen point.
     start = g_cursor;

@@ -145,8 +145,12 @@ ScrollState* ScrollFor(HWND hwnd, int bar);
 bool VScrollShown(const Window* w);
 bool HScrollShown(const Window* w);
 
-// The modal move loop of a caption drag (WM_NCLBUTTONDOWN with HTCAPTION).
+// The modal move loop of a caption drag (WM_NCLBUTTONDOWN with HTCAPTION). The main window's drag
+// moves the program's window on the desktop (the presenter's), never the main window in the screen.
 void RunMoveLoop(HWND hwnd, POINT start);
+// Whether the window is the application's main window, which the program's window on the desktop
+// stands for.
+bool IsMainWindow(HWND hwnd);
 
 // The cursor the mouse shows (set by WM_SETCURSOR handling).
 int CurrentCursorId();

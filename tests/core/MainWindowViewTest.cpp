@@ -6,6 +6,7 @@
 
 #include "core/AboutDlg.h"
 #include "game/Player.h"
+#include "media/Display.h"
 #include "platform/base/Time.h"
 
 namespace mainwnd {
@@ -138,8 +139,26 @@ TEST_F(MainWindowTest, TheGradeNoticeTimerStartsOnTheFirstLobbyViewOnly)
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
-// A press anywhere on a screen drags the whole window; the About box comes through WM_SYSCOMMAND; the
-// report cool-down runs its minute and stops.
+// The program's window on a desktop, as far as its drags and its caption go.
+class DesktopWindow : public platform::Presenter {
+public:
+    bool Present() override { return m_Headless->Present(); }
+    bool DragWindow() override
+    {
+        ++drags;
+        return true;
+    }
+    void SetCaption(const std::string& text) override { caption = text; }
+    int drags = 0;
+    std::string caption;
+
+private:
+    std::unique_ptr<platform::Presenter> m_Headless = platform::MakeHeadlessPresenter();
+};
+
+// A press anywhere on a screen drags the whole window: the program's window on the desktop, which
+// carries the screen's caption, while the screens stay at the window's origin. The About box comes
+// through WM_SYSCOMMAND; the report cool-down runs its minute and stops.
 TEST_F(MainWindowTest, SmallHandlersOfTheMainWindow)
 {
     std::vector<std::string> dialogs;
@@ -151,9 +170,13 @@ TEST_F(MainWindowTest, SmallHandlersOfTheMainWindow)
             d.EndDialog(IDOK);
         }
     });
+    auto desktop = std::make_unique<DesktopWindow>();
+    DesktopWindow& window = *desktop;
+    platform::SetActivePresenter(std::move(desktop));
     CRect before;
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Do([&] {
+        EXPECT_EQ(window.caption, "켈베인 루모 Ver1.66 - [자유-1]");
         m_dlg->GetWindowRect(&before);
         platform::input::MouseDown(before.left + 300, before.top + 20);
         platform::input::MouseMove(before.left + 330, before.top + 60);
@@ -163,8 +186,8 @@ TEST_F(MainWindowTest, SmallHandlersOfTheMainWindow)
     steps.push_back(Do([&] {
         CRect after;
         m_dlg->GetWindowRect(&after);
-        EXPECT_EQ(after.left - before.left, 30);
-        EXPECT_EQ(after.top - before.top, 40);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(window.drags, 1);
         m_dlg->SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX | 0x3, 0);
         EXPECT_EQ(dialogs, std::vector<std::string>{"About..."});
         m_dlg->StartReportCooldown();
@@ -180,7 +203,38 @@ TEST_F(MainWindowTest, SmallHandlersOfTheMainWindow)
         m_dlg->OnCancel();
     }));
     EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    platform::SetActivePresenter(platform::MakeHeadlessPresenter());
     platform::SetModalDialogHook(nullptr);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// The title strip's drag: a press above y 28 asks for the caption drag, in the window only.
+TEST_F(MainWindowTest, TheCaptionStripDragsOnlyInTheWindowAndOnlyAboveItsEdge)
+{
+    struct Case {
+        int y;
+        int32_t fullScreen;
+        bool drags;
+    };
+    const Case cases[] = {{0, 0, true}, {27, 0, true}, {28, 0, false}, {200, 0, false}, {5, 1, false}};
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        for (const Case& c : cases) {
+            g_Display.m_Active = c.fullScreen;
+            m_dlg->DragByCaptionStrip(CPoint(120, c.y));
+            g_Display.m_Active = 0;
+            MSG m{};
+            const bool posted = ::PeekMessage(&m, m_dlg->m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE);
+            EXPECT_EQ(posted, c.drags) << c.y << " " << c.fullScreen;
+            if (posted) {
+                EXPECT_EQ(m.wParam, static_cast<WPARAM>(HTCAPTION));
+                EXPECT_EQ(m.lParam, MAKELPARAM(120, c.y));
+            }
+        }
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 

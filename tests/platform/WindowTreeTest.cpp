@@ -166,3 +166,32 @@ TEST_F(WindowTree, EveryScreenPixelComesFromTheTopWindowThereOrTheDesktop)
     EXPECT_EQ(ScreenPixel(100, 100), RGB(0, 255, 0));
     EXPECT_EQ(ScreenPixel(320, 320), RGB(0, 0, 255));
 }
+
+// A box inside the screen that is dragged by a press on it, as the skinned boxes are: it follows the
+// mouse by the drag's distance, and Escape puts it back where the drag began.
+TEST_F(WindowTree, ADraggedBoxMovesInsideTheScreenAndEscapePutsItBack)
+{
+    struct Case {
+        bool escape;
+        POINT expected;
+    };
+    for (const Case& c : {Case{false, POINT{130, 140}}, Case{true, POINT{100, 100}}}) {
+        RecordingWnd box;
+        ASSERT_TRUE(box.CreateTop(100, 100, 200, 120));
+        box.onMessage = [&](UINT msg, WPARAM, LPARAM l) -> LRESULT {
+            if (msg != WM_LBUTTONDOWN) return -12345;
+            box.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, l);
+            return 0;
+        };
+        platform::input::MouseDown(150, 110);
+        platform::input::MouseMove(165, 130);
+        platform::input::MouseMove(180, 150);
+        if (c.escape) platform::input::Key(VK_ESCAPE);
+        platform::input::MouseUp(180, 150);
+        platform::RunUntilIdle();
+        CRect at;
+        box.GetWindowRect(&at);
+        EXPECT_EQ(at, CRect(c.expected.x, c.expected.y, c.expected.x + 200, c.expected.y + 120)) << c.escape;
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}

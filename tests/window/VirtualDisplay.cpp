@@ -3,6 +3,7 @@
 #include "tests/support/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -73,18 +74,48 @@ Pixels VirtualDisplay::Grab() const
     return out;
 }
 
+namespace {
+
+void PointerTo(Display* d, int x, int y)
+{
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+}
+
+void LeftButton(Display* d, bool down)
+{
+    XTestFakeButtonEvent(d, 1, down ? True : False, CurrentTime);
+    XSync(d, False);
+}
+
+}  // namespace
+
 void VirtualDisplay::Click(int x, int y) const
 {
     if (!m_X) return;
     Display* d = X(m_X);
-    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
-    XSync(d, False);
+    PointerTo(d, x, y);
     ::usleep(100000);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XSync(d, False);
+    LeftButton(d, true);
     ::usleep(60000);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    XSync(d, False);
+    LeftButton(d, false);
+}
+
+void VirtualDisplay::Drag(int fromX, int fromY, int toX, int toY) const
+{
+    if (!m_X) return;
+    Display* d = X(m_X);
+    PointerTo(d, fromX, fromY);
+    ::usleep(100000);
+    LeftButton(d, true);
+    ::usleep(100000);
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        PointerTo(d, fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+        ::usleep(30000);
+    }
+    ::usleep(150000);
+    LeftButton(d, false);
 }
 
 void VirtualDisplay::PressEnter() const
@@ -99,9 +130,81 @@ void VirtualDisplay::PressEnter() const
     XSync(d, False);
 }
 
+namespace {
+
+// A property of 32-bit items (windows, cardinals); empty when the window has none of the type.
+std::vector<unsigned long> Longs(Display* d, ::Window w, const char* name, Atom type)
+{
+    Atom got = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, type, &got, &format, &count, &after, &data) == Success &&
+        got == type && format == 32 && data)
+        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data) XFree(data);
+    return out;
+}
+
+std::string Utf8Property(Display* d, ::Window w, const char* name)
+{
+    Atom got = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, utf8, &got, &format, &count, &after, &data) == Success &&
+        got == utf8 && format == 8 && data)
+        out.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return out;
+}
+
+}  // namespace
+
+bool VirtualDisplay::WaitForWindowManager(int ms) const
+{
+    if (!m_X) return false;
+    Display* d = X(m_X);
+    for (int waited = 0; waited <= ms; waited += 50) {
+        const std::vector<unsigned long> wm = Longs(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        if (!wm.empty() && Longs(d, wm[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == wm) return true;
+        ::usleep(50000);
+    }
+    return false;
+}
+
+std::vector<Managed> VirtualDisplay::ManagedWindows() const
+{
+    std::vector<Managed> out;
+    if (!m_X) return out;
+    Display* d = X(m_X);
+    for (unsigned long w : Longs(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        XWindowAttributes a;
+        int x = 0, y = 0;
+        ::Window child = 0;
+        if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child)) continue;
+        Managed m;
+        m.box = Box{x, y, a.width, a.height};
+        m.shown = a.map_state == IsViewable;
+        m.title = Utf8Property(d, w, "_NET_WM_NAME");
+        const std::vector<unsigned long> frame = Longs(d, w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        for (size_t i = 0; i < frame.size() && i < 4; ++i) m.frame[i] = static_cast<int>(frame[i]);
+        out.push_back(m);
+    }
+    return out;
+}
+
 bool VirtualDisplay::ProgramWindow(Box* out) const
 {
     if (!m_X) return false;
+    // Under a window manager, the window it manages (inside the frame it may put around it).
+    if (const std::vector<Managed> managed = ManagedWindows(); !managed.empty()) {
+        *out = managed.front().box;
+        return managed.front().shown;
+    }
     Display* d = X(m_X);
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;

@@ -1,7 +1,8 @@
 // A virtual X display for the window tests: Xvfb on the first free display number, of a given size
-// and without a window manager, with what a test needs of it: its pixels read back, real pointer
-// clicks and keys, the program's window found, and the little of a window manager's work a test asks
-// for (a window iconified when it asks to be, and mapped again as a task bar would). Kept apart from
+// and without a window manager of its own, with what a test needs of it: its pixels read back, real
+// pointer clicks, drags and keys, the program's window found, what a window manager started on it
+// says of its windows, and the little of a window manager's work a test asks for where none runs (a
+// window iconified when it asks to be, and mapped again as a task bar would). Kept apart from
 // the tests, whose names the X headers' macros would clash with.
 #pragma once
 
@@ -22,6 +23,15 @@ struct Box {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// A window as a window manager has it: where its own area is, whether it shows, its title (UTF-8)
+// and the frame the manager draws around it (left, right, top, bottom).
+struct Managed {
+    Box box;
+    bool shown = false;
+    std::string title;
+    int frame[4] = {0, 0, 0, 0};
+};
+
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(int width = kWidth, int height = kHeight);
@@ -38,9 +48,17 @@ public:
     Pixels Grab() const;
     // A press and release of the left button at a point of the display, as the pointer gives them.
     void Click(int x, int y) const;
+    // A press of the left button at a point, the pointer moved in small steps to another, and the
+    // release there, as a hand drags.
+    void Drag(int fromX, int fromY, int toX, int toY) const;
     // A press and release of the Enter key.
     void PressEnter() const;
-    // The mapped top-level window (the program's), where it is on the display; false when none is.
+    // Waits up to ms for a window manager that follows the desktop conventions to say it runs.
+    bool WaitForWindowManager(int ms) const;
+    // The windows a window manager manages (its client list), as it lists them.
+    std::vector<Managed> ManagedWindows() const;
+    // The mapped top-level window (the program's; under a window manager the one it manages), where it
+    // is on the display; false when none is.
     bool ProgramWindow(Box* out) const;
     // Waits up to ms for a window to ask to be iconified, and iconifies it (it is unmapped); false when
     // none asked.

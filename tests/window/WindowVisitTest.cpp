@@ -164,18 +164,58 @@ struct Picture {
             }
         return n;
     }
-    // The screen as the display shows it, read back through the same scale.
+    // The screen as the display shows it, read back through the same scale: each screen pixel from
+    // the first display pixel that shows it.
     Pixels Screen(const Pixels& display, int displayWidth) const
     {
         Pixels out(static_cast<size_t>(kWidth) * kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const Spot s = At(x, y);
-                out[static_cast<size_t>(y) * kWidth + x] = display[static_cast<size_t>(s.y) * static_cast<size_t>(displayWidth) + s.x];
+                const long dx = area.x + (static_cast<long>(x) * area.w + kWidth - 1) / kWidth;
+                const long dy = area.y + (static_cast<long>(y) * area.h + kHeight - 1) / kHeight;
+                out[static_cast<size_t>(y) * kWidth + x] = display[static_cast<size_t>(dy * displayWidth + dx)];
             }
         return out;
     }
 };
+
+// A 24-bit .bmp file's pixels, rows top first; empty when it is none.
+Pixels ReadBmp24(const std::string& path, int* width, int* height)
+{
+    const std::string bytes = ReadFile(path);
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
+                                     static_cast<uint8_t>(bytes[at + 2]) << 16 | static_cast<uint8_t>(bytes[at + 3]) << 24);
+    };
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || static_cast<uint8_t>(bytes[28]) != 24) return {};
+    const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+    const size_t offset = u32(10), stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
+    if (w <= 0 || h <= 0 || offset + stride * static_cast<size_t>(h) > bytes.size()) return {};
+    Pixels out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = offset + stride * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) * 3;
+            out[static_cast<size_t>(y * w + x)] = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
+                                                  static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16;
+        }
+    *width = w;
+    *height = h;
+    return out;
+}
+
+// Where a picture shows whole in the screen (its top-left corner), or (-1, -1).
+Spot Find(const Pixels& screen, const Pixels& picture, int w, int h)
+{
+    for (int y = 0; y + h <= kHeight && !screen.empty(); ++y)
+        for (int x = 0; x + w <= kWidth; ++x) {
+            bool same = true;
+            for (int py = 0; py < h && same; ++py)
+                same = std::equal(picture.begin() + py * w, picture.begin() + (py + 1) * w,
+                                  screen.begin() + static_cast<ptrdiff_t>((y + py) * kWidth + x));
+            if (same) return Spot{x, y};
+        }
+    return Spot{-1, -1};
+}
 
 // The top-left corner of the exit banner's stay button (150 x 40 of yellow), or (-1, -1): screen
 // coordinates.
@@ -198,6 +238,7 @@ constexpr Spot kNoWhisperBox{712, 407};   // the "귓말 거부" check box at (7
 constexpr Spot kFullScreenButton{713, 15};  // at (703, 5)
 constexpr Spot kMinimiseButton{691, 15};    // at (681, 5)
 constexpr Spot kExitButton{736, 16};        // at (725, 5)
+constexpr Spot kTitleStrip{300, 12};        // the lobby's title strip, between its tabs and its buttons
 constexpr const char* kNoWhisperSent = "recv conn=2 type=153 ";
 // The server stays for as long as a test may take.
 constexpr int kServerSeconds = 240;
@@ -301,6 +342,13 @@ protected:
         last = MonotonicMs();
     }
 
+    // A drag from a screen point as the window shows it now, by a distance of the display.
+    static void DragBy(const VirtualDisplay& display, const Box& window, Spot from, int dx, int dy)
+    {
+        const Spot at = Picture(window).At(from.x, from.y);
+        display.Drag(at.x, at.y, at.x + dx, at.y + dy);
+    }
+
     bool WaitLog(const std::string& log, const std::string& part, size_t count, Background& client)
     {
         for (int waited = 0; waited < 20000 && client.Wait(0) == -2; waited += 100) {
@@ -327,6 +375,43 @@ protected:
         EXPECT_TRUE(FileHas(log, "type=102 ")) << "no logout reached the server";
     }
 
+    // A visit on a desktop: a 1024x768 display with its window manager (openbox, from Debian's
+    // packages), the test server playing a scenario and the client in a window against it. Its parts
+    // stop in the reverse order.
+    struct Desktop {
+        VirtualDisplay display{1024, 768};
+        std::unique_ptr<Background> manager;
+        std::unique_ptr<TestServerProcess> server;
+        std::unique_ptr<Background> client;
+        std::string log;
+    };
+    void StartDesktop(Desktop& d, const std::string& scenario)
+    {
+        ASSERT_TRUE(d.display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+        const std::string out = m_dir / "openbox.out";
+        d.manager = std::make_unique<Background>(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
+                                                 std::vector<std::pair<std::string, std::string>>{{"DISPLAY", d.display.Name()}},
+                                                 std::vector<std::string>{}, out);
+        ASSERT_TRUE(d.manager->Started() && d.display.WaitForWindowManager(10000))
+            << "no window manager (scripts/setup installs openbox)\n" << ReadFile(out);
+        d.log = m_dir / "window-server.log";
+        d.server = std::make_unique<TestServerProcess>(scenario, d.log, kServerSeconds);
+        ASSERT_GT(d.server->Port(), 0);
+        d.client = StartWindowed(d.display, d.server->Port());
+        ASSERT_TRUE(d.client->Started());
+    }
+
+    // The window manager has the program's one window, there, titled with the caption, and draws no
+    // frame around it.
+    static void ExpectTheOneWindow(const VirtualDisplay& display, const Box& where, const std::string& caption)
+    {
+        const std::vector<window::Managed> windows = display.ManagedWindows();
+        ASSERT_EQ(windows.size(), 1u) << "the window manager has not just the program's window";
+        EXPECT_TRUE(Same(windows[0].box, where)) << Describe(windows[0].box);
+        EXPECT_EQ(windows[0].title, caption);
+        for (int side : windows[0].frame) EXPECT_EQ(side, 0) << "the window manager frames the window";
+    }
+
     bool WaitLobby(const std::string& log, Background& client)
     {
         return WaitLog(log, "recv conn=2 type=138 ", 1, client);
@@ -338,7 +423,8 @@ protected:
 class WindowOnDisplays : public WindowVisit, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 // A new user starts in full screen: the display keeps its mode and the screen fills it, scaled; the
-// full-screen button leaves to the window and comes back, and every click lands on what it shows.
+// full-screen button leaves to the window and comes back, a drag on the title strip moves the window
+// (which the full screen leaves where it was), and every click lands on what it shows.
 TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhereTheyShow)
 {
     const Pixels expected = HeadlessLobby();
@@ -371,7 +457,20 @@ TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhere
     ASSERT_GE(differ, 0) << "no " << Describe(windowed) << " window after the switch back: "
                          << (display.ProgramWindow(&at) ? Describe(at) : "none");
     EXPECT_LE(differ, Tolerance(windowed)) << "the window differs from the headless lobby";
-    ClickOn(display, windowed, kFullScreenButton);
+    // Where the display has room for it, a drag on the title strip moves the window by the drag's
+    // distance, the picture whole inside it; from here on the window is there.
+    Box window = windowed;
+    if (width > kWidth) {
+        window.x += (width - kWidth) / 3;
+        window.y += (height - kHeight) / 3;
+        DragBy(display, windowed, kTitleStrip, window.x - windowed.x, window.y - windowed.y);
+        differ = WaitShows(display, *client, window, expected, &shown);
+        WritePng(shown, width, height, Snapshots() + "/window_" + size + "_dragged.png");
+        ASSERT_GE(differ, 0) << "the drag did not move the window to " << Describe(window) << ": "
+                             << (display.ProgramWindow(&at) ? Describe(at) : "none");
+        EXPECT_LE(differ, Tolerance(window)) << "the moved window differs from the headless lobby";
+    }
+    ClickOn(display, window, kFullScreenButton);
     differ = WaitShows(display, *client, full, expected, &shown);
     WritePng(shown, width, height, Snapshots() + "/window_" + size + "_full_again.png");
     ASSERT_GE(differ, 0) << "no full screen the second time";
@@ -382,11 +481,11 @@ TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhere
     ClickOn(display, full, kNoWhisperBox);
     EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, *client)) << "the click in the full screen missed the check box";
     ClickOn(display, full, kFullScreenButton);
-    ASSERT_TRUE(WaitWindow(display, *client, windowed)) << "no window the second time";
-    ClickOn(display, windowed, kNoWhisperBox);
+    ASSERT_TRUE(WaitWindow(display, *client, window)) << "the window did not come back where it was";
+    ClickOn(display, window, kNoWhisperBox);
     EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client)) << "the click in the window missed the check box";
 
-    LeaveByTheExitButton(display, *client, windowed, log);
+    LeaveByTheExitButton(display, *client, window, log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnDisplays,
@@ -467,6 +566,91 @@ TEST_F(WindowVisit, AFullScreenThatCannotCoverTheDisplayLeavesTheWindowAndSaysSo
     EXPECT_LE(WaitShows(display, *client, windowed, expected, &shown), Tolerance(windowed))
         << "Enter did not answer the box, or the window is not as it was";
     LeaveByTheExitButton(display, *client, windowed, log);
+}
+
+// Under a desktop's window manager (openbox, from Debian's packages): the manager has one window of
+// the program, without a frame of its own (the program draws its own title strip), titled with the
+// screen's caption. In full screen a drag on the title strip leaves the picture where it is; in the
+// window the manager moves the window by the drag's distance, and full screen and back bring it back
+// to the same place.
+TEST_F(WindowVisit, UnderAWindowManagerTheTitleStripDragsOneUndecoratedWindowWithTheCaption)
+{
+    const Pixels expected = HeadlessLobby();
+    ASSERT_FALSE(expected.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "master"));
+    const VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    const std::string& log = desktop.log;
+    ASSERT_TRUE(WaitLobby(log, client)) << ReadFile(m_Out);
+    const std::string caption = e2e::Utf8(u8"켈베인 루모 Ver1.66 - [자유-1]");
+
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+    long differ = WaitShows(display, client, full, expected, &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_full.png");
+    ASSERT_GE(differ, 0) << "the window does not cover the display under the window manager\n" << ReadFile(m_Out);
+    EXPECT_LE(differ, Tolerance(full));
+    ExpectTheOneWindow(display, full, caption);
+    DragBy(display, full, kTitleStrip, 90, 60);
+    SleepMs(600);
+    differ = WaitShows(display, client, full, expected, &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_full_dragged.png");
+    EXPECT_GE(differ, 0) << "a drag in full screen moved the window";
+    EXPECT_LE(differ, Tolerance(full)) << "a drag in full screen moved the picture";
+
+    ClickOn(display, full, kFullScreenButton);
+    const Box windowed{(1024 - kWidth) / 2, (768 - kHeight) / 2, kWidth, kHeight};
+    differ = WaitShows(display, client, windowed, expected, &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_window.png");
+    Box at;
+    ASSERT_GE(differ, 0) << "no " << Describe(windowed) << " window: " << (display.ProgramWindow(&at) ? Describe(at) : "none");
+    EXPECT_LE(differ, Tolerance(windowed));
+    ExpectTheOneWindow(display, windowed, caption);
+
+    const Box moved{windowed.x + 90, windowed.y + 60, kWidth, kHeight};
+    DragBy(display, windowed, kTitleStrip, 90, 60);
+    differ = WaitShows(display, client, moved, expected, &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_dragged.png");
+    ASSERT_GE(differ, 0) << "the drag did not move the window to " << Describe(moved) << ": "
+                         << (display.ProgramWindow(&at) ? Describe(at) : "none");
+    EXPECT_LE(differ, Tolerance(moved)) << "the moved window differs from the headless lobby";
+
+    ClickOn(display, moved, kFullScreenButton);
+    ASSERT_TRUE(WaitWindow(display, client, full)) << "no full screen from the moved window";
+    ClickOn(display, full, kFullScreenButton);
+    differ = WaitShows(display, client, moved, expected, &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_back.png");
+    ASSERT_GE(differ, 0) << "back from full screen, the window is not where it was: "
+                         << (display.ProgramWindow(&at) ? Describe(at) : "none");
+    EXPECT_LE(differ, Tolerance(moved));
+    ExpectTheOneWindow(display, moved, caption);
+    LeaveByTheExitButton(display, client, moved, log);
+}
+
+// The room in full screen under the window manager: its screen-mode button between 초대 and 나가기
+// shows its way back to the window (bitmap 217), as the lobby's shows its own.
+TEST_F(WindowVisit, TheRoomInFullScreenShowsItsScreenModeButton)
+{
+    int w = 0, h = 0;
+    const Pixels button = ReadBmp24(std::string(LUMO_RUN_DIR) + "/image/res/217.bmp", &w, &h);
+    ASSERT_FALSE(button.empty()) << "no bitmap 217 in the run folder";
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "room-chat"));
+    const VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    ASSERT_TRUE(WaitLog(desktop.log, "room joined as guest", 1, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    ASSERT_TRUE(WaitWindow(display, client, full)) << "the room is not in full screen";
+    Spot found{-1, -1};
+    Pixels shown;
+    for (int waited = 0; waited < 20000 && found.x < 0 && client.Wait(0) == -2; waited += 200) {
+        SleepMs(200);
+        shown = display.Grab();
+        found = Find(Picture(full).Screen(shown, 1024), button, w, h);
+    }
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_room_full.png");
+    EXPECT_GE(found.x, 0) << "the room's screen-mode button does not show\n" << ReadFile(m_Out);
 }
 
 }  // namespace

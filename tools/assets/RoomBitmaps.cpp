@@ -71,6 +71,16 @@ void Icon(SkinCanvas& c, const std::string& icon, double l, double t, double r, 
             const double sx = k % 2 ? 1 : -1, sy = k / 2 ? 1 : -1;
             c.Triangle(cx + sx * s, cy + sy * s, cx + sx * s * 0.2, cy + sy * s, cx + sx * s, cy + sy * s * 0.2, ink);
         }
+    } else if (icon == "window") {
+        // Two windows, the front one with its title bar: back to the window.
+        const int l = static_cast<int>(cx - s), t = static_cast<int>(cy - s * 0.8), r = static_cast<int>(cx + s),
+                  b = static_cast<int>(cy + s * 0.8), dx = static_cast<int>(s * 0.5), dy = static_cast<int>(s * 0.45);
+        auto frame = [&](int fl, int ft, int fr, int fb, Rgb inside) {
+            c.FillRect(fl, ft, fr, fb, ink);
+            c.FillRect(fl + 1, ft + 3, fr - 1, fb - 1, inside);
+        };
+        frame(l + dx, t, r, b - dy, Rgb{150, 100, 50});
+        frame(l, t + dy, r - dx, b, Rgb{120, 80, 40});
     } else if (icon == "exit") {
         c.FillRect(static_cast<int>(cx - s * 0.9), static_cast<int>(cy - s), static_cast<int>(cx + s * 0.1),
                    static_cast<int>(cy + s), ink);

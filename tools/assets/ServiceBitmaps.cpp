@@ -1,6 +1,7 @@
 // Kind "servicebmp": the backgrounds of the service's windows, as 24-bit .bmp files: the item shop
 // and its cash top-up (whose bodies are web pages, framed here), the event notice in its two modes
-// with the digits of its point counter, and the web notice shown on quitting.
+// with the digits of its point counter, the web notice shown on quitting (and its login mode), and
+// the items' icons.
 //
 //   image/GameItem/GameItemBack.bmp          servicebmp  recipe=shop
 //   image/GameItem/ChargeCashDlgBack.bmp     servicebmp  recipe=cash
@@ -8,6 +9,8 @@
 //   image/Event/Event20071002_End_bg.bmp     servicebmp  recipe=event_end
 //   image/Event/Event20071002_End_Num.bmp    servicebmp  recipe=event_digits   (ten 20 x 25 digits)
 //   image/Event/Event20071113_Bg.BMP         servicebmp  recipe=web_notice
+//   image/Event/Event20071024_Login_Bg.bmp   servicebmp  recipe=login_notice
+//   image/GameItem/item_jump.bmp             servicebmp  recipe=item_icon item=jump   (32 x 32)
 //   image/GameItem/Btn_MyItem.bmp            servicebmp  recipe=tab label=내_아이템 w=116 h=22
 //
 // A tab strip holds four frames from the top: normal, hover, pushed, and selected (the frame a
@@ -156,20 +159,58 @@ void EventDigits(SkinCanvas& c)
     }
 }
 
-void WebNotice(SkinCanvas& c)
+// The web notice's page: no shape either; its headline, a row of stones and its lines in a well.
+void NoticePage(SkinCanvas& c, const char* title, const char* ribbon, const char* headline,
+                const std::initializer_list<const char*>& lines)
 {
-    // No shape either.
     Panel(c, 30, false);
-    Title(c, "새 소식", 30);
-    Ribbon(c, 46, 96, "새 게임이 찾아왔습니다", 20);
+    Title(c, title, 30);
+    Ribbon(c, 46, 96, ribbon, 20);
     c.FillRound(20, 108, 380, 372, 8, kWell, Rgb{250, 244, 230});
     c.StrokeRound(20, 108, 380, 372, 8, 1, kWellEdge);
     for (int i = 0; i < 5; ++i) PaintStone(c, 140 + i * 30, 150, 11, i % 2 == 0);
-    c.Text("켈베인의 다른 게임도 즐겨 보세요!", RECT{30, 176, 370, 206}, kHeadline, 15, true,
-           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    Lines(c, 44, 214, 360,
-          {"오목을 즐기신 분께 드리는 특별 혜택", "새 게임 첫 접속 때 게임머니 두 배", "11월 한 달 동안 매일 출석 선물",
-           "", "바로 가기를 누르면 새 창에서 열립니다."});
+    c.Text(headline, RECT{30, 176, 370, 206}, kHeadline, 15, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Lines(c, 44, 214, 360, lines);
+}
+
+void WebNotice(SkinCanvas& c)
+{
+    NoticePage(c, "새 소식", "새 게임이 찾아왔습니다", "켈베인의 다른 게임도 즐겨 보세요!",
+               {"오목을 즐기신 분께 드리는 특별 혜택", "새 게임 첫 접속 때 게임머니 두 배", "11월 한 달 동안 매일 출석 선물",
+                "", "바로 가기를 누르면 새 창에서 열립니다."});
+}
+
+// The same notice in its login mode, with the login event's words.
+void LoginNotice(SkinCanvas& c)
+{
+    NoticePage(c, "접속 이벤트", "접속만 해도 선물이 쏟아집니다", "10월 24일부터 접속 이벤트가 열립니다!",
+               {"매일 처음 접속하면 게임머니 선물", "한 판을 둘 때마다 응모권 한 장", "일주일 내내 접속하면 점프 입장권",
+                "", "당첨자는 공지사항에서 확인하세요."});
+}
+
+// An item's icon: a gold tile with the item's mark (jump: an arrow up; supermaster: a crown;
+// pluspoint: a plus).
+void ItemIcon(SkinCanvas& c, const std::string& item)
+{
+    const int w = c.Width(), h = c.Height();
+    c.FillRound(0, 0, w, h, 6, Rgb{250, 222, 140}, Rgb{206, 150, 60});
+    c.StrokeRound(0, 0, w, h, 6, 1, kFrame);
+    c.HLine(5, w - 5, 1, Rgb{255, 246, 214}, 0.7);
+    const double cx = w / 2.0, cy = h / 2.0, s = w * 0.32;
+    const Rgb ink{150, 40, 30}, shine{255, 250, 236};
+    if (item == "jump") {
+        c.Triangle(cx, cy - s, cx - s, cy, cx + s, cy, ink);
+        c.FillRect(static_cast<int>(cx - s * 0.4), static_cast<int>(cy), static_cast<int>(cx + s * 0.4), static_cast<int>(cy + s), ink);
+    } else if (item == "supermaster") {
+        const int base = static_cast<int>(cy + s * 0.6);
+        c.FillRect(static_cast<int>(cx - s), static_cast<int>(cy), static_cast<int>(cx + s), base, ink);
+        for (int k = -1; k <= 1; ++k) c.Triangle(cx + k * s * 0.8 - s * 0.35, cy, cx + k * s * 0.8 + s * 0.35, cy, cx + k * s * 0.8, cy - s, ink);
+        c.Disc(cx, cy + s * 0.3, s * 0.18, shine);
+    } else {
+        const int t = static_cast<int>(s * 0.3);
+        c.FillRect(static_cast<int>(cx - s), static_cast<int>(cy) - t, static_cast<int>(cx + s), static_cast<int>(cy) + t, ink);
+        c.FillRect(static_cast<int>(cx) - t, static_cast<int>(cy - s), static_cast<int>(cx) + t, static_cast<int>(cy + s), ink);
+    }
 }
 
 void Tab(SkinCanvas& c, int w, int h, const std::string& label)
@@ -200,6 +241,17 @@ bool GenerateServiceBitmap(const AssetSpec& spec, const GenerateContext&, std::v
         out = strip.Bmp();
         return true;
     }
+    if (recipe == "item_icon") {
+        const std::string item = spec.Get("item");
+        if (item != "jump" && item != "supermaster" && item != "pluspoint") {
+            error = "item must be jump, supermaster or pluspoint";
+            return false;
+        }
+        SkinCanvas c(32, 32, kPaper);
+        ItemIcon(c, item);
+        out = c.Bmp();
+        return true;
+    }
     struct Recipe {
         const char* name;
         int w, h;
@@ -209,6 +261,7 @@ bool GenerateServiceBitmap(const AssetSpec& spec, const GenerateContext&, std::v
         {"shop", 487, 458, Shop},           {"cash", 516, 598, Cash},
         {"event_pop", 400, 575, EventPop},  {"event_end", 400, 528, EventEnd},
         {"event_digits", 200, 25, EventDigits}, {"web_notice", 400, 472, WebNotice},
+        {"login_notice", 400, 472, LoginNotice},
     };
     for (const Recipe& r : recipes) {
         if (recipe != r.name) continue;
