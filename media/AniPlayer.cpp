@@ -28,7 +28,9 @@ int xAniPlayer::InitTable(const xAniTable* table)
 {
     if (!table) return 0;
     m_Table = table;
-    SelectGroup(0, 1);
+    // A rewind, so that a table without groups keeps nothing of the table before it.
+    m_GroupIndex = 0;
+    ResetGroup(1);
     return 1;
 }
 

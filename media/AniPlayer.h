@@ -31,7 +31,8 @@ public:
     void Reset();
     // Takes the sprite and its table and selects group 0 with everything below it; 0 for no sprite.
     int InitSprite(const xSprite* sprite);
-    // Takes a table (the sprite stays) and selects its first entries; 0 for no table.
+    // Takes a table (the sprite stays) and selects its first entries (none for an empty table, of
+    // which nothing of an earlier table is left); 0 for no table.
     int InitTable(const xAniTable* table);
 
     // Each 1 when the entry exists; 0 when it does not (that level's node becomes null) or when the

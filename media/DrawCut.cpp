@@ -358,7 +358,7 @@ int xPage::DrawSpriteCutOpaque(int x, int y, const xSprite* sprite, int index, D
 int xPage::DrawCutOpaque(int x, int y, const xCut* cut, DWORD flags, int, DWORD)
 {
     if (!CutPreamble(cut, flags)) return 0;
-    if (cut->m_Rle) return 0;
+    if (cut->m_Rle) return 1;  // no opaque copy of run-length data: nothing is drawn
     if (flags & BLIT_HOTSPOT) {
         x = Sat(static_cast<long long>(x) + cut->m_HotX);
         y = Sat(static_cast<long long>(y) + cut->m_HotY);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -27,19 +26,21 @@ int SprRleEncode(const WORD* pixels, int width, int height, WORD key, BYTE** out
     if (out) *out = nullptr;
     if (!pixels || !out || width <= 0 || height <= 0 || width >= 65536 || height >= 65536) return 0;
 
-    // Worst case per row: a run count, then alternating single key and non-key pixels.
-    std::vector<WORD> buf;
-    size_t worst = static_cast<size_t>(height) * 2 + static_cast<size_t>(height) * (static_cast<size_t>(width) * 3 / 2 + 4);
-    buf.reserve(worst);
-    buf.resize(static_cast<size_t>(height) * 2);
+    // One scratch block for the worst case, per row a run count, then alternating single key and
+    // non-key pixels; memory that cannot be had is a refusal, never the end of the process.
+    const size_t worst = static_cast<size_t>(height) * 2 + static_cast<size_t>(height) * (static_cast<size_t>(width) * 3 / 2 + 4);
+    WORD* buf = static_cast<WORD*>(std::malloc(worst * sizeof(WORD)));
+    if (!buf) return 0;
+    size_t pos = static_cast<size_t>(height) * 2;
     for (int y = 0; y < height; ++y) {
         const WORD* row = pixels + static_cast<size_t>(y) * width;
-        size_t pos = buf.size();
-        if (pos > UINT32_MAX) return 0;
-        uint32_t entry = static_cast<uint32_t>(pos);
+        if (pos > UINT32_MAX) {
+            std::free(buf);
+            return 0;
+        }
+        const uint32_t entry = static_cast<uint32_t>(pos);
         std::memcpy(&buf[static_cast<size_t>(y) * 2], &entry, 4);
-        size_t countAt = buf.size();
-        buf.push_back(0);
+        const size_t countAt = pos++;
         unsigned runs = 0;
         int x = 0;
         while (x < width) {
@@ -48,21 +49,22 @@ int SprRleEncode(const WORD* pixels, int width, int height, WORD key, BYTE** out
                 ++x;
                 ++skip;
             }
-            int start = x;
+            const int start = x;
             while (x < width && row[x] != key) ++x;
-            int count = x - start;
-            buf.push_back(static_cast<WORD>(skip));
-            buf.push_back(static_cast<WORD>(count));
-            buf.insert(buf.end(), row + start, row + x);
+            const int count = x - start;
+            buf[pos++] = static_cast<WORD>(skip);
+            buf[pos++] = static_cast<WORD>(count);
+            std::memcpy(buf + pos, row + start, static_cast<size_t>(count) * sizeof(WORD));
+            pos += static_cast<size_t>(count);
             ++runs;
         }
         buf[countAt] = static_cast<WORD>(runs);
     }
-    size_t bytes = buf.size() * 2;
-    if (bytes > INT32_MAX) return 0;
-    BYTE* block = static_cast<BYTE*>(std::malloc(bytes));
+    const size_t bytes = pos * sizeof(WORD);
+    BYTE* block = bytes <= INT32_MAX ? static_cast<BYTE*>(std::malloc(bytes)) : nullptr;
+    if (block) std::memcpy(block, buf, bytes);
+    std::free(buf);
     if (!block) return 0;
-    std::memcpy(block, buf.data(), bytes);
     *out = block;
     return static_cast<int>(bytes);
 }

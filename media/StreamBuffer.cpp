@@ -72,7 +72,9 @@ int xStreamBuffer::Open(const char* file)
     Close();
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     auto* wave = new xWaveFile();
-    if (!wave->Open(file) || wave->GetBytesPerSecond() == 0) {
+    // A file cut off inside its samples is refused, as the effect buffers refuse it: the ring would
+    // play silence or old sound until the length its data chunk claims.
+    if (!wave->Open(file) || wave->GetBytesPerSecond() == 0 || !wave->HoldsWholeData()) {
         delete wave;
         return 0;
     }
@@ -165,16 +167,27 @@ int xStreamBuffer::OnTimer()
                     result = FillFromWave(free);
             } else {
                 // The end: the ring stops; a looping stream starts again from the beginning of the
-                // data, with this same timer.
+                // data, with this same timer, and any other stream lets its timer go.
                 if (g_DSReady) m_Buffer->Stop();
                 m_Playing = 0;
                 m_Prepared = 0;
-                if (m_Loop) StartRing();
+                if (!m_Loop || !StartRing()) EndTimerFromTick();
             }
         }
+        // Cleared under the lock: once a stop or a close that waited for the lock goes on, this tick
+        // no longer touches the stream.
+        m_Busy.exchange(0);
     }
-    m_Busy.exchange(0);
     return result;
+}
+
+void xStreamBuffer::EndTimerFromTick()
+{
+    // The timer is this tick's own, so it is killed without waiting for the tick and deleted, which
+    // the procedure that runs the tick allows; a stop on the other thread finds no timer then.
+    xMMTimer* timer = m_Timer;
+    m_Timer = nullptr;
+    delete timer;
 }
 
 DWORD xStreamBuffer::GetFreeBytes()
@@ -214,11 +227,17 @@ int xStreamBuffer::FillSilence(DWORD bytes)
 
 void xStreamBuffer::KillTimer()
 {
-    // Not under the lock: a tick that runs now is let finish first.
-    if (!m_Timer) return;
-    m_Timer->Kill();
-    delete m_Timer;
-    m_Timer = nullptr;
+    // The timer is taken under the lock (a tick may end it itself) and killed outside it: a tick that
+    // runs now is let finish first.
+    xMMTimer* timer = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        timer = m_Timer;
+        m_Timer = nullptr;
+    }
+    if (!timer) return;
+    timer->Kill();
+    delete timer;
 }
 
 void xStreamBuffer::Stop()

@@ -79,6 +79,7 @@ public:
 private:
     static void Tick(void* self);
     void KillTimer();
+    void EndTimerFromTick();
     bool StartRing();
     std::recursive_mutex m_Lock;
 };

@@ -239,7 +239,16 @@ void CCrashReporter::LoadDbgHelp(const char* folder)
     Resolve(module, "StackWalk", m_StackWalk);
 }
 
-void CCrashReporter::ReportOnReserveThread(void* self) { static_cast<CCrashReporter*>(self)->WriteReport(); }
+void CCrashReporter::ReportOnReserveThread(void* self) { static_cast<CCrashReporter*>(self)->WriteReportOnce(); }
+
+bool CCrashReporter::WriteReportOnce()
+{
+    int none = kReportNone;
+    if (!m_ReportState.compare_exchange_strong(none, kReportWriting)) return false;
+    WriteReport();
+    m_ReportState.store(kReportWritten);
+    return true;
+}
 
 LONG CCrashReporter::HandleException(EXCEPTION_POINTERS* pointers)
 {
@@ -254,7 +263,11 @@ LONG CCrashReporter::HandleException(EXCEPTION_POINTERS* pointers)
         // The faulting thread's stack is spent: the report is written by another thread, while
         // this one waits on its own small stack. Without that thread, the alternate stack serves.
         m_DumpType = MiniDumpFilterMemory;
-        if (!platform::RunOnReserveThread(ReportOnReserveThread, this, 60000)) WriteReport();
+        if (!platform::RunOnReserveThread(ReportOnReserveThread, this, m_ReserveWaitMs) && !WriteReportOnce()) {
+            // The reserve thread has begun the report and is still at it: one report has one
+            // writer, and nothing that follows it (the sender, the release) may run before it ends.
+            while (m_ReportState.load() != kReportWritten) platform::SafeSleepMs(10);
+        }
     } else {
         m_DumpType = MiniDumpNormal;
         WriteReport();

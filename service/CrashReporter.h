@@ -10,6 +10,7 @@
 // handling needs are taken when the parameters are set, not in the crash.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,6 +43,10 @@ public:
     LONG EndHandling(EXCEPTION_POINTERS* pointers);
     void Release();
     void WriteReport();
+    // How long a stack overflow's report is waited for on the reserve thread before this thread
+    // writes it itself, which it does only when that thread has not begun it (60 s; the tests
+    // shorten it).
+    void SetReserveWaitMs(unsigned ms) { m_ReserveWaitMs = ms; }
 
     // What the tests look at.
     const char* SenderPath() const { return m_SenderPath; }
@@ -74,6 +79,8 @@ private:
     void CreateDumpFile();
     bool RunSender();
     static void ReportOnReserveThread(void* self);
+    // WriteReport by the first thread that comes; false for any later one.
+    bool WriteReportOnce();
 
     // Creation: the current process and thread, the creating thread's and the process's ids.
     HANDLE m_hProcess;
@@ -130,6 +137,9 @@ private:
     HMODULE m_ExeModule = nullptr;
     DWORD m_FaultThreadId = 0;
     bool m_Handling = false;
+    enum : int { kReportNone, kReportWriting, kReportWritten };
+    std::atomic<int> m_ReportState{kReportNone};
+    unsigned m_ReserveWaitMs = 60000;
     alignas(SYMBOL_INFO) char m_Symbol[sizeof(SYMBOL_INFO) + 937] = {};
     IMAGEHLP_LINE64 m_Line = {};
 };

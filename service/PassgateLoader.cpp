@@ -333,11 +333,13 @@ int SetPassgateDllPath(const char* fullPath)
         g_PassgateLoader.m_DllFileName.Set(fullPath);
         return 1;
     }
+    // The folder is everything before the last backslash, copied into a block of its own size.
+    const auto length = static_cast<unsigned>(slash - fullPath);
     CTextString folder;
-    folder.Format("%s", fullPath);
-    char* buffer = folder.GetBuffer(0);
-    if (buffer) buffer[slash - fullPath] = '\0';
-    g_PassgateLoader.m_DllFolder.Set(buffer ? buffer : "");
+    char* buffer = folder.GetBuffer(length);
+    if (!buffer) return 0;
+    std::memcpy(buffer, fullPath, length);
+    g_PassgateLoader.m_DllFolder.Set(buffer);
     g_PassgateLoader.m_DllFileName.Set(slash + 1);
     return 1;
 }

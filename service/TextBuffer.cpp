@@ -1,8 +1,11 @@
 #include "service/TextBuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/base/Encoding.h"
 
 CTextBuffer::CTextBuffer(const char* text)
 {
@@ -109,9 +112,10 @@ char* CTextBuffer::GetBuffer(unsigned n)
 
 void CTextBuffer::Truncate(unsigned n)
 {
-    char* p = CharAt(n);
-    if (!p || n > GetLength()) return;
-    *p = '\0';
+    if (!CharAt(n) || n > GetLength()) return;
+    // A cut inside a double-byte character leaves the whole character out.
+    n = static_cast<unsigned>(platform::Cp949SafeCut(std::string_view(GetText(), GetLength()), n));
+    *CharAt(n) = '\0';
     m_nLength = n;
     m_bLengthValid = 1;
 }
@@ -203,8 +207,9 @@ void CTextBuffer::TrimRight(char c)
 {
     char* t = CharAt(0);
     if (c == '\0' || !t) return;
-    unsigned n = GetLength();
-    while (n > 0 && t[n - 1] == c) t[--n] = '\0';
+    const unsigned length = GetLength();
+    const auto n = static_cast<unsigned>(platform::Cp949TrimmedLength(std::string_view(t, length), c));
+    std::memset(t + n, 0, length - n);
     m_nLength = n;
     m_bLengthValid = 1;
 }
@@ -254,10 +259,7 @@ void CTextBuffer::Remove(char c)
 {
     char* t = CharAt(0);
     if (!t || c == '\0') return;
-    unsigned len = GetLength();
-    unsigned w = 0;
-    for (unsigned r = 0; r < len; ++r)
-        if (t[r] != c) t[w++] = t[r];
+    const auto w = static_cast<unsigned>(platform::Cp949RemoveChar(t, GetLength(), c));
     t[w] = '\0';
     m_nLength = w;
     m_bLengthValid = 1;
@@ -324,6 +326,11 @@ CTextBuffer CTextBuffer::Mid(int position, int n) const
     const int len = static_cast<int>(GetLength());
     if (!t || position < 0 || position >= len || n <= 0) return out;
     if (n > len - position) n = len - position;
+    // The part never holds half of a double-byte character: one cut at either end is left out.
+    const std::string_view text(t, static_cast<size_t>(len));
+    const auto end = static_cast<int>(platform::Cp949SafeCut(text, static_cast<size_t>(position + n)));
+    position = std::min(static_cast<int>(platform::Cp949SafeStart(text, static_cast<size_t>(position))), end);
+    n = end - position;
     if (char* p = out.GetBuffer(static_cast<unsigned>(n))) {
         std::memcpy(p, t + position, static_cast<size_t>(n));
         p[n] = '\0';

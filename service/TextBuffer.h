@@ -32,7 +32,8 @@ public:
     // Room for a text of n characters and its terminating zero.
     char* GetBuffer(unsigned n);
     void ReleaseBuffer() {}
-    // Cuts the text to n characters (nothing when it is not longer).
+    // Cuts the text to n bytes (nothing when it is not longer); a double-byte character that the cut
+    // would split goes whole.
     void Truncate(unsigned n);
 
     bool FormatV(const char* format, TextArgList args);
@@ -58,6 +59,8 @@ public:
     int Find(char c, int from = 0) const;
     int Find(const char* s, int from = 0) const;
     int ReverseFind(char c) const;
+    // Parts by byte positions and lengths; a double-byte character that a part would hold only half
+    // of is left out. Trimming and removing take single-byte characters only.
     CTextBuffer Left(int n) const;
     CTextBuffer Mid(int position, int n) const;
     CTextBuffer Right(int n) const;

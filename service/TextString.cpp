@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/Encoding.h"
+
 CTextString::CTextString(const char* text)
 {
     if (text) Set(text);
@@ -123,7 +125,9 @@ bool CTextString::AppendChar(char c)
 void CTextString::TrimRight(char c)
 {
     if (IsEmpty() || c == '\0') return;
-    for (size_t n = std::strlen(m_pText); n > 0 && m_pText[n - 1] == c; --n) m_pText[n - 1] = '\0';
+    const size_t length = std::strlen(m_pText);
+    const size_t n = platform::Cp949TrimmedLength(std::string_view(m_pText, length), c);
+    std::memset(m_pText + n, 0, length - n);
 }
 
 void CTextString::TrimLeft(char c)
@@ -150,10 +154,7 @@ void CTextString::CollapseRuns(char c)
 void CTextString::Remove(char c)
 {
     if (IsEmpty() || c == '\0') return;
-    char* w = m_pText;
-    for (const char* r = m_pText; *r; ++r)
-        if (*r != c) *w++ = *r;
-    *w = '\0';
+    m_pText[platform::Cp949RemoveChar(m_pText, std::strlen(m_pText), c)] = '\0';
 }
 
 void CTextString::RemoveString(const char* s)

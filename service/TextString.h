@@ -1,5 +1,6 @@
 // An 8-bit string that owns one heap text (malloc) and rebuilds it through the formatter on every
-// change. No text and an empty text both count as empty.
+// change. No text and an empty text both count as empty. Trimming and removing take single-byte
+// characters only, never the trail byte of a double-byte one.
 #pragma once
 
 #include "service/TextFormat.h"

@@ -115,6 +115,26 @@ size_t Cp949SafeCut(std::string_view s, size_t n)
     return i;
 }
 
+size_t Cp949SafeStart(std::string_view s, size_t n)
+{
+    const size_t cut = Cp949SafeCut(s, n);
+    return cut == n || cut >= s.size() ? cut : cut + Cp949CharLength(s, cut);
+}
+
+size_t Cp949RemoveChar(char* text, size_t n, char c)
+{
+    const std::string_view s(text, n);
+    size_t w = 0;
+    for (size_t r = 0; r < n;) {
+        const size_t len = Cp949CharLength(s, r);
+        if (len == 2 || text[r] != c) {
+            for (size_t k = 0; k < len; ++k) text[w++] = text[r + k];
+        }
+        r += len;
+    }
+    return w;
+}
+
 char32_t DecodeCp949Char(std::string_view s, size_t& i)
 {
     unsigned char c = static_cast<unsigned char>(s[i]);

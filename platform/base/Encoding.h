@@ -25,6 +25,31 @@ inline size_t Cp949CharLength(std::string_view s, size_t i)
 
 // The largest cut point <= n that does not split a double-byte character of s.
 size_t Cp949SafeCut(std::string_view s, size_t n);
+// The smallest cut point >= n that does not split one (at most the length of s): a text that would
+// begin inside a character begins after it.
+size_t Cp949SafeStart(std::string_view s, size_t n);
+
+// The length of s without its trailing single-byte characters that drop(c) accepts; the trail byte
+// of a double-byte character is never taken for one.
+template <class Drop>
+size_t Cp949TrimmedLength(std::string_view s, Drop drop)
+{
+    size_t keep = 0;
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = Cp949CharLength(s, i);
+        i += len;
+        if (len == 2 || !drop(s[i - 1])) keep = i;
+    }
+    return keep;
+}
+inline size_t Cp949TrimmedLength(std::string_view s, char c)
+{
+    return Cp949TrimmedLength(s, [c](char x) { return x == c; });
+}
+
+// Removes every single-byte character c from the n bytes at text, in place, leaving double-byte
+// characters whole; the new length (no terminator is written).
+size_t Cp949RemoveChar(char* text, size_t n, char c);
 
 // Decodes one character at s[i] into a code point; advances i. Bad bytes decode to U+FFFD.
 char32_t DecodeCp949Char(std::string_view s, size_t& i);

@@ -1,5 +1,6 @@
 #include "platform/base/String.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -64,10 +65,12 @@ void CString::AppendFormat(const char* fmt, ...)
     m_s += tail.m_s;
 }
 
+// The cuts count in bytes and never split a double-byte character: the part of the text asked for
+// leaves out a character that it would hold only half of.
 CString CString::Left(int n) const
 {
     if (n <= 0) return CString();
-    return CString(m_s.substr(0, static_cast<size_t>(n)));
+    return CString(m_s.substr(0, platform::Cp949SafeCut(m_s, static_cast<size_t>(n))));
 }
 
 CString CString::Right(int n) const
@@ -75,7 +78,7 @@ CString CString::Right(int n) const
     if (n <= 0) return CString();
     size_t k = static_cast<size_t>(n);
     if (k >= m_s.size()) return *this;
-    return CString(m_s.substr(m_s.size() - k));
+    return CString(m_s.substr(platform::Cp949SafeStart(m_s, m_s.size() - k)));
 }
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
@@ -84,7 +87,9 @@ CString CString::Mid(int first, int n) const
 {
     if (first < 0) first = 0;
     if (n <= 0 || static_cast<size_t>(first) >= m_s.size()) return CString();
-    return CString(m_s.substr(static_cast<size_t>(first), static_cast<size_t>(n)));
+    const size_t end = platform::Cp949SafeCut(m_s, static_cast<size_t>(first) + static_cast<size_t>(n));
+    const size_t start = std::min(platform::Cp949SafeStart(m_s, static_cast<size_t>(first)), end);
+    return CString(m_s.substr(start, end - start));
 }
 
 int CString::Find(char c, int start) const
@@ -149,11 +154,8 @@ int CString::Replace(const char* from, const char* to)
 
 int CString::Remove(char c)
 {
-    size_t before = m_s.size();
-    std::string out;
-    for (char x : m_s)
-        if (x != c) out += x;
-    m_s = std::move(out);
+    const size_t before = m_s.size();
+    m_s.resize(platform::Cp949RemoveChar(m_s.data(), m_s.size(), c));
     return static_cast<int>(before - m_s.size());
 }
 
@@ -206,19 +208,19 @@ CString& CString::TrimLeft(const char* set)
 
 CString& CString::TrimRight()
 {
-    while (!m_s.empty() && IsSpace(m_s.back())) m_s.pop_back();
+    m_s.resize(platform::Cp949TrimmedLength(m_s, IsSpace));
     return *this;
 }
 
 CString& CString::TrimRight(char c)
 {
-    while (!m_s.empty() && m_s.back() == c) m_s.pop_back();
+    m_s.resize(platform::Cp949TrimmedLength(m_s, c));
     return *this;
 }
 
 CString& CString::TrimRight(const char* set)
 {
-    while (!m_s.empty() && InSet(m_s.back(), set)) m_s.pop_back();
+    m_s.resize(platform::Cp949TrimmedLength(m_s, [set](char x) { return InSet(x, set); }));
     return *this;
 }
 

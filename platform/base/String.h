@@ -1,4 +1,5 @@
-// The framework's 8-bit string class. Text is code page 949 bytes; lengths and positions are bytes.
+// The framework's 8-bit string class. Text is code page 949 bytes; lengths and positions are bytes,
+// and no cut, trim or removal splits a double-byte character.
 #pragma once
 
 #include <cstdarg>

@@ -122,26 +122,22 @@ const GdiBitmap& ComposeScreen()
     return s;
 }
 
-bool SaveBitmapPng(const GdiBitmap& bmp, const std::string& path)
+namespace {
+
+// The library reports a failure by a long jump back to the setjmp here, past everything in between:
+// so nothing in this function owns what a destructor would free (the caller owns the row).
+bool EncodePng(FILE* f, const GdiBitmap& bmp, png_bytep row)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "snapshot: cannot write %s\n", path.c_str());
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(f);
-        std::fprintf(stderr, "snapshot: cannot encode %s\n", path.c_str());
         return false;
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bmp.width), static_cast<png_uint_32>(bmp.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(bmp.width) * 3);
     for (int y = 0; y < bmp.height; ++y) {
         for (int x = 0; x < bmp.width; ++x) {
             uint32_t v = bmp.GetXrgb(x, y);
@@ -149,12 +145,28 @@ bool SaveBitmapPng(const GdiBitmap& bmp, const std::string& path)
             row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(v >> 8);
             row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(v);
         }
-        png_write_row(png, row.data());
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
     return true;
+}
+
+}  // namespace
+
+bool SaveBitmapPng(const GdiBitmap& bmp, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "snapshot: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(bmp.width) * 3);
+    bool ok = EncodePng(f, bmp, row.data());
+    // What stays in the stream's buffer reaches the file only here: a failure then fails the write.
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "snapshot: cannot encode %s\n", path.c_str());
+    return ok;
 }
 
 bool SaveScreenPng(const std::string& path) { return SaveBitmapPng(ComposeScreen(), path); }

@@ -115,6 +115,36 @@ TEST(AniPlayer, SelectionByIndexAndNameAndWhatIsLeftOfAMiss)
     EXPECT_EQ(Next(none), -1);
 }
 
+TEST(AniPlayer, AnEmptyTableKeepsNothingOfTheTableBefore)
+{
+    xAniPlayer p;
+    {
+        xAniTable before;
+        BuildTable(before, {2, 0});
+        ASSERT_EQ(p.InitTable(&before), 1);
+        p.SelectFrame(1, 1);
+    }  // gone, as a sprite's table goes when the sprite is freed
+    const xAniTable empty;
+    EXPECT_EQ(p.InitTable(&empty), 1);
+    EXPECT_EQ(p.m_Group, nullptr);
+    EXPECT_EQ(p.m_Frame, nullptr);
+    EXPECT_EQ(p.m_Part, nullptr);
+    EXPECT_EQ(p.m_FrameIndex, 0);
+    EXPECT_EQ(p.m_FrameCount, 0);
+    int delay = -1, parts = -1, cut = -1;
+    EXPECT_EQ(p.GetFrameInfo(&delay, &parts), 0);
+    EXPECT_EQ(p.GetFrameInfoAt(0, &delay, &parts), 0);
+    EXPECT_EQ(p.GetPart(&cut, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(p.GetPartAt(0, &cut, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(delay, -1);
+    EXPECT_EQ(cut, -1);
+    xAniPartRecord records[kAniPlayerMaxParts];
+    int n = -1;
+    EXPECT_EQ(p.CopyFrameParts(records, &n), 0);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Next(p), -1);
+}
+
 TEST(AniPlayer, FramesWithoutPartsOrWithBadDelaysAndLargeFrames)
 {
     xAniTable t;

@@ -221,7 +221,7 @@ TEST_F(PageCut, OpaqueCopyKeepsKeyPixels)
     EXPECT_EQ(PageAt(page, 2, 3), holes.key) << "the key colour is copied too";
     EXPECT_EQ(PageAt(page, 5, 5), 1 + 3 + 32);
     const Canvas before = Snap(page);
-    EXPECT_EQ(page.DrawSpriteCutOpaque(1, 2, sprite.get(), 1, 0, 31, 0), 0) << "run-length cuts have no opaque copy";
+    EXPECT_EQ(page.DrawSpriteCutOpaque(1, 2, sprite.get(), 1, 0, 31, 0), 1) << "a run-length cut draws nothing";
     ExpectSame(Snap(page), before, "unchanged");
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "media/Sprite.h"
@@ -88,6 +93,45 @@ TEST(SprRle, EncoderRefusesWhatItCannotCode)
     EXPECT_EQ(SprRleEncode(px, 0, 2, K, &block), 0);
     EXPECT_EQ(SprRleEncode(px, 2, -1, K, &block), 0);
     EXPECT_EQ(SprRleEncode(px, 65536, 1, K, &block), 0);
+}
+
+// In a child process: the address space capped a quarter of a gigabyte above what the child uses,
+// far below the scratch block that a cut of 26,000 x 26,000 pixels needs (about 2 GB). Ends with 0
+// when the encoder refuses the cut and Compress leaves it raw.
+[[noreturn]] void CompressWithTooLittleMemory()
+{
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit cap{};
+    getrlimit(RLIMIT_AS, &cap);
+    cap.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+    if (pages <= 0 || setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+    // One pixel stands for them all: the encoder has its memory before it reads any.
+    WORD* pixel = static_cast<WORD*>(std::malloc(sizeof(WORD)));
+    *pixel = K;
+    xSprite sprite;
+    const bool made = sprite.TransToSpr(26000, 26000, pixel, K) == 1;
+    const bool refused = made && sprite.Compress(0) == 0;
+    const bool raw = made && sprite.m_Cuts[0].m_Rle == 0 && sprite.m_Cuts[0].m_Pixels == reinterpret_cast<BYTE*>(pixel);
+    BYTE* block = reinterpret_cast<BYTE*>(1);
+    const bool none = SprRleEncode(pixel, 26000, 26000, K, &block) == 0 && block == nullptr;
+    std::_Exit(made && refused && raw && none ? 0 : 1);
+}
+
+TEST(SprRleDeathTest, MemoryThatRunsOutIsARefusalAndTheCutStaysRaw)
+{
+    // The child is this program started anew, so that the sanitizer's allocator answers a request
+    // it cannot meet with none, as the C library's does, instead of ending the program itself.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string before = options ? options : "";
+    ::setenv("ASAN_OPTIONS", (before + (before.empty() ? "" : ":") + "allocator_may_return_null=1").c_str(), 1);
+    EXPECT_EXIT(CompressWithTooLittleMemory(), ::testing::ExitedWithCode(0), "");
+    if (options)
+        ::setenv("ASAN_OPTIONS", before.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    GTEST_FLAG_SET(death_test_style, "fast");
 }
 
 TEST(SprRle, CheckRefusesDamagedRunData)

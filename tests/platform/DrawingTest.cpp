@@ -376,6 +376,39 @@ TEST(StringClass, FormatsFindsAndTrimsBytes)
     EXPECT_EQ(CString("a,b,,c").Replace(",", ";"), 3);
 }
 
+TEST(StringClass, CutsLeaveOutADoubleByteCharacterTheyWouldSplit)
+{
+    // 가 (B0 A1), A, 나 (B3 AA): five bytes, cut at every place that falls inside a character.
+    const CString s("\xB0\xA1" "A" "\xB3\xAA");
+    const struct {
+        const char* what;
+        CString got;
+        const char* want;
+    } cases[] = {
+        {"Left(1)", s.Left(1), ""},
+        {"Left(2)", s.Left(2), "\xB0\xA1"},
+        {"Left(4)", s.Left(4), "\xB0\xA1" "A"},
+        {"Right(1)", s.Right(1), ""},
+        {"Right(4)", s.Right(4), "A\xB3\xAA"},
+        {"Mid(1)", s.Mid(1), "A\xB3\xAA"},
+        {"Mid(1, 3)", s.Mid(1, 3), "A"},
+        {"Mid(2, 3)", s.Mid(2, 3), "A\xB3\xAA"},
+        {"Mid(4)", s.Mid(4), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+
+    // 갂 (81 41) ends in the byte of an A: only the A that stands alone is removed or trimmed.
+    CString t("\x81\x41" "A" "\x81\x41" "B");
+    EXPECT_EQ(t.Remove('A'), 1);
+    EXPECT_EQ(t, "\x81\x41\x81\x41" "B");
+    t.TrimRight("AB");
+    EXPECT_EQ(t, "\x81\x41\x81\x41");
+    t.TrimRight('A');
+    EXPECT_EQ(t, "\x81\x41\x81\x41");
+    t += " \t";
+    EXPECT_EQ(t.TrimRight(), "\x81\x41\x81\x41");
+}
+
 namespace {
 
 // An 8-bit DIB section with a four-colour table (black, red, green, white), selected into a memory DC.

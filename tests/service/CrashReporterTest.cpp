@@ -2,14 +2,18 @@
 // ends its process, so each one runs in a child that the test waits for).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/crash/Exceptions.h"
@@ -167,6 +171,7 @@ struct ChildCrash {
     std::string dbgHelpFolder = kCommonDir;              // where DbgHelp is looked for first
     LPTOP_LEVEL_EXCEPTION_FILTER previous = nullptr;     // a filter installed before the reporter
     const char* sender = nullptr;                        // default: the run folder's stand-in
+    unsigned reserveWaitMs = 0;                          // default: the reporter's own
 };
 
 std::string g_marker;
@@ -192,6 +197,7 @@ LONG MarkAndEnd(EXCEPTION_POINTERS* p)
     const std::string sender = c.sender ? c.sender : kCommonDir + "\\Faultsend.exe";
     InstallCrashHandler(sender.c_str(), "KelvaneLumo", 166, c.kind);
     LoadCrashDbgHelp(c.dbgHelpFolder.c_str());
+    if (c.reserveWaitMs) CCrashReporter::Instance().SetReserveWaitMs(c.reserveWaitMs);
     platform::CrashOnPurpose(c.how);
 }
 
@@ -256,6 +262,43 @@ TEST(CrashReportDeathTest, AStackOverflowIsReportedFromAnotherThread)
     bool dumped = false;
     for (const fs::path& p : FilesUnder(dir / "spool")) dumped |= p.extension() == ".dmp" && fs::file_size(p) > 1000;
     EXPECT_TRUE(dumped);
+}
+
+TEST(CrashReportDeathTest, AStackOverflowReportThatTakesLongIsStillWrittenOnce)
+{
+    ScratchFolder dir;
+    // The report is a pipe that nothing reads for a while: its writer on the reserve thread waits
+    // there far longer than the faulting thread waits for it.
+    const std::string report = dir / "Exception.RPT";
+    ASSERT_EQ(::mkfifo(report.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::string written;
+    std::thread reader([&] {
+        ::usleep(1500 * 1000);
+        const int fd = ::open(report.c_str(), O_RDONLY);  // until a writer comes
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            written.append(buffer, static_cast<size_t>(n));
+        if (fd >= 0) ::close(fd);
+        done = true;
+    });
+    ChildCrash c{dir.Path(), 0, "stack", kCommonDir, MarkAndEnd};
+    c.reserveWaitMs = 200;
+    EXPECT_EXIT(Crash(c), ::testing::ExitedWithCode(128 + SIGSEGV), "");
+    // A child that never wrote leaves the reader waiting for a writer: one of the test's own ends it.
+    while (!done) {
+        if (const int fd = ::open(report.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+        ::usleep(50 * 1000);
+    }
+    reader.join();
+    size_t reports = 0;
+    for (size_t at = 0; (at = written.find("EXCEPTION_STACK_OVERFLOW", at)) != std::string::npos; ++at) ++reports;
+    EXPECT_EQ(reports, 1u) << written;
+    EXPECT_NE(written.find("Crush Module: "), std::string::npos) << written;
+    EXPECT_EQ(dir.Read("previous-filter"), "c00000fd") << "the handling went on after the report";
+    size_t dumps = 0;
+    for (const fs::path& p : FilesIn(dir.Path())) dumps += p.extension() == ".dmp" && fs::file_size(p) > 1000;
+    EXPECT_EQ(dumps, 1u);
 }
 
 TEST(CrashReportDeathTest, AnUnknownModuleReportsAndLeavesTheFaultToTheSystem)

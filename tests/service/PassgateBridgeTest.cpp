@@ -37,6 +37,7 @@ protected:
     {
         UninitPassgate();
         g_PassgateLoader.m_DllFolder.Set("");
+        ResetPassgateDllFileName();
         platform::SetRegistryFile(nullptr);
         platform::ResetWindowsForTests();
     }
@@ -71,6 +72,33 @@ TEST_F(PassgateBridgeTest, TheModuleIsFoundUnderTheInstallFolderWhateverItsValue
         ASSERT_TRUE(g_PassgateLoader.ModulePath(path));
         EXPECT_STREQ(path.GetText(), (kRun + "\\Common\\Module\\PassgateDLL32.dll").c_str());
     }
+}
+
+TEST_F(PassgateBridgeTest, AFullPathGivesTheFolderAndTheFileName)
+{
+    const struct {
+        std::string path;
+        std::string folder;
+        const char* file;
+    } cases[] = {
+        {kRun + "\\Common\\Module\\PassgateDLL32.dll", kRun + "\\Common\\Module", "PassgateDLL32.dll"},
+        {"\\Other.dll", "", "Other.dll"},
+        {"Alone.dll", "", "Alone.dll"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(SetPassgateDllPath(c.path.c_str()), 1);
+        EXPECT_EQ(std::string(g_PassgateLoader.m_DllFolder.GetText()), c.folder);
+        EXPECT_STREQ(g_PassgateLoader.m_DllFileName.GetText(), c.file);
+    }
+    EXPECT_EQ(SetPassgateDllPath(nullptr), 0);
+    EXPECT_EQ(g_PassgateLastError, ERROR_PASSGATE_LIB_INVALIDPARAM);
+
+    // The module is then loaded from that path, without the registry's folder.
+    UseRegistry(nullptr);
+    ASSERT_EQ(SetPassgateDllPath(cases[0].path.c_str()), 1);
+    EXPECT_EQ(Init(), 1);
+    EXPECT_NE(g_PassgateLoader.m_Module, nullptr);
 }
 
 TEST_F(PassgateBridgeTest, EveryWayTheStartCanFailHasItsCode)

@@ -113,6 +113,44 @@ TEST(TextBuffer, TruncateAndCharAt)
     EXPECT_EQ(b.CharAt(0xFFFFFFFFu), nullptr);
 }
 
+TEST(TextBuffer, CutsLeaveOutADoubleByteCharacterTheyWouldSplit)
+{
+    // 가 (B0 A1), A, 나 (B3 AA): five bytes.
+    const CTextBuffer b("\xB0\xA1" "A" "\xB3\xAA");
+    const auto truncated = [&b](unsigned n) {
+        CTextBuffer t(b.GetText());
+        t.Truncate(n);
+        EXPECT_EQ(t.GetLength(), std::strlen(t.GetText()));
+        return S(t);
+    };
+    const struct {
+        const char* what;
+        std::string got;
+        const char* want;
+    } cases[] = {
+        {"Left(1)", S(b.Left(1)), ""},
+        {"Left(4)", S(b.Left(4)), "\xB0\xA1" "A"},
+        {"Right(1)", S(b.Right(1)), ""},
+        {"Right(4)", S(b.Right(4)), "A\xB3\xAA"},
+        {"Mid(1, 3)", S(b.Mid(1, 3)), "A"},
+        {"Mid(2, 9)", S(b.Mid(2, 9)), "A\xB3\xAA"},
+        {"Mid(4, 1)", S(b.Mid(4, 1)), ""},
+        {"Truncate(1)", truncated(1), ""},
+        {"Truncate(3)", truncated(3), "\xB0\xA1" "A"},
+        {"Truncate(4)", truncated(4), "\xB0\xA1" "A"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+
+    // 갂 (81 41) ends in the byte of an A: only the A that stands alone is removed or trimmed.
+    CTextBuffer t("\x81\x41" "A" "\x81\x41" "A");
+    t.Remove('A');
+    EXPECT_EQ(S(t), "\x81\x41\x81\x41");
+    t += 'A';
+    t.TrimRight('A');
+    EXPECT_EQ(S(t), "\x81\x41\x81\x41");
+    EXPECT_EQ(t.GetLength(), 4u);
+}
+
 TEST(TextBuffer, SearchingAndParts)
 {
     CTextBuffer b("a\\b\\c");

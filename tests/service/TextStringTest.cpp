@@ -97,6 +97,14 @@ TEST(TextString, TrimmingAndRemoving)
     s.Set("xxx");
     s.TrimLeft('x');
     EXPECT_EQ(S(s), "");
+
+    // 갂 (81 41) ends in the byte of an A: only the A that stands alone is removed or trimmed.
+    s.Set("\x81\x41" "A" "\x81\x41" "A");
+    s.Remove('A');
+    EXPECT_EQ(S(s), "\x81\x41\x81\x41");
+    s.Append("AA");
+    s.TrimRight('A');
+    EXPECT_EQ(S(s), "\x81\x41\x81\x41");
 }
 
 TEST(TextHolder, KeepsItsOwnCopy)

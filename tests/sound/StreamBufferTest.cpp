@@ -54,6 +54,31 @@ TEST_F(StreamBufferTest, AWaveLongerThanItsRingPlaysSampleForSample)
     EXPECT_EQ(wrong, 0u) << "the first differing sample is " << first << " (frame " << first / 2 << ")";
     EXPECT_EQ(s.m_Playing, 0) << "the stream stops itself at the end";
     EXPECT_FALSE(IsPlaying(s.m_Buffer));
+    EXPECT_EQ(s.m_Timer, nullptr) << "and its refills with it";
+
+    // Played again, it starts from the beginning with a timer of its own.
+    platform::sound::StartCapture(44100);
+    s.Play(0, 100, 0);
+    ASSERT_NE(s.m_Timer, nullptr);
+    platform::AdvanceClock(1000);
+    const std::vector<int16_t> again = platform::sound::TakeCapture();
+    ASSERT_EQ(again.size(), 44100u * 2);
+    for (size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i], Mixed(SampleAt(data, i))) << i;
+    s.Stop();
+}
+
+TEST_F(StreamBufferTest, AWaveCutOffInsideItsSamplesIsRefused)
+{
+    const Bytes data = Tone(22050, 1, 16, 22050);  // one second of the three the chunk claims
+    const std::string file =
+        dir.Write("cut.wav", Riff("WAVE", {Chunk("fmt ", PcmFmt(22050, 1, 16)), Chunk("data", data, 22050 * 2 * 3)}));
+    xStreamBuffer s;
+    EXPECT_EQ(s.Open(file.c_str()), 0);
+    EXPECT_EQ(s.m_Buffer, nullptr);
+    EXPECT_EQ(s.m_Wave, nullptr);
+    s.Play(0, 100, 0);
+    EXPECT_EQ(s.m_Playing, 0);
+    EXPECT_EQ(s.m_Timer, nullptr);
 }
 
 TEST_F(StreamBufferTest, ALoopingStreamStartsAgainFromTheBeginning)
