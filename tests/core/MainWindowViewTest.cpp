@@ -190,6 +190,39 @@ TEST(MainWindowUtil, UrlEncodeKeepsALongerTextsSchemeAndEncodesTheRest)
     }
 }
 
+TEST(MainWindowUtil, NextTokenGivesEachPieceThenNull)
+{
+    struct Case {
+        const char* text;
+        char separator;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"a,bc,d", ',', {"a", "bc", "d"}},
+        {",a,,b", ',', {"", "a", "", "b"}},  // empty pieces are empty texts
+        {"a,", ',', {"a"}},
+        {"abc", ',', {"abc"}},
+        {"", ',', {}},
+        // "갂" is 0x81 0x41: its second byte is an 'A' that no cut may take for the separator.
+        {"갂A갂", 'A', {"갂", "갂"}},
+        {"자유|고수", '|', {"자유", "고수"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const char* p = CClientDlg::NextToken(c.text, c.separator); p; p = CClientDlg::NextToken(nullptr, c.separator))
+            got.push_back(p);
+        EXPECT_EQ(got, c.pieces) << c.text;
+        EXPECT_EQ(CClientDlg::NextToken(nullptr, c.separator), nullptr) << "the end stays the end";
+    }
+    // The text is copied: the caller's buffer may change, and a new text starts over.
+    char text[] = "x;y";
+    EXPECT_STREQ(CClientDlg::NextToken(text, ';'), "x");
+    text[2] = 'z';
+    EXPECT_STREQ(CClientDlg::NextToken(nullptr, ';'), "y");
+    EXPECT_STREQ(CClientDlg::NextToken("p;q", ';'), "p");
+    EXPECT_STREQ(CClientDlg::NextToken(nullptr, ';'), "q");
+}
+
 TEST(MainWindowUtil, TheEventPeriodExcludesBothEnds)
 {
     ResetGlobalsForTests();
