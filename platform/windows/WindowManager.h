@@ -147,6 +147,10 @@ bool HScrollShown(const Window* w);
 
 // The modal move loop of a caption drag (WM_NCLBUTTONDOWN with HTCAPTION).
 void RunMoveLoop(HWND hwnd, POINT start);
+// The window menu: shown at the window's top-left corner (a pick posts WM_SYSCOMMAND with the item's
+// id), and forgotten with its window.
+void TrackSystemMenu(HWND hwnd);
+void ForgetSystemMenu(HWND hwnd);
 
 // The cursor the mouse shows (set by WM_SETCURSOR handling).
 int CurrentCursorId();
