@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -618,6 +619,26 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags)
 HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name)
 {
     return static_cast<HBITMAP>(static_cast<GdiObject*>(LoadImage(inst, name, IMAGE_BITMAP, 0, 0, 0)));
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon)
+{
+    const auto id = reinterpret_cast<uintptr_t>(icon);
+    if (!platform::gdi::ToDc(hdc) || id == 0 || id > 0xFFFF) return FALSE;
+    // Each icon's picture is read once and kept for the run (a missing one is not looked for again).
+    static std::map<uintptr_t, std::unique_ptr<GdiBitmap>> pictures;
+    auto [it, fresh] = pictures.try_emplace(id);
+    if (fresh)
+        if (const char* path = platform::FindIconResource(static_cast<UINT>(id))) it->second.reset(LoadBmpFile(path, false));
+    const GdiBitmap* picture = it->second.get();
+    if (!picture) return FALSE;
+    constexpr uint32_t kTransparent = 0xFF00FF;
+    for (int j = 0; j < picture->height; ++j)
+        for (int i = 0; i < picture->width; ++i) {
+            const uint32_t c = picture->GetXrgb(i, j);
+            if (c != kTransparent) SetPixel(hdc, x + i, y + j, platform::gdi::XrgbToColorref(c));
+        }
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "core/AboutDlg.h"
 #include "game/Player.h"
 #include "platform/base/Time.h"
+#include "platform/windows/Menu.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 namespace mainwnd {
 namespace {
@@ -165,6 +167,98 @@ TEST_F(MainWindowTest, SmallHandlersOfTheMainWindow)
     EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
     platform::SetModalDialogHook(nullptr);
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
+// The window menu (Alt+Space) ends with the About entry; the About box it opens shows the program's
+// icon, name and version and closes with its OK button or Enter, as often as it is opened.
+TEST_F(MainWindowTest, TheAboutBoxOpensFromTheWindowMenu)
+{
+    HWND about = nullptr;
+    int opened = 0;
+    auto aboutUp = [&] {
+        about = ::FindWindow(nullptr, "About...");
+        return about && ::IsWindowVisible(about);
+    };
+    auto centreOf = [](int item) {
+        RECT r{};
+        EXPECT_TRUE(platform::GetShownMenuItemRect(item, &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        CMenu* menu = m_dlg->GetSystemMenu(FALSE);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+        EXPECT_EQ(menu->GetMenuItemID(0), static_cast<UINT>(SC_CLOSE));
+        EXPECT_EQ(menu->GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+        EXPECT_EQ(menu->GetMenuItemID(2), IDM_ABOUTBOX);
+        char text[64];
+        ASSERT_GT(GetMenuString(*menu, IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND), 0);
+        EXPECT_STREQ(text, "Client 정보(&A)...");
+        platform::input::Key(VK_SPACE, true);
+    }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() != nullptr; }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        CRect window;
+        m_dlg->GetWindowRect(&window);
+        RECT menu;
+        ::GetWindowRect(platform::ShownPopupMenu(), &menu);
+        EXPECT_EQ(menu.left, window.left) << "at the window's top-left corner";
+        EXPECT_EQ(menu.top, window.top);
+        WriteSnapshot("main_window_menu", RECT{window.left, window.top, window.left + 240, window.top + 120});
+        const POINT p = centreOf(2);
+        platform::input::MouseMove(p.x, p.y);
+        platform::input::Click(p.x, p.y);
+    }));
+    steps.push_back(WaitFor(aboutUp));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        ++opened;
+        EXPECT_EQ(platform::ShownPopupMenu(), nullptr);
+        CWnd* box = CWnd::FromHandle(about);
+        WriteWindowSnapshot(*box, "about_box");
+        CString line;
+        box->GetDlgItemText(1100, line);
+        EXPECT_STREQ(line, "켈베인 루모 Ver1.66");
+        EXPECT_TRUE(::IsWindowEnabled(about));
+        EXPECT_FALSE(::IsWindowEnabled(m_dlg->m_hWnd)) << "modal over the main window";
+        platform::input::Key(VK_RETURN);
+    }));
+    steps.push_back(WaitFor([&] { return !::IsWindow(about); }));
+    // Again, by the keyboard alone: up from nothing chosen wraps to the last entry.
+    steps.push_back(Do([] { platform::input::Key(VK_SPACE, true); }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() != nullptr; }));
+    steps.push_back(Do([] {
+        platform::input::Key(VK_UP);
+        platform::input::Key(VK_RETURN);
+    }));
+    steps.push_back(WaitFor(aboutUp));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        ++opened;
+        CWnd* box = CWnd::FromHandle(about);
+        WriteWindowSnapshot(*box, "about_box_again");
+        CRect ok;
+        box->GetDlgItem(IDOK)->GetWindowRect(&ok);
+        platform::input::Click(ok.CenterPoint().x, ok.CenterPoint().y);
+    }));
+    steps.push_back(WaitFor([&] { return !::IsWindow(about); }));
+    // Leaving the menu picks nothing.
+    steps.push_back(Do([] { platform::input::Key(VK_SPACE, true); }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() != nullptr; }));
+    steps.push_back(Do([] { platform::input::Key(VK_ESCAPE); }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() == nullptr; }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        EXPECT_EQ(::FindWindow(nullptr, "About..."), nullptr);
+        EXPECT_TRUE(m_dlg->IsWindowVisible()) << "the menu's close entry was not chosen";
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+    EXPECT_EQ(opened, 2);
 }
 
 TEST(MainWindowUtil, UrlEncodeKeepsALongerTextsSchemeAndEncodesTheRest)

@@ -190,6 +190,21 @@ TEST(Drawing, FourAndTwentyFourBitDibSections)
     EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
 }
 
+// An icon resource is drawn but for its magenta pixels; a handle that names none draws nothing.
+TEST(Drawing, IconsLetWhatIsUnderThemShowThroughTheirKey)
+{
+    MemSurface s(40, 40, 32);
+    s.Fill(RGB(10, 20, 30));
+    ASSERT_TRUE(DrawIcon(s.dc, 4, 4, LoadIcon(nullptr, MAKEINTRESOURCE(128))));
+    EXPECT_EQ(GetPixel(s.dc, 4, 4), RGB(10, 20, 30)) << "the keyed corner";
+    EXPECT_NE(GetPixel(s.dc, 20, 20), RGB(10, 20, 30));
+    EXPECT_EQ(GetPixel(s.dc, 37, 37), RGB(10, 20, 30)) << "outside the 32 x 32 picture";
+    EXPECT_FALSE(DrawIcon(s.dc, 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(9999))));
+    EXPECT_FALSE(DrawIcon(s.dc, 0, 0, nullptr));
+    EXPECT_FALSE(DrawIcon(nullptr, 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(128))));
+    EXPECT_EQ(GetPixel(s.dc, 0, 0), RGB(10, 20, 30));
+}
+
 TEST(Drawing, ClipRegionsLimitEveryDraw)
 {
     MemSurface s(10, 10, 32);
