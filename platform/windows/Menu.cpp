@@ -29,8 +29,10 @@ struct MenuData {
 
 std::map<HMENU, MenuData>& Menus()
 {
-    static std::map<HMENU, MenuData> m;
-    return m;
+    // The menu tables outlive every static object, as the window tables do: windows (and with them
+    // their window menus) may still be destroyed at exit.
+    static auto* m = new std::map<HMENU, MenuData>;
+    return *m;
 }
 uintptr_t g_nextMenu = 0x4D000;
 
@@ -436,8 +438,8 @@ namespace {
 
 std::map<HWND, std::unique_ptr<CMenu>>& SystemMenus()
 {
-    static std::map<HWND, std::unique_ptr<CMenu>> menus;
-    return menus;
+    static auto* menus = new std::map<HWND, std::unique_ptr<CMenu>>;
+    return *menus;
 }
 
 // The window's menu, made with the standard items when it has none; null for no top-level window.
