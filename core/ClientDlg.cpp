@@ -18,6 +18,7 @@
 #include "media/Sound.h"
 #include "media/Sprite.h"
 #include "media/SpriteCodec.h"
+#include "platform/windows/Menu.h"
 #include "platform/base/Clock.h"
 
 namespace {
@@ -27,6 +28,8 @@ constexpr const char* kCaptionLobby = "켈베인 루모 Ver%2.2f - [%s]";
 constexpr const char* kCaptionRoom = "켈베인 루모(%s) - [%d번방] [Level: %s] [방제목: %s] [방장: %s] [%s]";
 constexpr const char* kCaptionSuperRoom = "<슈퍼방>켈베인 루모(%s) - [%d번방] [Level: %s] [방제목: %s] [방장: %s] [%s]";
 constexpr const char* kTextConnecting = "메인서버에 접속중입니다";
+// The string of the window menu's About entry, "Client 정보(&A)...".
+constexpr UINT kStringAboutEntry = 101;
 constexpr const char* kTextCannotRead = "%s 파일을 읽을 수 없습니다";
 constexpr const char* kTextSocketInitFailed = "소켓 초기화에 실패하였습니다";
 constexpr const char* kTextFilterFailed = "프로그램 실행에 필요한 파일을 읽을 수 없습니다.\n프로그램을 재설치하시기 바랍니다.";
@@ -139,8 +142,15 @@ BOOL CClientDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    // The window has no caption and so no system menu; the About box is reached through
-    // WM_SYSCOMMAND alone.
+    // The About entry at the end of the window menu (Alt+Space).
+    if (CMenu* menu = GetSystemMenu(FALSE)) {
+        CString about;
+        about.LoadString(kStringAboutEntry);
+        if (!about.IsEmpty()) {
+            menu->AppendMenu(MF_SEPARATOR);
+            menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
+        }
+    }
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 

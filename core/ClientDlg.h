@@ -90,6 +90,11 @@ public:
     void SendToMessenger(const char* text);
     // Percent-encodes a URL parameter into `out`, which holds at least 3 * strlen(text) + 1 bytes.
     static void UrlEncode(char* out, const char* text);
+    // A tokenizer: a non-null text starts it over a copy of that text; each call gives the next piece
+    // up to the separator (an empty text for an empty piece), and null once the end of the text is
+    // reached. A double-byte character is never taken for the separator. The piece stays valid until
+    // the next call.
+    static const char* NextToken(const char* text, char separator);
 
     // The dispatcher: every whole server message (WM_SERVER_PACKET). 0 for no message, else 1.
     LRESULT OnServerMessage(WPARAM msg, LPARAM);

@@ -1,8 +1,9 @@
 // The main window after its start-up: the per-user options applied at the login, the window's timers
 // (keep-alive, play-time notices, grade notice, report cool-down), the one quit path with its farewell
-// pages, logout and ten-second limit, the releases at destruction, and URL encoding.
+// pages, logout and ten-second limit, the releases at destruction, URL encoding and a tokenizer.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "core/ClientDlg.h"
@@ -14,6 +15,7 @@
 #include "game/Player.h"
 #include "media/Sound.h"
 #include "net/Packets.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/Time.h"
 
 namespace {
@@ -282,4 +284,21 @@ void CClientDlg::UrlEncode(char* out, const char* text)
         }
     }
     *out = '\0';
+}
+
+const char* CClientDlg::NextToken(const char* text, char separator)
+{
+    static std::string copy, piece;
+    static size_t at = 0;
+    if (text) {
+        copy = text;
+        at = 0;
+    }
+    if (at >= copy.size()) return nullptr;
+    size_t end = at;
+    while (end < copy.size() && copy[end] != separator) end += platform::Cp949CharLength(copy, end);
+    piece.assign(copy, at, end - at);
+    // Past the separator, or at the end of the text.
+    at = end < copy.size() ? end + 1 : end;
+    return piece.c_str();
 }

@@ -1,5 +1,7 @@
 #include "core/Grade.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -43,4 +45,14 @@ int CalcGrade(int points, int wins, int losses, int draws)
         grade = i;
     }
     return grade;
+}
+
+int ClampToZero(int n) { return n < 0 ? 0 : n; }
+
+bool GradePairRule(int first, int second) { return second <= 1 || first > 8 || (first > 2 && second < 3); }
+
+int HundredStep(int n)
+{
+    const int64_t v = int64_t{n} * 100 + 100;
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }

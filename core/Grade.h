@@ -12,3 +12,12 @@ int CalcGrade(int points, int wins, int losses, int draws);
 // is grade i, except that scores up to kGradeThreshold[1] are grade 0.
 constexpr int kGradeCount = 15;
 extern const int kGradeThreshold[kGradeCount];
+
+// Offered beside them; nothing calls these.
+// n, or 0 for a negative n.
+int ClampToZero(int n);
+// True when the second value is at most 1, or the first exceeds 8, or the first exceeds 2 while the
+// second is below 3.
+bool GradePairRule(int first, int second);
+// n x 100 + 100, held at the ends of the int range where it would leave it.
+int HundredStep(int n);

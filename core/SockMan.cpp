@@ -1,6 +1,7 @@
 #include "core/SockMan.h"
 
 #include <cstdio>
+#include <new>
 
 #include "core/Globals.h"
 #include "net/Packet.h"
@@ -29,15 +30,16 @@ void CSockMan::SetOwner(HWND owner)
     m_LocalAddress = address;
 }
 
+int CSockMan::FreeSlot() const
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (!m_Slots[i]) return i;
+    return -1;
+}
+
 int CSockMan::Connect(const char* host, UINT port)
 {
-    int slot = -1;
-    for (int i = 0; i < kSlots; ++i) {
-        if (!m_Slots[i]) {
-            slot = i;
-            break;
-        }
-    }
+    const int slot = FreeSlot();
     if (slot < 0) return -1;
     CDataSock* sock = new CDataSock;
     m_Slots[slot] = sock;
@@ -94,8 +96,53 @@ BOOL CSockMan::RequestClose(int slot)
 
 void CSockMan::CloseAll()
 {
+    CloseListener();
     for (int i = 0; i < kSlots; ++i) CloseSocket(i);
+}
+
+BOOL CSockMan::Listen(UINT port, const char* address)
+{
+    if (m_Listener) CloseAll();
+    auto* listener = new (std::nothrow) CServerSock;
+    if (!listener) {
+        AfxMessageBox("소켓 클래스를 위한 메모리 할당 실패");
+        return FALSE;
+    }
+    if (!listener->Listen(m_Owner, port, address)) {
+        m_ErrorText = listener->m_ErrorText;
+        delete listener;
+        return FALSE;
+    }
+    m_Listener = listener;
+    m_Listening = 1;
+    return TRUE;
+}
+
+int CSockMan::AcceptClient()
+{
+    if (!m_Listener) return -1;
+    const int slot = FreeSlot();
+    if (slot < 0) return -1;
+    auto* sock = new CDataSock;
+    if (!m_Listener->Accept(*sock)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "CServerSock::Accept() error : %d", m_Listener->GetLastError());
+        m_Listener->m_ErrorText = buf;
+        delete sock;
+        return -1;
+    }
+    m_Slots[slot] = sock;
+    sock->TakeAccepted(m_Owner, slot);
+    return slot;
+}
+
+BOOL CSockMan::CloseListener()
+{
     m_Listening = 0;
+    if (!m_Listener) return FALSE;
+    delete m_Listener;
+    m_Listener = nullptr;
+    return TRUE;
 }
 
 void SendOnGameSock(const CPacket& packet)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/DataSock.h"
+#include "net/ServerSock.h"
 
 class CSockMan {
 public:
@@ -37,15 +38,28 @@ public:
     // Reports the slot's connection as lost (WM_SOCKET_CLOSE) unless that was done already.
     BOOL RequestClose(int slot);
     void CloseAll();
-    // Nothing opens a listening socket, so there is none to close.
-    BOOL CloseListener() { return FALSE; }
+
+    // The listening socket (nothing in the client opens one). Listen closes every socket first when a
+    // listener exists; a failure leaves no listener and its text in the error text.
+    BOOL Listen(UINT port, const char* address);
+    // Accepts the waiting peer into the lowest free slot: the slot, or -1 (no listener, every slot in
+    // use, or the accept failed, its text then in the listener's error text).
+    int AcceptClient();
+    // True when a listener was deleted.
+    BOOL CloseListener();
+    int IsListening() const { return m_Listening; }
+    CServerSock* GetListener() const { return m_Listener; }
 
 private:
+    // The lowest free slot, or -1.
+    int FreeSlot() const;
+
     HWND m_Owner = nullptr;
     int m_Listening = 0;
     std::string m_LocalAddress;
     std::string m_HostName;
     std::string m_ErrorText;
+    CServerSock* m_Listener = nullptr;
     CDataSock* m_Slots[kSlots] = {};
 };
 

@@ -13,6 +13,22 @@ public:
     void SetLevel(int level) {}
     template <class... A>
     void Trace(const char* format, const A&... args) {}
+
+    // Offered beside them; nothing calls these.
+    void Close() {}
+    BOOL IsOpen() const { return FALSE; }
+    void Show(int show) {}
+    void Hide() {}
+    void Clear() {}
+    void Flush() {}
+    int GetLevel() const { return 0; }
+    void SetMaxLines(int lines) {}
+    int GetLineCount() const { return 0; }
+    void SetColour(int colour) {}
+    void SetFilter(int mask) {}
+    int GetFilter() const { return 0; }
+    void Pause(int on) {}
+    BOOL IsPaused() const { return FALSE; }
 };
 
 // The one console, made at the first call.

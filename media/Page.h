@@ -84,10 +84,10 @@ public:
     xPage(const xPage&) = delete;
     xPage& operator=(const xPage&) = delete;
 
-    // Life and buffer. 8-bit and 16-bit pages get pixels; the 4- and 24-bit depths are described but
-    // no DIB section of theirs can be made here, so they stay without pixels and Create gives 0.
-    // An 8-bit page takes its palette from the file when one is named, else from the data (256
-    // entries of blue, green, red, reserved), else the 3-3-2 ramp.
+    // Life and buffer: pages of 4, 8, 16 and 24 bits per pixel. A page with palette entries (16 for 4
+    // bits, 256 for 8) takes its palette from the file when one is named, else from the data (entries
+    // of blue, green, red, reserved), else the 3-3-2 ramp. Only 8- and 16-bit pages are drawn on; a 4-
+    // or 24-bit page holds what its owner writes into its pixels and is presented as the others are.
     int Create(int width, int height, int bpp, const BYTE* paletteData = nullptr, const char* paletteFile = nullptr);
     int RecreateDib();
     void Release();
@@ -201,6 +201,9 @@ public:
     // the address of the old, and holds none of its pixels).
     uint64_t m_PixelsMade = 0;
 
+    // The bytes from one row of the pixel memory to the next. m_Pitch for every depth but 4 bits, whose
+    // m_Pitch counts a byte per pixel while its DIB section packs two pixels in a byte.
+    int32_t RowBytes() const { return m_Bpp == 4 ? ((m_Width * 4 + 31) / 32) * 4 : m_Pitch; }
     WORD* Pixels() const { return static_cast<WORD*>(m_Bits); }
     BYTE* Pixels8() const { return static_cast<BYTE*>(m_Bits); }
 

@@ -14,14 +14,24 @@ namespace {
 constexpr int kBandGap = 8;
 constexpr size_t kMostAsked = 64;
 
+// The bytes of a row's pixels (a half-filled last byte of a 4-bit row included).
 size_t RowBytes(const xPage& page)
 {
-    return page.m_Width > 0 && page.m_Bpp > 0 ? static_cast<size_t>(page.m_Width) * page.m_Bpp / 8 : 0;
+    return page.m_Width > 0 && page.m_Bpp > 0 ? (static_cast<size_t>(page.m_Width) * page.m_Bpp + 7) / 8 : 0;
 }
 
 const unsigned char* Row(const xPage& page, int y)
 {
-    return static_cast<const unsigned char*>(page.m_Bits) + static_cast<ptrdiff_t>(y) * page.m_Pitch;
+    return static_cast<const unsigned char*>(page.m_Bits) + static_cast<ptrdiff_t>(y) * page.RowBytes();
+}
+
+// Pixel columns to the bytes that hold them, and bytes to the columns they hold.
+size_t FirstByte(const xPage& page, int x) { return static_cast<size_t>(x) * page.m_Bpp / 8; }
+size_t EndByte(const xPage& page, int x) { return (static_cast<size_t>(x) * page.m_Bpp + 7) / 8; }
+LONG FirstColumn(const xPage& page, size_t byte) { return static_cast<LONG>(byte * 8 / page.m_Bpp); }
+LONG EndColumn(const xPage& page, size_t byte)
+{
+    return static_cast<LONG>(std::min<size_t>((byte * 8 + page.m_Bpp - 1) / page.m_Bpp, static_cast<size_t>(page.m_Width)));
 }
 
 }  // namespace
@@ -40,7 +50,6 @@ std::vector<RECT> CShownPage::Changed(const xPage& page, const xDrawnRows* withi
         return bands;
     }
     const size_t row = RowBytes(page);
-    const int bytesPerPixel = std::max(1, page.m_Bpp / 8);
     if (within && (within->all || within->Rows() != m_Height)) within = nullptr;
     for (int y = 0; y < m_Height; ++y) {
         size_t from = 0, bytes = row;
@@ -48,8 +57,8 @@ std::vector<RECT> CShownPage::Changed(const xPage& page, const xDrawnRows* withi
             const int l = std::max(within->left[static_cast<size_t>(y)], 0);
             const int r = std::min(within->right[static_cast<size_t>(y)], m_Width);
             if (l >= r) continue;
-            from = static_cast<size_t>(l) * bytesPerPixel;
-            bytes = static_cast<size_t>(r - l) * bytesPerPixel;
+            from = FirstByte(page, l);
+            bytes = EndByte(page, r) - from;
         }
         const unsigned char* now = Row(page, y) + from;
         const unsigned char* shown = m_Pixels.data() + static_cast<size_t>(y) * row + from;
@@ -58,8 +67,8 @@ std::vector<RECT> CShownPage::Changed(const xPage& page, const xDrawnRows* withi
         platform::DifferingBytes(now, shown, bytes, &first, &last);
         first += from;
         last += from;
-        const LONG left = static_cast<LONG>(first / bytesPerPixel);
-        const LONG right = static_cast<LONG>((last + bytesPerPixel - 1) / bytesPerPixel);
+        const LONG left = FirstColumn(page, first);
+        const LONG right = EndColumn(page, last);
         if (!bands.empty() && y - bands.back().bottom < kBandGap) {
             RECT& b = bands.back();
             b.left = std::min(b.left, left);
@@ -112,15 +121,14 @@ void CShownPage::Painted(const xPage& page)
         m_Bpp = page.m_Bpp;
         m_Known = true;
     }
-    const int bytesPerPixel = std::max(1, page.m_Bpp / 8);
     for (RECT r : asked) {
         r.left = std::max<LONG>(r.left, 0);
         r.top = std::max<LONG>(r.top, 0);
         r.right = std::min<LONG>(r.right, page.m_Width);
         r.bottom = std::min<LONG>(r.bottom, page.m_Height);
         if (r.right <= r.left) continue;
-        const size_t from = static_cast<size_t>(r.left) * bytesPerPixel;
-        const size_t bytes = static_cast<size_t>(r.right - r.left) * bytesPerPixel;
+        const size_t from = FirstByte(page, static_cast<int>(r.left));
+        const size_t bytes = EndByte(page, static_cast<int>(r.right)) - from;
         for (int y = r.top; y < r.bottom; ++y)
             std::memcpy(m_Pixels.data() + static_cast<size_t>(y) * row + from, Row(page, y) + from, bytes);
     }

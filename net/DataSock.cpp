@@ -28,16 +28,21 @@ CDataSock::~CDataSock()
     m_RecvBuf.Free();
 }
 
-BOOL CDataSock::Connect(HWND owner, const char* host, UINT port, int slot)
+void CDataSock::Reset(HWND owner, int slot, int accepted)
 {
-    if (m_hOwner) Close();
     m_SlotId = slot;
-    m_Accepted = 0;
+    m_Accepted = accepted;
     m_hOwner = owner;
     m_CloseReported = 0;
     m_Connected = 0;
     m_Established = 0;
     m_Sequence = 0;
+}
+
+BOOL CDataSock::Connect(HWND owner, const char* host, UINT port, int slot)
+{
+    if (m_hOwner) Close();
+    Reset(owner, slot, 0);
     if (m_SendBuf.FreeSpace() <= 0 || m_RecvBuf.FreeSpace() <= 0) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "CDataSock::Connect() error : Can't Create Class (Socket ID=%d)", slot);
@@ -52,6 +57,14 @@ BOOL CDataSock::Connect(HWND owner, const char* host, UINT port, int slot)
     }
     ::PostMessage(m_hOwner, WM_SOCKET_CONNECT_FAIL, static_cast<WPARAM>(m_SlotId), NoticeId());
     return FALSE;
+}
+
+void CDataSock::TakeAccepted(HWND owner, int slot)
+{
+    Reset(owner, slot, 1);
+    m_Connected = 1;
+    m_Established = 1;
+    GetPeerName(m_PeerAddress, m_PeerPort);
 }
 
 void CDataSock::Lose()

@@ -26,6 +26,9 @@ public:
     // Resets the connection's fields and starts connecting; false (and WM_SOCKET_CONNECT_FAIL posted)
     // on a failure at once, with its text in m_ErrorText.
     BOOL Connect(HWND owner, const char* host, UINT port, int slot);
+    // Sets up a connection that a listening socket accepted into this object: the slot, the owner
+    // window, m_Accepted and m_Connected 1, and the peer's address.
+    void TakeAccepted(HWND owner, int slot);
     // Stamps the next sequence number, scrambles a copy of the message into the send buffer and
     // flushes. Nothing when not connected or for fewer bytes than a header; a message that does not fit
     // loses the connection. The caller's bytes are left as they were.
@@ -61,5 +64,7 @@ protected:
     void OnClose(int error) override;
 
 private:
+    // The fields of a new connection in a slot.
+    void Reset(HWND owner, int slot, int accepted);
     void Flush();
 };

@@ -26,6 +26,19 @@ public:
     int Append(const void* bytes, int n);
     // Removes n bytes from the front; false for n < 0 or n > used.
     bool DropFront(int n);
+    // Moves every byte in use to the destination and empties the buffer: their count, or 0 (nothing
+    // changes) when nothing is in use or they do not fit its size.
+    int TakeAll(void* destination, int size);
+    // Copies the first n bytes without removing them; false (nothing copied) unless
+    // 0 < n <= used <= size.
+    bool PeekFront(void* destination, int n, int size) const;
+
+    // The masked forms: every byte exclusive-or kMask. AppendMasked is Append with the bytes masked on
+    // the way in; MaskRange masks [start, start + n) in place, anywhere inside the capacity (false,
+    // nothing changed, for a range that is empty or leaves it).
+    static constexpr BYTE kMask = 0xA5;
+    int AppendMasked(const void* bytes, int n);
+    bool MaskRange(int start, int n);
 
 private:
     BYTE* m_Data = nullptr;

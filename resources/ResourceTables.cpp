@@ -44,9 +44,9 @@ const std::vector<platform::DialogTemplate>& DialogTemplates()
         // The About box.
         {100, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0, 235, 55, "About...", "굴림", 9,
          {
-             {"Static", "", 1099, 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
-             {"Static", "켈베인 루모 Ver1.66", 1100, 40, 10, 119, 8, WS_CHILD | WS_VISIBLE},
-             {"Static", "온라인 오목 대전 클라이언트", 1101, 40, 25, 119, 8, WS_CHILD | WS_VISIBLE},
+             {"Static", "#128", 1099, 11, 14, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
+             {"Static", "켈베인 루모 Ver1.66", 1100, 40, 10, 119, 11, WS_CHILD | WS_VISIBLE},
+             {"Static", "온라인 오목 대전 클라이언트", 1101, 40, 26, 119, 11, WS_CHILD | WS_VISIBLE},
              {"Button", "확인", IDOK, 178, 7, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
          }},
         // The main window: no caption, no border, its own taskbar button.
@@ -377,6 +377,15 @@ const std::vector<BitmapEntry>& BitmapTable()
         {192, "image/res/192.bmp"}, {193, "image/res/193.bmp"}, {194, "image/res/194.bmp"},
         {195, "image/res/195.bmp"}, {196, "image/res/196.bmp"}, {197, "image/res/197.bmp"},
         {231, "image/res/231.bmp"}, {232, "image/res/232.bmp"}, {233, "image/res/233.bmp"},
+    };
+    return t;
+}
+
+const std::vector<BitmapEntry>& IconTable()
+{
+    // The program's icon: a picture keyed by magenta.
+    static const std::vector<BitmapEntry> t = {
+        {128, "image/res/icon128.bmp"},
     };
     return t;
 }

@@ -13,6 +13,7 @@ struct StringEntry {
     const char* text;
 };
 
+// A bitmap or icon resource and the file that stands for it.
 struct BitmapEntry {
     UINT id;
     const char* file;  // relative to the run folder
@@ -22,5 +23,6 @@ const std::vector<platform::DialogTemplate>& DialogTemplates();
 const std::vector<platform::MenuTemplate>& MenuTemplates();
 const std::vector<StringEntry>& StringTable();
 const std::vector<BitmapEntry>& BitmapTable();
+const std::vector<BitmapEntry>& IconTable();
 
 }  // namespace resources

@@ -32,11 +32,19 @@ const char* LoadResourceString(UINT id)
     return nullptr;
 }
 
-const char* FindBitmapResource(UINT id)
+namespace {
+
+const char* FindFile(const std::vector<resources::BitmapEntry>& table, UINT id)
 {
-    for (const auto& e : resources::BitmapTable())
+    for (const auto& e : table)
         if (e.id == id) return e.file;
     return nullptr;
 }
+
+}  // namespace
+
+const char* FindBitmapResource(UINT id) { return FindFile(resources::BitmapTable(), id); }
+
+const char* FindIconResource(UINT id) { return FindFile(resources::IconTable(), id); }
 
 }  // namespace platform

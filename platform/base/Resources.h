@@ -48,5 +48,7 @@ const MenuTemplate* FindMenuTemplate(UINT id);
 const char* LoadResourceString(UINT id);
 // The file (relative to the run folder) that stands for a bitmap resource; null when none.
 const char* FindBitmapResource(UINT id);
+// The same for an icon resource: a picture whose magenta pixels are transparent.
+const char* FindIconResource(UINT id);
 
 }  // namespace platform

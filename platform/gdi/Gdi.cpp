@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -32,7 +33,9 @@ using platform::gdi::XrgbToColorref;
 bool GdiBitmap::Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows)
 {
     if (w <= 0 || h <= 0 || w > 32768 || h > 32768) return false;
-    if (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 32) return false;
+    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
+        bitsPerPixel != 32)
+        return false;
     width = w;
     height = h;
     bpp = bitsPerPixel;
@@ -69,8 +72,12 @@ uint32_t GdiBitmap::GetXrgb(int x, int y) const
         b = v & 31;
         return (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
     }
+    case 24: return (static_cast<uint32_t>(row[x * 3 + 2]) << 16) | (static_cast<uint32_t>(row[x * 3 + 1]) << 8) | row[x * 3];
     case 8:
-        return row[x] < colors.size() ? colors[row[x]] & 0xFFFFFF : 0;
+    case 4: {
+        const uint8_t index = bpp == 8 ? row[x] : (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+        return index < colors.size() ? colors[index] & 0xFFFFFF : 0;
+    }
     default:
         return (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFF : 0;
     }
@@ -92,11 +99,17 @@ void GdiBitmap::SetXrgb(int x, int y, uint32_t v)
         std::memcpy(row + x * 2, &p, 2);
         break;
     }
-    case 8: {
+    case 24:
+        row[x * 3] = static_cast<uint8_t>(v);
+        row[x * 3 + 1] = static_cast<uint8_t>(v >> 8);
+        row[x * 3 + 2] = static_cast<uint8_t>(v >> 16);
+        break;
+    case 8:
+    case 4: {
         // The nearest entry of the colour table (the first of equals).
         int best = 0;
         long bestDist = -1;
-        for (size_t i = 0; i < colors.size() && i < 256; ++i) {
+        for (size_t i = 0; i < colors.size() && i < (1u << bpp); ++i) {
             long dr = static_cast<long>((colors[i] >> 16) & 0xFF) - static_cast<long>((v >> 16) & 0xFF);
             long dg = static_cast<long>((colors[i] >> 8) & 0xFF) - static_cast<long>((v >> 8) & 0xFF);
             long db = static_cast<long>(colors[i] & 0xFF) - static_cast<long>(v & 0xFF);
@@ -106,7 +119,12 @@ void GdiBitmap::SetXrgb(int x, int y, uint32_t v)
                 best = static_cast<int>(i);
             }
         }
-        row[x] = static_cast<uint8_t>(best);
+        if (bpp == 8)
+            row[x] = static_cast<uint8_t>(best);
+        else if (x & 1)
+            row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0xF0) | best);
+        else
+            row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0x0F) | (best << 4));
         break;
     }
     default: {
@@ -294,9 +312,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     if (!info) return nullptr;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     int bpp = h.biBitCount;
-    if (bpp != 1 && bpp != 8 && bpp != 16 && bpp != 32) return nullptr;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
     if (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS) return nullptr;
-    if (bpp == 8 && (h.biCompression != BI_RGB || h.biClrUsed > 256)) return nullptr;
+    if ((bpp == 4 || bpp == 8 || bpp == 24) && (h.biCompression != BI_RGB || h.biClrUsed > (bpp == 24 ? 0u : 1u << bpp)))
+        return nullptr;
     int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     auto* b = new GdiBitmap;
     if (!b->Alloc(h.biWidth, height, bpp, h.biHeight > 0)) {
@@ -304,7 +323,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
         return nullptr;
     }
     b->dib = true;
-    if (bpp == 8) platform::gdi::ReadColorTable(info, b->colors);
+    if (bpp == 4 || bpp == 8) platform::gdi::ReadColorTable(info, b->colors);
     if (bpp == 16 && h.biCompression == BI_BITFIELDS) {
         DWORD rmask;
         std::memcpy(&rmask, &info->bmiColors[0], 4);
@@ -600,6 +619,26 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags)
 HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name)
 {
     return static_cast<HBITMAP>(static_cast<GdiObject*>(LoadImage(inst, name, IMAGE_BITMAP, 0, 0, 0)));
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon)
+{
+    const auto id = reinterpret_cast<uintptr_t>(icon);
+    if (!platform::gdi::ToDc(hdc) || id == 0 || id > 0xFFFF) return FALSE;
+    // Each icon's picture is read once and kept for the run (a missing one is not looked for again).
+    static std::map<uintptr_t, std::unique_ptr<GdiBitmap>> pictures;
+    auto [it, fresh] = pictures.try_emplace(id);
+    if (fresh)
+        if (const char* path = platform::FindIconResource(static_cast<UINT>(id))) it->second.reset(LoadBmpFile(path, false));
+    const GdiBitmap* picture = it->second.get();
+    if (!picture) return FALSE;
+    constexpr uint32_t kTransparent = 0xFF00FF;
+    for (int j = 0; j < picture->height; ++j)
+        for (int i = 0; i < picture->width; ++i) {
+            const uint32_t c = picture->GetXrgb(i, j);
+            if (c != kTransparent) SetPixel(hdc, x + i, y + j, platform::gdi::XrgbToColorref(c));
+        }
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1213,7 +1252,8 @@ void BlitRect(GdiDc* dst, const RECT& r, const BlitSource* src, int sx0, int sy0
 {
     GdiBitmap* d = dst->surface;
     const int w = r.right - r.left;
-    if (src && rop == SRCCOPY && src->bmp->bpp == d->bpp && d->bpp != 1 && src->bmp->is565 == d->is565 &&
+    // Whole bytes of equal pixels: a plain copy of each row.
+    if (src && rop == SRCCOPY && src->bmp->bpp == d->bpp && d->bpp >= 8 && src->bmp->is565 == d->is565 &&
         (d->bpp != 8 || src->bmp->colors == d->colors)) {
         size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(d->bpp / 8);
         for (int y = r.top; y < r.bottom; ++y)
@@ -1352,8 +1392,10 @@ bool ViewDib(const void* bits, const BITMAPINFO* info, GdiBitmap& view)
 {
     if (!bits || !info) return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if ((h.biBitCount != 8 && h.biBitCount != 16 && h.biBitCount != 32) || h.biWidth <= 0 || h.biHeight == 0) return false;
-    if (h.biBitCount == 8 && (h.biCompression != BI_RGB || h.biClrUsed > 256)) return false;
+    const int bpp = h.biBitCount;
+    if ((bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) || h.biWidth <= 0 || h.biHeight == 0) return false;
+    if ((bpp == 4 || bpp == 8 || bpp == 24) && (h.biCompression != BI_RGB || h.biClrUsed > (bpp == 24 ? 0u : 1u << bpp)))
+        return false;
     view.width = h.biWidth;
     view.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     view.bpp = h.biBitCount;
@@ -1365,7 +1407,7 @@ bool ViewDib(const void* bits, const BITMAPINFO* info, GdiBitmap& view)
         std::memcpy(&rmask, &info->bmiColors[0], 4);
         view.is565 = rmask == 0xF800;
     }
-    if (view.bpp == 8) platform::gdi::ReadColorTable(info, view.colors);
+    if (view.bpp <= 8) platform::gdi::ReadColorTable(info, view.colors);
     return true;
 }
 

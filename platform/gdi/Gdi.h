@@ -234,6 +234,9 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* e
 // under the run folder) or a bitmap resource by id.
 HANDLE LoadImage(HINSTANCE inst, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name);
+// Draws an icon resource (LoadIcon's handle) with its corner at (x, y): its picture but the magenta
+// pixels, which let what is under it show. FALSE for a handle that names no icon resource.
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 inline LPCSTR MAKEINTRESOURCE(UINT id) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id)); }
 inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
 

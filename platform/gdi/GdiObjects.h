@@ -56,9 +56,10 @@ struct ZeroedAllocator {
 };
 using PixelStorage = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
-// A bitmap: 1, 8, 16 or 32 bits per pixel. 32-bit pixels are 0x00RRGGBB in memory order B, G, R, X;
-// 16-bit pixels are 5-5-5 (or 5-6-5 with those masks); 8-bit pixels index the bitmap's colour table;
-// 1-bit pixels are 0 black and 1 white.
+// A bitmap: 1, 4, 8, 16, 24 or 32 bits per pixel. 32-bit pixels are 0x00RRGGBB in memory order B, G,
+// R, X; 24-bit pixels the same three bytes without the fourth; 16-bit pixels are 5-5-5 (or 5-6-5 with
+// those masks); 8-bit pixels, and 4-bit ones (the high half of a byte first), index the bitmap's
+// colour table; 1-bit pixels are 0 black and 1 white.
 struct GdiBitmap : GdiObject {
     GdiBitmap() : GdiObject(OBJ_BITMAP) {}
     int width = 0;
@@ -70,7 +71,7 @@ struct GdiBitmap : GdiObject {
     bool is565 = false;
     uint8_t* bits = nullptr;  // start of the pixel memory
     PixelStorage storage;
-    std::vector<uint32_t> colors;  // 8 bits per pixel: the colour table, 0x00RRGGBB (an index beyond it is black)
+    std::vector<uint32_t> colors;  // 4 and 8 bits per pixel: the colour table, 0x00RRGGBB (an index beyond it is black)
 
     bool Alloc(int w, int h, int bitsPerPixel, bool bottomUpRows = false);
     uint8_t* Row(int y) const { return bits + static_cast<ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride; }
@@ -181,7 +182,7 @@ void FillSurfaceRect(GdiBitmap* s, const RECT& r, uint32_t xrgb);
 HDC MakeWindowDc(HWND hwnd, GdiBitmap* surface, POINT origin, const Region& vis);
 // The default font of a new DC.
 GdiFont* DefaultFont();
-// The colour table of an 8-bit DIB's info block (biClrUsed entries, 256 when 0) as 0x00RRGGBB.
+// The colour table of a 4- or 8-bit DIB's info block (biClrUsed entries, 16 or 256 when 0) as 0x00RRGGBB.
 void ReadColorTable(const BITMAPINFO* info, std::vector<uint32_t>& out);
 // The stock palette of a DC that has none selected.
 GdiPalette* DefaultPalette();

@@ -1,4 +1,4 @@
-// Palettes and the colour tables of 8-bit bitmaps.
+// Palettes and the colour tables of 4- and 8-bit bitmaps.
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
@@ -6,7 +6,8 @@
 
 void platform::gdi::ReadColorTable(const BITMAPINFO* info, std::vector<uint32_t>& out)
 {
-    const UINT n = info->bmiHeader.biClrUsed ? std::min<UINT>(info->bmiHeader.biClrUsed, 256) : 256;
+    const UINT most = info->bmiHeader.biBitCount == 4 ? 16 : 256;
+    const UINT n = info->bmiHeader.biClrUsed ? std::min<UINT>(info->bmiHeader.biClrUsed, most) : most;
     const RGBQUAD* q = info->bmiColors;
     out.resize(n);
     for (UINT i = 0; i < n; ++i)
@@ -75,21 +76,23 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* e
 
 namespace {
 
-GdiBitmap* SelectedDib8(HDC hdc)
+// The DIB section of 4 or 8 bits selected into a memory DC: the one with a colour table.
+GdiBitmap* SelectedPaletteDib(HDC hdc)
 {
     GdiDc* dc = platform::gdi::ToDc(hdc);
     if (!dc || !dc->memory || !dc->st.bitmap) return nullptr;
     GdiBitmap* b = dc->st.bitmap;
-    return b->dib && b->bpp == 8 ? b : nullptr;
+    return b->dib && (b->bpp == 4 || b->bpp == 8) ? b : nullptr;
 }
 
 }  // namespace
 
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors)
 {
-    GdiBitmap* b = SelectedDib8(hdc);
-    if (!b || !colors || start >= 256) return 0;
-    const UINT n = std::min(count, 256 - start);
+    GdiBitmap* b = SelectedPaletteDib(hdc);
+    const UINT entries = b ? 1u << b->bpp : 0;
+    if (!b || !colors || start >= entries) return 0;
+    const UINT n = std::min(count, entries - start);
     if (b->colors.size() < start + n) b->colors.resize(start + n, 0);
     for (UINT i = 0; i < n; ++i)
         b->colors[start + i] =
@@ -99,7 +102,7 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors)
 
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors)
 {
-    GdiBitmap* b = SelectedDib8(hdc);
+    GdiBitmap* b = SelectedPaletteDib(hdc);
     if (!b || !colors || start >= b->colors.size()) return 0;
     const UINT n = std::min(count, static_cast<UINT>(b->colors.size()) - start);
     for (UINT i = 0; i < n; ++i) {

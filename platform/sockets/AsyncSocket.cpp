@@ -58,25 +58,93 @@ CAsyncSocket::~CAsyncSocket()
     Close();
 }
 
-BOOL CAsyncSocket::Create()
+void CAsyncSocket::Start(int fd, State state)
 {
-    Close();
-    m_Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_Fd < 0) {
-        m_LastError = errno;
-        return FALSE;
-    }
+    m_Fd = fd;
     int one = 1;
     setsockopt(m_Fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_State = State::Created;
+    m_State = state;
     m_Generation = g_nextGeneration.fetch_add(1);
     m_Notify = true;
     m_WantWrite = false;
     m_Eof = false;
+    m_AcceptNoticed = false;
     if (!m_Registered) {
         platform::AddWaitSource(this);
         m_Registered = true;
     }
+}
+
+BOOL CAsyncSocket::Create()
+{
+    Close();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_LastError = errno;
+        return FALSE;
+    }
+    Start(fd, State::Created);
+    return TRUE;
+}
+
+BOOL CAsyncSocket::Create(UINT port, const char* address)
+{
+    Close();
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<uint16_t>(port));
+    const bool any = !address || !*address;
+    // Only a dotted address: binding looks nothing up.
+    if (port > 65535 || (!any && inet_pton(AF_INET, address, &at.sin_addr) != 1)) {
+        m_LastError = EINVAL;
+        return FALSE;
+    }
+    if (any) at.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (platform::LoopbackOnly() && (any || !IsLoopback(at.sin_addr))) {
+        m_LastError = EADDRNOTAVAIL;
+        return FALSE;
+    }
+    if (!Create()) return FALSE;
+    int one = 1;
+    setsockopt(m_Fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(m_Fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+        m_LastError = errno;
+        Close();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CAsyncSocket::Listen(int backlog)
+{
+    if (m_Fd < 0 || m_State != State::Created) {
+        m_LastError = EBADF;
+        return FALSE;
+    }
+    if (::listen(m_Fd, backlog) != 0) {
+        m_LastError = errno;
+        return FALSE;
+    }
+    m_State = State::Listening;
+    m_AcceptNoticed = false;
+    return TRUE;
+}
+
+BOOL CAsyncSocket::Accept(CAsyncSocket& into)
+{
+    if (m_Fd < 0 || m_State != State::Listening || &into == this) {
+        m_LastError = EBADF;
+        return FALSE;
+    }
+    // Whatever happens, the next waiting peer is noticed again.
+    m_AcceptNoticed = false;
+    const int fd = ::accept4(m_Fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        m_LastError = (errno == EAGAIN) ? SOCK_EWOULDBLOCK : errno;
+        return FALSE;
+    }
+    into.Close();
+    into.Start(fd, State::Connected);
     return TRUE;
 }
 
@@ -228,7 +296,9 @@ void CAsyncSocket::Collect(std::vector<pollfd>& fds)
 {
     short ev = 0;
     if (m_Fd >= 0 && m_Notify) {
-        if (m_State == State::Connecting) {
+        if (m_State == State::Listening) {
+            if (!m_AcceptNoticed) ev = POLLIN;
+        } else if (m_State == State::Connecting) {
             ev = POLLOUT;
         } else if (m_State == State::Connected) {
             if (!m_Eof) ev |= POLLIN;
@@ -244,6 +314,20 @@ void CAsyncSocket::Dispatch(const pollfd* fds, std::size_t count)
     if (count < 1 || fds[0].fd != m_Fd || m_Fd < 0 || !m_Notify) return;
     const short re = fds[0].revents;
     std::shared_ptr<bool> alive = m_Alive;
+    if (m_State == State::Listening) {
+        if (re & (POLLERR | POLLNVAL)) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            getsockopt(m_Fd, SOL_SOCKET, SO_ERROR, &err, &len);
+            m_Notify = false;
+            OnClose(err);
+        } else if (re & POLLIN) {
+            // As the platform's sockets do: one notice per waiting peer, renewed by Accept.
+            m_AcceptNoticed = true;
+            OnAccept(0);
+        }
+        return;
+    }
     if (m_State == State::Connecting) {
         if (!(re & (POLLOUT | POLLERR | POLLHUP))) return;
         int err = 0;

@@ -4,7 +4,9 @@
 // - OnConnect(error) once a connect completes or fails;
 // - OnReceive(0) whenever data (or the peer's close) can be read; it repeats while unread data remains;
 // - OnSend(0) when a send that would have blocked can go on;
-// - OnClose(error) when the connection breaks with nothing left to read.
+// - OnClose(error) when the connection breaks with nothing left to read;
+// - on a listening socket, OnAccept(0) when a peer waits to be accepted (once, until Accept is called)
+//   and OnClose(error) when the socket fails.
 // A handler may delete the socket object; nothing touches it after the handler returns.
 //
 // Every Create gives the socket a new generation number, unique in the process, so a notice that was
@@ -51,6 +53,14 @@ public:
     // once; FALSE otherwise, with GetLastError() SOCK_EWOULDBLOCK while the connect goes on (OnConnect
     // follows) or the error that ended it.
     BOOL Connect(const char* host, UINT port);
+    // Creates the socket bound to the port of a dotted IPv4 address (null or empty: every local
+    // address); while loopback-only is on, only an address in 127.0.0.0/8 may be given. Then Listen
+    // makes it a listening socket. FALSE with the error in GetLastError().
+    BOOL Create(UINT port, const char* address);
+    BOOL Listen(int backlog);
+    // Takes a waiting peer into `into` (closed first), which then runs as a connected socket with a
+    // new generation; FALSE (GetLastError() SOCK_EWOULDBLOCK when nobody waits) otherwise.
+    BOOL Accept(CAsyncSocket& into);
     // The bytes the system took, or SOCKET_ERROR (GetLastError() SOCK_EWOULDBLOCK: none now, OnSend
     // follows when it can go on).
     int Send(const void* data, int length);
@@ -75,6 +85,7 @@ protected:
     virtual void OnSend(int error) {}
     virtual void OnConnect(int error) {}
     virtual void OnClose(int error) {}
+    virtual void OnAccept(int error) {}
     // Urgent data is not asked for on these sockets, so this is never called by the loop.
     virtual void OnOutOfBandData(int error) {}
 
@@ -82,7 +93,10 @@ private:
     void Collect(std::vector<pollfd>& fds) override;
     void Dispatch(const pollfd* fds, std::size_t count) override;
 
-    enum class State { Closed, Created, Connecting, Connected };
+    enum class State { Closed, Created, Connecting, Connected, Listening };
+    // Takes over a new descriptor in the given state: a new generation, notifications on.
+    void Start(int fd, State state);
+
     int m_Fd = -1;
     State m_State = State::Closed;
     int m_LastError = 0;
@@ -90,6 +104,7 @@ private:
     bool m_Notify = false;
     bool m_WantWrite = false;
     bool m_Eof = false;
+    bool m_AcceptNoticed = false;  // OnAccept was called and no Accept has followed
     bool m_Registered = false;
     // Cleared by the destructor: lets Dispatch see that a handler deleted the object.
     std::shared_ptr<bool> m_Alive;

@@ -1,5 +1,6 @@
 #include "platform/windows/Controls.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -388,6 +389,15 @@ LRESULT CALLBACK_Button(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // -------------------------------------------------------------------------------------------------
 // Static
 
+// The background the parent gives its statics (WM_CTLCOLORSTATIC), or the face colour.
+void FillStaticBackground(HWND hwnd, HWND parent, HDC dc, const RECT& r)
+{
+    HBRUSH bg = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                               reinterpret_cast<LPARAM>(hwnd)))
+                       : GetSysColorBrush(COLOR_BTNFACE);
+    if (bg) FillRect(dc, &r, bg);
+}
+
 void PaintStatic(HWND hwnd)
 {
     PAINTSTRUCT ps;
@@ -427,6 +437,14 @@ void PaintStatic(HWND hwnd)
         }
         break;
     }
+    case SS_ICON: {
+        // The icon the window text names ("#128"), over the dialog's background.
+        FillStaticBackground(hwnd, parent, dc, r);
+        char text[16] = {};
+        GetWindowText(hwnd, text, sizeof text);
+        if (text[0] == '#') DrawIcon(dc, 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(static_cast<UINT>(std::atoi(text + 1)))));
+        break;
+    }
     case SS_OWNERDRAW: {
         DRAWITEMSTRUCT dis{};
         dis.CtlType = 3;  // ODT_STATIC
@@ -439,10 +457,7 @@ void PaintStatic(HWND hwnd)
         break;
     }
     default: {
-        HBRUSH bg = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                                   reinterpret_cast<LPARAM>(hwnd)))
-                           : GetSysColorBrush(COLOR_BTNFACE);
-        if (bg) FillRect(dc, &r, bg);
+        FillStaticBackground(hwnd, parent, dc, r);
         char text[2048];
         GetWindowText(hwnd, text, sizeof text);
         UINT fmt = (s & SS_NOPREFIX) ? DT_NOPREFIX : 0;

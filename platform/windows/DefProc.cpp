@@ -155,10 +155,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             RunMoveLoop(mover, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         } else if ((wParam & 0xFFF0) == SC_CLOSE) {
             SendMessage(hwnd, WM_CLOSE, 0, 0);
+        } else if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == ' ') {
+            TrackSystemMenu(hwnd);
         }
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) SendMessage(RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_SPACE) SendMessage(RootOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return 0;
     case WM_SETCURSOR: {
         if (!IsTopLevel(w) && w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;

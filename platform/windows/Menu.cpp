@@ -29,8 +29,10 @@ struct MenuData {
 
 std::map<HMENU, MenuData>& Menus()
 {
-    static std::map<HMENU, MenuData> m;
-    return m;
+    // The menu tables outlive every static object, as the window tables do: windows (and with them
+    // their window menus) may still be destroyed at exit.
+    static auto* m = new std::map<HMENU, MenuData>;
+    return *m;
 }
 uintptr_t g_nextMenu = 0x4D000;
 
@@ -429,6 +431,61 @@ BOOL EndMenu()
     PostMessage(g_shown.hwnd, WM_NULL, 0, 0);
     return TRUE;
 }
+
+// ---- Window menus
+
+namespace {
+
+std::map<HWND, std::unique_ptr<CMenu>>& SystemMenus()
+{
+    static auto* menus = new std::map<HWND, std::unique_ptr<CMenu>>;
+    return *menus;
+}
+
+// The window's menu, made with the standard items when it has none; null for no top-level window.
+CMenu* SystemMenuOf(HWND hwnd, bool revert)
+{
+    const platform::win::Window* w = platform::win::Get(hwnd);
+    if (!w || !platform::win::IsTopLevel(w)) return nullptr;
+    std::unique_ptr<CMenu>& menu = SystemMenus()[hwnd];
+    if (revert) menu.reset();
+    if (!menu) {
+        menu = std::make_unique<CMenu>();
+        menu->CreatePopupMenu();
+        menu->AppendMenu(MF_STRING, SC_CLOSE, "닫기(&C)");
+    }
+    return menu.get();
+}
+
+}  // namespace
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert)
+{
+    CMenu* menu = SystemMenuOf(hwnd, revert != FALSE);
+    return menu && !revert ? menu->m_hMenu : nullptr;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const
+{
+    CMenu* menu = SystemMenuOf(m_hWnd, revert != FALSE);
+    return revert ? nullptr : menu;
+}
+
+namespace platform::win {
+
+void TrackSystemMenu(HWND hwnd)
+{
+    if (!IsWindowVisible(hwnd)) return;
+    const HMENU menu = GetSystemMenu(hwnd, FALSE);
+    RECT wr;
+    if (!menu || !GetWindowRect(hwnd, &wr)) return;
+    const UINT id = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, wr.left, wr.top, 0, hwnd, nullptr));
+    if (id && IsWindow(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, id, 0);
+}
+
+void ForgetSystemMenu(HWND hwnd) { SystemMenus().erase(hwnd); }
+
+}  // namespace platform::win
 
 namespace platform {
 

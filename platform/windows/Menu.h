@@ -1,6 +1,7 @@
 // Pop-up menus: menus made item by item or loaded from the program's menu resources, their items'
 // states, and TrackPopupMenu, which shows a pop-up at a point and runs its own loop until the user
-// picks an item (the owner then gets WM_COMMAND with the item's id) or leaves the menu.
+// picks an item (the owner then gets WM_COMMAND with the item's id) or leaves the menu. Every
+// top-level window has a window menu too, which Alt+Space opens at its top-left corner.
 #pragma once
 
 #include <memory>
@@ -59,6 +60,10 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
 // Ends the menu that is up, as a press outside it would.
 BOOL EndMenu();
+// The window menu of a top-level window, made with its standard items the first time it is asked for;
+// its items' commands come to the window as WM_SYSCOMMAND. With `revert` the standard menu is put
+// back and null returned. Null for a child window.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
 namespace platform {
 // Tests: the pop-up shown now (null when none) and the screen rectangle of one of its items.

@@ -478,6 +478,7 @@ BOOL DestroyWindow(HWND hwnd)
     platform::win::ForgetFocusAndActivation(hwnd);
     ForgetWindowTimers(hwnd);
     ForgetWindowInput(hwnd);
+    ForgetSystemMenu(hwnd);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     w = Get(hwnd);
     if (!w) return TRUE;

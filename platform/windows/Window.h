@@ -211,6 +211,8 @@ constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SC_MOVE = 0xF010;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_CLOSE = 0xF060;
+// The window menu from the keyboard (lParam ' ': Alt+Space).
+constexpr WPARAM SC_KEYMENU = 0xF100;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;

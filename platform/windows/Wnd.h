@@ -70,6 +70,8 @@ public:
     static CWnd* FromHandle(HWND hwnd);
     // Only an object the program bound itself (null otherwise).
     static CWnd* FromHandlePermanent(HWND hwnd);
+    // The window menu (see ::GetSystemMenu), as an object that lives as long as the window.
+    class CMenu* GetSystemMenu(BOOL revert) const;
 
     virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                         LPVOID context = nullptr);

@@ -80,4 +80,26 @@ TEST(GradeTest, ThresholdsAreTheRunningSums)
     for (int i = 0; i < kGradeCount; ++i) EXPECT_EQ(kGradeThreshold[i], expected[i]) << i;
 }
 
+TEST(GradeTest, OfferedHelpers)
+{
+    const int clamp[][2] = {{5, 5}, {0, 0}, {-1, 0}, {INT_MIN, 0}, {INT_MAX, INT_MAX}};
+    for (const auto& c : clamp) EXPECT_EQ(ClampToZero(c[0]), c[1]) << c[0];
+
+    // The rule's three arms and their edges.
+    struct Pair {
+        int first, second;
+        bool holds;
+    } pairs[] = {
+        {0, 1, true},   {0, -7, true},   // second at most 1
+        {0, 2, false},  {9, 50, true},   {8, 50, false},  // first above 8
+        {3, 2, true},   {3, 3, false},   {2, 2, false},   // first above 2 while second below 3
+        {INT_MIN, INT_MAX, false}, {INT_MAX, INT_MAX, true},
+    };
+    for (const Pair& p : pairs) EXPECT_EQ(GradePairRule(p.first, p.second), p.holds) << p.first << ", " << p.second;
+
+    const int steps[][2] = {{0, 100}, {1, 200}, {14, 1500}, {-1, 0}, {-3, -200},
+                            {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {21474835, 2147483600}};
+    for (const auto& s : steps) EXPECT_EQ(HundredStep(s[0]), s[1]) << s[0];
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/Player.h"
 #include "media/Display.h"
 #include "platform/base/Time.h"
+#include "platform/windows/Menu.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 namespace mainwnd {
 namespace {
@@ -238,6 +240,98 @@ TEST_F(MainWindowTest, TheCaptionStripDragsOnlyInTheWindowAndOnlyAboveItsEdge)
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
+// The window menu (Alt+Space) ends with the About entry; the About box it opens shows the program's
+// icon, name and version and closes with its OK button or Enter, as often as it is opened.
+TEST_F(MainWindowTest, TheAboutBoxOpensFromTheWindowMenu)
+{
+    HWND about = nullptr;
+    int opened = 0;
+    auto aboutUp = [&] {
+        about = ::FindWindow(nullptr, "About...");
+        return about && ::IsWindowVisible(about);
+    };
+    auto centreOf = [](int item) {
+        RECT r{};
+        EXPECT_TRUE(platform::GetShownMenuItemRect(item, &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Do([&] {
+        CMenu* menu = m_dlg->GetSystemMenu(FALSE);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+        EXPECT_EQ(menu->GetMenuItemID(0), static_cast<UINT>(SC_CLOSE));
+        EXPECT_EQ(menu->GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+        EXPECT_EQ(menu->GetMenuItemID(2), IDM_ABOUTBOX);
+        char text[64];
+        ASSERT_GT(GetMenuString(*menu, IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND), 0);
+        EXPECT_STREQ(text, "Client 정보(&A)...");
+        platform::input::Key(VK_SPACE, true);
+    }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() != nullptr; }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        CRect window;
+        m_dlg->GetWindowRect(&window);
+        RECT menu;
+        ::GetWindowRect(platform::ShownPopupMenu(), &menu);
+        EXPECT_EQ(menu.left, window.left) << "at the window's top-left corner";
+        EXPECT_EQ(menu.top, window.top);
+        WriteSnapshot("main_window_menu", RECT{window.left, window.top, window.left + 240, window.top + 120});
+        const POINT p = centreOf(2);
+        platform::input::MouseMove(p.x, p.y);
+        platform::input::Click(p.x, p.y);
+    }));
+    steps.push_back(WaitFor(aboutUp));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        ++opened;
+        EXPECT_EQ(platform::ShownPopupMenu(), nullptr);
+        CWnd* box = CWnd::FromHandle(about);
+        WriteWindowSnapshot(*box, "about_box");
+        CString line;
+        box->GetDlgItemText(1100, line);
+        EXPECT_STREQ(line, "켈베인 루모 Ver1.66");
+        EXPECT_TRUE(::IsWindowEnabled(about));
+        EXPECT_FALSE(::IsWindowEnabled(m_dlg->m_hWnd)) << "modal over the main window";
+        platform::input::Key(VK_RETURN);
+    }));
+    steps.push_back(WaitFor([&] { return !::IsWindow(about); }));
+    // Again, by the keyboard alone: up from nothing chosen wraps to the last entry.
+    steps.push_back(Do([] { platform::input::Key(VK_SPACE, true); }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() != nullptr; }));
+    steps.push_back(Do([] {
+        platform::input::Key(VK_UP);
+        platform::input::Key(VK_RETURN);
+    }));
+    steps.push_back(WaitFor(aboutUp));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        ++opened;
+        CWnd* box = CWnd::FromHandle(about);
+        WriteWindowSnapshot(*box, "about_box_again");
+        CRect ok;
+        box->GetDlgItem(IDOK)->GetWindowRect(&ok);
+        platform::input::Click(ok.CenterPoint().x, ok.CenterPoint().y);
+    }));
+    steps.push_back(WaitFor([&] { return !::IsWindow(about); }));
+    // Leaving the menu picks nothing.
+    steps.push_back(Do([] { platform::input::Key(VK_SPACE, true); }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() != nullptr; }));
+    steps.push_back(Do([] { platform::input::Key(VK_ESCAPE); }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() == nullptr; }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        EXPECT_EQ(::FindWindow(nullptr, "About..."), nullptr);
+        EXPECT_TRUE(m_dlg->IsWindowVisible()) << "the menu's close entry was not chosen";
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+    EXPECT_EQ(opened, 2);
+}
+
 TEST(MainWindowUtil, UrlEncodeKeepsALongerTextsSchemeAndEncodesTheRest)
 {
     struct Case {
@@ -259,6 +353,39 @@ TEST(MainWindowUtil, UrlEncodeKeepsALongerTextsSchemeAndEncodesTheRest)
         CClientDlg::UrlEncode(out.data(), c.in);
         EXPECT_STREQ(out.c_str(), c.out) << c.in;
     }
+}
+
+TEST(MainWindowUtil, NextTokenGivesEachPieceThenNull)
+{
+    struct Case {
+        const char* text;
+        char separator;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"a,bc,d", ',', {"a", "bc", "d"}},
+        {",a,,b", ',', {"", "a", "", "b"}},  // empty pieces are empty texts
+        {"a,", ',', {"a"}},
+        {"abc", ',', {"abc"}},
+        {"", ',', {}},
+        // "갂" is 0x81 0x41: its second byte is an 'A' that no cut may take for the separator.
+        {"갂A갂", 'A', {"갂", "갂"}},
+        {"자유|고수", '|', {"자유", "고수"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const char* p = CClientDlg::NextToken(c.text, c.separator); p; p = CClientDlg::NextToken(nullptr, c.separator))
+            got.push_back(p);
+        EXPECT_EQ(got, c.pieces) << c.text;
+        EXPECT_EQ(CClientDlg::NextToken(nullptr, c.separator), nullptr) << "the end stays the end";
+    }
+    // The text is copied: the caller's buffer may change, and a new text starts over.
+    char text[] = "x;y";
+    EXPECT_STREQ(CClientDlg::NextToken(text, ';'), "x");
+    text[2] = 'z';
+    EXPECT_STREQ(CClientDlg::NextToken(nullptr, ';'), "y");
+    EXPECT_STREQ(CClientDlg::NextToken("p;q", ';'), "p");
+    EXPECT_STREQ(CClientDlg::NextToken(nullptr, ';'), "q");
 }
 
 TEST(MainWindowUtil, TheEventPeriodExcludesBothEnds)

@@ -1,5 +1,8 @@
 // The socket manager and its connections over real loopback TCP, with a peer the test drives.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +296,129 @@ TEST_F(SockManTest, NoticesNameTheirConnection)
     EXPECT_NE(g_SockMan.GetSocket(slot)->NoticeId(), oldId);
     EXPECT_EQ(g_SockMan.GetSocket(slot, oldId), nullptr);
     EXPECT_EQ(g_SockMan.GetSocket(slot, g_SockMan.GetSocket(slot)->NoticeId()), g_SockMan.GetSocket(slot));
+}
+
+namespace {
+
+// A client of the listening socket: a plain non-blocking socket of the test's own.
+struct TestClient {
+    int fd = -1;
+    explicit TestClient(UINT port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~TestClient() { ::close(fd); }
+    void Read(std::vector<BYTE>& into)
+    {
+        BYTE buf[4096];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) into.insert(into.end(), buf, buf + n);
+    }
+};
+
+UINT ListenerPort()
+{
+    std::string address;
+    UINT port = 0;
+    EXPECT_TRUE(g_SockMan.GetListener()->GetSockName(address, port));
+    EXPECT_EQ(address, "127.0.0.1");
+    return port;
+}
+
+}  // namespace
+
+// A peer of the listening socket is noticed once, accepted into the lowest free slot on the owner's
+// word, and then runs as a connection like any other.
+TEST_F(SockManTest, ListenerAcceptsPeersIntoSlots)
+{
+    EXPECT_EQ(g_SockMan.AcceptClient(), -1) << "no listener";
+    ASSERT_TRUE(g_SockMan.Listen(0, "127.0.0.1")) << g_SockMan.GetErrorText();
+    EXPECT_EQ(g_SockMan.IsListening(), 1);
+    const LPARAM listenerId = g_SockMan.GetListener()->NoticeId();
+    int outgoing;
+    ASSERT_EQ(ConnectAndAccept(outgoing), 0) << "slot 0 taken by a connection of our own";
+
+    TestClient first(ListenerPort());
+    ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_ACCEPT) > 0; }));
+    PumpFor(30);
+    ASSERT_EQ(Count(WM_SOCKET_ACCEPT), 1) << "one notice until the peer is accepted";
+    EXPECT_EQ(notices.back().slot, 0);
+    EXPECT_EQ(notices.back().id, listenerId);
+
+    const int slot = g_SockMan.AcceptClient();
+    ASSERT_EQ(slot, 1);
+    CDataSock* s = g_SockMan.GetSocket(slot);
+    EXPECT_EQ(s->m_Accepted, 1);
+    EXPECT_EQ(s->m_Connected, 1);
+    EXPECT_EQ(s->m_SlotId, 1);
+    EXPECT_EQ(s->m_PeerAddress, "127.0.0.1");
+    EXPECT_EQ(g_SockMan.AcceptClient(), -1) << "nobody waits now";
+    EXPECT_NE(g_SockMan.GetListener()->m_ErrorText.find("CServerSock::Accept() error"), std::string::npos);
+
+    // Both ways: a stamped message out, the peer's bytes in, and its close reported once.
+    auto msg = KeepAlive();
+    g_SockMan.Send(slot, msg.data(), static_cast<int>(msg.size()));
+    std::vector<BYTE> got;
+    ASSERT_TRUE(Pump([&] {
+        first.Read(got);
+        return got.size() >= msg.size();
+    }));
+    EXPECT_EQ(Sequences(got), std::vector<DWORD>{1});
+    int received = 0;
+    onReceive = [&](int sl, LPARAM) { received += g_SockMan.Receive(sl); };
+    ASSERT_EQ(::send(first.fd, "hello", 5, MSG_NOSIGNAL), 5);
+    ASSERT_TRUE(Pump([&] { return received == 5; }));
+    EXPECT_GT(Count(WM_SOCKET_RECEIVE, slot), 0);
+    ::shutdown(first.fd, SHUT_RDWR);
+    ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_CLOSE, slot) > 0; }));
+
+    // A second peer is noticed anew; with every slot in use it waits.
+    for (int i = 2; i < CSockMan::kSlots; ++i) ASSERT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), i);
+    TestClient second(ListenerPort());
+    ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_ACCEPT) == 2; }));
+    EXPECT_EQ(g_SockMan.AcceptClient(), -1) << "every slot in use";
+    g_SockMan.CloseSocket(slot);
+    PumpFor(20);
+    EXPECT_EQ(g_SockMan.AcceptClient(), slot) << "the peer still waited";
+    EXPECT_EQ(g_SockMan.GetSocket(slot)->m_Accepted, 1);
+
+    // Listening again closes everything first; closing the listener is reported once.
+    ASSERT_TRUE(g_SockMan.Listen(0, "127.0.0.1"));
+    EXPECT_EQ(g_SockMan.GetSocket(0), nullptr);
+    EXPECT_EQ(g_SockMan.GetSocket(slot), nullptr);
+    EXPECT_TRUE(g_SockMan.CloseListener());
+    EXPECT_FALSE(g_SockMan.CloseListener());
+    EXPECT_EQ(g_SockMan.IsListening(), 0);
+    EXPECT_EQ(g_SockMan.GetListener(), nullptr);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(SockManTest, ListenerThatCannotBeMadeLeavesNone)
+{
+    struct Case {
+        const char* address;
+        UINT port;
+        const char* text;
+    } cases[] = {
+        // Tests listen on this machine only: every local address and any other address are refused.
+        {nullptr, 0, "CServerSock::Create() Error"},
+        {"0.0.0.0", 0, "CServerSock::Create() Error"},
+        {"10.1.2.3", 0, "CServerSock::Create() Error"},
+        {"127.0.0.1", static_cast<UINT>(peer.Port()), "CServerSock::Create() Error : 98"},  // in use
+        {"127.0.0.1", 70000, "CServerSock::Create() Error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(g_SockMan.Listen(c.port, c.address)) << (c.address ? c.address : "(any)");
+        EXPECT_NE(g_SockMan.GetErrorText().find(c.text), std::string::npos) << g_SockMan.GetErrorText();
+        EXPECT_NE(g_SockMan.GetErrorText().find("서버용 소켓을 생성할 수 없습니다"), std::string::npos);
+        EXPECT_EQ(g_SockMan.GetListener(), nullptr);
+        EXPECT_EQ(g_SockMan.IsListening(), 0);
+    }
+    EXPECT_TRUE(boxes.boxes.empty()) << "nothing is shown";
 }
 
 TEST_F(SockManTest, LocalAddressIsKnown)

@@ -12,6 +12,7 @@
 #include "media/writer/Sprite8FileWriter.h"
 #include "platform/gdi/GdiObjects.h"
 #include "tests/media/support/Gfx8TestKit.h"
+#include "tests/media/support/PageTestKit.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -41,26 +42,7 @@ void Fill(xPage& p, const Canvas8& c)
         for (int x = 0; x < p.m_Width; ++x) p.Pixels8()[static_cast<size_t>(y) * p.m_PitchPixels + x] = c.At(x, y);
 }
 
-// A 32-bit memory surface to present into.
-struct Screen32 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp;
-    HGDIOBJ old;
-    Screen32(int w, int h)
-    {
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old = SelectObject(dc, bmp);
-    }
-    ~Screen32()
-    {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
-};
+using pagetest::Screen32;
 
 COLORREF Entry(const std::vector<BYTE>& pal, int i) { return RGB(pal[4 * i + 2], pal[4 * i + 1], pal[4 * i]); }
 

@@ -48,7 +48,7 @@ TEST_F(Page, CreateGivesAPitchedTopDownDibSection)
     EXPECT_EQ(page.m_Width, 0) << "a page without pixels has no size for its owner to fill";
     page.FillRect(0, 0, 5, 5, 0x7FFF);
     page.DrawLine(0, 0, 5, 5, 0x7FFF);
-    EXPECT_EQ(page.Create(10, 10, 24), 0) << "no 24-bit page can be made, and that is reported";
+    EXPECT_EQ(page.Create(10, 10, 32), 0) << "another unsupported depth";
     EXPECT_EQ(page.m_Bits, nullptr);
     EXPECT_EQ(page.Create(0, 10, 16), 0);
     EXPECT_EQ(page.Create(40000, 10, 16), 0);

@@ -152,4 +152,33 @@ TEST_F(ShownPageTest, TicksWithoutPaintsKeepWhatTheyAskedForSmall)
     EXPECT_TRUE(m_Shown.Changed(m_Page).empty()) << "what the ticks asked for is painted and known shown";
 }
 
+// Pages of other depths are compared by their own pixels and rows: a change gives the columns whose
+// bytes hold it (for 4 bits the pair of pixels that shares the byte), the last row is read within the
+// page's pixel memory, and a paint of the band makes it shown.
+TEST_F(ShownPageTest, PagesOfEveryDepthAreComparedByTheirOwnRows)
+{
+    struct Case {
+        int bpp;
+        POINT pixel;
+        RECT band;
+    } cases[] = {
+        {4, {3, 4}, {2, 4, 4, 5}}, {4, {8, 4}, {8, 4, 9, 5}}, {8, {8, 4}, {8, 4, 9, 5}},
+        {16, {0, 0}, {0, 0, 1, 1}}, {24, {7, 4}, {7, 4, 8, 5}}, {24, {8, 1}, {8, 1, 9, 2}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(m_Page.Create(9, 5, c.bpp), 1) << c.bpp;
+        m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+        PaintNow();
+        ASSERT_TRUE(m_Shown.Changed(m_Page).empty()) << c.bpp;
+        BYTE* row = m_Page.Pixels8() + static_cast<size_t>(c.pixel.y) * m_Page.RowBytes();
+        row[static_cast<size_t>(c.pixel.x) * c.bpp / 8] ^= c.bpp == 4 ? ((c.pixel.x & 1) ? 0x0F : 0xF0) : 0xFF;
+        const std::vector<RECT> bands = m_Shown.Changed(m_Page);
+        ASSERT_EQ(bands.size(), 1u) << c.bpp;
+        EXPECT_TRUE(Same(bands[0], c.band)) << c.bpp << " bits: " << bands[0].left << ".." << bands[0].right;
+        ASSERT_TRUE(m_Shown.InvalidateIfChanged(m_Wnd, m_Page));
+        PaintNow();
+        EXPECT_TRUE(m_Shown.Changed(m_Page).empty()) << c.bpp;
+    }
+}
+
 }  // namespace

@@ -144,6 +144,67 @@ TEST(Drawing, StretchDIBitsCopiesA555PageWithIntegerZoom)
     EXPECT_EQ(GetPixel(dst.dc, 5, 0), RGB(0, 0, 0));
 }
 
+// DIB sections of 4 bits (two pixels a byte, high half first, through a table of at most 16 colours)
+// and of 24 bits (blue, green, red).
+TEST(Drawing, FourAndTwentyFourBitDibSections)
+{
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD table[17];
+    } info{};
+    info.h = {sizeof(BITMAPINFOHEADER), 3, -2, 1, 4, BI_RGB, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 17; ++i) info.table[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(10 * i), 200, 0};
+    void* bits = nullptr;
+    HBITMAP four = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(four->stride, 4);
+    static_cast<BYTE*>(bits)[0] = 0x31;  // pixels 0 and 1: entries 3 and 1
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, four);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(200, 30, 3));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(200, 10, 1));
+    SetPixel(dc, 2, 1, RGB(200, 150, 15));  // entry 15, the nearest
+    EXPECT_EQ(static_cast<BYTE*>(bits)[5], 0xF0);
+    const RGBQUAD blue[3] = {{255, 0, 0, 0}, {255, 0, 0, 0}, {255, 0, 0, 0}};
+    EXPECT_EQ(SetDIBColorTable(dc, 16, 1, blue), 0u) << "16 entries at most";
+    EXPECT_EQ(SetDIBColorTable(dc, 14, 3, blue), 2u);
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 255));
+    SelectObject(dc, old);
+    DeleteObject(four);
+    info.h.biClrUsed = 17;
+    EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+
+    info.h = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};  // bottom-up
+    HBITMAP rgb = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(rgb->stride, 8);
+    old = SelectObject(dc, rgb);
+    SetPixel(dc, 1, 0, RGB(1, 2, 3));
+    const BYTE* top = static_cast<BYTE*>(bits) + 8;  // the top row is the last in memory
+    EXPECT_EQ(std::vector<BYTE>(top + 3, top + 6), (std::vector<BYTE>{3, 2, 1}));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(1, 2, 3));
+    SelectObject(dc, old);
+    DeleteObject(rgb);
+    DeleteDC(dc);
+    info.h.biCompression = BI_BITFIELDS;
+    EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+}
+
+// An icon resource is drawn but for its magenta pixels; a handle that names none draws nothing.
+TEST(Drawing, IconsLetWhatIsUnderThemShowThroughTheirKey)
+{
+    MemSurface s(40, 40, 32);
+    s.Fill(RGB(10, 20, 30));
+    ASSERT_TRUE(DrawIcon(s.dc, 4, 4, LoadIcon(nullptr, MAKEINTRESOURCE(128))));
+    EXPECT_EQ(GetPixel(s.dc, 4, 4), RGB(10, 20, 30)) << "the keyed corner";
+    EXPECT_NE(GetPixel(s.dc, 20, 20), RGB(10, 20, 30));
+    EXPECT_EQ(GetPixel(s.dc, 37, 37), RGB(10, 20, 30)) << "outside the 32 x 32 picture";
+    EXPECT_FALSE(DrawIcon(s.dc, 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(9999))));
+    EXPECT_FALSE(DrawIcon(s.dc, 0, 0, nullptr));
+    EXPECT_FALSE(DrawIcon(nullptr, 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(128))));
+    EXPECT_EQ(GetPixel(s.dc, 0, 0), RGB(10, 20, 30));
+}
+
 TEST(Drawing, ClipRegionsLimitEveryDraw)
 {
     MemSurface s(10, 10, 32);

@@ -163,4 +163,70 @@ TEST_F(MenuTest, KeepsToTheScreenAndDrawsItsItems)
     EXPECT_EQ(plain, GetSysColor(COLOR_MENU));
 }
 
+// Every top-level window has a window menu with its standard close entry; Alt+Space opens it at the
+// window's corner, from whichever of its windows has the focus, and a pick comes back as WM_SYSCOMMAND.
+TEST_F(MenuTest, TopLevelWindowsHaveAWindowMenu)
+{
+    RecordingWnd top, child;
+    std::vector<WPARAM> sysCommands;
+    top.onMessage = [&](UINT msg, WPARAM w, LPARAM) -> LRESULT {
+        if (msg == WM_SYSCOMMAND) sysCommands.push_back(w);
+        return -12345;
+    };
+    ASSERT_TRUE(top.CreateTop(60, 40, 200, 100));
+    ASSERT_TRUE(child.CreateChild(&top, 10, 10, 50, 20, 3));
+    EXPECT_EQ(GetSystemMenu(child.m_hWnd, FALSE), nullptr) << "a child window has none";
+    EXPECT_EQ(child.GetSystemMenu(FALSE), nullptr);
+
+    const HMENU menu = GetSystemMenu(top.m_hWnd, FALSE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(top.GetSystemMenu(FALSE)->m_hMenu, menu) << "one menu, however it is asked for";
+    ASSERT_EQ(GetMenuItemCount(menu), 1);
+    EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(SC_CLOSE));
+    ASSERT_TRUE(AppendMenu(menu, MF_STRING, 0x20, "more"));
+    EXPECT_EQ(GetSystemMenu(top.m_hWnd, TRUE), nullptr) << "reverting gives no menu back";
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(top.m_hWnd, FALSE)), 1) << "the standard menu again";
+    AppendMenu(GetSystemMenu(top.m_hWnd, FALSE), MF_STRING, 0x20, "more");
+
+    // Alt+Space from the child opens the menu; Up wraps to the last entry, Return picks it.
+    child.SetFocus();
+    bool played = false;
+    platform::SetIdleHandler([&] {
+        if (played || !platform::ShownPopupMenu()) return false;
+        played = true;
+        RECT r;
+        ::GetWindowRect(platform::ShownPopupMenu(), &r);
+        EXPECT_EQ(r.left, 60);
+        EXPECT_EQ(r.top, 40);
+        platform::input::Key(VK_UP);
+        platform::input::Key(VK_RETURN);
+        return true;
+    });
+    platform::input::Key(VK_SPACE, true);
+    platform::RunUntilIdle();
+    platform::SetIdleHandler(nullptr);
+    EXPECT_EQ(sysCommands, (std::vector<WPARAM>{SC_KEYMENU, 0x20}));
+
+    // A hidden window opens no menu; its standard entry closes the window.
+    top.ShowWindow(SW_HIDE);
+    ::SendMessage(top.m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    EXPECT_EQ(platform::ShownPopupMenu(), nullptr);
+    top.ShowWindow(SW_SHOW);
+    played = false;
+    platform::SetIdleHandler([&] {
+        if (played || !platform::ShownPopupMenu()) return false;
+        played = true;
+        const POINT p = ItemCentre(0);
+        platform::input::MouseMove(p.x, p.y);
+        platform::input::Click(p.x, p.y);
+        return true;
+    });
+    ::SendMessage(top.m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    platform::RunUntilIdle();
+    platform::SetIdleHandler(nullptr);
+    EXPECT_FALSE(::IsWindow(top.m_hWnd)) << "closed by its window menu";
+    EXPECT_EQ(sysCommands.back(), SC_CLOSE);
+}
+
 }  // namespace

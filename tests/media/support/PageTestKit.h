@@ -12,6 +12,7 @@
 #include "media/Page.h"
 #include "media/Sprite.h"
 #include "media/writer/SpriteFileWriter.h"
+#include "platform/gdi/GdiObjects.h"
 #include "tests/media/SpriteFixtures.h"
 #include "tests/media/support/GfxTestKit.h"
 
@@ -163,5 +164,28 @@ inline void ReferenceScaled(Canvas& canvas, const TestCut& cut, int x, int y, in
             }
         }
 }
+
+// A 32-bit memory surface to present pages into.
+struct Screen32 {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp;
+    HGDIOBJ old;
+    Screen32(int w, int h)
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bmp);
+    }
+    ~Screen32()
+    {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bmp);
+    }
+    Screen32(const Screen32&) = delete;
+    Screen32& operator=(const Screen32&) = delete;
+};
 
 }  // namespace pagetest
