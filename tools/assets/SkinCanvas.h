@@ -86,6 +86,10 @@ inline constexpr Rgb kWellEdge{222, 208, 180};
 inline constexpr Rgb kGold{226, 184, 92};
 inline constexpr Rgb kStoneBlack{34, 34, 38};
 inline constexpr Rgb kStoneWhite{236, 236, 230};
+// The band of the game room's player panels, exact in 5-5-5 (the panels' pages) and in 24 bits (the
+// room's background, which carries the band on around each panel) alike, so that the two meet
+// without a seam.
+inline constexpr Rgb kPanelBand{57, 49, 90};
 }  // namespace palette
 
 // The manifest's text values are UTF-8, with '_' for a space; the program's are code page 949.
