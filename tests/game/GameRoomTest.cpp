@@ -713,5 +713,24 @@ TEST_F(GameRoomTest, AClickOnTheOpponentsPanelOverTheMinimiseButtonIsThePanels)
     EXPECT_TRUE(m_dlg->IsWindowVisible());
 }
 
+// Each command button, sized to its pictures, keeps a few pixels' room from every other (the item
+// shop's stands close to the options' right edge).
+TEST_F(GameRoomTest, TheCommandButtonsStandApart)
+{
+    const int ids[] = {1050, 1026, 1053, 1029, 1036, 1049, 1008, 1054, 1055, 1037};
+    constexpr int kRoom = 4;
+    for (int a : ids)
+        for (int b : ids) {
+            if (a >= b) continue;
+            CRect ra, rb;
+            m_dlg->GetDlgItem(a)->GetWindowRect(&ra);
+            m_dlg->GetDlgItem(b)->GetWindowRect(&rb);
+            ASSERT_FALSE(ra.IsRectEmpty()) << a;
+            ra.InflateRect(kRoom, kRoom);
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&ra, &rb)) << a << " and " << b << " are closer than " << kRoom;
+        }
+}
+
 }  // namespace
 }  // namespace roomtest

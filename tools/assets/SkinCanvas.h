@@ -51,6 +51,8 @@ public:
     // Code page 949 text through the platform's DrawText (transparent background).
     void Text(const std::string& cp949, RECT r, Rgb colour, int pixelHeight, bool bold, UINT format,
               const char* face = "굴림");
+    // The width the text takes on one line.
+    int TextWidth(const std::string& cp949, int pixelHeight, bool bold, const char* face = "굴림");
     // The text with a one-pixel shadow below it.
     void TextShadowed(const std::string& cp949, RECT r, Rgb colour, Rgb shadow, int pixelHeight, bool bold, UINT format,
                       const char* face = "굴림");
@@ -63,6 +65,8 @@ public:
     static WORD To555(Rgb c) { return static_cast<WORD>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)); }
 
 private:
+    // DrawText in the font (r is written back with DT_CALCRECT).
+    void Draw(const std::string& cp949, RECT& r, int pixelHeight, bool bold, UINT format, const char* face);
     double Coverage(double px, double py, int l, int t, int r, int b, int radius) const;
 
     int m_W, m_H;
