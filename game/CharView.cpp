@@ -23,6 +23,8 @@ constexpr COLORREF kScoreText = RGB(250, 200, 200);
 // The background cuts of the game room's panel: the player to move shows cut 7.
 constexpr int kCutToMove = 7;
 constexpr int kCutWaiting = 8;
+// The empty seat's emblem, placed by its hot spot: only a seat without a player shows it.
+constexpr int kCutEmptySeat = 11;
 
 }  // namespace
 
@@ -170,6 +172,7 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
         m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, kCutWaiting, 0, 31, 0);
     }
     if (!HasUser()) {
+        m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, kCutEmptySeat, BLIT_HOTSPOT, 31, 0);
         m_RollOver.Hide();
         return;
     }

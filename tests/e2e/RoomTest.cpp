@@ -22,9 +22,11 @@ constexpr const char* kClickForfeit = "click 652 281";
 constexpr const char* kClickExit = "click 710 346";
 // The START look once it can be pressed (the grey of a disabled one is far from it).
 constexpr const char* kWaitStartEnabled = "wait-pixel 571 290 AF281C 40";
-// The result's plaques: the bright one of a won or drawn game, the dark one of a lost game.
-constexpr const char* kWaitBrightPlaque = "wait-pixel 150 250 FAF0D8 32";
-constexpr const char* kWaitDarkPlaque = "wait-pixel 150 250 37405A 32";
+// The result's plaques, each by the word in its window: the red ground of "승리" (right of the fives the
+// games here end with), the green of "무승부", and the dark plaque of "패배".
+constexpr const char* kWaitWonPlaque = "wait-pixel 352 266 A01C18 40";
+constexpr const char* kWaitDrawnPlaque = "wait-pixel 170 179 29704A 40";
+constexpr const char* kWaitLostPlaque = "wait-pixel 168 250 39425A 32";
 // The intro keeps clicks off the board for its first 1.5 seconds.
 constexpr const char* kSleepIntro = "sleep 2200";
 
@@ -110,7 +112,7 @@ TEST_F(RoomTest, AGuestPlaysToAWinAndGoesBackToTheLobby)
 {
     const GamePlan& plan = Plan("room-win");
     std::vector<std::string> s = PlayScript(plan, "e2e_room_playing");
-    s.push_back(kWaitBrightPlaque);
+    s.push_back(kWaitWonPlaque);
     s.push_back(Snapshot("e2e_room_won"));
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
@@ -127,7 +129,7 @@ TEST_F(RoomTest, AMasterStartsWhenTheOpponentIsReadyAndWins)
 {
     const GamePlan& plan = Plan("room-master");
     std::vector<std::string> s = PlayScript(plan);
-    s.push_back(kWaitBrightPlaque);
+    s.push_back(kWaitWonPlaque);
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
@@ -141,7 +143,7 @@ TEST_F(RoomTest, TheOpponentsFiveLosesTheGame)
     const GamePlan& plan = Plan("room-loss");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(WaitStone(plan.bot.back(), true));
-    s.push_back(kWaitDarkPlaque);
+    s.push_back(kWaitLostPlaque);
     s.push_back(Snapshot("e2e_room_lost"));
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
@@ -155,7 +157,7 @@ TEST_F(RoomTest, ADrawnGame)
 {
     const GamePlan& plan = Plan("room-draw");
     std::vector<std::string> s = PlayScript(plan);
-    s.push_back(kWaitBrightPlaque);
+    s.push_back(kWaitDrawnPlaque);
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
@@ -169,7 +171,7 @@ TEST_F(RoomTest, TheOwnTimeRunsOut)
 {
     const GamePlan& plan = Plan("room-timeout");
     std::vector<std::string> s = PlayScript(plan);
-    s.push_back(kWaitDarkPlaque);
+    s.push_back(kWaitLostPlaque);
     s.push_back("sleep 1500");
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s, 0, {}, 100000);
@@ -188,7 +190,7 @@ TEST_F(RoomTest, AForfeitAfterTwelveStones)
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(WaitStone(plan.bot.back(), false));
     s.push_back(kClickForfeit);
-    s.push_back(kWaitDarkPlaque);
+    s.push_back(kWaitLostPlaque);
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
@@ -266,7 +268,7 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
         if (i > 0) first.push_back(WaitStone(white[i - 1], false));
         first.push_back(Click(black[i]));
     }
-    first.push_back(kWaitBrightPlaque);
+    first.push_back(kWaitWonPlaque);
     first.push_back(Snapshot("e2e_relay_winner"));
     LeaveAndLogOut(first);
 
@@ -277,7 +279,7 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
         second.push_back(Click(white[i]));
     }
     second.push_back(WaitStone(black.back(), true));
-    second.push_back(kWaitDarkPlaque);
+    second.push_back(kWaitLostPlaque);
     second.push_back(Snapshot("e2e_relay_loser"));
     LeaveAndLogOut(second);
 

@@ -542,6 +542,91 @@ TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
     }
 }
 
+// Each end's two result cuts, drawn where the result draws them and shaken by every offset the shaking
+// one can take (-2 to 3 each way), make one plaque: the upper cut lies within the lower's outline or the
+// lower within the upper's, nothing of it hangs out, and nothing of the board shows through. A won and a
+// drawn game share their cuts at other places: each shows a part of the words cut that the other never
+// shows (its own word), and hides the rest.
+TEST_F(GameRoomTest, EachEndsResultCutsMakeOnePlaqueForAnyShake)
+{
+    constexpr int kW = CGameView::kWidth, kH = CGameView::kHeight;
+    constexpr WORD kUntouched = 0x7C1F;  // the transparent key: no drawn pixel has it
+    // The page's pixels that cut `cut` covers, drawn at (x, y) with its hot spot.
+    const auto covered = [&](int cut, int x, int y) {
+        xPage page;
+        page.Create(kW, kH, 16);
+        page.FillRect(0, 0, kW - 1, kH - 1, kUntouched);
+        page.DrawSpriteCut(x, y, &g_SprTitle, cut, BLIT_HOTSPOT, 31, 0);
+        std::vector<char> mask(static_cast<size_t>(kW) * kH);
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px) mask[py * kW + px] = page.Pixels()[py * page.m_PitchPixels + px] != kUntouched;
+        return mask;
+    };
+    // Its outline filled: every pixel that the page's edge cannot reach around it.
+    const auto outline = [&](const std::vector<char>& mask) {
+        std::vector<char> outside(mask.size());
+        std::vector<int> todo;
+        for (int i = 0; i < kW * kH; ++i)
+            if ((i % kW == 0 || i % kW == kW - 1 || i / kW == 0 || i / kW == kH - 1) && !mask[i]) outside[i] = 1, todo.push_back(i);
+        while (!todo.empty()) {
+            const int i = todo.back();
+            todo.pop_back();
+            for (const int n : {i - 1, i + 1, i - kW, i + kW})
+                if (n >= 0 && n < kW * kH && std::abs(n % kW - i % kW) <= 1 && !mask[n] && !outside[n]) outside[n] = 1, todo.push_back(n);
+        }
+        for (char& o : outside) o = !o;
+        return outside;
+    };
+    const auto at = [&](const std::vector<char>& mask, int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH && mask[y * kW + x]; };
+
+    const struct {
+        const char* end;
+        int under, over;      // the cut drawn first and the one drawn over it
+        POINT underAt, overAt;
+        bool overShakes;      // else the one under shakes
+        bool underInside;     // the one under lies within the outline of the one over, else the reverse
+    } ends[] = {
+        {"won", 1, 3, {137, 137}, {212, 212}, false, true},
+        {"drawn", 1, 3, {137, 137}, {137, 137}, true, true},
+        {"lost", 2, 4, {137, 137}, {222, 182}, false, false},
+    };
+    std::vector<std::vector<char>> shown;  // of the won and drawn games: the words cut's pixels in sight
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.end);
+        const std::vector<char> under = covered(e.under, e.underAt.x, e.underAt.y);
+        const std::vector<char> over = covered(e.over, e.overAt.x, e.overAt.y);
+        const std::vector<char> whole = outline(e.underInside ? over : under);
+        std::vector<char> seen(under.size());
+        int out = 0, through = 0;
+        for (int dy = -2; dy <= 3; ++dy)
+            for (int dx = -2; dx <= 3; ++dx) {
+                // Shaking the one moves it against the other and the outline of the one that holds.
+                const int ux = e.overShakes ? 0 : dx, uy = e.overShakes ? 0 : dy;
+                const int ox = e.overShakes ? dx : 0, oy = e.overShakes ? dy : 0;
+                const int wx = e.underInside ? ox : ux, wy = e.underInside ? oy : uy;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const bool u = at(under, x - ux, y - uy), o = at(over, x - ox, y - oy), w = at(whole, x - wx, y - wy);
+                        out += (e.underInside ? u : o) && !w;
+                        through += w && !u && !o;
+                        if (u && !o) seen[(y - uy) * kW + x - ux] = 1;
+                    }
+            }
+        EXPECT_EQ(out, 0) << "pixels outside the plaque";
+        EXPECT_EQ(through, 0) << "pixels of the board through the plaque";
+        if (e.under == 1) shown.push_back(seen);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    int won = 0, drawn = 0, both = 0;
+    for (size_t i = 0; i < shown[0].size(); ++i) {
+        won += shown[0][i], drawn += shown[1][i];
+        both += shown[0][i] && shown[1][i];
+    }
+    EXPECT_GT(won, 1000) << "the won game's word";
+    EXPECT_GT(drawn, 1000) << "the drawn game's word";
+    EXPECT_EQ(both, 0) << "a part of the words that both show";
+}
+
 // The waiting prompt (from y 530) lies wholly on the board's dark name plate, and the waving stone
 // banner above it never reaches down onto the plate, whatever its phase.
 TEST_F(GameRoomTest, TheWaitingPromptLiesOnTheNamePlateClearOfTheBanner)
@@ -626,6 +711,25 @@ TEST_F(GameRoomTest, AClickOnTheOpponentsPanelOverTheMinimiseButtonIsThePanels)
     platform::RunUntilIdle();
     EXPECT_EQ(m_Answered, 1) << "the opponent's card did not open";
     EXPECT_TRUE(m_dlg->IsWindowVisible());
+}
+
+// Each command button, sized to its pictures, keeps a few pixels' room from every other (the item
+// shop's stands close to the options' right edge).
+TEST_F(GameRoomTest, TheCommandButtonsStandApart)
+{
+    const int ids[] = {1050, 1026, 1053, 1029, 1036, 1049, 1008, 1054, 1055, 1037};
+    constexpr int kRoom = 4;
+    for (int a : ids)
+        for (int b : ids) {
+            if (a >= b) continue;
+            CRect ra, rb;
+            m_dlg->GetDlgItem(a)->GetWindowRect(&ra);
+            m_dlg->GetDlgItem(b)->GetWindowRect(&rb);
+            ASSERT_FALSE(ra.IsRectEmpty()) << a;
+            ra.InflateRect(kRoom, kRoom);
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&ra, &rb)) << a << " and " << b << " are closer than " << kRoom;
+        }
 }
 
 }  // namespace

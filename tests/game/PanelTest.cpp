@@ -1,4 +1,7 @@
 // The player panels, the move clock and the digit drawing, in the game room.
+#include <algorithm>
+
+#include "modules/FigureView/FigureView.h"
 #include "tests/game/RoomFixture.h"
 
 namespace roomtest {
@@ -85,6 +88,91 @@ TEST_F(PanelTest, AnEmptyPanelShowsItsBackgroundAndTheMasterHisBadge)
     for (int x = 4; x < 90; ++x) EXPECT_LT(Sum(PanelPixel(1, x, 162)), 300) << x;
     EXPECT_TRUE(m_dlg->m_CharView[0].HasUser());
     EXPECT_FALSE(m_dlg->m_CharView[1].HasUser());
+}
+
+// The seat's emblem (the stones) is the empty seat's alone: a seated player's picture stands on the
+// bare panel, and an empty seat shows the emblem on it, whoever is to move.
+TEST_F(PanelTest, OnlyAnEmptySeatShowsTheSeatsEmblem)
+{
+    LoadAvatars();
+    EnterRoom(false, true);
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing);
+        g_CurRoom.playing = playing;
+        g_Game.m_MyTurn = 0;
+        for (int panel = 0; panel < 2; ++panel) {
+            CCharView& v = m_dlg->m_CharView[panel];
+            const bool seated = panel == 0;
+            ASSERT_EQ(v.HasUser(), seated);
+            v.m_Avatar.SetAvatarAnimationTime(0);
+            v.DrawPanel();
+            // The same panel drawn from its parts: the background of the player who waits, then the
+            // player's picture or the emblem.
+            xPage parts;
+            parts.Create(v.m_Page.m_Width, v.m_Page.m_Height, 16);
+            parts.DrawSpriteCut(0, 0, &g_SprCharBack, playing && panel == 1 ? 7 : 8, 0, 31, 0);
+            // The background has no stone where the picture stands (below the turn's tab).
+            int dark = 0;
+            for (int y = 16; y < 123; ++y)
+                for (int x = 13; x < 85; ++x) {
+                    const WORD p = parts.Pixels()[y * parts.m_PitchPixels + x];
+                    dark += ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31) < 20;
+                }
+            EXPECT_EQ(dark, 0) << "a stone behind the picture of panel " << panel;
+            v.m_Avatar.SetAvatarAnimationTime(0);
+            if (seated) {
+                ASSERT_EQ(v.m_Avatar.DrawAvatarToMemory(13, 3, parts.m_Width, parts.m_Height, parts.m_Bits, parts.m_Pitch,
+                                                        0, FIGUREVIEW_FORMAT_555),
+                          1);
+            } else {
+                ASSERT_TRUE(g_SprCharBack.Cut(11)) << "no emblem";
+                parts.DrawSpriteCut(0, 0, &g_SprCharBack, 11, BLIT_HOTSPOT, 31, 0);
+            }
+            // The picture's place, above the name.
+            int differ = 0;
+            for (int y = 0; y < 138; ++y)
+                for (int x = 0; x < parts.m_Width; ++x)
+                    differ += v.m_Page.Pixels()[y * v.m_Page.m_PitchPixels + x] != parts.Pixels()[y * parts.m_PitchPixels + x];
+            EXPECT_EQ(differ, 0) << "panel " << panel;
+        }
+    }
+}
+
+// The points and the win rate are written from the panel's left edge down to near its foot; the card
+// carries its band on beyond the panel (into the room's background), so that no frame or edge comes
+// within 4 pixels of the text's left, right or lower side, on the panel of the player to move and on
+// the other one.
+TEST_F(PanelTest, TheRecordHasRoomInsideItsCard)
+{
+    EnterRoom(true);
+    StartGame(0);
+    platform::RunUntilIdle();
+    const GdiBitmap& screen = platform::ComposeScreen();
+    for (int panel = 0; panel < 2; ++panel) {
+        SCOPED_TRACE(panel);
+        CRect r;
+        m_dlg->m_CharView[panel].GetWindowRect(&r);
+        // The band, right of the record and below the colour mark.
+        const uint32_t band = screen.GetXrgb(r.left + 97, r.top + 188);
+        // The record's ink: what is not the band, left of the colour mark and below the name.
+        int left = 1000, right = -1, top = 1000, bottom = -1;
+        for (int y = r.top + 157; y < r.bottom; ++y)
+            for (int x = r.left; x < r.left + 76; ++x)
+                if (screen.GetXrgb(x, y) != band) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "no record";
+        EXPECT_LE(left, r.left + 2) << "the record starts at the panel's edge";
+        constexpr int kRoom = 4;
+        for (int y = top; y <= bottom + kRoom; ++y)
+            for (int x = left - kRoom; x <= right + kRoom; ++x) {
+                if (x >= left && x <= right && y <= bottom) continue;
+                const int dx = x < left ? left - x : std::max(0, x - right), dy = std::max(0, y - bottom);
+                if (dx * dx + dy * dy > kRoom * kRoom) continue;
+                ASSERT_EQ(screen.GetXrgb(x, y), band) << "at " << x - r.left << "," << y - r.top << " of the panel";
+            }
+    }
 }
 
 // A shortened name rolls over half a second after the pointer comes to rest on it: the whole name, in

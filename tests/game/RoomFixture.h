@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@
 #include "game/Player.h"
 #include "media/Sound.h"
 #include "media/Sprite.h"
+#include "modules/FigureView/FigureParts.h"
 #include "net/PacketFramer.h"
 #include "net/Packets.h"
 #include "platform/Platform.h"
 #include "platform/sound/SoundSystem.h"
+#include "service/FigureViewBridge.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/core/MainWindowFixture.h"
 #include "tests/game/FakeGameHost.h"
@@ -67,10 +70,12 @@ struct Sent {
     }
 };
 
+// A player with the avatar module's character of its serial (drawn once a test loads the module).
 inline game::UserInfo Player(int serial, const char* id, const char* nick, int points = 1200, int wins = 12,
                              int losses = 7)
 {
     game::UserInfo u = gametest::MakeUser(serial, id, nick, wins, losses, 0, points);
+    std::memcpy(u.avatar, figure::kCharacters[serial % figure::kCharacterCount], sizeof figure::kCharacters[0]);
     return u;
 }
 
@@ -122,6 +127,8 @@ protected:
     void TearDown() override
     {
         m_dlg.reset();
+        FreeFigureView();
+        SetForcedCommonFolder(nullptr);
         g_App.m_pMainWnd = nullptr;
         m_plain.reset();
         g_SockMan.CloseAll();
@@ -129,6 +136,13 @@ protected:
         platform::SetModalDialogHook(nullptr);
         ResetGlobalsForTests();
         platform::ResetWindowsForTests();
+    }
+
+    // The avatar module of the run folder, as the client loads it: the panels show the players' pictures.
+    static void LoadAvatars()
+    {
+        SetForcedCommonFolder((std::string(LUMO_RUN_DIR) + "/Common").c_str());
+        ASSERT_EQ(LoadFigureView(), 1);
     }
 
     // The room: the own seat 0 and, unless alone, the opponent in seat 1; master says who owns it.

@@ -1,5 +1,6 @@
-// The game room as a player sees it, written as snapshots: waiting for the opponent's READY, a game
-// under way with the clock running, and the result.
+// The game room as a player sees it, with the players' pictures, written as snapshots: waiting for the
+// opponent's READY and for an opponent at all, a game under way with the clock running, and the
+// result of each end.
 #include "tests/game/RoomFixture.h"
 
 namespace roomtest {
@@ -14,6 +15,11 @@ constexpr int kOpening[][2] = {{10, 10}, {11, 10}, {11, 11}, {10, 12}, {9, 9},
 
 class RoomSnapshotTest : public RoomTest {
 protected:
+    void SetUp() override
+    {
+        RoomTest::SetUp();
+        LoadAvatars();
+    }
     void PlayOpening(int moves)
     {
         for (int i = 0; i < moves; ++i) {
@@ -30,6 +36,15 @@ TEST_F(RoomSnapshotTest, WaitingForTheOpponentsReady)
     WriteSnapshot("game_room_waiting", kScreen);
     // The master's prompt under the board, and the title over it.
     EXPECT_FALSE(m_dlg->m_ReadyBtn.m_Enabled) << "START before the opponent is ready";
+}
+
+// The master alone: the opponent's seat is empty and shows so.
+TEST_F(RoomSnapshotTest, WaitingForAnOpponent)
+{
+    EnterRoom(true, true);
+    Ticks(12);
+    WriteSnapshot("game_room_alone", kScreen);
+    EXPECT_FALSE(m_dlg->m_CharView[1].HasUser());
 }
 
 // The start banner of the first mover, and the warning at eleven seconds left.
@@ -61,27 +76,45 @@ TEST_F(RoomSnapshotTest, MidGameWithTheClockRunning)
     EXPECT_EQ(g_Game.m_RemainingSec, 23);
 }
 
-TEST_F(RoomSnapshotTest, TheResultOfAWonGame)
+// A won, a lost and a drawn game, each ended by the own five, the opponent's or a call.
+TEST_F(RoomSnapshotTest, TheResultOfEachEnd)
 {
-    EnterRoom(true);
-    StartGame(0);
-    Ticks(40);
-    PlayOpening(10);
-    // Black's row from (8, 8) to (12, 12).
-    EchoMove("me", 8, 8, 1, 1);
-    GameResultEntry me{}, rival{};
-    CopyTextTrunc(me.userId, "me");
-    me.points = 1475;
-    me.wins = 13;
-    me.losses = 5;
-    me.change = 25;
-    CopyTextTrunc(rival.userId, "rival");
-    rival.points = 1295;
-    rival.change = -25;
-    const GameResultEntry results[] = {me, rival};
-    g_Game.OnGameResult(results, 2);
-    Ticks(30);
-    WriteSnapshot("game_room_result", kScreen);
+    const struct {
+        const char* snapshot;
+        int change;
+        bool ownFive, rivalFive;
+    } ends[] = {
+        {"game_room_result", 25, true, false},
+        {"game_room_result_loss", -25, false, true},
+        {"game_room_result_draw", 0, false, false},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.snapshot);
+        EnterRoom(true);
+        StartGame(0);
+        Ticks(40);
+        PlayOpening(10);
+        // Black's five on the diagonal from (8, 8) to (12, 12), or white's row from (6, 15) to (10, 15).
+        if (e.ownFive) EchoMove("me", 8, 8, 1, 1);
+        for (int k = 0; e.rivalFive && k < 5; ++k) {
+            EchoMove("me", 2 + 2 * k, 2, 1);
+            EchoMove("rival", 6 + k, 15, 2, k == 4);
+        }
+        GameResultEntry me{}, rival{};
+        CopyTextTrunc(me.userId, "me");
+        me.points = 1450 + e.change;
+        me.wins = 12 + (e.change > 0);
+        me.losses = 5 + (e.change < 0);
+        me.change = e.change;
+        CopyTextTrunc(rival.userId, "rival");
+        rival.points = 1320 - e.change;
+        rival.change = -e.change;
+        const GameResultEntry results[] = {me, rival};
+        g_Game.OnGameResult(results, 2);
+        Ticks(30);
+        WriteSnapshot(e.snapshot, kScreen);
+        g_Game.ResetGame();
+    }
 }
 
 }  // namespace

@@ -90,6 +90,16 @@ void Icon(SkinCanvas& c, const std::string& icon, double l, double t, double r, 
     } else if (icon == "minimise") {
         c.FillRect(static_cast<int>(cx - s * 0.7), static_cast<int>(cy + s * 0.3), static_cast<int>(cx + s * 0.7),
                    static_cast<int>(cy + s * 0.3) + 3, ink);
+    } else if (icon == "item") {
+        // A gift box: its lid, its ribbon across and its bow.
+        const int l = static_cast<int>(cx - s * 0.85), r = static_cast<int>(cx + s * 0.85);
+        c.FillRect(l + 1, static_cast<int>(cy - s * 0.25), r - 1, static_cast<int>(cy + s), ink);
+        c.FillRect(l, static_cast<int>(cy - s * 0.55), r, static_cast<int>(cy - s * 0.2), ink);
+        const Rgb ribbon{214, 44, 34};
+        c.FillRect(static_cast<int>(cx) - 2, static_cast<int>(cy - s * 0.55), static_cast<int>(cx) + 2,
+                   static_cast<int>(cy + s), ribbon);
+        c.Triangle(cx, cy - s * 0.55, cx - s * 0.6, cy - s, cx - s * 0.5, cy - s * 0.45, ribbon);
+        c.Triangle(cx, cy - s * 0.55, cx + s * 0.6, cy - s, cx + s * 0.5, cy - s * 0.45, ribbon);
     } else if (icon == "picture") {
         PaintStone(c, cx - s * 0.35, cy, s * 0.6, true);
         PaintStone(c, cx + s * 0.35, cy, s * 0.6, false);
@@ -114,7 +124,10 @@ void ButtonFace(SkinCanvas& c, const std::string& icon, const std::string& label
     }
     if (withLabel) {
         const RECT tr = withIcon ? RECT{0, h - 16 + dy, w, h - 2 + dy} : RECT{0, dy, w, h + dy};
-        c.TextShadowed(label, tr, f.ink, Rgb{40, 20, 8}, withIcon ? 11 : 12, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // A long label is set smaller until it fits inside the face's border.
+        int px = withIcon ? 11 : 12;
+        while (px > 8 && c.TextWidth(label, px, true) > w - 4) --px;
+        c.TextShadowed(label, tr, f.ink, Rgb{40, 20, 8}, px, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
 }
 
@@ -187,15 +200,15 @@ bool GenerateRoomBitmap(const AssetSpec& spec, const GenerateContext&, std::vect
         return true;
     }
     if (recipe == "itemstrip") {
-        constexpr int kW = 38, kH = 45;
+        // The button stands 2 pixels higher than the row beside it: each frame's face starts 2 pixels
+        // down (on the panel's paper), so that it lines up with its neighbours.
+        constexpr int kW = 38, kH = 46, kFaceTop = 2;
         SkinCanvas c(kW, kH * 4, kPaper);
         for (int i = 0; i < 4; ++i) {
-            SkinCanvas f(kW, kH, kPaper);
-            ButtonFace(f, "invite", "아이템", StateOfFrame(i), false);
-            // A gift box rather than a letter: a ribbon across the box.
-            if (StateOfFrame(i) != ButtonState::Disabled) f.FillRect(kW / 2 - 1, 8, kW / 2 + 2, kH - 16, Rgb{220, 40, 30});
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) c.Set(x, i * kH + y, f.Get(x, y));
+            SkinCanvas f(kW, kH - kFaceTop, kPaper);
+            ButtonFace(f, "item", "아이템", StateOfFrame(i), false);
+            for (int y = 0; y < f.Height(); ++y)
+                for (int x = 0; x < kW; ++x) c.Set(x, i * kH + kFaceTop + y, f.Get(x, y));
         }
         out = c.Bmp();
         return true;

@@ -34,13 +34,15 @@ constexpr double kPi = 3.14159265358979;
 constexpr Rgb kBoardLight{232, 190, 120};
 constexpr Rgb kBoardDark{206, 158, 88};
 constexpr Rgb kMatteWood{219, 173, 103};   // never painted as such
-constexpr Rgb kMatteNight{58, 52, 92};     // the panels' lower band, where the names and marks lie
+constexpr Rgb kMatteNight = kPanelBand;   // the panels' lower band, where the names and marks lie
 constexpr Rgb kLine{72, 44, 20};
 constexpr Rgb kNight{34, 30, 52};
 constexpr Rgb kNightLight{64, 58, 92};
 constexpr Rgb kCream{255, 250, 236};
 constexpr Rgb kGoldDeep{176, 124, 36};
 constexpr Rgb kRed{196, 40, 32};
+constexpr Rgb kWellTop{248, 240, 222};     // the panels' picture well, top to bottom
+constexpr Rgb kWellBottom{222, 206, 176};
 
 // ---- Cuts
 
@@ -230,79 +232,120 @@ void PaintRoomTitle(SkinCanvas& c)
     Centred(c, "3·3 금지  ·  한 수 35초", RECT{20, 124, w - 20, 144}, Rgb{214, 186, 140}, 12, false);
 }
 
-// A laurel of small leaves on the arc from a0 to a1 (radians) around (cx, cy).
-void Laurel(SkinCanvas& c, double cx, double cy, double radius, double a0, double a1, Rgb leaf)
+// The result plaques. A won and a drawn game share cuts 1 and 3, at places 75 pixels apart on both
+// axes: a won game draws cut 1 at (137, 137) and cut 3 at (212, 212), a drawn game both at (137, 137),
+// and the cut that shakes moves by -2 to 3 pixels each way. So cut 3 is the plaque, with a window in
+// it, and cut 1 the words behind the window: "무승부" and, 75 pixels right of and below it, "승리". The
+// window shows the word of the game's end and the plaque covers the other one; each word's ground
+// reaches past the window, and the window lies far enough inside the plaque, for any shake. A lost
+// game's plaque (cut 2) reads "패배" in the same window, under its own emblem, a cloud (cut 4).
+namespace result {
+constexpr int kW = 304, kH = 216;          // a plaque
+constexpr RECT kWindow{90, 90, 214, 126};  // in a plaque
+constexpr int kApart = 75;                 // the two words in cut 1, and the two places of cut 3
+constexpr int kGround = 4;                 // how far a word's ground reaches past the window
+constexpr int kGroundW = kWindow.right - kWindow.left + 2 * kGround;
+constexpr int kGroundH = kWindow.bottom - kWindow.top + 2 * kGround;
+constexpr int kFirst = 137;                // where cut 1 (and a drawn game's cut 3) is drawn
+// The plaque of a won or lost game on the board, right of and below the middle so that a drawn game's
+// (75 pixels up and left) is not far from it either, and clear of the PC-room badge below it.
+constexpr POINT kWonAt{148, 146};
+constexpr POINT kPlaqueHot{kWonAt.x - kFirst - kApart, kWonAt.y - kFirst - kApart};   // cut 3
+constexpr POINT kWordsHot{kPlaqueHot.x + kWindow.left - kGround, kPlaqueHot.y + kWindow.top - kGround};  // cut 1
+constexpr POINT kLostHot{kWonAt.x - kFirst, kWonAt.y - kFirst};                       // cut 2
+constexpr int kCloudW = 100, kCloudH = 52, kCloudTop = 6;
+constexpr POINT kCloudHot{kWonAt.x + (kW - kCloudW) / 2 - 222, kWonAt.y + kCloudTop - 182};  // cut 4, at (222, 182)
+constexpr Rgb kLostTop{70, 82, 110}, kLostBottom{40, 46, 68};
+}  // namespace result
+
+// What the three plaques share: the heading over the window, the window's ring, the line under it and
+// the two stones at the foot.
+void PlaqueParts(SkinCanvas& c, int headingTop, Rgb heading, Rgb headingRing, Rgb ring, Rgb line, const char* note,
+                 Rgb noteColour)
 {
-    for (int i = 0; i <= 9; ++i) {
-        const double a = a0 + (a1 - a0) * i / 9.0;
-        const double x = cx + std::cos(a) * radius, y = cy + std::sin(a) * radius;
-        const double nx = std::cos(a + kPi / 2) * 5, ny = std::sin(a + kPi / 2) * 5;
-        c.Triangle(x - nx * 0.3, y - ny * 0.3, x + nx, y + ny, x + std::cos(a) * 6, y + std::sin(a) * 6, leaf);
-        c.Triangle(x - nx * 0.3, y - ny * 0.3, x + nx, y + ny, x - std::cos(a) * 6, y - std::sin(a) * 6, Rgb::Mix(leaf, Rgb{0, 0, 0}, 0.2));
+    using namespace result;
+    Outlined(c, "대국 종료", RECT{0, headingTop, kW, headingTop + 28}, heading, headingRing, 20);
+    c.StrokeRound(kWindow.left - 3, kWindow.top - 3, kWindow.right + 3, kWindow.bottom + 3, 9, 3, ring, true);
+    Centred(c, note, RECT{0, 134, kW, 156}, noteColour, 13, false);
+    c.HLine(64, kW - 64, 170, line, 0.8);
+    PaintStone(c, kW / 2.0 - 12, 190, 9, true);
+    PaintStone(c, kW / 2.0 + 12, 190, 9, false);
+}
+
+// Cut 3: the plaque of a won or drawn game, its window see-through.
+void PaintBrightPlaque(SkinCanvas& c)
+{
+    using namespace result;
+    Plaque(c, 2, 2, kW - 2, kH - 2, 18, kCream, Rgb{246, 230, 196}, kGoldDeep, kGold);
+    for (int i = 0; i < 5; ++i) PaintStone(c, kW / 2.0 - 40 + i * 20, 26, 6.5, i % 2 == 0);
+    PlaqueParts(c, 44, Rgb{120, 70, 20}, Rgb{255, 246, 220}, kGoldDeep, kGold, "수고하셨습니다", Rgb{150, 110, 60});
+    c.FillRound(kWindow.left, kWindow.top, kWindow.right, kWindow.bottom, 6, kKey, kKey, true);
+}
+
+// One word on its ground, the size of the window and its margins, at (x, y) of cut 1.
+void Word(SkinCanvas& c, int x, int y, const std::string& text, Rgb top, Rgb bottom, Rgb ink, Rgb ring, int px)
+{
+    using namespace result;
+    c.FillRound(x, y, x + kGroundW, y + kGroundH, 6, top, bottom, true);
+    c.HLine(x + 6, x + kGroundW - 6, y + kGround + 1, Rgb::Mix(top, Rgb{255, 255, 255}, 0.4), 0.6);
+    Outlined(c, text, RECT{x, y, x + kGroundW, y + kGroundH}, ink, ring, px);
+}
+
+// Cut 1: the words of a drawn game and, 75 pixels on, of a won one (with a spark either side).
+void PaintResultWords(SkinCanvas& c)
+{
+    using namespace result;
+    Word(c, 0, 0, "무승부", Rgb{58, 138, 92}, Rgb{30, 92, 58}, Rgb{244, 252, 240}, Rgb{16, 56, 32}, 24);
+    Word(c, kApart, kApart, "승 리", Rgb{206, 52, 42}, Rgb{146, 22, 20}, Rgb{255, 226, 130}, Rgb{90, 10, 6}, 26);
+    const double y = kApart + kGroundH / 2.0;
+    for (double x : {kApart + 24.0, kApart + kGroundW - 24.0}) {
+        c.Triangle(x, y - 8, x - 3, y, x + 3, y, Rgb{255, 226, 130});
+        c.Triangle(x, y + 8, x - 3, y, x + 3, y, Rgb{255, 226, 130});
+        c.Triangle(x - 8, y, x, y - 3, x, y + 3, Rgb{255, 226, 130});
+        c.Triangle(x + 8, y, x, y - 3, x, y + 3, Rgb{255, 226, 130});
     }
 }
 
-// Cut 1, the plaque of a won or drawn game; cut 3, the emblem set in it.
-void PaintBrightPlaque(SkinCanvas& c)
-{
-    const int w = c.Width(), h = c.Height();
-    Plaque(c, 2, 2, w - 2, h - 2, 20, kCream, Rgb{246, 230, 196}, kGoldDeep, kGold);
-    // The knot at its top.
-    for (int i = 0; i < 5; ++i) PaintStone(c, w / 2.0 - 40 + i * 20, 30, 6.5, i % 2 == 0);
-    c.HLine(30, w - 30, 46, kGold, 0.8);
-    Outlined(c, "대국 종료", RECT{0, 168, w, 202}, Rgb{120, 70, 20}, Rgb{255, 246, 220}, 28);
-    Centred(c, "수고하셨습니다", RECT{0, 202, w, 222}, Rgb{150, 110, 60}, 13, false);
-}
-
-void PaintEmblem(SkinCanvas& c)
-{
-    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
-    c.Disc(cx, cy, 44, Rgb{255, 236, 170});
-    c.Disc(cx, cy, 44, kGold, true, 0.5);
-    Laurel(c, cx, cy, 38, kPi * 0.55, kPi * 1.45, Rgb{70, 140, 60});
-    Laurel(c, cx, cy, 38, kPi * -0.45, kPi * 0.45, Rgb{70, 140, 60});
-    PaintStone(c, cx - 11, cy, 15, true);
-    PaintStone(c, cx + 11, cy, 15, false);
-}
-
-// Cut 2, the plaque of a lost game; cut 4, its emblem.
+// Cut 2: the plaque of a lost game, its word in the window.
 void PaintDarkPlaque(SkinCanvas& c)
 {
-    const int w = c.Width(), h = c.Height();
-    Plaque(c, 2, 2, w - 2, h - 2, 20, Rgb{70, 82, 110}, Rgb{40, 46, 68}, Rgb{150, 164, 196}, Rgb{110, 124, 160});
-    for (int i = 0; i < 5; ++i) PaintStone(c, w / 2.0 - 40 + i * 20, 24, 6.0, i % 2 == 0);
-    Outlined(c, "대국 종료", RECT{0, 150, w, 186}, Rgb{226, 232, 250}, Rgb{24, 28, 44}, 28);
-    Centred(c, "다음 대국을 기약하세요", RECT{0, 186, w, 208}, Rgb{190, 200, 226}, 13, false);
+    using namespace result;
+    Plaque(c, 2, 2, kW - 2, kH - 2, 18, kLostTop, kLostBottom, Rgb{150, 164, 196}, Rgb{110, 124, 160});
+    PlaqueParts(c, 56, Rgb{226, 232, 250}, Rgb{24, 28, 44}, Rgb{150, 164, 196}, Rgb{110, 124, 160},
+                "다음 대국을 기약하세요", Rgb{190, 200, 226});
+    c.FillRound(kWindow.left, kWindow.top, kWindow.right, kWindow.bottom, 6, Rgb{26, 30, 48}, Rgb{44, 50, 76}, true);
+    Outlined(c, "패 배", RECT{kWindow.left, kWindow.top, kWindow.right, kWindow.bottom}, Rgb{206, 214, 240},
+             Rgb{14, 16, 28}, 26);
 }
 
+// Cut 4: a cloud with its rain, over the top of the lost game's plaque.
 void PaintLossEmblem(SkinCanvas& c)
 {
     const double cx = c.Width() / 2.0;
-    // A cloud, its rain, and a stone under it.
-    const double puffs[3][3] = {{cx - 22, 26, 14}, {cx, 20, 18}, {cx + 22, 27, 13}};
+    const double puffs[3][3] = {{cx - 24, 24, 13}, {cx, 18, 16}, {cx + 24, 25, 12}};
     for (const auto& puff : puffs) c.Disc(puff[0], puff[1], puff[2], Rgb{176, 186, 206}, true);
-    c.FillRect(static_cast<int>(cx - 34), 28, static_cast<int>(cx + 34), 40, Rgb{170, 180, 200});
-    for (int i = 0; i < 5; ++i) c.Triangle(cx - 26 + i * 13, 46, cx - 29 + i * 13, 56, cx - 23 + i * 13, 56, Rgb{140, 180, 240});
-    PaintStone(c, cx, 78, 17, false);
-    c.Triangle(cx - 2, 62, cx + 3, 78, cx + 1, 78, Rgb{90, 90, 96});
-    c.Triangle(cx + 1, 78, cx - 4, 92, cx - 2, 92, Rgb{90, 90, 96});
+    c.FillRect(static_cast<int>(cx - 34), 26, static_cast<int>(cx + 34), 37, Rgb{170, 180, 200});
+    for (int i = 0; i < 5; ++i) c.Triangle(cx - 26 + i * 13, 41, cx - 29 + i * 13, 50, cx - 23 + i * 13, 50, Rgb{140, 180, 240});
 }
 
 bool Title(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
+    using namespace result;
     SkinCanvas title(368, 150, kMatteWood);
     PaintRoomTitle(title);
-    SkinCanvas bright(276, 230, kMatteWood);
+    SkinCanvas words(kApart + kGroundW, kApart + kGroundH, kKey);
+    PaintResultWords(words);
+    SkinCanvas bright(kW, kH, kMatteWood);
     PaintBrightPlaque(bright);
-    SkinCanvas dark(276, 230, kMatteWood);
+    SkinCanvas dark(kW, kH, kMatteWood);
     PaintDarkPlaque(dark);
-    SkinCanvas emblem(126, 96, kMatteWood);
-    PaintEmblem(emblem);
-    SkinCanvas loss(106, 100, Rgb{56, 64, 90});
-    PaintLossEmblem(loss);
-    return AddKeyed(w, title, kMatteWood, error) && AddKeyed(w, bright, kMatteWood, error) &&
-           AddKeyed(w, dark, kMatteWood, error) && AddKeyed(w, emblem, kMatteWood, error) &&
-           AddKeyed(w, loss, Rgb{56, 64, 90}, error);
+    const Rgb cloudMatte = Rgb::Mix(kLostTop, kLostBottom, (kCloudTop + kCloudH / 2.0) / kH);
+    SkinCanvas cloud(kCloudW, kCloudH, cloudMatte);
+    PaintLossEmblem(cloud);
+    return AddKeyed(w, title, kMatteWood, error) && AddKeyed(w, words, kKey, error, {kWordsHot.x, kWordsHot.y}) &&
+           AddKeyed(w, dark, kMatteWood, error, {kLostHot.x, kLostHot.y}) &&
+           AddKeyed(w, bright, kMatteWood, error, {kPlaqueHot.x, kPlaqueHot.y}) &&
+           AddKeyed(w, cloud, cloudMatte, error, {kCloudHot.x, kCloudHot.y});
 }
 
 // ---- Gauge, start, warnings
@@ -593,28 +636,67 @@ bool PeakTime(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 
 // ---- The player panels
 
-// The card lit (the player to move, the chosen character); the tab only for the player to move.
-void PaintCard(SkinCanvas& c, bool toMove, bool tab = true)
+// The seat's emblem: a black and a white stone on a pale disc.
+void PaintSeatStones(SkinCanvas& c, double cx, double cy)
+{
+    c.Disc(cx, cy, 34, Rgb{236, 222, 196});
+    PaintStone(c, cx - 9, cy, 16, true);
+    PaintStone(c, cx + 9, cy, 16, false);
+}
+
+// The tab "차례" in the top right corner of the panel of the player to move.
+void PaintTurnTab(SkinCanvas& c)
+{
+    const int w = c.Width();
+    c.FillRound(w - 34, 0, w, 15, 5, Rgb{255, 214, 90}, Rgb{230, 160, 40}, true);
+    Centred(c, "차례", RECT{w - 34, 0, w, 15}, Rgb{80, 40, 0}, 10);
+}
+
+// The card of the other layouts, lit for the chosen character.
+void PaintCard(SkinCanvas& c, bool lit)
 {
     const int w = c.Width(), h = c.Height();
     c.FillRound(0, 0, w, h, 8, kNightLight, kNight, true);
     // The picture's frame above, the dark band of the name and the record below.
-    c.FillRound(6, 4, w - 6, 134, 6, Rgb{248, 240, 222}, Rgb{222, 206, 176});
+    c.FillRound(6, 4, w - 6, 134, 6, kWellTop, kWellBottom);
     c.Grain(6, 4, w - 6, 134, kWoodDark, 0.12, 61);
-    c.Disc(w / 2.0, 64, 34, Rgb{236, 222, 196});
-    PaintStone(c, w / 2.0 - 9, 64, 16, true);
-    PaintStone(c, w / 2.0 + 9, 64, 16, false);
+    PaintSeatStones(c, w / 2.0, 64);
     c.FillRect(0, 138, w, h - 6, kMatteNight);
-    c.HLine(4, w - 4, 137, toMove ? kGold : Rgb{110, 100, 140}, 0.9);
+    c.HLine(4, w - 4, 137, lit ? kGold : Rgb{110, 100, 140}, 0.9);
+    if (lit) c.StrokeRound(0, 0, w, h, 8, 3, Rgb{255, 204, 80}, true);
+    else c.StrokeRound(0, 0, w, h, 8, 1, Rgb{120, 110, 150}, true);
+}
+
+// The game room's panel (cuts 7 and 8): the picture's well above, the band of the name and the record
+// below. The band runs out to the page's edges, and the room's background carries it on around the
+// panel: the record, written from the panel's left edge down to its foot, lies well inside the card.
+// The player to move has a lit frame around the picture and the tab; nothing of the empty seat's
+// emblem is here (the panel draws it, cut 11, only where no player stands).
+void PaintRoomPanel(SkinCanvas& c, bool toMove)
+{
+    const int w = c.Width(), h = c.Height();
+    c.FillRect(0, 0, w, h, kPanelBand);
+    c.FillRound(6, 3, w - 6, 131, 7, kWellTop, kWellBottom);
+    c.Grain(6, 3, w - 6, 131, kWoodDark, 0.12, 61);
     if (toMove) {
-        c.StrokeRound(0, 0, w, h, 8, 3, Rgb{255, 204, 80}, true);
-        if (tab) {
-            c.FillRound(w - 34, 0, w, 15, 5, Rgb{255, 214, 90}, Rgb{230, 160, 40}, true);
-            Centred(c, "차례", RECT{w - 34, 0, w, 15}, Rgb{80, 40, 0}, 10);
-        }
+        c.StrokeRound(4, 1, w - 4, 133, 9, 2, Rgb{255, 204, 80});
+        PaintTurnTab(c);
     } else {
-        c.StrokeRound(0, 0, w, h, 8, 1, Rgb{120, 110, 150}, true);
+        c.StrokeRound(5, 2, w - 5, 132, 8, 1, Rgb{120, 110, 150});
     }
+    c.HLine(4, w - 4, 137, toMove ? kGold : Rgb{96, 88, 130}, 0.9);
+}
+
+// Cut 11, the empty seat: its two stones and its words in the middle of the picture's well, where the
+// panel draws it with its hot spot.
+bool EmptySeat(SpriteFileWriter& w, std::string& error)
+{
+    const Rgb matte = Rgb::Mix(kWellTop, kWellBottom, 0.5);
+    SkinCanvas c(80, 100, matte);
+    c.Disc(40, 42, 35, Rgb{200, 176, 132}, false, 0.6);  // a ring around the pale disc
+    PaintSeatStones(c, 40, 42);
+    Centred(c, "빈 자리", RECT{0, 80, 80, 98}, Rgb{120, 84, 44}, 12);
+    return AddKeyed(w, c, matte, error, {10, 15});
 }
 
 // The room card's panel, 118 x 125: the picture's frame alone.
@@ -622,11 +704,9 @@ void PaintRoomCardPanel(SkinCanvas& c)
 {
     const int w = c.Width(), h = c.Height();
     c.FillRound(0, 0, w, h, 8, kNightLight, kNight, true);
-    c.FillRound(5, 4, w - 5, h - 4, 6, Rgb{248, 240, 222}, Rgb{222, 206, 176});
+    c.FillRound(5, 4, w - 5, h - 4, 6, kWellTop, kWellBottom);
     c.Grain(5, 4, w - 5, h - 4, kWoodDark, 0.12, 61);
-    c.Disc(w / 2.0, h / 2.0, 34, Rgb{236, 222, 196});
-    PaintStone(c, w / 2.0 - 9, h / 2.0, 16, true);
-    PaintStone(c, w / 2.0 + 9, h / 2.0, 16, false);
+    PaintSeatStones(c, w / 2.0, h / 2.0);
     c.StrokeRound(0, 0, w, h, 8, 1, Rgb{120, 110, 150}, true);
 }
 
@@ -634,14 +714,15 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
     // Cuts 0 and 1: the character choice, unselected and selected; 2 to 6 the same for the other
     // layouts; 7 the game room's panel of the player to move, 8 of the one who waits; 9 the room card;
-    // 10 the plain panel.
+    // 10 the plain panel; 11 the game room's empty seat.
     for (int i = 0; i <= 10; ++i) {
         SkinCanvas c(i == 9 ? 118 : 99, i == 9 ? 125 : 190, kKey);
         if (i == 9) PaintRoomCardPanel(c);
-        else PaintCard(c, i == 1 || i == 7, i == 7);
+        else if (i == 7 || i == 8) PaintRoomPanel(c, i == 7);
+        else PaintCard(c, i == 1);
         if (!AddKeyed(w, c, kKey, error)) return false;
     }
-    return true;
+    return EmptySeat(w, error);
 }
 
 bool Levels(SpriteFileWriter& w, Blocks& blocks, std::string& error)

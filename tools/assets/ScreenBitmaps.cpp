@@ -204,7 +204,10 @@ void RoomScreen(SkinCanvas& c)
     Well(c, 572, 15, 602, 35, Rgb{255, 255, 255});
     Caption(c, "남은 시간", 616, 33, 700, 50, kInk);
     Well(c, 616, 16, 745, 31, Rgb{230, 226, 218});
-    for (int x : {567, 685}) c.FillRound(x - 1, 57, x + 101, 249, 8, Rgb{52, 32, 16}, Rgb{40, 24, 12});
+    // The player panels (99 x 190 at 568 and 686, 58) draw their band out to their edges; around each
+    // the background carries it on, so that the name and the record, written from the panel's left
+    // edge down to its foot, lie inside the card.
+    for (int x : {568, 686}) c.FillRound(x - 5, 53, x + 99 + 5, 251, 6, kPanelBand, kPanelBand);
     // The command buttons.
     Panel(c, 558, 254, 794, 374, "");
     c.HLine(566, 786, 314, kWellEdge);

@@ -167,11 +167,23 @@ void SkinCanvas::Grain(int l, int t, int r, int b, Rgb dark, double strength, ui
 void SkinCanvas::Text(const std::string& cp949, RECT r, Rgb colour, int pixelHeight, bool bold, UINT format,
                       const char* face)
 {
+    SetBkMode(m_Dc, TRANSPARENT);
+    SetTextColor(m_Dc, colour.Ref());
+    Draw(cp949, r, pixelHeight, bold, format, face);
+}
+
+int SkinCanvas::TextWidth(const std::string& cp949, int pixelHeight, bool bold, const char* face)
+{
+    RECT r{0, 0, 0, 0};
+    Draw(cp949, r, pixelHeight, bold, DT_SINGLELINE | DT_CALCRECT, face);
+    return r.right - r.left;
+}
+
+void SkinCanvas::Draw(const std::string& cp949, RECT& r, int pixelHeight, bool bold, UINT format, const char* face)
+{
     HFONT font = CreateFont(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                             ANTIALIASED_QUALITY, FF_SWISS, face);
     HGDIOBJ old = SelectObject(m_Dc, reinterpret_cast<HGDIOBJ>(font));
-    SetBkMode(m_Dc, TRANSPARENT);
-    SetTextColor(m_Dc, colour.Ref());
     DrawText(m_Dc, cp949.c_str(), static_cast<int>(cp949.size()), &r, format | DT_NOPREFIX);
     SelectObject(m_Dc, old);
     DeleteObject(reinterpret_cast<HGDIOBJ>(font));

@@ -51,6 +51,8 @@ public:
     // Code page 949 text through the platform's DrawText (transparent background).
     void Text(const std::string& cp949, RECT r, Rgb colour, int pixelHeight, bool bold, UINT format,
               const char* face = "굴림");
+    // The width the text takes on one line.
+    int TextWidth(const std::string& cp949, int pixelHeight, bool bold, const char* face = "굴림");
     // The text with a one-pixel shadow below it.
     void TextShadowed(const std::string& cp949, RECT r, Rgb colour, Rgb shadow, int pixelHeight, bool bold, UINT format,
                       const char* face = "굴림");
@@ -63,6 +65,8 @@ public:
     static WORD To555(Rgb c) { return static_cast<WORD>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)); }
 
 private:
+    // DrawText in the font (r is written back with DT_CALCRECT).
+    void Draw(const std::string& cp949, RECT& r, int pixelHeight, bool bold, UINT format, const char* face);
     double Coverage(double px, double py, int l, int t, int r, int b, int radius) const;
 
     int m_W, m_H;
@@ -86,6 +90,10 @@ inline constexpr Rgb kWellEdge{222, 208, 180};
 inline constexpr Rgb kGold{226, 184, 92};
 inline constexpr Rgb kStoneBlack{34, 34, 38};
 inline constexpr Rgb kStoneWhite{236, 236, 230};
+// The band of the game room's player panels, exact in 5-5-5 (the panels' pages) and in 24 bits (the
+// room's background, which carries the band on around each panel) alike, so that the two meet
+// without a seam.
+inline constexpr Rgb kPanelBand{57, 49, 90};
 }  // namespace palette
 
 // The manifest's text values are UTF-8, with '_' for a space; the program's are code page 949.
