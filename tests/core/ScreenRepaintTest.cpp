@@ -672,7 +672,7 @@ protected:
     }
     bool LobbyShown() { return Lobby().IsWindowVisible() && !m_dlg->IsIconic(); }
 
-    // From the lobby to the channel screen, with two channels of two groups listed.
+    // From the lobby to the channel screen, with its two channels listed.
     void ToChannelScreen(std::vector<Step>& steps)
     {
         auto asked = std::make_shared<Request>();
@@ -680,20 +680,7 @@ protected:
         steps.push_back(Do([this] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0); }));
         steps.push_back(Received(CL_CHANNEL_LIST_REQ, asked));
         steps.push_back([this] {
-            std::vector<ChannelGroup> groups(2);
-            groups[0].groupId = 1;
-            CopyTextTrunc(groups[0].name, "자유");
-            groups[1].groupId = 2;
-            CopyTextTrunc(groups[1].name, "고수");
-            std::vector<ChannelRecord> channels(2);
-            channels[0].groupId = 1;
-            channels[0].channelNo = 1;
-            channels[1].groupId = 2;
-            channels[1].channelNo = 2;
-            for (ChannelRecord& r : channels) r.maxUsers = 100;
-            CChannelListPacket p;
-            p.Build(groups, channels);
-            m_server.Send(m_game, p);
+            SendTwoChannels(m_server, m_game);
             return true;
         });
         steps.push_back(Until([this] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 2; }));
@@ -818,7 +805,7 @@ protected:
                 break;
             }
             steps.push_back(Settle());
-            if (how != Switch::Minimise) ExpectWhole(steps, visit + ", the screen away from the lobby", instead, round == 0);
+            if (how != Switch::Minimise) ExpectWhole(steps, visit + ", the screen away from the lobby", instead, round == 1);
             if (r.away) steps.push_back(SendLists(*r.away));
             steps.push_back(Settle());
             auto rooms = std::make_shared<Request>(), users = std::make_shared<Request>();
