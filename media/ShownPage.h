@@ -22,9 +22,10 @@ public:
     // invalidated (true), and nothing when it does not differ.
     bool InvalidateIfChanged(CWnd& wnd, const xPage& page, const xDrawnRows* within = nullptr);
     // Called by every paint of the window once it has copied the page to it, whoever asked for the
-    // paint: where the paint drew, the window shows the page now. What the window shows is known only
-    // as long as nothing else changes it (platform::ShownCount): a paint that was not told, the window
-    // hidden, shown or moved, and what is shown is known again only from a paint of the whole page.
+    // paint: where the paint drew, the window shows the page now. What the window shows stays known
+    // only while nothing else may change it (platform::ShownCount: a paint this object was not told
+    // of, the window hidden, shown or moved, ...); once it may have, only a paint of the whole page
+    // makes it known again.
     void Painted(CWnd& wnd, const xPage& page);
 
 private:
