@@ -27,6 +27,15 @@ void CMyButton::UpdateToggle()
     }
 }
 
+int CMyButton::PicturesChanged()
+{
+    if (m_hWnd) UpdateToggle();
+    m_Enabled = m_hWnd && IsWindowEnabled() ? 1 : 0;
+    // New pictures of the old size move nothing: the button shows them all the same.
+    if (m_hWnd) Repaint();
+    return m_Enabled;
+}
+
 int CMyButton::SetStripBitmap(const char* file, int frames, const char* clickSound)
 {
     DropCapture();
@@ -45,9 +54,7 @@ int CMyButton::SetStripBitmap(const char* file, int frames, const char* clickSou
             for (int i = 0; i < frames; ++i) m_Frames[i] = Frame{1, 0, frameHeight * i, width, frameHeight};
         }
     }
-    if (m_hWnd) UpdateToggle();
-    m_Enabled = m_hWnd && IsWindowEnabled() ? 1 : 0;
-    return m_Enabled;
+    return PicturesChanged();
 }
 
 int CMyButton::SetStripBitmapAt(int x, int y, const char* file, int frames, const char* clickSound)
@@ -72,9 +79,7 @@ int CMyButton::SetBitmaps(UINT idNormal, UINT idHover, UINT idPushed, UINT idDis
     if (m_hWnd && m_BmpNormal.IsLoaded() && m_BmpNormal.GetWidth() > 0 && m_BmpNormal.GetHeight() > 0)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_BmpNormal.GetWidth(), m_BmpNormal.GetHeight(),
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_hWnd) UpdateToggle();
-    m_Enabled = m_hWnd && IsWindowEnabled() ? 1 : 0;
-    return m_Enabled;
+    return PicturesChanged();
 }
 
 int CMyButton::EnableButton(int on)

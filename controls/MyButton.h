@@ -50,6 +50,8 @@ public:
 
 private:
     void UpdateToggle();
+    // After new pictures: the toggle and enabled state read again, the button painted again.
+    int PicturesChanged();
     void TakeCapture();
     void DropCapture();
     void Repaint() { ::InvalidateRect(m_hWnd, nullptr, FALSE); }

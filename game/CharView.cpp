@@ -120,7 +120,7 @@ void CCharView::OnPaint()
     if (!m_Page.m_Bits) return;
     if (!m_Fresh.TakeFresh()) DrawPanel();
     m_Page.PresentAt(dc.GetSafeHdc(), 0, 0, 1);
-    m_Shown.Painted(m_Page);
+    m_Shown.Painted(*this, m_Page);
 }
 
 void CCharView::DrawPanel()

@@ -198,7 +198,7 @@ void CGameView::OnPaint()
     const HGDIOBJ old = mem.SelectObject(m_Page.m_Dib);
     dc.BitBlt(0, 0, kWidth, kHeight, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
-    m_Shown.Painted(m_Page);
+    m_Shown.Painted(*this, m_Page);
     m_PaintFlag = 0;
 }
 

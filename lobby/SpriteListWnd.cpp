@@ -190,5 +190,5 @@ void CSpriteListWnd::OnPaint()
     HGDIOBJ old = mem.SelectObject(reinterpret_cast<HGDIOBJ>(m_Page.m_Dib));
     dc.BitBlt(0, 0, m_Page.m_Width, m_Page.m_Height, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(old);
-    m_Shown.Painted(m_Page);
+    m_Shown.Painted(*this, m_Page);
 }

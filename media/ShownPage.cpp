@@ -6,13 +6,13 @@
 
 #include "platform/base/Changes.h"
 #include "platform/base/Differ.h"
+#include "platform/gdi/Region.h"
 
 namespace {
 
 // Rows that differ this close to each other make one band: a paint per row would cost more than
 // the few equal rows between them.
 constexpr int kBandGap = 8;
-constexpr size_t kMostAsked = 64;
 
 // The bytes of a row's pixels (a half-filled last byte of a 4-bit row included).
 size_t RowBytes(const xPage& page)
@@ -83,35 +83,31 @@ std::vector<RECT> CShownPage::Changed(const xPage& page, const xDrawnRows* withi
 
 bool CShownPage::InvalidateIfChanged(CWnd& wnd, const xPage& page, const xDrawnRows* within)
 {
+    if (m_Known && platform::ShownCount(wnd.m_hWnd) != m_Count) m_Known = false;
     const std::vector<RECT> bands = Changed(page, within);
     for (const RECT& r : bands) wnd.InvalidateRect(&r, FALSE);
-    m_Asked.insert(m_Asked.end(), bands.begin(), bands.end());
-    // Ticks that come while no paint does (a window that is not painted now) ask again for much the
-    // same: what they asked for is kept as one rectangle then.
-    if (m_Asked.size() > kMostAsked) {
-        RECT all = m_Asked.front();
-        for (const RECT& r : m_Asked) ::UnionRect(&all, &all, &r);
-        m_Asked.assign(1, all);
-    }
     return !bands.empty();
 }
 
-void CShownPage::Painted(const xPage& page)
+void CShownPage::Painted(CWnd& wnd, const xPage& page)
 {
-    if (m_Asked.empty()) return;
-    std::vector<RECT> asked;
-    asked.swap(m_Asked);
+    const uint32_t count = platform::ShownCount(wnd.m_hWnd);
+    // Known before, and nothing has changed the window since but this paint.
+    const bool followed = m_Known && Known(page) && count == m_Count + 1;
+    m_Count = count;
     if (!page.m_Bits || page.m_Width <= 0 || page.m_Height <= 0) {
         m_Known = false;
         return;
     }
+    const RECT whole{0, 0, page.m_Width, page.m_Height};
+    std::vector<RECT> drawn;
+    for (RECT r : platform::PaintArea(wnd.m_hWnd))
+        if (::IntersectRect(&r, &r, &whole)) drawn.push_back(r);
     const size_t row = RowBytes(page);
-    if (!Known(page)) {
-        // Only a paint of the whole page makes the first copy.
-        const bool whole = std::any_of(asked.begin(), asked.end(), [&](const RECT& r) {
-            return r.left <= 0 && r.top <= 0 && r.right >= page.m_Width && r.bottom >= page.m_Height;
-        });
-        if (!whole) {
+    if (!followed) {
+        // Only a paint of the whole page makes what is shown known again.
+        const platform::Region area = platform::Region::FromRects(drawn);
+        if (!platform::Region::Combine(platform::Region(whole), area, platform::Region::Op::Diff).IsEmpty()) {
             m_Known = false;
             return;
         }
@@ -121,12 +117,7 @@ void CShownPage::Painted(const xPage& page)
         m_Bpp = page.m_Bpp;
         m_Known = true;
     }
-    for (RECT r : asked) {
-        r.left = std::max<LONG>(r.left, 0);
-        r.top = std::max<LONG>(r.top, 0);
-        r.right = std::min<LONG>(r.right, page.m_Width);
-        r.bottom = std::min<LONG>(r.bottom, page.m_Height);
-        if (r.right <= r.left) continue;
+    for (const RECT& r : drawn) {
         const size_t from = FirstByte(page, static_cast<int>(r.left));
         const size_t bytes = EndByte(page, static_cast<int>(r.right)) - from;
         for (int y = r.top; y < r.bottom; ++y)

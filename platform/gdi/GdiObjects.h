@@ -112,6 +112,7 @@ struct GdiDc {
     static constexpr uint32_t kMagic = 0x44434443;
     uint32_t magic = kMagic;
     bool memory = false;
+    bool paint = false;  // a window DC that BeginPaint made
     HWND hwnd = nullptr;
     GdiBitmap* surface = nullptr;  // memory DC: the selected bitmap; window DC: the window's surface
     std::unique_ptr<GdiBitmap> defaultBitmap;  // a memory DC's 1x1 monochrome bitmap

@@ -232,8 +232,9 @@ public:
             }
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED: m_Redraw = true; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: m_Redraw = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: m_Redraw = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     if (m_Minimised) m_Iconic = true;

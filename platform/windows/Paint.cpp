@@ -241,8 +241,12 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     w->update.SetEmpty();
     w->erase = false;
     w->internalPaint = false;
+    ++w->shownCount;
+    w->painting = true;
+    w->paintArea = update;
     *ps = PAINTSTRUCT{};
     HDC dc = MakeDc(hwnd, false, &update);
+    if (GdiDc* d = platform::gdi::ToDc(dc)) d->paint = true;
     ps->hdc = dc;
     ps->rcPaint = update.Bounds();
     ps->fErase = FALSE;
@@ -252,6 +256,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
+    if (Window* w = Get(hwnd)) {
+        w->painting = false;
+        w->paintArea.SetEmpty();
+    }
     if (!ps || !ps->hdc) return FALSE;
     ReleaseDC(hwnd, ps->hdc);
     return TRUE;
@@ -267,6 +275,12 @@ HDC GetDC(HWND hwnd)
 }
 
 HDC GetWindowDC(HWND hwnd) { return hwnd ? MakeDc(hwnd, true, nullptr) : GetDC(nullptr); }
+
+std::vector<RECT> platform::PaintArea(HWND hwnd)
+{
+    const Window* w = Get(hwnd);
+    return w && w->painting ? w->paintArea.Rects() : std::vector<RECT>{};
+}
 
 int ReleaseDC(HWND, HDC hdc)
 {

@@ -1,5 +1,5 @@
 // What changed on the screen since it was last shown: a window DC that goes away reports the part of
-// the screen it drew on.
+// the screen it drew on. And what a window shows: the count of what may have changed it.
 #include "platform/gdi/GdiObjects.h"
 #include "platform/windows/WindowManager.h"
 
@@ -71,6 +71,8 @@ void NoteDrawn(HDC hdc)
     Region drawn = dc->Clip();
     drawn.Intersect(dc->touched);
     if (drawn.IsEmpty()) return;
+    // Drawn outside a paint: what it drew over no longer shows what the paints there put on it.
+    if (!dc->paint) NoteShownChanged(Get(dc->hwnd), &drawn);
     if (root->style & WS_VISIBLE) {
         Region onScreen = drawn;
         onScreen.Offset(root->rect.left, root->rect.top);
@@ -79,4 +81,17 @@ void NoteDrawn(HDC hdc)
     }
 }
 
+void NoteShownChanged(Window* w, const Region* drawn)
+{
+    if (!w || (drawn && !drawn->IntersectsRect(WindowRectInRoot(w)))) return;
+    ++w->shownCount;
+    for (HWND c : w->children) NoteShownChanged(Get(c), drawn);
+}
+
 }  // namespace platform::win
+
+uint32_t platform::ShownCount(HWND hwnd)
+{
+    const win::Window* w = win::Get(hwnd);
+    return w ? w->shownCount : 0;
+}

@@ -520,8 +520,11 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     case GWL_STYLE: {
         DWORD nv = static_cast<DWORD>(value);
         bool visChange = ((nv ^ w->style) & WS_VISIBLE) != 0;
+        const bool changed = nv != w->style;
         w->style = nv;
         if (visChange) InvalidateRootArea(w);
+        // Shown or hidden, or a frame that moves the client area.
+        if (changed) NoteShownChanged(w);
         break;
     }
     case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
@@ -577,6 +580,7 @@ HWND SetParent(HWND child, HWND newParent)
     HWND old = GetParent(child);
     bool vis = IsVisibleChain(w);
     if (vis) InvalidateRootArea(w);
+    NoteShownChanged(w);
     if (newParent && Get(newParent)) {
         Unlink(child, w);
         w->style |= WS_CHILD;
@@ -752,6 +756,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         w = Get(hwnd);
         if (!w) return was;
+        NoteShownChanged(w);
         if (show) {
             w->style |= WS_VISIBLE;
             RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
@@ -852,6 +857,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     bool visible = IsVisibleChain(w);
     if ((moved || sized) && visible && !(flags & SWP_NOREDRAW)) InvalidateRootArea(w);
     w->rect = nr;
+    // A child moved or resized lies elsewhere in its screen; a top-level window resized has a new one.
+    if (sized || (moved && !IsTopLevel(w))) NoteShownChanged(w);
     if (IsTopLevel(w) && sized) {
         int nw = nr.right - nr.left, nh = nr.bottom - nr.top;
         if (nw > 0 && nh > 0) {
@@ -1041,6 +1048,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw)
     if (!w) return 0;
     bool vis = IsVisibleChain(w);
     if (vis && redraw) InvalidateRootArea(w);
+    NoteShownChanged(w);
     if (rgn) {
         w->region = std::make_unique<Region>(rgn->rgn);
         DeleteObject(rgn);

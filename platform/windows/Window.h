@@ -1,6 +1,9 @@
 // Windows, messages, timers, focus and capture: the window system the program's code talks to.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/Geometry.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Types.h"
@@ -378,6 +381,20 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
+
+namespace platform {
+
+// For a window that keeps a copy of what it shows, so as to paint only where its picture changed: a
+// count that moves with everything that may change what the window shows, each of its paints, a DC
+// other than a paint's drawing over it, and it or a window it lies in hidden, shown, moved or resized
+// in its screen, reshaped or given another parent. A copy that took the count at a paint of the window
+// knows what the window shows for as long as the count stands still.
+uint32_t ShownCount(HWND hwnd);
+// Inside a paint of the window (from BeginPaint to EndPaint): what the paint draws, the update region
+// it began with, as rectangles in client coordinates; nothing outside a paint.
+std::vector<RECT> PaintArea(HWND hwnd);
+
+}  // namespace platform
 
 // Messages and timers.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

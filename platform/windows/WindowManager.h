@@ -70,6 +70,9 @@ struct Window {
     bool destroying = false;
     bool created = false;
     bool quietTimers = false;        // its WM_TIMER ticks do not move the count of changes
+    uint32_t shownCount = 0;         // platform::ShownCount
+    bool painting = false;           // between BeginPaint and EndPaint
+    Region paintArea;                // what that paint draws, client coordinates
 };
 
 // The record of a live window; null for a stale or null handle.
@@ -102,6 +105,10 @@ bool TakeScreenDirty();
 bool TakeScreenDamage(const RECT& screen, Region& out);
 // A window DC goes away: what it drew is to be shown again.
 void NoteDrawn(HDC dc);
+// What a window and the windows inside it show may have changed without a paint of theirs (it was
+// hidden, shown, moved, ...): their shown counts move. With `drawn` (root surface coordinates), only
+// the windows whose area meets it.
+void NoteShownChanged(Window* w, const Region* drawn = nullptr);
 
 // Binds a framework object to a window (before WM_NCCREATE when creating).
 void BindObject(HWND hwnd, CWnd* obj);

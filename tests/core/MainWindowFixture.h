@@ -429,6 +429,26 @@ protected:
         s.Send(conn, p);
     }
 
+    // A channel list of two groups, 자유 and 고수, with a channel each: 자유-1 (the user's own after the
+    // road) and 고수-2.
+    static void SendTwoChannels(ScriptedServer& s, int conn)
+    {
+        std::vector<ChannelGroup> groups(2);
+        groups[0].groupId = 1;
+        CopyTextTrunc(groups[0].name, "자유");
+        groups[1].groupId = 2;
+        CopyTextTrunc(groups[1].name, "고수");
+        std::vector<ChannelRecord> channels(2);
+        channels[0].groupId = 1;
+        channels[0].channelNo = 1;
+        channels[1].groupId = 2;
+        channels[1].channelNo = 2;
+        for (ChannelRecord& r : channels) r.maxUsers = 100;
+        CChannelListPacket p;
+        p.Build(groups, channels);
+        s.Send(conn, p);
+    }
+
     // The lobby's chat log as text.
     std::string LobbyChat()
     {

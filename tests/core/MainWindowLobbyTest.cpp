@@ -252,22 +252,7 @@ TEST_P(ChannelEntryThroughAMove, ClosesTheChannelBoxInTheNewLobby)
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Do([&] { m_dlg->m_LobyDlg.SendMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0); }));
     steps.push_back(WaitReceived(1, CL_CHANNEL_LIST_REQ));
-    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
-        std::vector<ChannelGroup> groups(2);
-        groups[0].groupId = 1;
-        CopyTextTrunc(groups[0].name, "자유");
-        groups[1].groupId = 2;
-        CopyTextTrunc(groups[1].name, "고수");
-        std::vector<ChannelRecord> channels(2);
-        channels[0].groupId = 1;
-        channels[0].channelNo = 1;
-        channels[1].groupId = 2;
-        channels[1].channelNo = 2;
-        for (ChannelRecord& r : channels) r.maxUsers = 100;
-        CChannelListPacket p;
-        p.Build(groups, channels);
-        s.Send(c, p);
-    }));
+    steps.push_back(Send(1, SendTwoChannels));
     steps.push_back(WaitFor([&] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 2; }));
     // The second row, double-clicked (the list window's second row on the 800 x 600 screen).
     steps.push_back(Do([] {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "controls/KVMsgDlg.h"
 #include "controls/MsgBox.h"
@@ -25,6 +26,7 @@
 #include "lobby/RefuseInviteDlg.h"
 #include "lobby/RoomPassDlg.h"
 #include "lobby/WhisperDlg.h"
+#include "media/Display.h"
 #include "platform/web/WebView.h"
 #include "service/Event_NoticeDlg.h"
 #include "service/Event_WebNoticeDlg.h"
@@ -143,7 +145,7 @@ private:
     std::vector<std::function<void()>> m_Jobs;
 };
 
-class ScreenRepaint : public lobbytest::LobbyTest, public ::testing::WithParamInterface<Place> {
+class RepaintTest : public lobbytest::LobbyTest {
 protected:
     void SetUp() override
     {
@@ -220,6 +222,22 @@ protected:
             ADD_FAILURE() << what << ": " << differ << " pixels differ from the screen painted whole, within (" << bad.left << ", "
                           << bad.top << ")-(" << bad.right << ", " << bad.bottom << "); see " << name << "_*.png";
         }));
+    }
+
+    // The steps, then the ones `more` makes once they are done (they need the main window's screens,
+    // which the run makes), played from there as steps of their own.
+    void RunThenPlay(std::vector<Step> steps, std::function<std::vector<Step>()> more)
+    {
+        steps.push_back(Do([this, more] { m_touches = more(); }));
+        steps.push_back([this] {
+            if (m_next >= m_touches.size()) return true;
+            if (m_touches[m_next]()) ++m_next;
+            return false;
+        });
+        Finish(steps);
+        RunWindow(std::move(steps), 180000);
+        EXPECT_EQ(m_stepsDone, m_stepsTotal);
+        EXPECT_EQ(m_next, m_touches.size()) << "stuck after " << m_where;
     }
 
     // Waits for the condition; a few thousand turns of the loop in vain end the run.
@@ -461,9 +479,9 @@ protected:
     }
 
     // The room of the tests: the user seated as the guest of "rival", a game between them running.
-    void EnterRoomAndStart(std::vector<Step>& steps)
+    void EnterRoomAndStart(std::vector<Step>& steps, bool leaveLocked = true)
     {
-        steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        steps.push_back(Send(1, [leaveLocked](ScriptedServer& s, int c) {
             JoinRoomReply r{};
             r.detail.room = Room(8);
             CopyTextTrunc(r.detail.room.ownerId, "rival");
@@ -473,19 +491,25 @@ protected:
             r.detail.players[1] = Player(9, "tester", "닉네임");
             r.seats[0].inGame = 1;
             r.seats[1].inGame = 1;
-            r.seats[1].leaveLocked = 1;
+            r.seats[1].leaveLocked = leaveLocked ? 1 : 0;
             CJoinRoomReplyPacket p;
             p.Build(r);
             s.Send(c, p);
         }));
         steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
-        steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        StartGame(steps, 0, leaveLocked);
+    }
+    // A game between the two seats (the user's seat locked against leaving, so that the exit button
+    // asks for a reservation), the rival's turn first: the clock stands still.
+    void StartGame(std::vector<Step>& steps, int rivalSeat, bool leaveLocked)
+    {
+        steps.push_back(Send(1, [rivalSeat, leaveLocked](ScriptedServer& s, int c) {
             GameStartInfo g{};
-            CopyTextTrunc(g.userId[0], "rival");
-            CopyTextTrunc(g.userId[1], "tester");
+            CopyTextTrunc(g.userId[rivalSeat], "rival");
+            CopyTextTrunc(g.userId[1 - rivalSeat], "tester");
             g.seats[0].inGame = g.seats[1].inGame = 1;
-            g.seats[1].leaveLocked = 1;  // so the exit button asks for a reservation
-            g.firstSeat = 0;  // the rival's turn: the clock stands still
+            g.seats[1 - rivalSeat].leaveLocked = leaveLocked ? 1 : 0;
+            g.firstSeat = rivalSeat;
             CGameStartPacket p;
             p.Build(g);
             s.Send(c, p);
@@ -537,30 +561,21 @@ protected:
     static constexpr unsigned kBoardSeed = 26;
 };
 
+class ScreenRepaint : public RepaintTest, public ::testing::WithParamInterface<Place> {};
+
 TEST_P(ScreenRepaint, TouchedWindowsLookAsWhenPaintedWhole)
 {
     std::vector<Step> steps = RoadWithLists({Room(5), Room(6, 0, 1)}, {User(42, "친구")});
     steps.push_back(Do([this] { ASSERT_TRUE(m_runner.Make()); }));
     if (GetParam() == Place::Room) EnterRoomAndStart(steps);
-    // The table needs the main window's screens, which the run makes.
     std::vector<Case> cases;
-    steps.push_back(Do([&] {
+    RunThenPlay(std::move(steps), [&] {
         cases = Cases();
         std::vector<Step> touches;
         for (const Case& c : cases)
             if (c.place == GetParam()) Touch(touches, c);
-        m_touches = std::move(touches);
-    }));
-    steps.push_back([this] {
-        // The touches, played from here as steps of their own.
-        if (m_next >= m_touches.size()) return true;
-        if (m_touches[m_next]()) ++m_next;
-        return false;
+        return touches;
     });
-    Finish(steps);
-    RunWindow(std::move(steps), 180000);
-    EXPECT_EQ(m_stepsDone, m_stepsTotal);
-    EXPECT_EQ(m_next, m_touches.size()) << "stuck after " << m_where;
 }
 
 std::string PlaceName(const ::testing::TestParamInfo<Place>& p)
@@ -576,6 +591,303 @@ std::string PlaceName(const ::testing::TestParamInfo<Place>& p)
 
 INSTANTIATE_TEST_SUITE_P(Places, ScreenRepaint, ::testing::Values(Place::Lobby, Place::Service, Place::Channel, Place::Room),
                          PlaceName);
+
+// ---- Screens shown again
+
+// The client's ways from the lobby to somewhere else and back.
+enum class Switch { Room, ChannelScreen, ServerMove, Minimise, FullScreen, ModalBox };
+
+// What the lobby's lists hold (the own user comes first in the user list as well).
+struct Lists {
+    std::vector<RoomEntry> rooms;
+    std::vector<UserEntry> users;
+};
+
+Lists Rows(int firstRoom, int rooms, const char* name, int users)
+{
+    Lists l;
+    for (int i = 0; i < rooms; ++i) l.rooms.push_back(Room(firstRoom + i, static_cast<int8_t>(i % 3), static_cast<int8_t>(i % 4 == 1)));
+    for (int i = 0; i < users; ++i) l.users.push_back(User(100 + firstRoom + i, name + std::to_string(i + 1)));
+    return l;
+}
+
+// More rows than either list shows at once: both have their scroll buttons.
+const Lists kFirst = Rows(1, 14, "사용자", 20);
+const Lists kOther = Rows(40, 4, "손님", 26);
+const Lists kNone;
+
+// One visit away from the lobby: the lists the server sends while the lobby is not shown (none: it
+// sends nothing then), and the ones it gives when the lobby is back (asked for or not).
+struct Round {
+    const char* name;
+    std::optional<Lists> away;
+    Lists back;
+};
+
+const Round kRounds[] = {
+    {"filled again with the same rows", kNone, kFirst},
+    {"filled with other rows", std::nullopt, kOther},
+    {"emptied", kFirst, kNone},
+    {"filled", kFirst, kFirst},
+};
+
+class ScreenShownAgain : public RepaintTest, public ::testing::WithParamInterface<Switch> {
+protected:
+    void TearDown() override
+    {
+        platform::SetActivePresenter(platform::MakeHeadlessPresenter());
+        RepaintTest::TearDown();
+    }
+
+    // The server's lists, on the connection to the game server the client has now.
+    Step SendLists(const Lists& l)
+    {
+        return [this, l] {
+            if (m_server.Connections() <= m_game) return false;
+            UserEntry own = User(9, "닉네임");
+            CopyTextTrunc(own.userId, "tester");
+            std::vector<UserEntry> users = l.users;
+            users.insert(users.begin(), own);
+            CRoomListPacket rooms;
+            rooms.Build(l.rooms);
+            m_server.Send(m_game, rooms);
+            CUserListPacket people;
+            people.Build(users);
+            m_server.Send(m_game, people);
+            return true;
+        };
+    }
+    // The next request of a type on the game server's connection: counted before the screen may send
+    // it, waited for once it may have (on a new connection, its first).
+    struct Request {
+        int conn = 0, count = 0;
+    };
+    Step Counted(int type, std::shared_ptr<Request> r)
+    {
+        return Do([this, type, r] { *r = Request{m_game, m_server.Count(m_game, type) + 1}; });
+    }
+    Step Received(int type, std::shared_ptr<Request> r)
+    {
+        return [this, type, r] { return m_server.Count(m_game, type) >= (m_game == r->conn ? r->count : 1); };
+    }
+    bool LobbyShown() { return Lobby().IsWindowVisible() && !m_dlg->IsIconic(); }
+
+    // From the lobby to the channel screen, with its two channels listed.
+    void ToChannelScreen(std::vector<Step>& steps)
+    {
+        auto asked = std::make_shared<Request>();
+        steps.push_back(Counted(CL_CHANNEL_LIST_REQ, asked));
+        steps.push_back(Do([this] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0); }));
+        steps.push_back(Received(CL_CHANNEL_LIST_REQ, asked));
+        steps.push_back([this] {
+            SendTwoChannels(m_server, m_game);
+            return true;
+        });
+        steps.push_back(Until([this] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 2; }));
+    }
+
+    // The room, alternately one the server seats the user in as the rival's guest and one the user
+    // opens (방만들기, 확인) that the rival joins; either way a game runs with the rival's stone in the
+    // same cell, and the players' panels show the same two users.
+    void ToRoom(std::vector<Step>& steps, int round)
+    {
+        if (round % 2 == 0) {
+            EnterRoomAndStart(steps, false);
+        } else {
+            auto asked = std::make_shared<Request>();
+            steps.push_back(Counted(CL_CREATE_ROOM, asked));
+            steps.push_back(Do([this] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CREATE_ROOM, 0); }));
+            steps.push_back(Until([] { return Active<CCreateRoomDlg>() != nullptr; }));
+            steps.push_back(Do([] { ::PostMessage(Active<CCreateRoomDlg>(), WM_COMMAND, IDOK, 0); }));
+            steps.push_back(Received(CL_CREATE_ROOM, asked));
+            steps.push_back(SendPacket<CRoomCreatedPacket>(Room(7)));
+            steps.push_back(Until([] { return g_ClientState == CS_ROOM; }));
+            steps.push_back(Settle());
+            steps.push_back(SendPacket<CRoomUserJoinedPacket>(0, Player(2, "rival", "맞수")));
+            steps.push_back(Until([this] { return m_dlg->m_GameDlg.m_CharView[1].HasUser(); }));
+            StartGame(steps, 1, false);
+        }
+        steps.push_back(SendPacket<CMovePacket>("rival", 0, 10, 10, 1));
+        steps.push_back(Until([] { return g_Game.m_Board.m_MoveCount == 1; }));
+    }
+    // 나가기, and the server lets the user go.
+    void LeaveRoom(std::vector<Step>& steps)
+    {
+        auto asked = std::make_shared<Request>();
+        steps.push_back(Counted(CL_LEAVE_ROOM, asked));
+        steps.push_back(Do([this] { m_dlg->m_GameDlg.PostMessage(WM_COMMAND, CGameDlg::IDC_EXIT, 0); }));
+        steps.push_back(Received(CL_LEAVE_ROOM, asked));
+        steps.push_back(SendPacket<CLeaveRoomOkPacket>());
+    }
+    // From the channel screen into the other channel, whose server moves the user: a new connection,
+    // the ticket handed back, the new server's lobby.
+    void ThroughAMove(std::vector<Step>& steps)
+    {
+        auto asked = std::make_shared<Request>();
+        steps.push_back(Counted(CL_ENTER_CHANNEL, asked));
+        steps.push_back(Advance(1000));  // no click pairs with one of the last round
+        // The second row, double-clicked.
+        steps.push_back(Do([] {
+            platform::input::Click(110, 169);
+            platform::input::Click(110, 169);
+        }));
+        steps.push_back(Received(CL_ENTER_CHANNEL, asked));
+        auto connections = std::make_shared<int>();
+        steps.push_back([this, connections] {
+            *connections = m_server.Connections();
+            MoveTicket t{};
+            for (int i = 0; i < 28; ++i) t.data[i] = static_cast<BYTE>(i + 1);
+            CMoveServerPacket m;
+            m.Build("127.0.0.1", m_server.Port(), t);
+            m_server.Send(m_game, m);
+            return true;
+        });
+        steps.push_back(Until([this, connections] { return m_server.Connections() > *connections; }));
+        steps.push_back(Do([this] { m_game = m_server.Connections() - 1; }));
+        steps.push_back([this] {
+            SendVersion(m_server, m_game, PROTOCOL_VERSION);
+            return true;
+        });
+        steps.push_back([this] { return m_server.Count(m_game, CL_RELOGIN) >= 1; });
+        steps.push_back([this] {
+            SendLoginOk(m_server, m_game, "tester", "고수-2");
+            return true;
+        });
+    }
+    template <typename Packet, typename... Args>
+    Step SendPacket(Args... args)
+    {
+        return [this, args...] {
+            Packet p;
+            p.Build(args...);
+            m_server.Send(m_game, p);
+            return true;
+        };
+    }
+
+    // Away from the lobby and back, once for each round; what is shown instead is compared too, and
+    // then the lobby, once the lists of the round are in.
+    void Visits(std::vector<Step>& steps, Switch how)
+    {
+        CGameDlg* room = &m_dlg->m_GameDlg;
+        CTitleDlg* channels = &m_dlg->m_TitleDlg;
+        auto lobby = std::make_shared<HWND>(Lobby().m_hWnd);
+        auto instead = std::make_shared<HWND>();
+        int round = 0;
+        for (const Round& r : kRounds) {
+            const std::string visit = std::string(SwitchName(how)) + ", " + r.name;
+            steps.push_back(Do([this, visit] { m_where = "the way to " + visit; }));
+            bool asks = false;  // the lobby asks for its lists again when it is back
+            switch (how) {
+            case Switch::Room:
+                ToRoom(steps, round);
+                steps.push_back(Do([instead, room] { *instead = room->m_hWnd; }));
+                asks = true;
+                break;
+            case Switch::ChannelScreen:
+            case Switch::ServerMove:
+                ToChannelScreen(steps);
+                steps.push_back(Do([instead, channels] { *instead = channels->m_hWnd; }));
+                asks = how == Switch::ServerMove;
+                break;
+            case Switch::Minimise: steps.push_back(Do([this] { m_dlg->ShowWindow(SW_MINIMIZE); })); break;
+            case Switch::FullScreen:
+                steps.push_back(Do([this, instead] {
+                    Lobby().SendMessage(WM_COMMAND, CLobyDlg::IDC_FULL_SCREEN, 0);
+                    EXPECT_TRUE(g_Display.m_Active);
+                    *instead = Lobby().m_hWnd;
+                }));
+                break;
+            case Switch::ModalBox:
+                steps.push_back(Do([this] { Box("방 정보를 받지 못했습니다", MB_OK); }));
+                steps.push_back(Until([] { return Active<CKVMsgDlg>() != nullptr; }));
+                steps.push_back(Do([instead] { *instead = Active<CKVMsgDlg>(); }));
+                break;
+            }
+            steps.push_back(Settle());
+            if (how != Switch::Minimise) ExpectWhole(steps, visit + ", the screen away from the lobby", instead, round == 1);
+            if (r.away) steps.push_back(SendLists(*r.away));
+            steps.push_back(Settle());
+            auto rooms = std::make_shared<Request>(), users = std::make_shared<Request>();
+            steps.push_back(Counted(CL_ROOM_LIST_REQ, rooms));
+            steps.push_back(Counted(CL_USER_LIST_REQ, users));
+            switch (how) {
+            case Switch::Room: LeaveRoom(steps); break;
+            case Switch::ChannelScreen:
+                steps.push_back(Do([channels] { channels->PostMessage(WM_COMMAND, CTitleDlg::IDC_RETURN, 0); }));
+                break;
+            case Switch::ServerMove: ThroughAMove(steps); break;
+            case Switch::Minimise: steps.push_back(Do([this] { m_dlg->ShowWindow(SW_RESTORE); })); break;
+            case Switch::FullScreen:
+                steps.push_back(Do([this] {
+                    Lobby().SendMessage(WM_COMMAND, CLobyDlg::IDC_FULL_SCREEN, 0);
+                    EXPECT_FALSE(g_Display.m_Active);
+                }));
+                break;
+            case Switch::ModalBox: steps.push_back(Do([instead] { ::PostMessage(*instead, WM_COMMAND, IDOK, 0); })); break;
+            }
+            steps.push_back(Until([this] { return LobbyShown() && !Active<CKVMsgDlg>(); }));
+            if (asks) {
+                steps.push_back(Received(CL_ROOM_LIST_REQ, rooms));
+                steps.push_back(Received(CL_USER_LIST_REQ, users));
+            }
+            steps.push_back(SendLists(r.back));
+            const int roomCount = static_cast<int>(r.back.rooms.size()), userCount = static_cast<int>(r.back.users.size()) + 1;
+            steps.push_back(Until([this, roomCount, userCount] {
+                return Lobby().m_RoomList.GetRoomCount() == roomCount && Lobby().m_UserList.GetUserCount() == userCount &&
+                       !Lobby().m_MsgDlg.IsWindowVisible();
+            }));
+            steps.push_back(Settle());
+            ExpectWhole(steps, "the lobby after " + visit, lobby, true);
+            ++round;
+        }
+    }
+
+    static const char* SwitchName(Switch s)
+    {
+        switch (s) {
+        case Switch::Room: return "the room";
+        case Switch::ChannelScreen: return "the channel screen";
+        case Switch::ServerMove: return "a channel on another server";
+        case Switch::Minimise: return "a minimise";
+        case Switch::FullScreen: return "the full screen";
+        case Switch::ModalBox: return "a message box";
+        }
+        return "";
+    }
+
+    int m_game = 1;  // the connection to the game server
+};
+
+TEST_P(ScreenShownAgain, LooksAsWhenPaintedWhole)
+{
+    std::vector<Step> steps = RoadWithLists(kFirst.rooms, kFirst.users);
+    steps.push_back(Do([this] {
+        ASSERT_TRUE(m_runner.Make());
+        if (GetParam() == Switch::FullScreen) platform::SetActivePresenter(std::make_unique<lobbytest::FullScreenDisplay>());
+    }));
+    RunThenPlay(std::move(steps), [this] {
+        std::vector<Step> visits;
+        ExpectWhole(visits, "the lobby at first", std::make_shared<HWND>(Lobby().m_hWnd));
+        Visits(visits, GetParam());
+        return visits;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ScreenShownAgain,
+                         ::testing::Values(Switch::Room, Switch::ChannelScreen, Switch::ServerMove, Switch::Minimise,
+                                           Switch::FullScreen, Switch::ModalBox),
+                         [](const ::testing::TestParamInfo<Switch>& p) {
+                             switch (p.param) {
+                             case Switch::Room: return "Room";
+                             case Switch::ChannelScreen: return "ChannelScreen";
+                             case Switch::ServerMove: return "ServerMove";
+                             case Switch::Minimise: return "Minimise";
+                             case Switch::FullScreen: return "FullScreen";
+                             case Switch::ModalBox: return "ModalBox";
+                             }
+                             return "";
+                         });
 
 }  // namespace
 }  // namespace repaint

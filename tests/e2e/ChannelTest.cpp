@@ -42,16 +42,20 @@ TEST_F(VisitTest, EntersChannelsByDoubleClickAndByTheRowsButton)
     // The lobby the move led to, with nothing left over it of the entry.
     const std::string moved =
         (std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots" / "e2e_lobby_after_move.png").string();
-    Visit v = Run("channels", {kWaitLobby, kClickChangeChannel, kLetTheListCome, "snapshot " + snapshot,
-                               // A full and a closed channel take no pick; the user's own leads back.
-                               DoubleClickRow(kFree4), DoubleClickRow(kBeginner2), DoubleClickRow(kFree1), kWaitLobby,
-                               // Entered by a double click.
-                               kClickChangeChannel, kLetTheListCome, DoubleClickRow(kBeginner3),
-                               Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [초보-3]"),
-                               // Entered by the row's button, through a server move and the re-login.
-                               kClickChangeChannel, kLetTheListCome, ClickEnterButton(kMaster2),
-                               Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [고수-2]"), "sleep 300",
-                               "snapshot " + moved, kClickLogout});
+    std::vector<std::string> script = {kWaitLobby, kClickChangeChannel, kLetTheListCome, "snapshot " + snapshot,
+                                       // A full and a closed channel take no pick; the user's own leads back.
+                                       DoubleClickRow(kFree4), DoubleClickRow(kBeginner2), DoubleClickRow(kFree1), kWaitLobby,
+                                       // Entered by a double click.
+                                       kClickChangeChannel, kLetTheListCome, DoubleClickRow(kBeginner3),
+                                       Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [초보-3]"),
+                                       // Entered by the row's button, through a server move and the re-login.
+                                       kClickChangeChannel, kLetTheListCome, ClickEnterButton(kMaster2),
+                                       Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [고수-2]")};
+    // The new server's lobby shows both lists, the first row and the last of each.
+    script.insert(script.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    script.push_back("snapshot " + moved);
+    script.push_back(kClickLogout);
+    Visit v = Run("channels", script);
     ExpectEndedByItself(v);
     EXPECT_EQ(v.Lines("channel-list ").size(), 3u) << v.client.output;
     EXPECT_TRUE(v.Lines("enter-channel group=1 channel=4").empty()) << "a full channel was asked for";

@@ -114,7 +114,12 @@ TEST_F(RoomTest, AGuestPlaysToAWinAndGoesBackToTheLobby)
     std::vector<std::string> s = PlayScript(plan, "e2e_room_playing");
     s.push_back(kWaitWonPlaque);
     s.push_back(Snapshot("e2e_room_won"));
-    LeaveAndLogOut(s);
+    // Back in the lobby, both lists show the rows the server sent again, the first and the last.
+    s.push_back(kClickExit);
+    s.push_back(kWaitLobby);
+    s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    s.push_back(Snapshot("e2e_lobby_after_a_game"));
+    s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("game started, first client"), 0) << v.client.output;

@@ -36,6 +36,10 @@ constexpr int kClientTimeLimitMs = 45000;
 // screen, so its client corner is the screen's).
 constexpr const char* kClickLogout = "click 736 16";         // the lobby's exit button at (725, 5)
 constexpr const char* kClickChangeChannel = "click 22 54";  // the lobby's channel button at (9, 42)
+// The lobby's lists as the test server's sample lists fill them: the waiting badge of the room list's
+// first and last rows, and a stroke of the first and the last nickname of the user list.
+constexpr const char* kWaitListRows[] = {"wait-pixel 110 141 297339 24", "wait-pixel 110 195 297339 24",
+                                         "wait-pixel 585 174 5A5A5A 40", "wait-pixel 581 303 5A5A5A 40"};
 
 struct Visit {
     ChildResult client;

@@ -42,6 +42,15 @@ inline UserEntry User(int32_t serial, const std::string& nick, int16_t place = 1
     return u;
 }
 
+// A display that gives the full screen whenever it is asked.
+class FullScreenDisplay : public platform::Presenter {
+public:
+    bool Present() override { return false; }
+    bool SetFullScreen(bool on) override { return full = on, true; }
+    bool IsFullScreen() const override { return full; }
+    bool full = false;
+};
+
 // Screen points of the lobby.
 inline POINT RoomRow(int row) { return POINT{200, 92 + 36 + 27 * row + 13}; }
 inline POINT UserRow(int row) { return POINT{561 + 60, 122 + 35 + 27 * row + 13}; }

@@ -608,15 +608,6 @@ TEST_F(LobbyTest, TheRefusalBoxesAndTheRoomDetails)
     EXPECT_FALSE(snapshot_.empty());
 }
 
-// A display that gives the full screen whenever it is asked.
-class FullScreenDisplay : public platform::Presenter {
-public:
-    bool Present() override { return false; }
-    bool SetFullScreen(bool on) override { return full = on, true; }
-    bool IsFullScreen() const override { return full; }
-    bool full = false;
-};
-
 TEST_F(LobbyTest, FullScreenAndBackKeepTheWindowAsItWas)
 {
     std::vector<Step> steps = RoadWithLists({});

@@ -1,8 +1,10 @@
 // What a window shows of its page, and the parts of it a tick asks to be painted again: nothing
-// while the page is unchanged, bands of the changed rows (with their changed columns) otherwise, and
-// only what a paint that followed the request has put on the window counts as shown.
+// while the page is unchanged, bands of the changed rows (with their changed columns) otherwise;
+// every paint of the window shows the page where it drew, and what the window shows is forgotten
+// whenever something else may have changed it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "media/ShownPage.h"
@@ -23,7 +25,16 @@ protected:
         Fill(0x1234);
         ASSERT_TRUE(m_Top.CreateTop(0, 0, 100, 100));
         ASSERT_TRUE(m_Wnd.CreateChild(&m_Top, 0, 0, 64, 48, 7));
+        ASSERT_TRUE(m_Sibling.CreateChild(&m_Top, 70, 0, 20, 20, 8));
         platform::RunUntilIdle();
+        // From here on, the window's paint as a list's paint does it: the page copied, then told to the comparison.
+        m_Wnd.onMessage = [this](UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg != WM_PAINT) return -12345;
+            CPaintDC dc(&m_Wnd);
+            m_Page.PresentAt(dc.GetSafeHdc(), 0, 0, 1);
+            if (m_Tell) m_Shown.Painted(m_Wnd, m_Page);
+            return 0;
+        };
     }
     void Fill(WORD v)
     {
@@ -31,30 +42,51 @@ protected:
             for (int x = 0; x < m_Page.m_Width; ++x) Set(x, y, v);
     }
     void Set(int x, int y, WORD v) { m_Page.Pixels()[y * m_Page.m_PitchPixels + x] = v; }
-    // The window's paint as a list's paint does it: the page copied, then told to the comparison.
-    void PaintNow()
-    {
-        m_Wnd.UpdateWindow();
-        m_Shown.Painted(m_Page);
-    }
+    void PaintNow() { m_Wnd.UpdateWindow(); }
     RECT Update()
     {
         RECT r{};
         ::GetUpdateRect(m_Wnd.m_hWnd, &r, FALSE);
         return r;
     }
+    // The window's pixels on the composed screen, now and once it is painted whole.
+    bool ShowsWhatAWholePaintShows()
+    {
+        auto shown = [this] {
+            RECT r{};
+            m_Wnd.GetWindowRect(&r);
+            const GdiBitmap& screen = platform::ComposeScreen();
+            std::vector<uint32_t> px;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) px.push_back(screen.GetXrgb(x, y));
+            return px;
+        };
+        const std::vector<uint32_t> now = shown();
+        m_Wnd.Invalidate(FALSE);
+        PaintNow();
+        return now == shown();
+    }
+    // A tick's comparison, and the bounds of what it asked to be painted.
+    RECT Tick()
+    {
+        m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+        return Update();
+    }
 
     xPage m_Page;
     CShownPage m_Shown;
-    RecordingWnd m_Top, m_Wnd;
+    RecordingWnd m_Top, m_Wnd, m_Sibling;
+    bool m_Tell = true;
 };
 
-TEST_F(ShownPageTest, NothingIsKnownShownUntilAPaintItAskedForCoversThePage)
+TEST_F(ShownPageTest, NothingIsKnownShownUntilAPaintCoversThePage)
 {
     ASSERT_EQ(m_Shown.Changed(m_Page).size(), 1u);
     EXPECT_TRUE(Same(m_Shown.Changed(m_Page)[0], RECT{0, 0, 64, 48}));
-    // A paint that nobody asked this object for tells it nothing.
-    m_Shown.Painted(m_Page);
+    // A paint of a part of the window tells nothing of the rest.
+    const RECT part{0, 0, 10, 10};
+    m_Wnd.InvalidateRect(&part, FALSE);
+    PaintNow();
     EXPECT_EQ(m_Shown.Changed(m_Page).size(), 1u);
 
     EXPECT_TRUE(m_Shown.InvalidateIfChanged(m_Wnd, m_Page));
@@ -116,30 +148,88 @@ TEST_F(ShownPageTest, ChangesAreLookedForWhereTheCallerSaysThePageMayHaveChanged
     EXPECT_TRUE(m_Shown.Changed(m_Page, &within).empty());
 }
 
-TEST_F(ShownPageTest, OnlyWhatThePaintShowedCountsAsShown)
+TEST_F(ShownPageTest, EveryPaintShowsThePageWhereItDrew)
 {
     m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
     PaintNow();
     // A tick finds one change and asks for its band; before the paint the page changes elsewhere too.
     Set(3, 2, 0x001F);
-    ASSERT_TRUE(m_Shown.InvalidateIfChanged(m_Wnd, m_Page));
-    EXPECT_TRUE(Same(Update(), RECT{3, 2, 4, 3}));
+    EXPECT_TRUE(Same(Tick(), RECT{3, 2, 4, 3}));
     Set(50, 40, 0x03E0);
     PaintNow();
     // The band is shown; the later change lies outside what was painted and is still to be shown.
     const std::vector<RECT> left = m_Shown.Changed(m_Page);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(Same(left[0], RECT{50, 40, 51, 41}));
-    // A paint of the window's own (an exposure, say) does not make it shown either.
+    // A paint nobody asked this object for (an exposure, a screen shown again) shows the page too.
     m_Wnd.Invalidate(FALSE);
     PaintNow();
-    EXPECT_EQ(m_Shown.Changed(m_Page).size(), 1u);
-    m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
-    PaintNow();
     EXPECT_TRUE(m_Shown.Changed(m_Page).empty());
+    // So what is shown is what that paint drew, when the page later comes back to what it was.
+    Set(3, 2, 0x1234);
+    m_Wnd.Invalidate(FALSE);
+    PaintNow();
+    Set(3, 2, 0x001F);
+    EXPECT_TRUE(Same(Tick(), RECT{3, 2, 4, 3}));
 }
 
-TEST_F(ShownPageTest, TicksWithoutPaintsKeepWhatTheyAskedForSmall)
+// Whatever else may change what the window shows makes it unknown, so that a page that comes back to
+// what the window showed before is painted all the same: the window then shows what painting it whole
+// shows. Drawing that goes nowhere near the window, and a move of its whole screen, cost no paint.
+TEST_F(ShownPageTest, WhatTheWindowShowsIsForgottenWhenSomethingElseMayHaveChangedIt)
+{
+    auto drawOn = [](CWnd& w, RECT r) {
+        HDC dc = ::GetDC(w.m_hWnd);
+        HBRUSH b = ::CreateSolidBrush(RGB(200, 0, 0));
+        ::FillRect(dc, &r, b);
+        ::DeleteObject(b);
+        ::ReleaseDC(w.m_hWnd, dc);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool costsAPaint;
+    } cases[] = {
+        {"hidden and shown", [&] { m_Wnd.ShowWindow(SW_HIDE); m_Wnd.ShowWindow(SW_SHOW); }, true},
+        {"its screen hidden and shown", [&] { m_Top.ShowWindow(SW_HIDE); m_Top.ShowWindow(SW_SHOW); }, true},
+        {"moved without a repaint", [&] { m_Wnd.MoveWindow(2, 0, 64, 48, FALSE); }, true},
+        {"resized", [&] { m_Wnd.MoveWindow(0, 0, 66, 50, TRUE); }, true},
+        {"its screen resized", [&] { m_Top.MoveWindow(0, 0, 120, 100, TRUE); }, true},
+        {"reshaped", [&] { m_Wnd.SetWindowRgn(::CreateRectRgn(0, 0, 30, 30), TRUE); }, true},
+        {"painted without telling", [&] {
+             m_Tell = false;
+             m_Wnd.Invalidate(FALSE);
+             PaintNow();
+             m_Tell = true;
+         }, true},
+        {"drawn on outside a paint", [&] { drawOn(m_Wnd, RECT{1, 1, 3, 3}); }, true},
+        {"drawn over by its parent", [&] { drawOn(m_Top, RECT{10, 10, 12, 12}); }, true},
+        {"its screen moved", [&] { m_Top.MoveWindow(5, 5, 100, 100, TRUE); }, false},
+        {"its parent drawn on elsewhere", [&] { drawOn(m_Top, RECT{66, 50, 90, 60}); }, false},
+        {"a sibling drawn on", [&] { drawOn(m_Sibling, RECT{0, 0, 20, 20}); }, false},
+    };
+    for (const Case& c : cases) {
+        m_Wnd.SetWindowRgn(nullptr, FALSE);
+        m_Wnd.MoveWindow(0, 0, 64, 48, TRUE);
+        m_Top.MoveWindow(0, 0, 100, 100, TRUE);
+        platform::RunUntilIdle();
+        Tick();
+        PaintNow();
+        ASSERT_TRUE(Same(Tick(), RECT{})) << c.what;
+        // The page changes, whatever it is happens, and the page comes back to what was shown.
+        Fill(0x0300);
+        c.change();
+        platform::RunUntilIdle();
+        Fill(0x1234);
+        const RECT asked = Tick();
+        PaintNow();
+        EXPECT_TRUE(ShowsWhatAWholePaintShows()) << c.what;
+        EXPECT_TRUE(c.costsAPaint || Same(asked, RECT{})) << c.what << ": a paint for nothing";
+        EXPECT_TRUE(Same(Tick(), RECT{})) << c.what << ": known again";
+    }
+}
+
+TEST_F(ShownPageTest, TicksWithoutPaintsAreShownByThePaintThatComes)
 {
     m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
     PaintNow();
