@@ -119,7 +119,7 @@ protected:
 TEST_F(MainWindowRoomTest, ACreatedRoomMakesTheUserItsMaster)
 {
     std::vector<Step> steps = RoadToLobby();
-    steps.push_back(Do([] { g_RequestPending = 1; }));
+    steps.push_back(Do([] { g_RequestWait.Open(WAIT_CREATE); }));
     steps.push_back(Created());
     steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
     steps.push_back(Do([&] {
@@ -301,13 +301,11 @@ TEST_F(MainWindowRoomTest, AGameFromStartToResult)
         EXPECT_EQ(g_Game.m_MyTurn, 1);
         EXPECT_EQ(m_dlg->m_GameDlg.m_MoveCount, 2);
         EXPECT_EQ(m_dlg->m_GameDlg.m_ForfeitBtn.m_Enabled, 1);
-        g_RequestPending = 1;
     }));
     // One entry only: read as far as it goes.
     steps.push_back(Result(-25, 1));
     steps.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
     steps.push_back(Do([&] {
-        EXPECT_EQ(g_RequestPending, 0);
         EXPECT_EQ(g_Field.m_State, game::FIELD_RESULT);
         EXPECT_EQ(g_Field.m_Outcome, game::OUTCOME_LOSS);
         EXPECT_EQ(g_Players[0].m_Info.points, 875);
@@ -443,7 +441,8 @@ TEST_F(MainWindowRoomTest, ItemInformationAndPrompts)
         EXPECT_EQ(g_ItemList.items[2].itemCode, 102);
         EXPECT_TRUE(m_services.Called("OnMyItemsChanged"));
         EXPECT_FALSE(m_services.Called("OpenItemDialogModal 2 1 201"));
-        g_RequestPending = 1;
+        g_ClientState = CS_CHANNEL_SELECT;
+        g_RequestWait.Open(WAIT_CHANNEL_ENTRY);
     }));
     // During a channel entry, closed without the item: the entry is given up.
     steps.push_back(Send(1, Packet_<CItemInfoPacket>([](auto& p) {
