@@ -188,6 +188,8 @@ private:
     void AddHiddenLine(const char* text, const char* senderId = nullptr, const char* senderNick = nullptr);
     // Both player panels from the seats, painted at once.
     void ShowRoomPanels();
+    // An item prompt: the shop on a tab for an item, modally; its end code.
+    int OpenItemPrompt(int tab, int itemCode);
     // An item prompt closed without the item being used: the step it held up is given up.
     void GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly);
     // True while the login's answers are awaited on the game connection: the first login, or the

@@ -69,6 +69,9 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
 {
     const auto* m = reinterpret_cast<const ServerPacketMsg*>(msg);
     if (!m) return 0;
+    // While the run ends (the logout sent, or the end due now) nothing new opens: the server's last
+    // words are not acted on, but for a forced exit.
+    if ((m_Closing || m_ExitNow) && m->type != SV_FORCE_EXIT) return 1;
     switch (m->type) {
     case SV_USER_LIST: OnUserList(*m); break;
     case SV_USER_ADDED: OnUserAdded(*m); break;

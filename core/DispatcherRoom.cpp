@@ -364,11 +364,18 @@ void CClientDlg::OnItemInfo(const ServerPacketMsg& m)
     const int kind = p.m_Head.kind;
     if ((kind != 1 && kind != 2) || g_BusyItemInfo) return;
     g_BusyItemInfo = 1;
+    const int result = OpenItemPrompt(kItemTabMine, kItemPrompted);
+    g_BusyItemInfo = 0;
+    if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(kind, false);
+}
+
+int CClientDlg::OpenItemPrompt(int tab, int itemCode)
+{
+    // The shop is one window: a modeless one open now makes way for the prompt. A prompt that could
+    // not be shown at all is one closed unanswered.
     ClientDlgHost().CloseItemDialog();
     g_ItemPromptPending = 1;
-    const int result = ClientDlgHost().OpenItemDialogModal(kItemTabMine, 1, kItemPrompted);
-    g_BusyItemInfo = 0;
-    if (result == IDCANCEL && g_ItemPromptPending == 1) GiveUpItemPrompt(kind, false);
+    return ClientDlgHost().OpenItemDialogModal(tab, 1, itemCode);
 }
 
 void CClientDlg::OnItemMessage(const ServerPacketMsg& m)
@@ -378,9 +385,8 @@ void CClientDlg::OnItemMessage(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     g_BusyItemMessage = 1;
     if (p.m_Head.textLength > 0) {
-        g_ItemPromptPending = 1;
-        const int result = ClientDlgHost().OpenItemDialogModal(kItemTabFunctional, 1, p.m_Head.itemCode);
-        if (result == IDCANCEL && g_ItemPromptPending == 1) GiveUpItemPrompt(p.m_Head.kind, true);
+        const int result = OpenItemPrompt(kItemTabFunctional, p.m_Head.itemCode);
+        if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(p.m_Head.kind, true);
     }
     g_BusyItemMessage = 0;
 }

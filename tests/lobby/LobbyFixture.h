@@ -54,7 +54,7 @@ protected:
 
     Step SendRooms(std::vector<RoomEntry> rooms)
     {
-        return Send(1, [rooms](ScriptedServer& s, int c) {
+        return Send(Conn(1), [rooms](ScriptedServer& s, int c) {
             CRoomListPacket p;
             p.Build(rooms);
             s.Send(c, p);
@@ -62,7 +62,7 @@ protected:
     }
     Step SendUsers(std::vector<UserEntry> users)
     {
-        return Send(1, [users](ScriptedServer& s, int c) {
+        return Send(Conn(1), [users](ScriptedServer& s, int c) {
             CUserListPacket p;
             p.Build(users);
             s.Send(c, p);
@@ -71,7 +71,7 @@ protected:
     template <typename Packet, typename... Args>
     Step SendPacket(Args... args)
     {
-        return Send(1, [args...](ScriptedServer& s, int c) {
+        return Send(Conn(1), [args...](ScriptedServer& s, int c) {
             Packet p;
             p.Build(args...);
             s.Send(c, p);
@@ -81,7 +81,7 @@ protected:
     std::vector<Step> RoadWithLists(std::vector<RoomEntry> rooms, std::vector<UserEntry> users = {})
     {
         std::vector<Step> steps = RoadToLobby();
-        steps.push_back(WaitReceived(1, CL_USER_LIST_REQ));
+        steps.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
         UserEntry own = User(9, "닉네임");
         CopyTextTrunc(own.userId, "tester");
         users.insert(users.begin(), own);
@@ -133,7 +133,7 @@ protected:
     {
         m_parsed.clear();
         std::vector<Packet*> out;
-        for (ClientMessage& m : m_server.Received(1)) {
+        for (ClientMessage& m : m_server.Received(Conn(1))) {
             if (m.type != type) continue;
             auto p = std::make_unique<Packet>();
             bool ok;
@@ -147,7 +147,7 @@ protected:
         }
         return out;
     }
-    int Count(int type) { return m_server.Count(1, type); }
+    int Count(int type) { return m_server.Count(Conn(1), type); }
 
     // The focused window's control id (the edit a dialog opened with), 0 when none.
     static int FocusId()
