@@ -31,6 +31,33 @@
 
 namespace mainwnd {
 
+// The screen point at the middle of a window.
+inline POINT CentreOf(HWND h)
+{
+    RECT r{};
+    GetWindowRect(h, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The active window when it is a D, else null.
+template <typename D>
+HWND Active()
+{
+    HWND a = GetActiveWindow();
+    return a && dynamic_cast<D*>(CWnd::FromHandle(a)) ? a : nullptr;
+}
+
+// A user's record as a server sends it.
+inline UserInfo Record(int32_t serial, const char* id, const char* nick)
+{
+    UserInfo u{};
+    u.serial = serial;
+    CopyTextTrunc(u.userId, id);
+    CopyTextTrunc(u.nickname, nick);
+    u.points = 900;
+    return u;
+}
+
 // The service modules, recorded; each answers as the test says.
 class FakeServices : public IClientDlgHost {
 public:

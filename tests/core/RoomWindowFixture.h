@@ -11,16 +11,6 @@
 
 namespace mainwnd {
 
-inline UserInfo Record(int32_t serial, const char* id, const char* nick)
-{
-    UserInfo u{};
-    u.serial = serial;
-    CopyTextTrunc(u.userId, id);
-    CopyTextTrunc(u.nickname, nick);
-    u.points = 900;
-    return u;
-}
-
 inline RoomEntry Room(int32_t no, const char* owner, const char* ownerNick, int16_t players)
 {
     RoomEntry r{};

@@ -22,22 +22,6 @@ namespace {
 
 using lobbytest::User;
 
-// The screen point at the middle of a window.
-POINT CentreOf(HWND h)
-{
-    RECT r{};
-    GetWindowRect(h, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// The active window when it is a D.
-template <typename D>
-bool ActiveIs()
-{
-    HWND a = GetActiveWindow();
-    return a && dynamic_cast<D*>(CWnd::FromHandle(a)) != nullptr;
-}
-
 bool Offered(CMsgDlg& box)
 {
     CGraphButton* close = box.GetSafeHwnd() ? box.CloseButton() : nullptr;
@@ -145,6 +129,56 @@ protected:
         }));
     }
 
+    using BoxOf = std::function<CMsgDlg&()>;
+    BoxOf ConnectBox() { return [this]() -> CMsgDlg& { return m_dlg->m_ConnectDlg; }; }
+    BoxOf ExitBox() { return [this]() -> CMsgDlg& { return m_dlg->m_ExitDlg; }; }
+    BoxOf LobbyBox() { return [this]() -> CMsgDlg& { return Lobby().m_MsgDlg; }; }
+    BoxOf TitleBox() { return [this]() -> CMsgDlg& { return m_dlg->m_TitleDlg.m_MsgDlg; }; }
+    // A click on the box, then Enter, Escape and Space: none of them ends it.
+    void KeysOnBox(std::vector<Step>& steps, BoxOf box, const char* what)
+    {
+        Append(steps, ClickOn([box] { return box().m_hWnd; }));
+        steps.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
+        steps.push_back(Settle(40));
+        steps.push_back(Expect([box, what] { EXPECT_TRUE(box().GetSafeHwnd()) << "a key ended " << what; }));
+    }
+    // Once its time has passed the box offers its close button, which is pressed.
+    void OutwaitAndClose(std::vector<Step>& steps, BoxOf box, int64_t ms)
+    {
+        steps.push_back(Advance(ms));
+        steps.push_back(Settle(20));
+        steps.push_back(Expect([box] { EXPECT_TRUE(Offered(box())) << "no way out once its time has passed"; }));
+        Append(steps, ClickClose(box));
+    }
+    // The channel screen's list answered (with no channels), and the way back to the lobby.
+    void BackFromChannels(std::vector<Step>& steps)
+    {
+        steps.push_back(SendPacket<CChannelListPacket>(std::vector<ChannelGroup>{}, std::vector<ChannelRecord>{}));
+        steps.push_back(Within([this] { return !m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd(); }));
+        steps.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
+        steps.push_back(Within([] { return g_ClientState == CS_LOBBY; }));
+    }
+    // The server seats the user for a request given up: the room is left, not shown, and the lobby's
+    // requests go out again.
+    void LateSeatingIsLeft(std::vector<Step>& steps, Step seating)
+    {
+        steps.push_back(std::move(seating));
+        steps.push_back(Within([this] { return Count(CL_LEAVE_ROOM) > 0; }));
+        steps.push_back(Expect([this] {
+            EXPECT_EQ(Count(CL_LEAVE_ROOM), 1) << "the late seating was not undone";
+            EXPECT_EQ(g_ClientState, CS_LOBBY);
+        }));
+        LobbyRequestsGoOut(steps);
+        End(steps);
+    }
+    // The lobby again with its lists, every one of its requests, and the end of the visit.
+    void LobbyAgain(std::vector<Step>& steps)
+    {
+        SendLists(steps);
+        LobbyRequestsGoOut(steps);
+        End(steps);
+    }
+
     // The lobby with two rooms to join (the second one locked) and one more user.
     std::vector<Step> Lobby2() { return RoadWithLists({lobbytest::Room(5), lobbytest::Room(6, 0, 1)}, {User(21, "친구")}); }
     void SendLists(std::vector<Step>& steps)
@@ -187,41 +221,29 @@ protected:
         steps.push_back(LobbyCommand(CLobyDlg::IDC_CHANGE_CHANNEL));
         steps.push_back(Within([sent] { return sent(3) > 0; }));
         steps.push_back(Expect([sent] { EXPECT_EQ(sent(3), 1) << "the channel screen's list"; }));
-        steps.push_back(SendPacket<CChannelListPacket>(std::vector<ChannelGroup>{}, std::vector<ChannelRecord>{}));
-        steps.push_back(Within([this] { return !m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd(); }));
-        steps.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
-        steps.push_back(Within([] { return g_ClientState == CS_LOBBY; }));
+        BackFromChannels(steps);
         steps.push_back(Expect([] { EXPECT_EQ(g_ClientState, CS_LOBBY) << "back to the lobby"; }));
     }
 
-    // The channel screen with its list of two channels, the second to be entered.
+    // The channel screen with its list of two channels.
     void ChannelScreen(std::vector<Step>& steps)
     {
         steps.push_back(LobbyCommand(CLobyDlg::IDC_CHANGE_CHANNEL));
         steps.push_back(WaitReceived(Conn(1), CL_CHANNEL_LIST_REQ));
-        steps.push_back(Send(Conn(1), [](ScriptedServer& s, int c) {
-            std::vector<ChannelGroup> groups(1);
-            groups[0].groupId = 1;
-            CopyTextTrunc(groups[0].name, "자유");
-            std::vector<ChannelRecord> channels(2);
-            channels[0].groupId = channels[1].groupId = 1;
-            channels[0].channelNo = 1;
-            channels[1].channelNo = 2;
-            channels[0].maxUsers = channels[1].maxUsers = 100;
-            CChannelListPacket p;
-            p.Build(groups, channels);
-            s.Send(c, p);
-        }));
+        steps.push_back(SendPacket<CChannelListPacket>(lobbytest::FreeGroup(), lobbytest::FreeChannels(2, 100)));
         steps.push_back(WaitFor([this] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 2; }));
     }
-    // A double click on the channel list's row.
-    Step EnterChannelRow(int row)
+    // From the lobby, the channel screen's second channel entered with a double click on its row.
+    void EnterAChannel(std::vector<Step>& steps)
     {
-        return Do([row] {
-            const POINT p{10 + 9 + 100, 92 + 40 + 27 * row + 13};
-            platform::input::Click(p.x, p.y);
-            platform::input::Click(p.x, p.y);
-        });
+        Append(steps, Lobby2());
+        ChannelScreen(steps);
+        steps.push_back(Do([] {
+            const POINT row{10 + 9 + 100, 92 + 40 + 27 + 13};
+            platform::input::Click(row.x, row.y);
+            platform::input::Click(row.x, row.y);
+        }));
+        steps.push_back(WaitReceived(Conn(1), CL_ENTER_CHANNEL));
     }
     CWnd* EnterButton() { return m_dlg->m_TitleDlg.GetDlgItem(CTitleDlg::IDC_ENTER_CHANNEL); }
 
@@ -270,18 +292,15 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
         {"the connect box: keys and clicks, then its time",
          [this](std::vector<Step>& s) {
              s.push_back(WaitFor([this] { return m_server.Connections() > Conn(0); }));
-             Append(s, ClickOn([this] { return m_dlg->m_ConnectDlg.m_hWnd; }));
-             s.push_back(Keys({VK_RETURN, VK_SPACE, VK_ESCAPE}));
-             s.push_back(Settle(40));
+             KeysOnBox(s, ConnectBox(), "the connect box");
              s.push_back(Expect([this] {
-                 EXPECT_TRUE(m_dlg->m_ConnectDlg.GetSafeHwnd()) << "a key ended the connect box";
                  EXPECT_EQ(m_dlg->m_ExitNow, 0);
                  EXPECT_FALSE(Offered(m_dlg->m_ConnectDlg));
              }));
              s.push_back(Advance(LOGIN_STALL_INTERVAL));
              s.push_back(Settle(20));
              s.push_back(Expect([this] { EXPECT_TRUE(Offered(m_dlg->m_ConnectDlg)) << "a silent master leaves no way out"; }));
-             s.push_back(Press(CloseOf([this]() -> CMsgDlg& { return m_dlg->m_ConnectDlg; })));
+             s.push_back(Press(CloseOf(ConnectBox())));
          }},
         {"the connect box: Enter on it, then the master's refusal",
          [this](std::vector<Step>& s) {
@@ -315,16 +334,14 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              Append(s, Lobby2());
              s.push_back(LobbyCommand(CLobyDlg::IDC_LOGOUT));
              s.push_back(WaitReceived(Conn(1), CL_LOGOUT));
-             Append(s, ClickOn([this] { return m_dlg->m_ExitDlg.m_hWnd; }));
-             s.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
+             KeysOnBox(s, ExitBox(), "the exit box");
              // The server answers the logout with a profile's card: nothing opens while the run ends.
              s.push_back(SendPacket<CProfilePacket>(Record(21, "id21", "친구")));
              s.push_back(LobbyCommand(CLobyDlg::IDC_QUICK_START));
              s.push_back(Settle(40));
              s.push_back(Expect([this] {
-                 EXPECT_TRUE(m_dlg->m_ExitDlg.GetSafeHwnd()) << "a key ended the exit box";
                  EXPECT_NE(m_dlg->m_ExitDlg.TimeoutTimer(), 0u) << "a key took its time limit away";
-                 EXPECT_FALSE(ActiveIs<CProfileDlg>()) << "a card opened while the run ends";
+                 EXPECT_FALSE(Active<CProfileDlg>()) << "a card opened while the run ends";
                  EXPECT_EQ(Count(CL_JOIN_ROOM), 0);
              }));
              // The server's silence: the exit box's ten seconds end the run.
@@ -334,50 +351,28 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
          [this](std::vector<Step>& s) {
              Append(s, RoadToLobby());
              s.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
-             Append(s, ClickOn([this] { return Lobby().m_MsgDlg.m_hWnd; }));
-             s.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
-             s.push_back(Settle(40));
-             s.push_back(Expect([this] { EXPECT_TRUE(Lobby().m_MsgDlg.GetSafeHwnd()) << "a key ended the download box"; }));
-             s.push_back(Advance(25000));
-             s.push_back(Settle(20));
-             s.push_back(Expect([this] { EXPECT_TRUE(Offered(Lobby().m_MsgDlg)); }));
-             Append(s, ClickClose([this]() -> CMsgDlg& { return Lobby().m_MsgDlg; }));
+             KeysOnBox(s, LobbyBox(), "the download box");
+             OutwaitAndClose(s, LobbyBox(), 25000);
              s.push_back(Expect([this] { EXPECT_FALSE(Lobby().m_MsgDlg.GetSafeHwnd()); }));
-             SendLists(s);
-             LobbyRequestsGoOut(s);
-             End(s);
+             LobbyAgain(s);
          }},
         {"the join box, and the answer of the join given up",
          [this](std::vector<Step>& s) {
              Append(s, Lobby2());
              s.push_back(LobbyCommand(CLobyDlg::IDC_QUICK_START));
              s.push_back(WaitReceived(Conn(1), CL_JOIN_ROOM));
-             Append(s, ClickOn([this] { return Lobby().m_MsgDlg.m_hWnd; }));
-             s.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
+             KeysOnBox(s, LobbyBox(), "the join box");
              // A click beside it: quick start again.
              s.push_back(LobbyCommand(CLobyDlg::IDC_QUICK_START));
              s.push_back(Settle(40));
              s.push_back(Expect([this] {
-                 EXPECT_TRUE(Lobby().m_MsgDlg.GetSafeHwnd()) << "a key ended the join box";
                  EXPECT_EQ(g_RequestPending, 1);
                  EXPECT_EQ(Count(CL_JOIN_ROOM), 1) << "a second join while one waits";
              }));
-             s.push_back(Advance(CLobyDlg::kRoomRequestWaitMs));
-             s.push_back(Settle(20));
-             s.push_back(Expect([this] {
-                 EXPECT_EQ(g_RequestPending, 0) << "an unanswered join holds the lobby";
-                 EXPECT_TRUE(Offered(Lobby().m_MsgDlg));
-             }));
-             Append(s, ClickClose([this]() -> CMsgDlg& { return Lobby().m_MsgDlg; }));
-             // The seating of the join given up comes late: the room is left, not shown.
-             s.push_back(Joined(5));
-             s.push_back(Within([this] { return Count(CL_LEAVE_ROOM) > 0; }));
-             s.push_back(Expect([this] {
-                 EXPECT_EQ(Count(CL_LEAVE_ROOM), 1) << "the late seating was not undone";
-                 EXPECT_EQ(g_ClientState, CS_LOBBY);
-             }));
-             LobbyRequestsGoOut(s);
-             End(s);
+             OutwaitAndClose(s, LobbyBox(), CLobyDlg::kRoomRequestWaitMs);
+             s.push_back(Expect([] { EXPECT_EQ(g_RequestPending, 0) << "an unanswered join holds the lobby"; }));
+             // The seating of the join given up comes late.
+             LateSeatingIsLeft(s, Joined(5));
          }},
         {"the creation's box, and the room of the creation given up",
          [this](std::vector<Step>& s) {
@@ -386,23 +381,10 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              s.push_back(WaitFor([] { return FocusId() == CCreateRoomDlg::IDC_TITLE; }));
              s.push_back(Do([] { ::PostMessage(FocusDialog(), WM_COMMAND, IDOK, 0); }));
              s.push_back(WaitReceived(Conn(1), CL_CREATE_ROOM));
-             Append(s, ClickOn([this] { return Lobby().m_MsgDlg.m_hWnd; }));
-             s.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
-             s.push_back(Settle(40));
-             s.push_back(Expect([this] {
-                 EXPECT_TRUE(Lobby().m_MsgDlg.GetSafeHwnd()) << "a key ended the creation's box";
-                 EXPECT_EQ(Lobby().m_RoomRequestPending, 1);
-             }));
-             s.push_back(Advance(CLobyDlg::kRoomRequestWaitMs));
-             s.push_back(Created(7));
-             s.push_back(Within([this] { return Count(CL_LEAVE_ROOM) > 0; }));
-             s.push_back(Expect([this] {
-                 EXPECT_EQ(Count(CL_LEAVE_ROOM), 1) << "the late room was not left";
-                 EXPECT_EQ(g_ClientState, CS_LOBBY);
-             }));
-             Append(s, ClickClose([this]() -> CMsgDlg& { return Lobby().m_MsgDlg; }));
-             LobbyRequestsGoOut(s);
-             End(s);
+             KeysOnBox(s, LobbyBox(), "the creation's box");
+             s.push_back(Expect([this] { EXPECT_EQ(Lobby().m_RoomRequestPending, 1); }));
+             OutwaitAndClose(s, LobbyBox(), CLobyDlg::kRoomRequestWaitMs);
+             LateSeatingIsLeft(s, Created(7));
          }},
         {"an invitation's card",
          [this](std::vector<Step>& s) {
@@ -426,9 +408,9 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              s.push_back(Within([this] { return CardShown() && Card().m_RoomNo == 6; }));
              s.push_back(CardCommand(IDOK));
              s.push_back(Settle(40));
-             s.push_back(Expect([] { EXPECT_FALSE(ActiveIs<CRoomPassDlg>()) << "a join went ahead of the profile's wait"; }));
+             s.push_back(Expect([] { EXPECT_FALSE(Active<CRoomPassDlg>()) << "a join went ahead of the profile's wait"; }));
              s.push_back(Do([] {
-                 if (ActiveIs<CRoomPassDlg>()) platform::input::Key(VK_ESCAPE);
+                 if (Active<CRoomPassDlg>()) platform::input::Key(VK_ESCAPE);
              }));
              s.push_back(Settle(20));
              s.push_back(Expect([] { EXPECT_EQ(g_RequestPending, 1) << "a join that sent nothing ended the profile's wait"; }));
@@ -440,10 +422,7 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              s.push_back(LobbyCommand(CLobyDlg::IDC_CHANGE_CHANNEL));
              s.push_back(WaitReceived(Conn(1), CL_CHANNEL_LIST_REQ));
              s.push_back(Expect([this] { EXPECT_FALSE(CardShown()) << "the card stayed over the channel screen"; }));
-             s.push_back(SendPacket<CChannelListPacket>(std::vector<ChannelGroup>{}, std::vector<ChannelRecord>{}));
-             s.push_back(Within([this] { return !m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd(); }));
-             s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
-             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+             BackFromChannels(s);
              LobbyRequestsGoOut(s);
              End(s);
          }},
@@ -458,13 +437,13 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
                  Lobby().m_FindEdit.SetWindowText("없는사람");
              }));
              s.push_back(LobbyCommand(CLobyDlg::IDC_FIND));
-             s.push_back(WaitFor([] { return ActiveIs<CKVMsgDlg>(); }));
+             s.push_back(WaitFor([] { return Active<CKVMsgDlg>(); }));
              s.push_back(Expect([this] {
                  EXPECT_FALSE(Card().IsWindowEnabled()) << "the card takes clicks under the box";
                  EXPECT_FALSE(g_WhisperDlg.IsWindowEnabled()) << "the whisper window takes clicks under the box";
              }));
              s.push_back(Keys({VK_RETURN}));
-             s.push_back(WaitFor([] { return !ActiveIs<CKVMsgDlg>(); }));
+             s.push_back(WaitFor([] { return !Active<CKVMsgDlg>(); }));
              s.push_back(Expect([this] {
                  EXPECT_TRUE(Card().IsWindowEnabled());
                  EXPECT_TRUE(g_WhisperDlg.IsWindowEnabled());
@@ -479,34 +458,20 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              Append(s, Lobby2());
              s.push_back(LobbyCommand(CLobyDlg::IDC_CHANGE_CHANNEL));
              s.push_back(WaitReceived(Conn(1), CL_CHANNEL_LIST_REQ));
-             Append(s, ClickOn([this] { return m_dlg->m_TitleDlg.m_MsgDlg.m_hWnd; }));
-             s.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
-             s.push_back(Settle(40));
-             s.push_back(Expect([this] { EXPECT_TRUE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()) << "a key ended the list's box"; }));
-             s.push_back(Advance(25000));
-             s.push_back(Settle(20));
-             Append(s, ClickClose([this]() -> CMsgDlg& { return m_dlg->m_TitleDlg.m_MsgDlg; }));
+             KeysOnBox(s, TitleBox(), "the list's box");
+             OutwaitAndClose(s, TitleBox(), CTitleDlg::kListTimeoutMs);
              s.push_back(TitleCommand(CTitleDlg::IDC_CHANNEL_LIST));
              s.push_back(Within([this] { return Count(CL_CHANNEL_LIST_REQ) > 1; }));
              s.push_back(Expect([this] { EXPECT_EQ(Count(CL_CHANNEL_LIST_REQ), 2) << "the list's refresh stays shut"; }));
-             s.push_back(SendPacket<CChannelListPacket>(std::vector<ChannelGroup>{}, std::vector<ChannelRecord>{}));
-             s.push_back(Within([this] { return !m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd(); }));
-             s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
-             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+             BackFromChannels(s);
              LobbyRequestsGoOut(s);
              End(s);
          }},
         {"a channel entry's box, and an item prompt the open shop refuses",
          [this](std::vector<Step>& s) {
-             Append(s, Lobby2());
-             ChannelScreen(s);
-             s.push_back(EnterChannelRow(1));
-             s.push_back(WaitReceived(Conn(1), CL_ENTER_CHANNEL));
-             Append(s, ClickOn([this] { return m_dlg->m_TitleDlg.m_MsgDlg.m_hWnd; }));
-             s.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
-             s.push_back(Settle(40));
+             EnterAChannel(s);
+             KeysOnBox(s, TitleBox(), "the entry's box");
              s.push_back(Expect([this] {
-                 EXPECT_TRUE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()) << "a key ended the entry's box";
                  EXPECT_EQ(g_RequestPending, 1);
                  m_services.calls.clear();
                  m_services.itemDialog = -1;  // the shop is open: the prompt cannot be shown
@@ -533,10 +498,7 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
          }},
         {"a channel entry answered by a server move",
          [this](std::vector<Step>& s) {
-             Append(s, Lobby2());
-             ChannelScreen(s);
-             s.push_back(EnterChannelRow(1));
-             s.push_back(WaitReceived(Conn(1), CL_ENTER_CHANNEL));
+             EnterAChannel(s);
              s.push_back(Send(Conn(1), Packet_<CMoveServerPacket>([](auto& p) {
                  MoveTicket t{};
                  p.Build("127.0.0.1", g_ServPort, t);
@@ -559,27 +521,25 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              Append(s, Lobby2());
              LockedRoom(s);
              s.push_back(RoomCommand(CGameDlg::IDC_EXIT));
-             s.push_back(WaitFor([] { return ActiveIs<CMsgBox>(); }));
+             s.push_back(WaitFor([] { return Active<CMsgBox>(); }));
              s.push_back(Keys({VK_ESCAPE}));  // 아니오
-             s.push_back(WaitFor([] { return !ActiveIs<CMsgBox>(); }));
+             s.push_back(WaitFor([] { return !Active<CMsgBox>(); }));
              s.push_back(RoomCommand(CGameDlg::IDC_EXIT));
-             s.push_back(WaitFor([] { return ActiveIs<CMsgBox>(); }));
+             s.push_back(WaitFor([] { return Active<CMsgBox>(); }));
              s.push_back(Expel());
              s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
              s.push_back(Settle(20));
-             s.push_back(Expect([] { EXPECT_FALSE(ActiveIs<CMsgBox>()) << "the question outlived its room"; }));
+             s.push_back(Expect([] { EXPECT_FALSE(Active<CMsgBox>()) << "the question outlived its room"; }));
              // A user answers what is in front of him.
              s.push_back(Do([] {
-                 if (ActiveIs<CMsgBox>()) platform::input::Key(VK_RETURN);
+                 if (Active<CMsgBox>()) platform::input::Key(VK_RETURN);
              }));
              s.push_back(Settle(20));
              s.push_back(Expect([this] {
                  EXPECT_EQ(Count(CL_LEAVE_ROOM), 0) << "a leave from the lobby";
                  EXPECT_EQ(Count(CL_EXIT_RESERVE), 0);
              }));
-             SendLists(s);
-             LobbyRequestsGoOut(s);
-             End(s);
+             LobbyAgain(s);
          }},
         {"the forfeit question, and the game's end while it is asked",
          [this](std::vector<Step>& s) {
@@ -590,17 +550,17 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
                  m_app.show = true;
              }));
              s.push_back(RoomCommand(CGameDlg::IDC_FORFEIT));
-             s.push_back(WaitFor([] { return ActiveIs<CKVMsgDlg>(); }));
+             s.push_back(WaitFor([] { return Active<CKVMsgDlg>(); }));
              s.push_back(Keys({VK_ESCAPE}));  // not given up
-             s.push_back(WaitFor([] { return !ActiveIs<CKVMsgDlg>(); }));
+             s.push_back(WaitFor([] { return !Active<CKVMsgDlg>(); }));
              s.push_back(RoomCommand(CGameDlg::IDC_FORFEIT));
-             s.push_back(WaitFor([] { return ActiveIs<CKVMsgDlg>(); }));
+             s.push_back(WaitFor([] { return Active<CKVMsgDlg>(); }));
              s.push_back(Result(25));
              s.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
              s.push_back(Settle(20));
-             s.push_back(Expect([] { EXPECT_FALSE(ActiveIs<CKVMsgDlg>()) << "the question outlived its game"; }));
+             s.push_back(Expect([] { EXPECT_FALSE(Active<CKVMsgDlg>()) << "the question outlived its game"; }));
              s.push_back(Do([] {
-                 if (ActiveIs<CKVMsgDlg>()) platform::input::Key(VK_RETURN);
+                 if (Active<CKVMsgDlg>()) platform::input::Key(VK_RETURN);
              }));
              s.push_back(Settle(20));
              s.push_back(Expect([this] {
@@ -609,16 +569,14 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              }));
              s.push_back(Expel());
              s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
-             SendLists(s);
-             LobbyRequestsGoOut(s);
-             End(s);
+             LobbyAgain(s);
          }},
         {"the exit question, and a forced exit while it is asked",
          [this](std::vector<Step>& s) {
              Append(s, Lobby2());
              LockedRoom(s);
              s.push_back(RoomCommand(CGameDlg::IDC_EXIT));
-             s.push_back(WaitFor([] { return ActiveIs<CMsgBox>(); }));
+             s.push_back(WaitFor([] { return Active<CMsgBox>(); }));
              s.push_back(ForceExit());
          }},
         {"a seating outside the lobby",
@@ -639,9 +597,7 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              }));
              s.push_back(Expel());
              s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
-             SendLists(s);
-             LobbyRequestsGoOut(s);
-             End(s);
+             LobbyAgain(s);
          }},
     };
     RunCases(cases);

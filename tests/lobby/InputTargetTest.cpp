@@ -19,20 +19,7 @@ TEST_F(LobbyTest, InputTakesWhatItPointsAt)
         Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0);
     }));
     steps.push_back(WaitReceived(Conn(1), CL_CHANNEL_LIST_REQ));
-    steps.push_back(SendPacket<CChannelListPacket>([] {
-        std::vector<ChannelGroup> groups(1);
-        groups[0].groupId = 1;
-        CopyTextTrunc(groups[0].name, "자유");
-        return groups;
-    }(), [] {
-        std::vector<ChannelRecord> channels(3);
-        for (int i = 0; i < 3; ++i) {
-            channels[static_cast<size_t>(i)].groupId = 1;
-            channels[static_cast<size_t>(i)].channelNo = static_cast<int16_t>(i + 1);
-            channels[static_cast<size_t>(i)].maxUsers = 100;
-        }
-        return channels;
-    }()));
+    steps.push_back(SendPacket<CChannelListPacket>(FreeGroup(), FreeChannels(3, 100)));
     steps.push_back(WaitFor([this] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 3; }));
     // The third row's button, pressed in its top pixels, where they lie over the second row: the
     // list lies at (10, 92) on the screen, the row's button at (215, 40 + 27 * 2 - 4) in it.

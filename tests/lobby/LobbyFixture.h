@@ -42,6 +42,25 @@ inline UserEntry User(int32_t serial, const std::string& nick, int16_t place = 1
     return u;
 }
 
+// The channel screen's list as a server sends it: the group 1, "자유", with its channels 1 to n.
+inline std::vector<ChannelGroup> FreeGroup()
+{
+    std::vector<ChannelGroup> groups(1);
+    groups[0].groupId = 1;
+    CopyTextTrunc(groups[0].name, "자유");
+    return groups;
+}
+inline std::vector<ChannelRecord> FreeChannels(int n, int16_t maxUsers = 0)
+{
+    std::vector<ChannelRecord> channels(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        channels[static_cast<size_t>(i)].groupId = 1;
+        channels[static_cast<size_t>(i)].channelNo = static_cast<int16_t>(i + 1);
+        channels[static_cast<size_t>(i)].maxUsers = maxUsers;
+    }
+    return channels;
+}
+
 // Screen points of the lobby.
 inline POINT RoomRow(int row) { return POINT{200, 92 + 36 + 27 * row + 13}; }
 inline POINT UserRow(int row) { return POINT{561 + 60, 122 + 35 + 27 * row + 13}; }
