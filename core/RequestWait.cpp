@@ -47,22 +47,23 @@ void CRequestWait::ForgetOverdue()
 CRequestWait::Answer CRequestWait::Answered(WaitKind kind, int32_t subject)
 {
     ForgetOverdue();
-    const bool open = m_Kind == kind && (subject == 0 || subject == m_Subject);
-    if (open) {
-        // The server answers in order: what an older request still owed will not come any more.
-        if (subject != 0)
-            std::erase_if(m_Owed, [kind](const Owed& o) { return o.kind == kind; });
-        Close();
-        return Due;
+    if (m_Kind != kind || (subject != 0 && subject != m_Subject)) {
+        // The owed answer it is, and those of its kind owed before it, which will not come any more.
+        const auto owed = std::find_if(m_Owed.begin(), m_Owed.end(), [kind, subject](const Owed& o) {
+            return o.kind == kind && (subject == 0 || o.subject == subject);
+        });
+        if (owed != m_Owed.end()) {
+            for (auto i = owed - m_Owed.begin() + 1; i-- > 0;)
+                if (m_Owed[static_cast<size_t>(i)].kind == kind) m_Owed.erase(m_Owed.begin() + i);
+            return Late;
+        }
+        // It names something else and nothing older is owed it: the open request's answer all the same.
+        if (m_Kind != kind) return Unasked;
     }
-    // The owed answer it is, and those of its kind owed before it, which will not come any more.
-    const auto owed = std::find_if(m_Owed.begin(), m_Owed.end(), [kind, subject](const Owed& o) {
-        return o.kind == kind && (subject == 0 || o.subject == subject);
-    });
-    if (owed == m_Owed.end()) return Unasked;
-    for (auto i = owed - m_Owed.begin() + 1; i-- > 0;)
-        if (m_Owed[static_cast<size_t>(i)].kind == kind) m_Owed.erase(m_Owed.begin() + i);
-    return Late;
+    // The server answers in order: what older requests of its kind still owed will not come any more.
+    if (subject != 0) std::erase_if(m_Owed, [kind](const Owed& o) { return o.kind == kind; });
+    Close();
+    return Due;
 }
 
 bool CRequestWait::GiveUp(int ticket)
