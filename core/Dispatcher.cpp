@@ -332,10 +332,12 @@ void CClientDlg::OnMoveServer(const ServerPacketMsg& m)
     if (m.slot != g_GameSock || g_GameSock < 0 || g_ClientState != CS_CHANNEL_SELECT) return;
     CMoveServerPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    // The move answers the channel entry; the old server's answers will never come.
+    // The move answers the channel entry; the old server's answers will never come. The entry's box
+    // stands for the move from now on: once its time has passed, closing it gives the move up.
     g_RequestWait.Answered(WAIT_CHANNEL_ENTRY);
     g_RequestWait.Reset();
-    g_RequestWait.Open(WAIT_SERVER_MOVE);
+    const int ticket = g_RequestWait.Open(WAIT_SERVER_MOVE);
+    if (m_TitleDlg.m_MsgDlg.WaitTicket()) m_TitleDlg.m_MsgDlg.HoldWait(ticket);
     g_Relogin = 1;
     g_ServIP = std::string(FieldText(p.m_Address));
     g_ServPort = p.m_Port;

@@ -516,6 +516,20 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              LobbyRequestsGoOut(s);
              End(s);
          }},
+        {"a channel entry answered by a move to a server that says nothing",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             s.push_back(Send(Conn(1), Packet_<CMoveServerPacket>([](auto& p) { p.Build("127.0.0.1", g_ServPort, MoveTicket{}); })));
+             const int moved = Conn(2);
+             s.push_back(WaitFor([this, moved] { return m_server.Connections() > moved; }));
+             ++m_firstConn;
+             OutwaitAndClose(s, TitleBox(), 25000);
+             s.push_back(Expect([] { EXPECT_EQ(g_RequestPending, 0) << "a silent new server holds the channel screen"; }));
+             s.push_back(TitleCommand(CTitleDlg::IDC_CHANNEL_LIST));
+             s.push_back(Within([this] { return Count(CL_CHANNEL_LIST_REQ) > 0; }));
+             s.push_back(Expect([this] { EXPECT_EQ(Count(CL_CHANNEL_LIST_REQ), 1); }));
+             End(s);
+         }},
         {"the exit question, and an expulsion while it is asked",
          [this](std::vector<Step>& s) {
              Append(s, Lobby2());
