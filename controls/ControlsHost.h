@@ -1,6 +1,5 @@
-// What the message boxes need of the main window and the lobby, which sit above the controls: the
-// main window's quit path, its exit-now flag and the lobby's room-request flag. The main window
-// installs itself while it runs; tests install a recording host.
+// What the message boxes need of the main window, which sits above the controls: its quit path and
+// its exit-now flag. The main window installs itself while it runs; tests install a recording host.
 #pragma once
 
 class IControlsHost {
@@ -10,8 +9,6 @@ public:
     virtual void CancelClient() = 0;
     // CClientDlg::m_ExitNow = 1: the quit path then ends without waiting for the server.
     virtual void SetExitNow() = 0;
-    // CLobyDlg::m_RoomRequestPending = 0: the lobby's room request no longer waits.
-    virtual void ClearRoomRequestPending() = 0;
 };
 
 // The host while no main window is installed: a cancel goes to the application's main window as its
@@ -20,7 +17,6 @@ class CDefaultControlsHost : public IControlsHost {
 public:
     void CancelClient() override;
     void SetExitNow() override {}
-    void ClearRoomRequestPending() override {}
 };
 
 IControlsHost& ControlsHost();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/ControlsHost.h"
-#include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "service/FontSubstManager.h"
 
 DWORD CMsgDlg::s_LoadingSceneStart = 0;
@@ -92,6 +92,7 @@ void CMsgDlg::ShowProgress(int kind, const char* text, int skin)
     // One box never has two windows.
     if (m_hWnd) DestroyWindow();
     m_TimeoutTimer = 0;
+    m_WaitTicket = 0;
     if (!Create(IDD_MSGDLG, nullptr)) return;
 
     const SkinFiles files = FilesOf(skin);
@@ -140,25 +141,38 @@ BOOL CMsgDlg::OnInitDialog()
 void CMsgDlg::OnOK()
 {
     StopTimeout();
-    g_RequestPending = 0;
+    m_WaitTicket = 0;
     if (m_hWnd) DestroyWindow();
 }
 
 void CMsgDlg::OnCancel()
 {
     StopTimeout();
-    g_RequestPending = 0;
+    // The request the box stands for is given up (its own wait, and no newer one).
+    const int ticket = m_WaitTicket;
+    m_WaitTicket = 0;
+    if (ticket) g_RequestWait.GiveUp(ticket);
     if (!m_hWnd) return;
-    switch (m_Kind) {
-    case MSGDLG_CONNECT:
-        // Before the lobby this ends the program; the box stays until then.
-        ControlsHost().CancelClient();
-        break;
-    case MSGDLG_JOINROOM:
-        ControlsHost().ClearRoomRequestPending();
-        DestroyWindow();
-        break;
-    default: DestroyWindow(); break;
+    // Before the lobby the connect box's cancel ends the program; the box stays until then.
+    if (m_Kind == MSGDLG_CONNECT) ControlsHost().CancelClient();
+    else DestroyWindow();
+}
+
+void CMsgDlg::EndFor(int ticket)
+{
+    if (ticket && ticket == m_WaitTicket) OnOK();
+}
+
+BOOL CMsgDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDOK: return TRUE;
+    case kCloseButton: {
+        const CGraphButton* close = CloseButton();
+        if (close && close->m_Visible && close->m_Enabled) OnCancel();
+        return TRUE;
+    }
+    default: return CDialog::OnCommand(wParam, lParam);
     }
 }
 

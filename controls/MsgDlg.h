@@ -23,11 +23,21 @@ public:
 
     // Opens the box (a box already open is replaced) with the kind's close button and time-out.
     void ShowProgress(int kind, const char* text, int skin);
-    // The awaited answer came: the box closes and the request no longer waits.
+    // The box stands for the wait with this ticket (g_RequestWait) until it closes; a new
+    // ShowProgress stands for none until told.
+    void HoldWait(int ticket) { m_WaitTicket = ticket; }
+    int WaitTicket() const { return m_hWnd ? m_WaitTicket : 0; }
+    // The awaited answer came: the box closes.
     void OnOK() override;
-    // The user gave up waiting (close button, Escape): by kind, the program quits or the box closes.
+    // Closes the box when it stands for that wait (an answer closes its own box, no other).
+    void EndFor(int ticket);
+    // The user gave up waiting (close button, Escape): the wait the box stands for ends; by kind,
+    // the program quits or the box closes.
     void OnCancel() override;
 
+    // The box is ended by its owner: Enter never ends it, and Escape presses the close button only
+    // while the button is offered.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
@@ -59,6 +69,7 @@ private:
 
     CString m_Text;
     UINT_PTR m_TimeoutTimer = 0;
+    int m_WaitTicket = 0;
     CDialogHelper m_Skin;
     CFont m_Font;
 };

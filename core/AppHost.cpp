@@ -61,9 +61,20 @@ public:
     HWND BeginMessageBox() override
     {
         HWND owner = FindOwner();
-        const bool disabled = owner && ::IsWindowEnabled(owner);
-        if (disabled) ::EnableWindow(owner, FALSE);
-        m_Open.push_back({owner, disabled, ::GetActiveWindow()});
+        OpenBox box{owner, {}, ::GetActiveWindow()};
+        // The owner and the application's modeless windows (the item shop, an invitation's card, the
+        // whisper window, the progress boxes) take no input while the box waits: the box is answered
+        // first.
+        if (owner) {
+            std::vector<HWND> tops;
+            ::EnumChildWindows(nullptr, CollectTopLevel, reinterpret_cast<LPARAM>(&tops));
+            for (HWND t : tops) {
+                if ((t != owner && !::IsWindowVisible(t)) || !::IsWindowEnabled(t)) continue;
+                ::EnableWindow(t, FALSE);
+                box.disabled.push_back(t);
+            }
+        }
+        m_Open.push_back(std::move(box));
         return owner;
     }
 
@@ -72,7 +83,8 @@ public:
         // Boxes nest (a box's own loop may open another); each gives back what it took.
         for (size_t i = m_Open.size(); i-- > 0;) {
             if (m_Open[i].owner != owner) continue;
-            if (m_Open[i].disabled && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
+            for (HWND t : m_Open[i].disabled)
+                if (::IsWindow(t)) ::EnableWindow(t, TRUE);
             // Activation goes back where it was: a box opened over another box returns to it.
             HWND active = m_Open[i].active;
             if (active && ::IsWindow(active) && ::IsWindowVisible(active) && ::IsWindowEnabled(active))
@@ -110,9 +122,14 @@ public:
 private:
     struct OpenBox {
         HWND owner;
-        bool disabled;  // enabled when the box came, so enabled again when it goes
-        HWND active;    // the active window when the box came
+        std::vector<HWND> disabled;  // enabled when the box came, so enabled again when it goes
+        HWND active;                 // the active window when the box came
     };
+    static BOOL CollectTopLevel(HWND h, LPARAM tops)
+    {
+        reinterpret_cast<std::vector<HWND>*>(tops)->push_back(h);
+        return TRUE;
+    }
     std::vector<OpenBox> m_Open;
     std::vector<std::vector<CMsgDlg*>> m_Aside;  // per skinned box open, the progress boxes it set aside
 };

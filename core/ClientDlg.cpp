@@ -218,7 +218,7 @@ BOOL CClientDlg::OnInitDialog()
 
 void CClientDlg::OnConnectFailedAtOnce(bool serverMove)
 {
-    g_RequestPending = 0;
+    g_RequestWait.Reset();
     if (serverMove) {
         g_ClientState = CS_MASTER;
         g_Relogin = 0;
@@ -280,6 +280,10 @@ void CClientDlg::ChangeView(int view)
     show(m_TitleDlg, view == VIEW_CHANNEL);
     show(m_LobyDlg, view == VIEW_LOBBY);
     show(m_GameDlg, view == VIEW_ROOM);
+    // An invitation's card belongs to the lobby, as the invitation window belongs to the room: it does
+    // not stay, and cannot be accepted, over another screen.
+    CRecvInviteDlg& card = m_GameDlg.m_RecvInviteDlg;
+    if (view != VIEW_LOBBY && card.GetSafeHwnd() && card.IsWindowVisible()) card.ShowWindow(SW_HIDE);
     m_TitleDlg.FreeBanner();
 
     const int32_t points = g_Players[0].m_Info.points;

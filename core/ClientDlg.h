@@ -8,6 +8,7 @@
 
 #include "controls/ControlsHost.h"
 #include "controls/MsgDlg.h"
+#include "core/RequestWait.h"
 #include "core/SockCmnd.h"
 #include "game/GameDlg.h"
 #include "lobby/LobyDlg.h"
@@ -25,10 +26,9 @@ constexpr UINT_PTR IDT_REPORT_COOLDOWN = 2132;
 // The login's watch: no step forward for this long and the connect box offers its cancel.
 constexpr UINT_PTR IDT_LOGIN_STALL = 2133;
 constexpr UINT LOGIN_STALL_INTERVAL = 30000;
-// A profile request that no answer ends: looked at every second, given up after the join's wait.
+// A profile request that no answer ends: given up after the join's wait.
 constexpr UINT_PTR IDT_PROFILE_WAIT = 2134;
-constexpr UINT PROFILE_WAIT_STEP = 1000;
-constexpr DWORD PROFILE_WAIT_MS = 25000;
+constexpr UINT PROFILE_WAIT_MS = 25000;
 
 constexpr UINT KEEPALIVE_INTERVAL = 1140000;
 constexpr UINT PLAYTIME_INTERVAL = 3600000;
@@ -80,9 +80,9 @@ public:
 
     void StartReportCooldown();
     void StopReportCooldown();
-    // A profile request went out (g_RequestPending is set): the wait for its answer is bounded, so an
-    // answer that never comes cannot refuse the user's next requests, a room's exit among them.
-    void AwaitProfile();
+    // A profile request went out with its wait: the wait is bounded, so an answer that never comes
+    // cannot refuse the user's next requests, a room's exit among them.
+    void AwaitProfile(int ticket);
     void OpenItemShop();
     // 1 while the service's present time lies inside the event period.
     int IsEventPeriod();
@@ -105,9 +105,8 @@ public:
     bool IsClosing() override { return m_Closing != 0; }
     void EnableConnectCancel() override;
     void CancelConnectBox() override { m_ConnectDlg.OnCancel(); }
-    // The progress boxes' view of this window and of the lobby.
+    // The progress boxes' view of this window.
     void CancelClient() override { OnCancel(); }
-    void ClearRoomRequestPending() override { m_LobyDlg.m_RoomRequestPending = 0; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
@@ -136,7 +135,7 @@ public:
     int32_t m_ExitNow;
     int32_t m_PlayHours;
     int32_t m_PlayTimePending;
-    DWORD m_ProfileWaitSince = 0;
+    int m_ProfileWaitTicket = 0;
     HICON m_hIcon;
 
 private:
@@ -186,12 +185,19 @@ private:
     void OnEventPointUp(const ServerPacketMsg& m);
     // True for a room's or a game's message: from the game server, while the user is in a room.
     bool RoomMessageDue(const ServerPacketMsg& m) const;
+    // A room request's answer or refusal taken by its wait (g_RequestWait), with the room it names
+    // (0: none): when it is the answer of the open wait, the lobby's box of that wait closes.
+    CRequestWait::Answer TakeRoomAnswer(WaitKind kind, int32_t roomNo = 0);
+    // The server seated the user in a room the client does not show: it is told the user left it.
+    void LeaveUnshownRoom(int32_t roomNo);
     // The game room's chat log, and the lobby's hidden copy of the chat.
     void AddRoomLine(const char* text, COLORREF colour);
     // A line another user wrote names him, so that a report can offer him.
     void AddHiddenLine(const char* text, const char* senderId = nullptr, const char* senderNick = nullptr);
     // Both player panels from the seats, painted at once.
     void ShowRoomPanels();
+    // An item prompt: the shop on a tab for an item, modally; its end code.
+    int OpenItemPrompt(int tab, int itemCode);
     // An item prompt closed without the item being used: the step it held up is given up.
     void GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly);
     // True while the login's answers are awaited on the game connection: the first login, or the

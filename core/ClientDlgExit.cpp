@@ -166,12 +166,9 @@ void CClientDlg::OnTimer(UINT_PTR id)
         ShowPlayTimeLine(kTextPlayWarning);
     }
     if (id == IDT_PROFILE_WAIT) {
-        // Ended by its answer (or anything else that ends a wait); else given up after its time.
-        if (!g_RequestPending) KillTimer(IDT_PROFILE_WAIT);
-        else if (GetTickCount() - m_ProfileWaitSince >= PROFILE_WAIT_MS) {
-            KillTimer(IDT_PROFILE_WAIT);
-            g_RequestPending = 0;
-        }
+        // Unanswered in its time: given up, when it is still the wait that holds the requests back.
+        KillTimer(IDT_PROFILE_WAIT);
+        g_RequestWait.GiveUp(m_ProfileWaitTicket);
     }
     if (id == IDT_LOGIN_STALL) {
         // A server that took the connection but says nothing (or nothing readable) must not keep the
@@ -183,10 +180,10 @@ void CClientDlg::OnTimer(UINT_PTR id)
     CDialog::OnTimer(id);
 }
 
-void CClientDlg::AwaitProfile()
+void CClientDlg::AwaitProfile(int ticket)
 {
-    m_ProfileWaitSince = GetTickCount();
-    SetTimer(IDT_PROFILE_WAIT, PROFILE_WAIT_STEP);
+    m_ProfileWaitTicket = ticket;
+    SetTimer(IDT_PROFILE_WAIT, PROFILE_WAIT_MS);
 }
 
 int CClientDlg::IsEventPeriod()
@@ -220,7 +217,7 @@ void CClientDlg::OnCancel()
     if (!m_Closing && !m_ExitNow) {
         m_Closing = 1;
         m_ExitDlg.ShowProgress(MSGDLG_EXITING, kTextExiting, MSGSKIN_NORMAL);
-        g_RequestPending = 1;
+        m_ExitDlg.HoldWait(g_RequestWait.Open(WAIT_LOGOUT));
         CLogoutPacket p;
         p.Build(g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
         SendOnGame(p);

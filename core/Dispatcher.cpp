@@ -12,6 +12,7 @@
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
 #include "core/LaunchParams.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "game/Player.h"
 #include "net/Packets.h"
@@ -24,7 +25,6 @@ constexpr const char* kTextGameVersion = "프로그램의 버전이 일치하지
 constexpr const char* kWebStartFormat = "%s?user_id=%s&server=%s&code=%d&groupcode=%d&SiteCode=%d&user_cn=%s";
 
 constexpr int kEnterChannelButton = 1017;
-constexpr int kChannelListButton = 1018;
 constexpr UINT kRoomBannerBitmap = 319;
 
 // The lobby entry of SV_LOGIN_OK and the refusal box of SV_ENTER_CHANNEL each open at most once.
@@ -69,6 +69,9 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
 {
     const auto* m = reinterpret_cast<const ServerPacketMsg*>(msg);
     if (!m) return 0;
+    // While the run ends (the logout sent, or the end due now) nothing new opens: the server's last
+    // words are not acted on, but for a forced exit.
+    if ((m_Closing || m_ExitNow) && m->type != SV_FORCE_EXIT) return 1;
     switch (m->type) {
     case SV_USER_LIST: OnUserList(*m); break;
     case SV_USER_ADDED: OnUserAdded(*m); break;
@@ -212,7 +215,7 @@ void CClientDlg::OnVersion(const ServerPacketMsg& m)
         r.Build(g_MoveTicket);
         Send(g_GameSock, r);
         g_Relogin = 0;
-        g_RequestPending = 0;
+        g_RequestWait.Answered(WAIT_SERVER_MOVE);
         m_ReloginAnswerDue = 1;
     }
 }
@@ -318,7 +321,7 @@ void CClientDlg::OnForceExit(const ServerPacketMsg& m)
 {
     CForceExitPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_RequestPending = 0;
+    g_RequestWait.Reset();
     m_ExitNow = 1;
     g_ClientState = CS_MASTER;
     OnCancel();
@@ -329,8 +332,13 @@ void CClientDlg::OnMoveServer(const ServerPacketMsg& m)
     if (m.slot != g_GameSock || g_GameSock < 0 || g_ClientState != CS_CHANNEL_SELECT) return;
     CMoveServerPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
+    // The move answers the channel entry; the old server's answers will never come. The entry's box
+    // stands for the move from now on: once its time has passed, closing it gives the move up.
+    g_RequestWait.Answered(WAIT_CHANNEL_ENTRY);
+    g_RequestWait.Reset();
+    const int ticket = g_RequestWait.Open(WAIT_SERVER_MOVE);
+    if (m_TitleDlg.m_MsgDlg.WaitTicket()) m_TitleDlg.m_MsgDlg.HoldWait(ticket);
     g_Relogin = 1;
-    g_RequestPending = 1;
     g_ServIP = std::string(FieldText(p.m_Address));
     g_ServPort = p.m_Port;
     g_MoveTicket = p.m_Ticket;
@@ -342,7 +350,8 @@ void CClientDlg::OnMoveServer(const ServerPacketMsg& m)
     if (g_GameSock < 0) OnConnectFailedAtOnce(true);
 }
 
-// The channel answers come from the game server; the master has no say in them.
+// The channel answers come from the game server; the master has no say in them. An entry is taken
+// where one waits: the answer of the channel screen's entry, or of the re-login on a new server.
 void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
 {
     if (m.slot != g_GameSock || g_GameSock < 0) return;
@@ -350,7 +359,8 @@ void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     const EnterChannelResult& r = p.m_Result;
     if (r.result <= -100) return;
-    g_RequestPending = 0;
+    const bool reloginAnswer = m_ReloginAnswerDue && g_ClientState == CS_CHANNEL_SELECT;
+    if (g_RequestWait.Answered(WAIT_CHANNEL_ENTRY) != CRequestWait::Due && !reloginAnswer) return;
     if (m_TitleDlg.GetSafeHwnd())
         if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
     m_TitleDlg.m_MsgDlg.OnOK();
@@ -375,11 +385,10 @@ void CClientDlg::OnChannelList(const ServerPacketMsg& m)
     if (m.slot != g_GameSock || g_GameSock < 0) return;
     CChannelListPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_RequestPending = 0;
-    if (m_TitleDlg.GetSafeHwnd())
-        if (CWnd* refresh = m_TitleDlg.GetDlgItem(kChannelListButton)) refresh->EnableWindow(TRUE);
+    // The list holds nothing back: a channel entry that waits keeps its wait and its box.
+    if (m_TitleDlg.GetSafeHwnd()) m_TitleDlg.EndChannelList();
     m_TitleDlg.ClearChannels();
     for (const ChannelRecord& channel : p.m_Channels) m_TitleDlg.AddChannel(channel, p.DisplayName(channel).c_str());
     m_TitleDlg.ScrollToCurrentChannel();
-    m_TitleDlg.m_MsgDlg.OnOK();
+    if (!m_TitleDlg.m_MsgDlg.WaitTicket()) m_TitleDlg.m_MsgDlg.OnOK();
 }

@@ -10,6 +10,7 @@
 #include "core/ClientDlg.h"
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
 #include "game/Game.h"
@@ -169,7 +170,8 @@ void CClientDlg::OnUserChanged(const ServerPacketMsg& m)
 void CClientDlg::OnRoomList(const ServerPacketMsg& m)
 {
     if (!FromGameServer(m)) return;
-    m_LobyDlg.m_MsgDlg.OnOK();
+    // The list's own box, the download's: a room request's box stays with its wait.
+    if (!m_LobyDlg.m_MsgDlg.WaitTicket()) m_LobyDlg.m_MsgDlg.OnOK();
     m_LobyDlg.m_RoomList.Clear();
     CRoomListPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
@@ -233,10 +235,11 @@ void CClientDlg::OnFindUser(const ServerPacketMsg& m)
     if (box && box->GetSafeHwnd()) box->SetFocus();
 }
 
+// The answer of the chat's detail command, which holds no request back: nothing to end.
 void CClientDlg::OnUserDetail(const ServerPacketMsg& m)
 {
     CUserDetailPacket p;
-    if (FromGameServer(m) && p.Parse(m.bytes, m.length)) g_RequestPending = 0;
+    if (!FromGameServer(m) || !p.Parse(m.bytes, m.length)) return;
 }
 
 void CClientDlg::OnProfile(const ServerPacketMsg& m)
@@ -244,7 +247,9 @@ void CClientDlg::OnProfile(const ServerPacketMsg& m)
     if (!FromGameServer(m)) return;
     CProfilePacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_RequestPending = 0;
+    // The card of a request given up is no longer awaited.
+    const std::string_view id = FieldText(p.m_User.userId);
+    if (g_RequestWait.Answered(WAIT_PROFILE, id.empty() ? 0 : WaitSubject(id)) == CRequestWait::Late) return;
     if (p.m_User.userId[0] == '\0' || g_BusyProfile) return;
     g_BusyProfile = 1;
     CProfileDlg card(this);
@@ -260,7 +265,6 @@ void CClientDlg::OnCharacterChanged(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     if (p.m_Value < 0 || p.m_Value > kCharacterLast) return;
     g_Players[0].m_Info.character = p.m_Value;
-    g_RequestPending = 0;
     BusyBox(g_BusyCharacterNotice, "캐릭터가 변경되었습니다");
 }
 
@@ -271,9 +275,7 @@ void CClientDlg::OnCreateRoomFail(const ServerPacketMsg& m)
     if (!FromGameServer(m)) return;
     CCreateRoomFailPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_RequestPending = 0;
-    m_LobyDlg.m_RoomRequestPending = 0;
-    m_LobyDlg.m_MsgDlg.OnCancel();
+    if (TakeRoomAnswer(WAIT_CREATE) == CRequestWait::Late) return;
     if (const char* text = CreateRoomRefusal(p.m_Value)) BusyBox(g_BusyCreateRefusal, text);
 }
 
@@ -282,9 +284,7 @@ void CClientDlg::OnJoinRoomFail(const ServerPacketMsg& m)
     if (!FromGameServer(m)) return;
     CJoinRoomFailPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_RequestPending = 0;
-    m_LobyDlg.m_RoomRequestPending = 0;
-    m_LobyDlg.m_MsgDlg.OnCancel();
+    if (TakeRoomAnswer(WAIT_JOIN) == CRequestWait::Late) return;
     BusyBox(g_BusyJoinRefusal, JoinRoomRefusal(p.m_Value));
 }
 

@@ -11,6 +11,7 @@
 #include "core/ClientDlg.h"
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
 #include "game/Game.h"
@@ -85,17 +86,37 @@ void CClientDlg::ShowRoomPanels()
 
 // ---- Into a room
 
+CRequestWait::Answer CClientDlg::TakeRoomAnswer(WaitKind kind, int32_t roomNo)
+{
+    const int ticket = g_RequestWait.Ticket();
+    const CRequestWait::Answer answer = g_RequestWait.Answered(kind, roomNo);
+    if (answer == CRequestWait::Due) m_LobyDlg.m_MsgDlg.EndFor(ticket);
+    return answer;
+}
+
+void CClientDlg::LeaveUnshownRoom(int32_t roomNo)
+{
+    // A second word on the room the user is in leaves it as it is.
+    if (g_ClientState == CS_ROOM && roomNo == g_CurRoom.roomNo) return;
+    CLeaveRoomPacket leave;
+    leave.Build(roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
+    SendOnGameSock(leave);
+}
+
 void CClientDlg::OnRoomCreated(const ServerPacketMsg& m)
 {
-    if (m.slot < 0 || m.slot != g_GameSock || g_ClientState != CS_LOBBY) return;
+    if (m.slot < 0 || m.slot != g_GameSock) return;
     CRoomCreatedPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
+    // A room made for a creation given up, or while the user is elsewhere, is not shown: the server
+    // is told the user left it.
+    if (TakeRoomAnswer(WAIT_CREATE) == CRequestWait::Late || g_ClientState != CS_LOBBY) {
+        LeaveUnshownRoom(p.m_Room.roomNo);
+        return;
+    }
     // A result's wait left running in the last room must not reset this one.
     m_GameDlg.StopResetTimer();
     SeatsOnRoomCreated();
-    g_RequestPending = 0;
-    m_LobyDlg.m_RoomRequestPending = 0;
-    m_LobyDlg.m_MsgDlg.OnOK();
     g_CurRoom = p.m_Room;
     g_ClientState = CS_ROOM;
     ChangeView(VIEW_ROOM);
@@ -111,28 +132,27 @@ void CClientDlg::OnRoomCreated(const ServerPacketMsg& m)
 
 void CClientDlg::OnJoinRoom(const ServerPacketMsg& m)
 {
-    // A late or second reply, or one outside the lobby, would overwrite the room the user is in.
-    if (m.slot < 0 || m.slot != g_GameSock || g_ClientState != CS_LOBBY) return;
+    if (m.slot < 0 || m.slot != g_GameSock) return;
     CJoinRoomReplyPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     const JoinRoomReply& reply = p.m_Reply;
-    g_RequestPending = 0;
-    m_LobyDlg.m_RoomRequestPending = 0;
+    // The server seated the user in the reply's room: a reply to a join given up, or one outside the
+    // lobby (it would overwrite the room the user is in), is answered with the leave, as a seating
+    // the client cannot take is.
+    if (TakeRoomAnswer(WAIT_JOIN, reply.detail.room.roomNo) == CRequestWait::Late || g_ClientState != CS_LOBBY) {
+        LeaveUnshownRoom(reply.detail.room.roomNo);
+        return;
+    }
     g_Players[0].m_InGame = 0;
     const game::UserInfo(&seats)[2] = reply.detail.players;
     const game::SeatFlags(&flags)[2] = reply.seats;
     m_GameDlg.StopResetTimer();
     if (!SeatsOnJoinRoom(seats, flags, reply.detail.room.ownerId)) {
-        // The server seated the user in the reply's room: that is the room to leave.
-        CLeaveRoomPacket leave;
-        leave.Build(reply.detail.room.roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
-        SendOnGameSock(leave);
-        m_LobyDlg.m_MsgDlg.OnCancel();
+        LeaveUnshownRoom(reply.detail.room.roomNo);
         return;
     }
     g_CurRoom = reply.detail.room;
     g_CurRoom.maxPlayers = 2;
-    m_LobyDlg.m_MsgDlg.OnOK();
     g_ClientState = CS_ROOM;
     ChangeView(VIEW_ROOM);
     ShowRoomPanels();
@@ -207,7 +227,8 @@ void CClientDlg::OnRoomExpel(const ServerPacketMsg& m)
     if (m.slot < 0 || m.slot != g_GameSock) return;
     CRoomExpelPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_RequestPending = 0;
+    // Out of the room: a leave that waits has its answer.
+    g_RequestWait.Answered(WAIT_ROOM_LEAVE);
     if (g_ClientState != CS_ROOM) return;
     m_GameDlg.m_LeaveFlag = 1;
     m_GameDlg.LeaveRoom();
@@ -215,8 +236,9 @@ void CClientDlg::OnRoomExpel(const ServerPacketMsg& m)
 
 void CClientDlg::OnLeaveRoomOk(const ServerPacketMsg& m)
 {
-    if (!RoomMessageDue(m)) return;
-    g_RequestPending = 0;
+    if (m.slot < 0 || m.slot != g_GameSock) return;
+    // The answer of a leave given up comes wherever the user is by then, and takes him out of nothing.
+    if (g_RequestWait.Answered(WAIT_ROOM_LEAVE) == CRequestWait::Late || g_ClientState != CS_ROOM) return;
     m_GameDlg.BackToLobby();
 }
 
@@ -305,8 +327,9 @@ void CClientDlg::OnGameResult(const ServerPacketMsg& m)
     if (!RoomMessageDue(m)) return;
     CGameResultPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_RequestPending = 0;
     g_Game.OnGameResult(p.m_Results.data(), static_cast<int>(p.m_Results.size()));
+    // The game's question has no game left to ask about.
+    m_GameDlg.EndQuestion(true);
 }
 
 // ---- Items
@@ -318,7 +341,8 @@ void CClientDlg::GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly)
         if (m_ConnectDlg.GetSafeHwnd() && (!connectBoxVisibleOnly || m_ConnectDlg.IsWindowVisible()))
             m_ConnectDlg.OnCancel();
     } else if (kind == 2) {
-        g_RequestPending = 0;
+        // The channel entry it held up is given up.
+        if (g_RequestWait.IsOpen(WAIT_CHANNEL_ENTRY)) g_RequestWait.GiveUp(g_RequestWait.Ticket());
         if (m_TitleDlg.GetSafeHwnd())
             if (CWnd* enter = m_TitleDlg.GetDlgItem(1017)) enter->EnableWindow(TRUE);
         if (m_TitleDlg.m_MsgDlg.GetSafeHwnd()) m_TitleDlg.m_MsgDlg.OnOK();
@@ -341,11 +365,18 @@ void CClientDlg::OnItemInfo(const ServerPacketMsg& m)
     const int kind = p.m_Head.kind;
     if ((kind != 1 && kind != 2) || g_BusyItemInfo) return;
     g_BusyItemInfo = 1;
+    const int result = OpenItemPrompt(kItemTabMine, kItemPrompted);
+    g_BusyItemInfo = 0;
+    if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(kind, false);
+}
+
+int CClientDlg::OpenItemPrompt(int tab, int itemCode)
+{
+    // The shop is one window: a modeless one open now makes way for the prompt. A prompt that could
+    // not be shown at all is one closed unanswered.
     ClientDlgHost().CloseItemDialog();
     g_ItemPromptPending = 1;
-    const int result = ClientDlgHost().OpenItemDialogModal(kItemTabMine, 1, kItemPrompted);
-    g_BusyItemInfo = 0;
-    if (result == IDCANCEL && g_ItemPromptPending == 1) GiveUpItemPrompt(kind, false);
+    return ClientDlgHost().OpenItemDialogModal(tab, 1, itemCode);
 }
 
 void CClientDlg::OnItemMessage(const ServerPacketMsg& m)
@@ -355,9 +386,8 @@ void CClientDlg::OnItemMessage(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     g_BusyItemMessage = 1;
     if (p.m_Head.textLength > 0) {
-        g_ItemPromptPending = 1;
-        const int result = ClientDlgHost().OpenItemDialogModal(kItemTabFunctional, 1, p.m_Head.itemCode);
-        if (result == IDCANCEL && g_ItemPromptPending == 1) GiveUpItemPrompt(p.m_Head.kind, true);
+        const int result = OpenItemPrompt(kItemTabFunctional, p.m_Head.itemCode);
+        if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(p.m_Head.kind, true);
     }
     g_BusyItemMessage = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "core/ClientApp.h"
 #include "core/MsgServiceControl.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "game/Field.h"
 #include "game/Game.h"
@@ -166,6 +167,7 @@ void ResetGlobalsForTests()
     g_SingleInstanceMutex = nullptr;
 
     g_ClientState = CS_MASTER;
+    g_RequestWait.Reset();
     g_RequestPending = 0;
     g_MasterSock = -1;
     g_GameSock = -1;

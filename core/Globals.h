@@ -19,6 +19,7 @@ enum ClientState : int32_t {
 };
 
 extern ClientState g_ClientState;
+// 1 while a request waits for its answer; kept by its wait's owner, g_RequestWait (core/RequestWait.h).
 extern int32_t g_RequestPending;
 // Slots of g_SockMan, -1 for none.
 extern int32_t g_MasterSock;

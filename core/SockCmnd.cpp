@@ -1,6 +1,7 @@
 #include "core/SockCmnd.h"
 
 #include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "net/PacketFramer.h"
 
@@ -69,27 +70,42 @@ void CSockCmnd::OnSocketClose(WPARAM w, LPARAM connection)
             }
         }
     } else if (slot == g_GameSock) {
-        CloseEverything();
-        g_GameSock = -1;
-        g_MasterSock = -1;
-        const int state = g_ClientState;
-        if (state == CS_CHANNEL_SELECT || state == CS_LOBBY || state == CS_ROOM) {
-            if (!(h && h->IsClosing())) {
-                ::MessageBox(m_MainWnd, "게임 서버와의 접속이 끊어졌습니다", "알림", MB_OK | MB_ICONWARNING);
-                g_ClientState = CS_MASTER;
-                if (h) h->ChangeView(0);
-                ::PostMessage(m_MainWnd, WM_QUIT, 0, 0);
-            }
-            if (h) {
-                h->SetExitNow();
-                h->OnCancel();
-            }
-        } else if (state == CS_MASTER || state == CS_LOGIN) {
-            if (h) h->EnableConnectCancel();
-        }
+        LoseGameServer();
     }
     // The reactions above may have closed it already, or the quit path opened another in the slot.
     if (g_SockMan.GetSocket(slot, connection)) g_SockMan.CloseSocket(slot);
+}
+
+void CSockCmnd::LoseGameServer()
+{
+    // Once: what runs inside its box (a timer that finds the server silent again) adds nothing.
+    if (m_LosingGameServer) return;
+    m_LosingGameServer = true;
+    LoseGameServerOnce();
+    m_LosingGameServer = false;
+}
+
+void CSockCmnd::LoseGameServerOnce()
+{
+    ISockCmndHost* h = m_Host;
+    CloseEverything();
+    g_GameSock = -1;
+    g_MasterSock = -1;
+    const int state = g_ClientState;
+    if (state == CS_CHANNEL_SELECT || state == CS_LOBBY || state == CS_ROOM) {
+        if (!(h && h->IsClosing())) {
+            ::MessageBox(m_MainWnd, "게임 서버와의 접속이 끊어졌습니다", "알림", MB_OK | MB_ICONWARNING);
+            g_ClientState = CS_MASTER;
+            if (h) h->ChangeView(0);
+            ::PostMessage(m_MainWnd, WM_QUIT, 0, 0);
+        }
+        if (h) {
+            h->SetExitNow();
+            h->OnCancel();
+        }
+    } else if (state == CS_MASTER || state == CS_LOGIN) {
+        if (h) h->EnableConnectCancel();
+    }
 }
 
 void CSockCmnd::OnSocketConnectFailed(WPARAM w, LPARAM connection)
@@ -100,13 +116,13 @@ void CSockCmnd::OnSocketConnectFailed(WPARAM w, LPARAM connection)
     const int state = g_ClientState;
     if ((state == CS_MASTER && slot == g_MasterSock) || (state == CS_LOGIN && slot == g_GameSock)) {
         g_ClientState = CS_MASTER;
-        g_RequestPending = 0;
+        g_RequestWait.Reset();
         AfxMessageBox("메인 서버와 접속이 실패하였습니다");
         if (h) h->CancelConnectBox();
     } else if (state == CS_CHANNEL_SELECT && slot == g_GameSock && g_Relogin) {
         g_ClientState = CS_MASTER;
         g_Relogin = 0;
-        g_RequestPending = 0;
+        g_RequestWait.Reset();
         AfxMessageBox("채널 이동에 실패하였습니다");
         if (h) {
             h->SetExitNow();

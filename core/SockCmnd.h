@@ -55,6 +55,9 @@ public:
     void OnSocketClose(WPARAM slot, LPARAM connection);
     void OnSocketConnect(WPARAM slot, LPARAM connection) {}
     void OnSocketConnectFailed(WPARAM slot, LPARAM connection);
+    // The game server is gone (its connection closed, or it left the game without an answer): every
+    // connection is closed and, past the login, the visit ends with its box.
+    void LoseGameServer();
     // Nothing opens a listening socket.
     void OnSocketAccept(WPARAM slot, LPARAM listener) {}
     void OnListenerClose(WPARAM slot, LPARAM listener) {}
@@ -62,7 +65,9 @@ public:
 private:
     using CWnd::Create;
     void CloseEverything();
+    void LoseGameServerOnce();
 
     HWND m_MainWnd = nullptr;
     ISockCmndHost* m_Host = nullptr;
+    bool m_LosingGameServer = false;
 };

@@ -1,5 +1,6 @@
 #include "game/ClientGameHost.h"
 
+#include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/SockMan.h"
 #include "game/Field.h"
@@ -18,7 +19,6 @@ void CClientGameHost::SetRoomPlaying(BYTE playing) { g_CurRoom.playing = static_
 
 int32_t CClientGameHost::RoomNumber() const { return g_CurRoom.roomNo; }
 
-void CClientGameHost::ClearRequestPending() { g_RequestPending = 0; }
 
 void CClientGameHost::SendMove(const MoveRecord& move)
 {
@@ -39,6 +39,11 @@ void CClientGameHost::SendExitReserve(const ExitReservation& request)
     CExitReservePacket packet;
     packet.Build(request.roomNo, request.serial, FieldText(request.userId), request.flag);
     SendOnGameSock(packet);
+}
+
+void CClientGameHost::LoseGameServer()
+{
+    if (g_pClientDlg) g_pClientDlg->m_SockCmnd.LoseGameServer();
 }
 
 void CClientGameHost::PlaySound(int index) { g_Sound.Play(index, 0, 100); }

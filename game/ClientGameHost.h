@@ -8,16 +8,17 @@ namespace game {
 
 class CClientGameHost final : public IGameHost {
 public:
-    // g_CurRoom's playing byte and room number; g_RequestPending.
+    // g_CurRoom's playing byte and room number.
     BYTE RoomPlaying() const override;
     void SetRoomPlaying(BYTE playing) override;
     int32_t RoomNumber() const override;
-    void ClearRequestPending() override;
 
     // Built into their packet classes and sent on g_GameSock (nothing when there is no connection).
     void SendMove(const MoveRecord& move) override;
     void SendTimeout(const TimeoutRequest& request) override;
     void SendExitReserve(const ExitReservation& request) override;
+    // The main window's socket window closes the connections and ends the visit with its box.
+    void LoseGameServer() override;
 
     // g_Sound: loop 0, volume 100.
     void PlaySound(int index) override;

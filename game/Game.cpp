@@ -33,6 +33,7 @@ void CGame::ResetGame()
     m_Remaining = kTurnMs;
     m_TurnStart = timeGetTime();
     m_RemainingSec = kTurnSeconds;
+    m_TimeoutReported = 0;
     m_Board.Clear();
     m_Board.ClearStones();
     m_Board.m_MoveCount = 0;
@@ -117,6 +118,7 @@ void CGame::OnTurn(const game::TurnInfo* info)
     m_MyTurn = 0;
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
+    m_TimeoutReported = 0;
     if (slot == 0)
         m_MyTurn = 1;
     else
@@ -138,6 +140,7 @@ void CGame::OnMove(const game::MoveRecord* move)
     if (m_Board.Cell(move->x, move->y) != CBoard::kEmpty) return;
     const int slot = SlotOfId(move->userId);
     if (slot < 0) return;
+    m_TimeoutReported = 0;
 
     if (slot == 0) {
         m_MyTurn = 0;
@@ -171,12 +174,12 @@ void CGame::OnMove(const game::MoveRecord* move)
 void CGame::OnGameResult(const game::GameResultEntry* list, int count)
 {
     game::IGameHost& host = GameHost();
-    host.ClearRequestPending();
     host.SetRoomPlaying(0);
     m_Running = 0;
     m_MyTurn = 0;
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
+    m_TimeoutReported = 0;
     m_ResultShown = 1;
     host.StopAllSounds();
 
@@ -244,7 +247,17 @@ void CGame::Tick()
         m_RemainingSec = 0;
         // Reported on every tick until the server answers with the next turn, a move or the result: a
         // server that defers or drops a report hears the next one. The client neither moves nor passes
-        // by itself.
+        // by itself. A server that leaves the reports unanswered this long has left the game, and the
+        // user with it: the visit ends as it does when the connection is lost.
+        const DWORD now = GetTickCount();
+        if (!m_TimeoutReported) {
+            m_TimeoutReported = 1;
+            m_TimeoutReportedAt = now;
+        } else if (now - m_TimeoutReportedAt >= kUnansweredTimeoutMs) {
+            m_TimeoutReported = 0;
+            host.LoseGameServer();
+            return;
+        }
         game::TimeoutRequest request;
         game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
         host.SendTimeout(request);

@@ -1,11 +1,13 @@
 #include "game/GameDlg.h"
 
 #include <cstring>
+#include <functional>
 
 #include "controls/DialogCtrlReposition.h"
 #include "controls/MsgBox.h"
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "game/Game.h"
 #include "game/Player.h"
@@ -15,6 +17,7 @@
 #include "lobby/OptionDlg.h"
 #include "media/Sound.h"
 #include "net/Packets.h"
+#include "platform/windows/Queue.h"
 
 namespace {
 
@@ -163,6 +166,21 @@ void CGameDlg::OnReadyStart()
     SendOnGameSock(p);
 }
 
+INT_PTR CGameDlg::Ask(bool aboutGame, const std::function<INT_PTR()>& question)
+{
+    m_QuestionDepth = platform::ModalDepth();
+    m_QuestionAboutGame = aboutGame;
+    m_Asking = true;
+    const INT_PTR answer = question();
+    m_Asking = false;
+    return answer;
+}
+
+void CGameDlg::EndQuestion(bool gameOnly)
+{
+    if (m_Asking && (!gameOnly || m_QuestionAboutGame)) platform::EndModalLoopsFrom(m_QuestionDepth);
+}
+
 void CGameDlg::OnForfeit()
 {
     Click();
@@ -171,9 +189,10 @@ void CGameDlg::OnForfeit()
         return;
     }
     const int game = g_Game.m_GameNumber;
-    if (AfxMessageBox(kTextForfeitAsk, MB_OKCANCEL) != IDOK) return;
+    const int visit = m_RoomVisit;
+    if (Ask(true, [] { return static_cast<INT_PTR>(AfxMessageBox(kTextForfeitAsk, MB_OKCANCEL)); }) != IDOK) return;
     // The box let the room go on: a game that ended meanwhile is not given up, nor the one after it.
-    if (g_Game.m_GameNumber != game || g_CurRoom.playing != 1) return;
+    if (m_RoomVisit != visit || g_Game.m_GameNumber != game || g_CurRoom.playing != 1) return;
     CForfeitPacket p;
     p.Build(FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(p);
@@ -188,10 +207,14 @@ void CGameDlg::OnExit()
         return;
     }
     const int game = g_Game.m_GameNumber;
+    const int visit = m_RoomVisit;
     const bool reserved = m_GameView.m_ExitReserved != 0;
     CMsgBox box(nullptr);
-    const INT_PTR answer = reserved ? box.ShowModal(kTextCancelAsk, kCaptionCancel) : box.ShowModal(kTextReserveAsk, kCaptionReserve);
-    if (answer != IDOK) return;
+    const INT_PTR answer = Ask(false, [&] {
+        return reserved ? box.ShowModal(kTextCancelAsk, kCaptionCancel) : box.ShowModal(kTextReserveAsk, kCaptionReserve);
+    });
+    // Out of the room meanwhile: the question went with it, and nothing is left to answer.
+    if (answer != IDOK || m_RoomVisit != visit) return;
     if (reserved) {
         m_GameView.m_ExitReserved = 0;
         g_Game.SendExitReservation(0);
@@ -284,18 +307,21 @@ void CGameDlg::LeaveRoom()
     CLeaveRoomPacket p;
     p.Build(g_CurRoom.roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(p);
-    g_RequestPending = 1;
+    m_LeaveTicket = g_RequestWait.Open(WAIT_ROOM_LEAVE);
     m_LeaveSent = 1;
     if (m_hWnd) m_LeaveTimerId = SetTimer(kLeaveTimer, kLeaveWaitMs);
 }
 
 void CGameDlg::BackToLobby()
 {
+    // The room's questions go with it.
+    ++m_RoomVisit;
+    EndQuestion(false);
     g_ClientState = CS_LOBBY;
     m_LeaveFlag = 0;
     m_LeaveSent = 0;
-    if (g_pLobyDlg) g_pLobyDlg->m_RoomRequestPending = 0;
-    g_RequestPending = 0;
+    // The room's own wait goes with it; any other request keeps its own.
+    g_RequestWait.GiveUp(m_LeaveTicket);
     // A result's wait must not reach into the next room.
     StopResetTimer();
     StopLeaveTimer();

@@ -5,6 +5,8 @@
 // picture window, the item shop).
 #pragma once
 
+#include <functional>
+
 #include "controls/ChatViewEdit.h"
 #include "controls/MacProgressCtrl.h"
 #include "controls/MyBitmap.h"
@@ -72,6 +74,10 @@ public:
     void ReloadPanels();
     void RepaintPanels();
 
+    // A question of the room (the exit reservation, the forfeit) goes when its reason goes: the room
+    // left, and for a question about the running game, the game's end.
+    void EndQuestion(bool gameOnly);
+
     void OnReadyStart();
     void OnForfeit();
     void OnExit();
@@ -118,6 +124,7 @@ public:
     CMacProgressCtrl m_TurnBar;
     // CL_LEAVE_ROOM went out for this visit of the room; the room's answer or a new room clears it.
     int m_LeaveSent = 0;
+    int m_LeaveTicket = 0;
     UINT_PTR m_LeaveTimerId = 0;
     // Which look button 1050 has now: 1 START, 0 READY, -1 none yet.
     int m_StartLook = -1;
@@ -125,4 +132,12 @@ public:
     // made over the lobby on the first one.
     CInviteDlg m_InviteDlg;
     CRecvInviteDlg m_RecvInviteDlg;
+    // Each return to the lobby ends one visit of the room.
+    int m_RoomVisit = 0;
+
+private:
+    INT_PTR Ask(bool aboutGame, const std::function<INT_PTR()>& question);
+    bool m_Asking = false;
+    bool m_QuestionAboutGame = false;
+    size_t m_QuestionDepth = 0;
 };

@@ -32,12 +32,13 @@ public:
     virtual BYTE RoomPlaying() const = 0;          // g_CurRoom's playing byte
     virtual void SetRoomPlaying(BYTE playing) = 0;
     virtual int32_t RoomNumber() const = 0;        // g_CurRoom's room number
-    virtual void ClearRequestPending() = 0;        // g_RequestPending = 0
 
     // Requests, built into their packet classes and sent with CSockMan::Send on g_GameSock.
     virtual void SendMove(const MoveRecord& move) = 0;
     virtual void SendTimeout(const TimeoutRequest& request) = 0;
     virtual void SendExitReserve(const ExitReservation& request) = 0;
+    // The game server left the own time-out unanswered: the visit ends as a lost connection ends it.
+    virtual void LoseGameServer() = 0;
 
     // g_Sound.
     virtual void PlaySound(int index) = 0;         // CSound::Play (index, 0, 100)

@@ -74,6 +74,8 @@ void CInviteDlg::AddUser(const UserEntry& user)
 void CInviteDlg::UpdateUser(const UserEntry& user)
 {
     m_WaitList.UpdateUser(user, 0);
+    // Back in the waiting room (from a room, say): listed there again.
+    if (user.place == 1) m_WaitList.AddUser(user);
     m_AllList.UpdateUser(user, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/Grade.h"
+#include "core/RequestWait.h"
 #include "net/Packets.h"
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
@@ -283,8 +284,6 @@ void CLobyDlg::QuickStart()
         if (room->level == 2 && grade < 9) continue;
         // Any lock byte locks the room, as joining reads it.
         if (room->locked != 0 || room->players >= 2) continue;
-        g_RequestPending = 1;
-        m_RoomRequestPending = 1;
         JoinRoom(room->roomNo);
         return;
     }
@@ -297,12 +296,11 @@ void CLobyDlg::CreateRoom()
 {
     if (RoomRequestRefused()) return;
     Click();
+    // Nothing goes out until the dialog is confirmed, so nothing waits before.
     CCreateRoomDlg dlg(MainWindow());
-    if (dlg.DoModal() != IDOK) {
-        m_RoomRequestPending = 0;
-        g_RequestPending = 0;
-        return;
-    }
+    if (dlg.DoModal() != IDOK) return;
+    // The dialog's loop let the lobby go on: another request may have gone out meanwhile.
+    if (RoomRequestRefused() || g_ClientState != CS_LOBBY) return;
     const UserInfo& own = Own();
     RoomEntry room{};
     room.roomNo = 0;
@@ -321,9 +319,7 @@ void CLobyDlg::CreateRoom()
     CCreateRoomPacket p;
     p.Build(room);
     SendOnGameSock(p);
-    m_RoomRequestPending = 1;
-    g_RequestPending = 1;
-    AwaitRoomAnswer();
+    AwaitRoomAnswer(g_RequestWait.Open(WAIT_CREATE));
 }
 
 void CLobyDlg::JoinSelectedRoom()
@@ -341,34 +337,27 @@ void CLobyDlg::JoinRoom(int32_t number)
     if (!room) return;
     char password[5] = {};
     if (room->locked != 0) {
+        // Nothing goes out until the password is given, so nothing waits before; whoever asked
+        // for the join may ask again.
         CRoomPassDlg dlg(MainWindow());
-        if (dlg.DoModal() != IDOK) {
-            // Nothing went out, so nothing is awaited: whoever asked for the join may ask again.
-            g_RequestPending = 0;
-            m_RoomRequestPending = 0;
-            return;
-        }
+        if (dlg.DoModal() != IDOK) return;
         CopyTextTrunc(password, dlg.m_Password.GetString(), CRoomPassDlg::kPasswordMax);
-        // The room may have gone while the password was typed.
+        // The room may have gone while the password was typed, or another request gone out.
         room = m_RoomList.FindRoom(number);
-        if (!room) {
-            g_RequestPending = 0;
-            m_RoomRequestPending = 0;
-            return;
-        }
+        if (!room || g_RequestPending == 1 || g_ClientState != CS_LOBBY) return;
     }
-    g_RequestPending = 1;
-    m_RoomRequestPending = 1;
     const UserInfo& own = Own();
     CJoinRoomPacket p;
     p.Build(number, own.serial, FieldText(own.userId), std::string_view(password, strnlen(password, sizeof password)));
     SendOnGameSock(p);
-    AwaitRoomAnswer();
+    AwaitRoomAnswer(g_RequestWait.Open(WAIT_JOIN, number));
 }
 
-void CLobyDlg::AwaitRoomAnswer()
+void CLobyDlg::AwaitRoomAnswer(int ticket)
 {
     m_MsgDlg.ShowProgress(MSGDLG_JOINROOM, kJoining, MSGSKIN_NORMAL);
+    m_MsgDlg.HoldWait(ticket);
+    m_RoomWaitTicket = ticket;
     if (m_hWnd) SetTimer(kRoomRequestTimer, kRoomRequestWaitMs);
 }
 
@@ -379,11 +368,9 @@ void CLobyDlg::OnTimer(UINT_PTR id)
         return;
     }
     KillTimer(kRoomRequestTimer);
-    // Unanswered: the lobby takes requests again, whether or not its box is still there to be
-    // closed (a list's answer may have closed it meanwhile).
-    if (m_RoomRequestPending == 0) return;
-    m_RoomRequestPending = 0;
-    g_RequestPending = 0;
+    // Unanswered: the request is given up and the lobby takes requests again, whether or not its
+    // box is still there to be closed. A wait that ended meanwhile, or a newer one, stays as it is.
+    g_RequestWait.GiveUp(m_RoomWaitTicket);
 }
 
 void CLobyDlg::RequestRoomInfo()

@@ -153,7 +153,8 @@ private:
     // The 1049 buttons of the three screens show what the next press does.
     void ShowScreenModeButtons(bool fullScreen);
     bool RoomRequestRefused() const;
-    // A room request went out: its progress box, and the wait after which it no longer holds the
-    // lobby back.
-    void AwaitRoomAnswer();
+    // A room request went out with its wait: its progress box, and the time after which it no
+    // longer holds the lobby back.
+    void AwaitRoomAnswer(int ticket);
+    int m_RoomWaitTicket = 0;
 };

@@ -8,6 +8,7 @@
 #include "core/SockMan.h"
 #include "game/GameDlg.h"
 #include "lobby/LobbyRooms.h"
+#include "lobby/LobyDlg.h"
 #include "net/Packets.h"
 #include "service/FontSubstManager.h"
 
@@ -113,9 +114,12 @@ void CRecvInviteDlg::OnPaint()
 
 void CRecvInviteDlg::OnOK()
 {
+    // The card belongs to the lobby, and its join obeys the lobby's flags as every other join does:
+    // while a request waits it stays up, to be accepted once the wait is over.
+    if (g_ClientState == CS_LOBBY && (g_RequestPending == 1 || (g_pLobyDlg && g_pLobyDlg->m_RoomRequestPending))) return;
     UpdateData(TRUE);
     ShowWindow(SW_HIDE);
-    if (g_ClientState != CS_ROOM) JoinLobbyRoom(m_RoomNo);
+    if (g_ClientState == CS_LOBBY) JoinLobbyRoom(m_RoomNo);
 }
 
 void CRecvInviteDlg::OnCancel()

@@ -3,6 +3,7 @@
 #include "controls/DialogCtrlReposition.h"
 #include "core/ClientDlg.h"
 #include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "lobby/OptionDlg.h"
 #include "media/Sound.h"
@@ -158,6 +159,8 @@ void CTitleDlg::RequestChannelList()
     SendOnGameSock(p);
     m_RefreshBtn.EnableButton(FALSE);
     m_MsgDlg.ShowProgress(MSGDLG_WAIT, kWaitList, MSGSKIN_NORMAL);
+    // A list that never comes must not leave the button shut for the rest of the visit.
+    SetTimer(IDT_LIST_TIMEOUT, kListTimeoutMs);
 }
 
 void CTitleDlg::EnterChannel()
@@ -172,12 +175,13 @@ void CTitleDlg::EnterChannel()
         PostMessage(WM_COMMAND, IDC_RETURN, 0);
         return;
     }
-    g_RequestPending = 1;
     m_EnterBtn.EnableWindow(FALSE);
     CEnterChannelPacket p;
     p.Build(group, channel);
     SendOnGameSock(p);
+    const int ticket = g_RequestWait.Open(WAIT_CHANNEL_ENTRY);
     m_MsgDlg.ShowProgress(MSGDLG_WAIT, kWaitEnter, MSGSKIN_NORMAL);
+    m_MsgDlg.HoldWait(ticket);
 }
 
 void CTitleDlg::EnableFind(BOOL on)
@@ -262,8 +266,15 @@ void CTitleDlg::OnPaint()
     if (m_Background.IsLoaded()) m_Background.Draw(&dc);
 }
 
+void CTitleDlg::EndChannelList()
+{
+    KillTimer(IDT_LIST_TIMEOUT);
+    m_RefreshBtn.EnableButton(TRUE);
+}
+
 void CTitleDlg::OnTimer(UINT_PTR id)
 {
+    if (id == IDT_LIST_TIMEOUT) return EndChannelList();
     if (id != IDT_FIND_TIMEOUT) return CDialog::OnTimer(id);
     KillTimer(IDT_FIND_TIMEOUT);
     EnableFind(TRUE);

@@ -41,6 +41,9 @@ public:
     // The find box waits this long for its answer before it takes text again.
     static constexpr UINT_PTR IDT_FIND_TIMEOUT = 1022;
     static constexpr UINT kFindTimeoutMs = 25000;
+    // The channel list's refresh button waits as long for the list.
+    static constexpr UINT_PTR IDT_LIST_TIMEOUT = 1018;
+    static constexpr UINT kListTimeoutMs = 25000;
     static constexpr int kFindLimit = 19;
 
     CTitleDlg();
@@ -64,6 +67,8 @@ public:
     void NavigateWebStart(const char* url);
     // The answer to the find request came: the box and its button take text again, the box the focus.
     void EndFindUser();
+    // The channel list came, or its wait ran out: the refresh button takes presses again.
+    void EndChannelList();
 
     void RequestChannelList();
     void EnterChannel();

@@ -234,8 +234,10 @@ void CTitleListView::Pick(const ChannelEntry& entry)
 
 void CTitleListView::OnRowEnter()
 {
-    if (m_HoverRow < 0 || m_HoverRow >= kRows || m_HoverRow + m_FirstRow >= kCapacity) return;
-    const ChannelEntry* e = m_Rows[m_HoverRow + m_FirstRow];
+    // The row of the button that was let go, which may reach into the row above it.
+    const int row = m_ReleasedRow;
+    if (row < 0 || row >= kRows || row + m_FirstRow >= kCapacity) return;
+    const ChannelEntry* e = m_Rows[row + m_FirstRow];
     if (!e || !CanEnter(e->state)) return;
     Pick(*e);
     if (CWnd* screen = GetParent()) screen->PostMessage(WM_COMMAND, kEnterCommand, 0);
@@ -327,8 +329,13 @@ void CTitleListView::OnLButtonUp(UINT, CPoint point)
     // A button's command runs inside its release; the list may have changed by its end.
     for (int i = 0; i < 6; ++i)
         if (SpriteButton(i)->OnLButtonUp(point.x, point.y) || !::IsWindow(self)) return;
-    for (CGraphButton& b : m_RowButtons)
-        if (b.OnLButtonUp(point.x, point.y) || !::IsWindow(self)) return;
+    for (int r = 0; r < kRows; ++r) {
+        m_ReleasedRow = r;
+        const int took = m_RowButtons[r].OnLButtonUp(point.x, point.y);
+        if (!::IsWindow(self)) return;
+        m_ReleasedRow = -1;
+        if (took) return;
+    }
     SetCursorFor(false);
 }
 

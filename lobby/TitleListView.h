@@ -114,6 +114,8 @@ public:
     RECT m_TrackRect{};
     int m_FirstRow = 0;
     int m_HoverRow = -1;
+    // The row whose enter button is being let go, while its command runs.
+    int m_ReleasedRow = -1;
     int m_ClickedIndex = -1;
     POINT m_DragOffset{0, 0};
     ChannelEntry* m_Rows[kCapacity]{};

@@ -335,11 +335,11 @@ int CUserListView::SlotAt(CPoint point) const
 
 void RequestUserProfile(int32_t serial, const std::string& id)
 {
-    g_RequestPending = 1;
     CProfileReqPacket p;
     p.Build(serial, id);
     SendOnGameSock(p);
-    if (g_pClientDlg) g_pClientDlg->AwaitProfile();
+    const int ticket = g_RequestWait.Open(WAIT_PROFILE, WaitSubject(id));
+    if (g_pClientDlg) g_pClientDlg->AwaitProfile(ticket);
 }
 
 void CUserListView::RequestProfile()

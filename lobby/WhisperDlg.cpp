@@ -72,11 +72,8 @@ void CWhisperDlg::OnOK()
     m_Target = m_TargetEdit;
     const std::string target = m_Target.GetString();
     const int32_t serial = LobbyUserSerial(target.c_str());
-    if (g_NoChat.CheckText(m_Text)) {
-        AfxMessageBox(kBanned);
-        return;
-    }
 
+    // Where the whisper would go is decided first: the flood guard counts only lines that are sent.
     CChatViewEdit* log = nullptr;
     if (g_ClientState == CS_LOBBY) {
         log = g_pLobyDlg ? &g_pLobyDlg->m_ChatView : nullptr;
@@ -95,6 +92,10 @@ void CWhisperDlg::OnOK()
         }
     } else {
         // Nowhere to show it (the channel screen): the text stays for when the user is back.
+        return;
+    }
+    if (g_NoChat.CheckText(m_Text)) {
+        AfxMessageBox(kBanned);
         return;
     }
 

@@ -2,7 +2,8 @@
 // module's own, in a pop-up over the given window, modally, and returns the user's answer: 3002 to
 // stay in the game, 3001 to quit. The page is the program's web view (platform/web/WebHostApi.h);
 // where the view cannot show pages (no display), nobody could answer, so the module answers 3001 at
-// once and the quit goes on.
+// once and the quit goes on. A banner closed, left with Escape or left unanswered for its time (a
+// page that cannot answer, its engine gone) answers 3001 as well: the user asked to quit.
 //
 // Built with KVWEBBANNER_ANSWER_FROM_ENV it shows nothing and answers the number that environment
 // variable holds (3001 without it); with KVWEBBANNER_WITHOUT_OPEN it lacks OpenWebBanner (test doubles).
@@ -22,6 +23,7 @@ constexpr int32_t kQuit = 3001;
 constexpr int32_t kStay = 3002;
 constexpr int32_t kWidth = 420;
 constexpr int32_t kHeight = 260;
+constexpr int32_t kTimeLimitMs = 30000;
 constexpr const char* kScheme = "lumo-banner:";
 
 template <typename F>
@@ -72,7 +74,7 @@ void OnBannerNavigate(void* context, const char* url)
     auto loadHtml = Find<LumoHost_WebLoadHtml_t>("LumoHost_WebLoadHtml");
     auto usesEngine = Find<LumoHost_WebUsesEngine_t>("LumoHost_WebUsesEngine");
     auto hideBorder = Find<LumoHost_WebSetFlag_t>("LumoHost_WebSetHideBorder");
-    auto runModal = Find<LumoHost_RunModal_t>("LumoHost_RunModal");
+    auto runModal = Find<LumoHost_RunModalFor_t>("LumoHost_RunModalFor");
     auto endModal = Find<LumoHost_EndModal_t>("LumoHost_EndModal");
     auto destroy = Find<LumoHost_DestroyWindow_t>("LumoHost_DestroyWindow");
     if (!popupCreate || !webCreate || !webEvents || !loadHtml || !usesEngine || !hideBorder || !runModal || !endModal ||
@@ -92,7 +94,7 @@ void OnBannerNavigate(void* context, const char* url)
     const LumoHostWebEvents events{&banner, OnBannerNavigate, nullptr, nullptr, nullptr, nullptr};
     webEvents(view, &events);
     loadHtml(view, Page(gameCode).c_str(), nullptr);
-    const int32_t answer = runModal(banner.popup);
+    const int32_t answer = runModal(banner.popup, kTimeLimitMs);
     webEvents(view, nullptr);
     destroy(banner.popup);
     return answer == kStay ? kStay : kQuit;

@@ -20,11 +20,31 @@ int32_t FromHandle(HWND h) { return static_cast<int32_t>(reinterpret_cast<uintpt
 
 constexpr const char* kPopupClass = "LumoModulePopup";
 constexpr int kPopupDone = 1;  // a window property: the popup's modal loop ends
+constexpr UINT_PTR kPopupTimeLimit = 1;
+
+// Ends the pop-up's modal run with a result (0 when the user or the time ended it).
+void EndPopup(HWND h, int32_t result)
+{
+    if (!IsWindow(h)) return;
+    SetProp(h, "LumoModalResult", reinterpret_cast<HANDLE>(static_cast<intptr_t>(result)));
+    SetProp(h, "LumoModalDone", reinterpret_cast<HANDLE>(static_cast<intptr_t>(kPopupDone)));
+    PostMessage(h, WM_NULL, 0, 0);
+}
 
 LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // The module decides when its pop-up goes: closing it from the system is not offered.
-    if (msg == WM_CLOSE) return 0;
+    // A pop-up that waits always keeps a way out, whatever its page does (or fails to do): closing
+    // it, Escape and its time limit end the wait with 0; the module's page gives every other answer.
+    // Outside a modal run the module decides when its pop-up goes.
+    if (msg == WM_CLOSE) {
+        if (GetProp(hwnd, "LumoModalRunning")) EndPopup(hwnd, 0);
+        return 0;
+    }
+    if (msg == WM_TIMER && wParam == kPopupTimeLimit) {
+        KillTimer(hwnd, kPopupTimeLimit);
+        EndPopup(hwnd, 0);
+        return 0;
+    }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -130,16 +150,21 @@ LUMO_HOST_EXPORT int32_t LumoHost_PopupCreate(int32_t owner, int32_t width, int3
     return FromHandle(popup);
 }
 
-LUMO_HOST_EXPORT int32_t LumoHost_RunModal(int32_t popup)
+LUMO_HOST_EXPORT int32_t LumoHost_RunModalFor(int32_t popup, int32_t timeLimitMs)
 {
     HWND h = ToHandle(popup);
-    if (!IsWindow(h)) return -1;
+    // Inside a loop that is ending nothing new waits for the user.
+    if (!IsWindow(h) || platform::ModalLoopEnding()) return -1;
     HWND owner = GetWindow(h, GW_OWNER);
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
     ShowWindow(h, SW_SHOW);
     SetActiveWindow(h);
     SetProp(h, "LumoModalResult", nullptr);
+    SetProp(h, "LumoModalRunning", reinterpret_cast<HANDLE>(static_cast<intptr_t>(1)));
+    if (timeLimitMs > 0) SetTimer(h, kPopupTimeLimit, static_cast<UINT>(timeLimitMs), nullptr);
+    // A loop below that ends takes this one along.
+    const size_t depth = platform::EnterModalLoop([h] { EndPopup(h, 0); });
     int32_t result = -1;
     MSG msg;
     while (IsWindow(h) && !GetProp(h, "LumoModalDone")) {
@@ -147,11 +172,18 @@ LUMO_HOST_EXPORT int32_t LumoHost_RunModal(int32_t popup)
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && (msg.hwnd == h || IsChild(h, msg.hwnd))) {
+            EndPopup(h, 0);
+            continue;
+        }
         platform::PumpMessage(msg);
     }
+    platform::LeaveModalLoop(depth);
     if (IsWindow(h)) {
+        KillTimer(h, kPopupTimeLimit);
         result = static_cast<int32_t>(reinterpret_cast<intptr_t>(GetProp(h, "LumoModalResult")));
         RemoveProp(h, "LumoModalDone");
+        RemoveProp(h, "LumoModalRunning");
         ShowWindow(h, SW_HIDE);
     }
     if (ownerWasEnabled && IsWindow(owner)) {
@@ -161,14 +193,9 @@ LUMO_HOST_EXPORT int32_t LumoHost_RunModal(int32_t popup)
     return result;
 }
 
-LUMO_HOST_EXPORT void LumoHost_EndModal(int32_t popup, int32_t result)
-{
-    HWND h = ToHandle(popup);
-    if (!IsWindow(h)) return;
-    SetProp(h, "LumoModalResult", reinterpret_cast<HANDLE>(static_cast<intptr_t>(result)));
-    SetProp(h, "LumoModalDone", reinterpret_cast<HANDLE>(static_cast<intptr_t>(kPopupDone)));
-    PostMessage(h, WM_NULL, 0, 0);
-}
+LUMO_HOST_EXPORT int32_t LumoHost_RunModal(int32_t popup) { return LumoHost_RunModalFor(popup, 0); }
+
+LUMO_HOST_EXPORT void LumoHost_EndModal(int32_t popup, int32_t result) { EndPopup(ToHandle(popup), result); }
 
 LUMO_HOST_EXPORT int32_t LumoHost_WebUsesEngine(int32_t view) { return platform::web::UsesEngine(ToHandle(view)) ? 1 : 0; }
 
@@ -186,7 +213,7 @@ void OfferHostApi()
         reinterpret_cast<const void*>(&LumoHost_IsWindow),       reinterpret_cast<const void*>(&LumoHost_ShowWindow),
         reinterpret_cast<const void*>(&LumoHost_DestroyWindow),  reinterpret_cast<const void*>(&LumoHost_PopupCreate),
         reinterpret_cast<const void*>(&LumoHost_RunModal),      reinterpret_cast<const void*>(&LumoHost_EndModal),
-        reinterpret_cast<const void*>(&LumoHost_WebUsesEngine)};
+        reinterpret_cast<const void*>(&LumoHost_RunModalFor),   reinterpret_cast<const void*>(&LumoHost_WebUsesEngine)};
     (void)kept;
 }
 

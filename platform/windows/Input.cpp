@@ -207,7 +207,9 @@ bool RouteKey(const InputEvent& e, MSG* out)
 {
     if (e.kind == InputEvent::Kind::KeyDown) g_keys[e.vk & 0xFF] = true;
     if (e.kind == InputEvent::Kind::KeyUp) g_keys[e.vk & 0xFF] = false;
-    HWND target = g_focus && IsWindow(g_focus) ? g_focus : (g_active && IsWindow(g_active) ? g_active : nullptr);
+    // Keys go to the focus while the user can see it; a focus left in a hidden window (a screen not
+    // shown yet, say) takes none of them, and the active window has them instead.
+    HWND target = g_focus && IsWindowVisible(g_focus) ? g_focus : (g_active && IsWindow(g_active) ? g_active : nullptr);
     if (!target) return false;
     switch (e.kind) {
     case InputEvent::Kind::KeyDown:

@@ -10,6 +10,7 @@
 #include "platform/base/Resources.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/text/Text.h"
+#include "platform/windows/Queue.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
 
@@ -356,7 +357,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     // button was pressed there: the release of the press that opened it chooses nothing.
     bool armed = false;
     MSG m;
-    while (!g_shown.done && IsWindow(popup) && (!owner || IsWindow(owner))) {
+    // A menu open over a loop that is ending goes with it.
+    while (!g_shown.done && IsWindow(popup) && (!owner || IsWindow(owner)) && !platform::ModalLoopEnding()) {
         if (!GetMessage(&m, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;

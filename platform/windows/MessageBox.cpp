@@ -6,6 +6,7 @@
 #include "platform/present/Screen.h"
 #include "platform/text/Text.h"
 #include "platform/windows/Controls.h"
+#include "platform/windows/Queue.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
 
@@ -68,6 +69,8 @@ void platform::SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> ho
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
+    // Inside a loop that is ending nothing new opens: the box counts as cancelled.
+    if (platform::ModalLoopEnding()) return IDCANCEL;
     MessageBoxRequest req{owner, text ? text : "", caption ? caption : "", type};
     if (Hook()) {
         if (int answer = Hook()(req)) return answer;

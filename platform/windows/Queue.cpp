@@ -12,6 +12,7 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/base/WaitSources.h"
@@ -461,5 +462,55 @@ void ResetQueueForTests()
     g_posted.clear();
     g_quit = false;
 }
+
+namespace {
+
+struct ModalLoop {
+    std::function<void()> end;
+    bool ending = false;
+};
+
+// The modal loops running now, the innermost last.
+std::vector<ModalLoop>& ModalLoops()
+{
+    static std::vector<ModalLoop> loops;
+    return loops;
+}
+
+}  // namespace
+
+size_t ModalDepth() { return ModalLoops().size(); }
+
+void EndModalLoopsFrom(size_t depth)
+{
+    // An end may run a handler that changes the stack; each loop is looked up again by its place.
+    for (size_t i = ModalLoops().size(); i-- > depth;) {
+        if (i >= ModalLoops().size() || ModalLoops()[i].ending) continue;
+        ModalLoops()[i].ending = true;
+        const std::function<void()> end = ModalLoops()[i].end;
+        if (end) end();
+    }
+}
+
+bool ModalLoopEnding()
+{
+    for (const ModalLoop& l : ModalLoops())
+        if (l.ending) return true;
+    return false;
+}
+
+size_t EnterModalLoop(std::function<void()> end)
+{
+    ModalLoops().push_back({std::move(end), false});
+    return ModalLoops().size() - 1;
+}
+
+void LeaveModalLoop(size_t depth)
+{
+    // Loops leave in the order they came; one left out of turn takes the ones above it along.
+    if (depth < ModalLoops().size()) ModalLoops().resize(depth);
+}
+
+bool ModalLoopEnded(size_t depth) { return depth < ModalLoops().size() && ModalLoops()[depth].ending; }
 
 }  // namespace platform

@@ -32,4 +32,22 @@ bool QuitPending();
 void ClearQuit();
 void ResetQueueForTests();
 
+// Modal loops nest: each runs inside the loops below it, and whoever started it waits inside theirs.
+// A loop that is told to end takes the loops nested in it along (each is ended as a cancel), and
+// while one is ending no new loop starts inside it: a box asked for then is answered as cancelled at
+// once. So the box that the end of the run, or the end of a question's reason, depends on is never
+// held open by a box above it.
+// The loops running now.
+size_t ModalDepth();
+// Ends the loops at `depth` and above, the innermost first.
+void EndModalLoopsFrom(size_t depth);
+// True while a running loop has been told to end.
+bool ModalLoopEnding();
+// A loop of its own (not CWnd::RunModalLoop) registers while it runs, with how it is ended as a
+// cancel; Enter returns its depth, which Leave takes back. Ending marks it (ModalLoopEnded), then
+// calls `end`.
+size_t EnterModalLoop(std::function<void()> end);
+void LeaveModalLoop(size_t depth);
+bool ModalLoopEnded(size_t depth);
+
 }  // namespace platform

@@ -378,23 +378,37 @@ void CWnd::EndModalLoop(int result)
 {
     m_nModalResult = result;
     m_endModal = true;
+    // The loops nested in this one end with it, and none starts in it any more.
+    if (m_inModalLoop) platform::EndModalLoopsFrom(m_modalDepth);
     // Wake a loop that waits, so it sees the end at once.
     ::PostMessage(nullptr, WM_NULL, 0, 0);
 }
 
 int CWnd::RunModalLoop(DWORD)
 {
+    // Inside a loop that is ending nothing new waits for the user.
+    if (platform::ModalLoopEnding()) {
+        m_nModalResult = IDCANCEL;
+        return m_nModalResult;
+    }
     m_inModalLoop = true;
+    m_modalDepth = platform::EnterModalLoop([this] {
+        if (m_endModal) return;
+        m_nModalResult = IDCANCEL;
+        m_endModal = true;
+    });
     MSG m;
     while (ContinueModal()) {
         if (!::GetMessage(&m, nullptr, 0, 0)) {
             // The program is quitting: leave the quit for the outer loop.
             ::PostQuitMessage(static_cast<int>(m.wParam));
+            platform::LeaveModalLoop(m_modalDepth);
             m_inModalLoop = false;
             return -1;
         }
         PumpMessage(m);
     }
+    platform::LeaveModalLoop(m_modalDepth);
     m_inModalLoop = false;
     // What the handler that ran the loop does after it is a change too.
     platform::NoteChange();

@@ -285,6 +285,7 @@ protected:
     HWND m_owner = nullptr;
     int m_nModalResult = -1;
     bool m_inModalLoop = false;
+    size_t m_modalDepth = 0;  // the loop's place among the running ones while it runs
     bool m_endModal = false;
     friend LRESULT FrameworkWndProc(HWND, UINT, WPARAM, LPARAM);
 };

@@ -4,6 +4,7 @@
 #include "controls/MsgDlg.h"
 #include "core/ClientApp.h"
 #include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 namespace {
@@ -11,13 +12,12 @@ namespace {
 using platform::input::Click;
 using platform::input::Key;
 
-// What the boxes ask of the main window and the lobby.
+// What the boxes ask of the main window.
 class RecordingHost : public IControlsHost {
 public:
     std::vector<std::string> calls;
     void CancelClient() override { calls.push_back("CancelClient"); }
     void SetExitNow() override { calls.push_back("SetExitNow"); }
-    void ClearRoomRequestPending() override { calls.push_back("ClearRoomRequestPending"); }
 };
 
 class MsgDlgs : public ControlsTest {
@@ -28,13 +28,13 @@ protected:
         ASSERT_TRUE(m_Main.Create());
         g_App.m_pMainWnd = &m_Main;
         SetControlsHost(&m_Host);
-        g_RequestPending = 0;
+        g_RequestWait.Reset();
     }
     void TearDown() override
     {
         SetControlsHost(nullptr);
         g_App.m_pMainWnd = nullptr;
-        g_RequestPending = 0;
+        g_RequestWait.Reset();
         ControlsTest::TearDown();
     }
     // The box's close button on the screen, and whether it shows and reacts.
@@ -96,9 +96,9 @@ TEST_F(MsgDlgs, EachKindOpensWithItsCloseButtonAndTimeOut)
 TEST_F(MsgDlgs, TheJoinRoomBoxOffersItsCloseButtonAfter25Seconds)
 {
     CMsgDlg box;
-    g_RequestPending = 1;
     m_Host.calls.clear();
     box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    box.HoldWait(g_RequestWait.Open(WAIT_JOIN));
     platform::AdvanceClock(24900);
     EXPECT_FALSE(CloseEnabled(box));
     ClickClose(box);  // disabled: nothing
@@ -112,7 +112,7 @@ TEST_F(MsgDlgs, TheJoinRoomBoxOffersItsCloseButtonAfter25Seconds)
     ClickClose(box);
     EXPECT_EQ(box.m_hWnd, nullptr);
     EXPECT_EQ(g_RequestPending, 0);
-    EXPECT_EQ(m_Host.calls, std::vector<std::string>{"ClearRoomRequestPending"});
+    EXPECT_TRUE(m_Host.calls.empty());
 }
 
 TEST_F(MsgDlgs, TheExitBoxEndsTheProgramAfterTenSeconds)
@@ -164,8 +164,8 @@ TEST_F(MsgDlgs, TheLoadingCardNeverTimesOutAndItsSceneRunsAtThreeTimesSpeed)
 TEST_F(MsgDlgs, AWaitBoxGetsAWayOut)
 {
     CMsgDlg box;
-    g_RequestPending = 1;
-    box.ShowProgress(MSGDLG_WAIT, "전체 채널 목록을 내려받는 중입니다", MSGSKIN_NORMAL);
+    box.ShowProgress(MSGDLG_WAIT, "요청한 채널에 연결중입니다", MSGSKIN_NORMAL);
+    box.HoldWait(g_RequestWait.Open(WAIT_CHANNEL_ENTRY));
     EXPECT_FALSE(CloseShown(box));
     platform::AdvanceClock(25100);
     EXPECT_TRUE(CloseShown(box));
@@ -200,32 +200,40 @@ TEST_F(MsgDlgs, ShowingAgainLeavesOneBoxWithTheLatestKindTextAndSkin)
     EXPECT_EQ(m_Host.calls.size(), 2u);
 }
 
-TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeGivesUp)
+// The box is ended by its owner: Enter never ends it, and Escape gives up only once the close button
+// is offered.
+TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeGivesUpOnceTheCloseIsOffered)
 {
     CMsgDlg box;
-    g_RequestPending = 1;
     box.ShowProgress(MSGDLG_WAIT, "방정보와 사용자 목록을 내려받는 중입니다", MSGSKIN_NORMAL);
     box.OnOK();
     EXPECT_EQ(box.m_hWnd, nullptr);
-    EXPECT_EQ(g_RequestPending, 0);
     box.OnOK();  // no window: nothing more
 
-    g_RequestPending = 1;
     box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    box.HoldWait(g_RequestWait.Open(WAIT_JOIN));
     box.SetActiveWindow();
+    Key(VK_RETURN);
+    Key(VK_ESCAPE);
+    Key(VK_SPACE);
+    platform::RunUntilIdle();
+    EXPECT_NE(box.m_hWnd, nullptr);
+    EXPECT_NE(box.TimeoutTimer(), 0u) << "its time-out was taken away";
+    EXPECT_EQ(g_RequestPending, 1);
+    platform::AdvanceClock(25100);
     Key(VK_ESCAPE);
     platform::RunUntilIdle();
     EXPECT_EQ(box.m_hWnd, nullptr);
     EXPECT_EQ(g_RequestPending, 0);
-    EXPECT_EQ(m_Host.calls, std::vector<std::string>{"ClearRoomRequestPending"});
+    EXPECT_TRUE(m_Host.calls.empty());
 }
 
 TEST_F(MsgDlgs, AMessageBoxSetsTheScreensBoxAsideWithoutEndingItsWait)
 {
     CMsgDlg lobbyBox, otherBox;
     lobbyBox.SetScreenBox(true);
-    g_RequestPending = 1;
     lobbyBox.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    lobbyBox.HoldWait(g_RequestWait.Open(WAIT_JOIN));
     otherBox.ShowProgress(MSGDLG_CONNECT, "메인서버에 접속중입니다", MSGSKIN_NORMAL);  // not a screen's box
     bool hiddenDuring = false, otherShownDuring = false;
     IdleScript user({[&] {
@@ -242,7 +250,11 @@ TEST_F(MsgDlgs, AMessageBoxSetsTheScreensBoxAsideWithoutEndingItsWait)
     EXPECT_NE(lobbyBox.TimeoutTimer(), 0u);
 
     // The answer arrives while a message box is up: the box closes and does not come back.
-    IdleScript answer({[&] { lobbyBox.OnOK(); }, [&] { Key(VK_RETURN); }});
+    IdleScript answer({[&] {
+                           g_RequestWait.Answered(WAIT_JOIN);
+                           lobbyBox.OnOK();
+                       },
+                       [&] { Key(VK_RETURN); }});
     AfxMessageBox("방장이 게임을 시작했습니다.", MB_OK);
     EXPECT_EQ(lobbyBox.m_hWnd, nullptr);
     EXPECT_EQ(g_RequestPending, 0);

@@ -83,10 +83,10 @@ TEST_F(DispatcherLobby, RefusalsNameTheirReasonAndFreeTheRoomRequests)
     };
     std::vector<Step> steps = RoadWithLists({});
     for (const Refusal& r : refusals) {
-        steps.push_back(Do([&] {
+        steps.push_back(Do([&, r] {
             m_app.boxes.clear();
-            g_RequestPending = 1;
-            Lobby().m_RoomRequestPending = 1;
+            g_RequestWait.Open(r.type == SV_JOIN_ROOM_FAIL ? WAIT_JOIN : WAIT_CREATE);
+            EXPECT_EQ(Lobby().m_RoomRequestPending, 1);
         }));
         steps.push_back(Send(1, [r](ScriptedServer& s, int c) {
             CIntPacket<SV_JOIN_ROOM_FAIL> j;
@@ -113,7 +113,7 @@ TEST_F(DispatcherLobby, RefusalsNameTheirReasonAndFreeTheRoomRequests)
     Run(std::move(steps));
 }
 
-TEST_F(DispatcherLobby, FindAnswersCharacterChangesAndProfilesEndTheirRequests)
+TEST_F(DispatcherLobby, FindAnswersCharacterChangesAndProfilesEndOnlyTheirOwnRequests)
 {
     struct Found {
         const char* nick;
@@ -145,29 +145,25 @@ TEST_F(DispatcherLobby, FindAnswersCharacterChangesAndProfilesEndTheirRequests)
         steps.push_back(WaitFor([&] { return !m_app.boxes.empty(); }));
         steps.push_back(Do([&, f] { EXPECT_EQ(m_app.boxes[0], f.text); }));
     }
-    // A character outside 0..72 changes nothing, not even the request flag.
+    // A character outside 0..72 changes nothing. Neither a character change nor a user's details
+    // answers a profile request: its wait stays until its own answer.
     steps.push_back(Do([&] {
         m_app.boxes.clear();
-        g_RequestPending = 1;
+        g_RequestWait.Open(WAIT_PROFILE);
         g_Players[0].m_Info.character = 4;
     }));
     steps.push_back(SendPacket<CCharChangedPacket>(int32_t{73}));
     steps.push_back(Settle(40));
-    steps.push_back(Do([&] {
-        EXPECT_EQ(g_RequestPending, 1);
-        EXPECT_EQ(g_Players[0].m_Info.character, 4);
-    }));
+    steps.push_back(Do([&] { EXPECT_EQ(g_Players[0].m_Info.character, 4); }));
     steps.push_back(SendPacket<CCharChangedPacket>(int32_t{72}));
-    steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
+    steps.push_back(WaitFor([] { return g_Players[0].m_Info.character == 72; }));
+    steps.push_back(SendPacket<CUserDetailPacket>());
+    steps.push_back(Settle(40));
     steps.push_back(Do([&] {
-        EXPECT_EQ(g_Players[0].m_Info.character, 72);
         EXPECT_TRUE(Boxed("캐릭터가 변경되었습니다"));
-        g_RequestPending = 1;
+        EXPECT_EQ(g_RequestPending, 1) << "another answer ended the profile's wait";
     }));
     steps.push_back(SendPacket<CProfilePacket>(UserInfo{}));
-    steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
-    steps.push_back(Do([] { g_RequestPending = 1; }));
-    steps.push_back(SendPacket<CUserDetailPacket>());
     steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
     Run(std::move(steps));
 }
@@ -265,7 +261,7 @@ TEST_F(DispatcherLobby, InvitationsRefusalsAndProfilesReachTheirCards)
         steps.push_back(Settle(40));
     }
     // A profile opens its card; one with an empty id only ends the request.
-    steps.push_back(Do([] { g_RequestPending = 1; }));
+    steps.push_back(Do([] { g_RequestWait.Open(WAIT_PROFILE); }));
     steps.push_back(SendPacket<CProfilePacket>(UserInfo{}));
     steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
     steps.push_back(Send(1, [](ScriptedServer& s, int c) {

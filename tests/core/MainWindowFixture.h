@@ -31,6 +31,33 @@
 
 namespace mainwnd {
 
+// The screen point at the middle of a window.
+inline POINT CentreOf(HWND h)
+{
+    RECT r{};
+    GetWindowRect(h, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The active window when it is a D, else null.
+template <typename D>
+HWND Active()
+{
+    HWND a = GetActiveWindow();
+    return a && dynamic_cast<D*>(CWnd::FromHandle(a)) ? a : nullptr;
+}
+
+// A user's record as a server sends it.
+inline UserInfo Record(int32_t serial, const char* id, const char* nick)
+{
+    UserInfo u{};
+    u.serial = serial;
+    CopyTextTrunc(u.userId, id);
+    CopyTextTrunc(u.nickname, nick);
+    u.points = 900;
+    return u;
+}
+
 // The service modules, recorded; each answers as the test says.
 class FakeServices : public IClientDlgHost {
 public:
@@ -120,7 +147,8 @@ private:
     void Call(const std::string& c) { calls.push_back(c); }
 };
 
-// The application's boxes: recorded and answered with OK, the owner handling of the real host kept.
+// The application's boxes: recorded and answered with OK, the owner handling of the real host kept;
+// shown for real, to be answered by the test as a user would, while `show` is set.
 class RecordingAppHost : public IClientAppHost {
 public:
     void BringRunningCopyToFront(const char*) override {}
@@ -130,12 +158,15 @@ public:
     int RunMainWindow() override { return IDCANCEL; }
     HWND BeginMessageBox() override { return DefaultClientAppHost().BeginMessageBox(); }
     void EndMessageBox(HWND owner) override { DefaultClientAppHost().EndMessageBox(owner); }
-    void CloseProgressBoxes() override {}
-    int RunSkinnedMessageBox(const char* text, const char*, UINT) override
+    void CloseProgressBoxes() override
+    {
+        if (show) DefaultClientAppHost().CloseProgressBoxes();
+    }
+    int RunSkinnedMessageBox(const char* text, const char* caption, UINT type) override
     {
         boxes.push_back(text);
         if (onBox) onBox(boxes.back());
-        return IDOK;
+        return show ? DefaultClientAppHost().RunSkinnedMessageBox(text, caption, type) : IDOK;
     }
     int RunSystemMessageBox(HWND owner, const char* text, const char* caption, UINT type) override
     {
@@ -143,6 +174,7 @@ public:
     }
     std::vector<std::string> boxes;
     std::function<void(const std::string&)> onBox;
+    bool show = false;
 };
 
 // One received client message, unscrambled.
@@ -249,6 +281,11 @@ protected:
         platform::SetExecutablePathForTests((m_dir / "lumo").c_str());
         g_App.SetHost(&m_app);
         SetClientDlgHost(&m_services);
+        SetLaunchParams();
+    }
+    // What the launcher hands over: this machine's scripted server, the cookies, a group.
+    void SetLaunchParams()
+    {
         g_ServIP = "127.0.0.1";
         g_ServPort = m_server.Port();
         g_AuthCookie = kAuth;
@@ -256,6 +293,21 @@ protected:
         g_CpCookie = kCp;
         g_LaunchGroup = 2;
     }
+    // A further visit in the same test: the state of the last one forgotten, its connections closed,
+    // and the server's connections counted from the ones the new visit opens (Conn).
+    void NextVisit()
+    {
+        g_SockMan.CloseAll();
+        m_server.Pump();
+        ResetGlobalsForTests();
+        SetLaunchParams();
+        m_firstConn = m_server.Connections();
+        m_app.boxes.clear();
+        m_services.calls.clear();
+        PlainBoxes().clear();
+    }
+    // The server's connection i of this visit (0 the master, 1 the game server).
+    int Conn(int i) const { return m_firstConn + i; }
     void TearDown() override
     {
         platform::SetIdleHandler(nullptr);
@@ -355,13 +407,13 @@ protected:
     std::vector<Step> RoadToLobby(const char* channel = "자유-1")
     {
         return {
-            Send(0, [](ScriptedServer& s, int c) { SendMasterVersion(s, c, PROTOCOL_VERSION); }),
-            WaitReceived(0, CL_GAMESERVER_REQ),
-            Send(0, [](ScriptedServer& s, int c) { SendGameServer(s, c, s.Port()); }),
-            Send(1, [](ScriptedServer& s, int c) { SendVersion(s, c, PROTOCOL_VERSION); }),
-            WaitReceived(1, CL_LOGIN),
-            Send(1, [](ScriptedServer& s, int c) { SendLoginInfo(s, c, "http://127.0.0.1/start"); }),
-            Send(1, [channel](ScriptedServer& s, int c) { SendLoginOk(s, c, "tester", channel); }),
+            Send(Conn(0), [](ScriptedServer& s, int c) { SendMasterVersion(s, c, PROTOCOL_VERSION); }),
+            WaitReceived(Conn(0), CL_GAMESERVER_REQ),
+            Send(Conn(0), [](ScriptedServer& s, int c) { SendGameServer(s, c, s.Port()); }),
+            Send(Conn(1), [](ScriptedServer& s, int c) { SendVersion(s, c, PROTOCOL_VERSION); }),
+            WaitReceived(Conn(1), CL_LOGIN),
+            Send(Conn(1), [](ScriptedServer& s, int c) { SendLoginInfo(s, c, "http://127.0.0.1/start"); }),
+            Send(Conn(1), [channel](ScriptedServer& s, int c) { SendLoginOk(s, c, "tester", channel); }),
             WaitFor([] { return g_ClientState == CS_LOBBY; }),
         };
     }
@@ -477,6 +529,7 @@ protected:
     // Made after the windows are reset, which forgets any box hook.
     std::optional<testsupport::BoxRecorder> m_plain;
     CClientDlg* m_dlg = nullptr;
+    int m_firstConn = 0;
     size_t m_stepsDone = 0;
     size_t m_stepsTotal = 0;
 

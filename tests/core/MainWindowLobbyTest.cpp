@@ -51,8 +51,13 @@ TEST_F(MainWindowTest, EnteringAChannelOpensItsLobbyAndARefusalNamesItsReason)
     };
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Do([&] { m_app.boxes.clear(); }));
+    // Each answers an entry made on the channel screen.
+    auto enter = [] {
+        g_ClientState = CS_CHANNEL_SELECT;
+        g_RequestWait.Open(WAIT_CHANNEL_ENTRY);
+    };
     for (const Refusal& r : refusals) {
-        steps.push_back(Do([] { g_RequestPending = 1; }));
+        steps.push_back(Do(enter));
         steps.push_back(Send(1, [r](ScriptedServer& s, int c) { SendEnterChannel(s, c, r.result); }));
         steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
         steps.push_back(Do([&, r] {
@@ -64,7 +69,7 @@ TEST_F(MainWindowTest, EnteringAChannelOpensItsLobbyAndARefusalNamesItsReason)
         }));
     }
     // -100 and below are no answer at all: the request still waits.
-    steps.push_back(Do([] { g_RequestPending = 1; }));
+    steps.push_back(Do(enter));
     steps.push_back(Send(1, [](ScriptedServer& s, int c) { SendEnterChannel(s, c, -100); }));
     steps.push_back(Settle(100));
     steps.push_back(Do([&] {
@@ -356,34 +361,34 @@ TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveIsSaidOnce)
 }
 
 // A profile request that is never answered gives the user's requests back after the join's wait; one
-// that is answered leaves the next request's wait alone.
+// that is answered leaves the wait of a request sent right after it alone.
 TEST_F(MainWindowTest, AnUnansweredProfileRequestEndsAfterItsWait)
 {
     const int64_t wait = PROFILE_WAIT_MS;
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Do([] { RequestUserProfile(7, "other"); }));
     steps.push_back(WaitReceived(1, CL_PROFILE_REQ));
-    steps.push_back(Advance(wait - PROFILE_WAIT_STEP));
+    steps.push_back(Advance(wait - 1));
     steps.push_back(Settle(30));
     steps.push_back(Do([&] {
         EXPECT_EQ(g_RequestPending, 1) << "given up before its time";
     }));
-    steps.push_back(Advance(PROFILE_WAIT_STEP));
+    steps.push_back(Advance(1));
     steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
-    steps.push_back(Do([&] {
-        // Answered in time: a later request's wait is its own.
-        RequestUserProfile(7, "other");
-    }));
+    steps.push_back(Do([&] { RequestUserProfile(7, "other"); }));
     steps.push_back(WaitReceived(1, CL_PROFILE_REQ, 2));
-    steps.push_back(Do([] { g_RequestPending = 0; }));  // its answer
-    steps.push_back(Advance(PROFILE_WAIT_STEP));
-    steps.push_back(Settle(10));
-    steps.push_back(Do([] { g_RequestPending = 1; }));  // another request, waited on by its own
+    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+        CProfilePacket p;
+        p.Build(UserInfo{});  // no such user: no card
+        s.Send(c, p);
+    }));
+    steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
+    steps.push_back(Do([] { g_RequestWait.Open(WAIT_JOIN); }));  // another request, waited on by its own
     steps.push_back(Advance(wait));
     steps.push_back(Settle(30));
     steps.push_back(Do([&] {
         EXPECT_EQ(g_RequestPending, 1);
-        g_RequestPending = 0;
+        g_RequestWait.Reset();
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();
     }));

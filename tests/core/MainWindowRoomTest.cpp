@@ -1,7 +1,7 @@
 // The dispatcher's room, game, item and event cases in the running main window: the way into a room,
 // the players coming and going, the master, leaving and expulsion, the room's chat and reservations,
 // readiness, a game from start to result, the server's bad records, the items' prompts and the events.
-#include "tests/core/MainWindowFixture.h"
+#include "tests/core/RoomWindowFixture.h"
 
 #include <algorithm>
 
@@ -13,113 +13,10 @@
 namespace mainwnd {
 namespace {
 
-UserInfo Record(int32_t serial, const char* id, const char* nick)
-{
-    UserInfo u{};
-    u.serial = serial;
-    CopyTextTrunc(u.userId, id);
-    CopyTextTrunc(u.nickname, nick);
-    u.points = 900;
-    return u;
-}
-
-RoomEntry Room(int32_t no, const char* owner, const char* ownerNick, int16_t players)
-{
-    RoomEntry r{};
-    r.roomNo = no;
-    CopyTextTrunc(r.title, "한 판");
-    CopyTextTrunc(r.ownerId, owner);
-    CopyTextTrunc(r.ownerNick, ownerNick);
-    r.players = players;
-    r.maxPlayers = 4;
-    return r;
-}
-
-template <typename Packet, typename Build>
-std::function<void(ScriptedServer&, int)> Packet_(Build build)
-{
-    return [build](ScriptedServer& s, int c) {
-        Packet p;
-        build(p);
-        s.Send(c, p);
-    };
-}
-
-class MainWindowRoomTest : public MainWindowTest {
-protected:
-    // The server's answer that seats the user: as the master of a new room, or as the guest of the
-    // master "rival" (the user in server seat 1, the master in seat 0, with the seats' flags).
-    Step Created(int32_t room = 7) { return Send(1, Packet_<CRoomCreatedPacket>([room](auto& p) { p.Build(Room(room, "tester", "닉네임", 1)); })); }
-    Step Joined(int32_t room = 8, int8_t inGame = 0, int8_t locked = 0)
-    {
-        return Send(1, Packet_<CJoinRoomReplyPacket>([=](auto& p) {
-            JoinRoomReply r{};
-            r.detail.room = Room(room, "rival", "맞수", 2);
-            r.detail.players[0] = Record(2, "rival", "맞수");
-            r.detail.players[1] = Record(9, "tester", "닉네임");
-            r.seats[0].inGame = 1;
-            r.seats[1].inGame = inGame;
-            r.seats[1].leaveLocked = locked;
-            p.Build(r);
-        }));
-    }
-    Step Chat(int32_t room, const char* id, const char* text)
-    {
-        return Send(1, Packet_<CRoomChatPacket>([=](auto& p) { p.Build(room, 0, id, 0, text); }));
-    }
-    Step Move(const char* id, int x, int y, int colour, int win = 0)
-    {
-        return Send(1, Packet_<CMovePacket>([=](auto& p) { p.Build(id, win, x, y, colour); }));
-    }
-    Step Start(int firstSeat, const char* seat0 = "rival", const char* seat1 = "tester")
-    {
-        return Send(1, Packet_<CGameStartPacket>([=](auto& p) {
-            GameStartInfo g{};
-            CopyTextTrunc(g.userId[0], seat0);
-            CopyTextTrunc(g.userId[1], seat1);
-            g.firstSeat = firstSeat;
-            p.Build(g);
-        }));
-    }
-    Step Result(int change, int entries = 2)
-    {
-        return Send(1, Packet_<CGameResultPacket>([=](auto& p) {
-            GameResultEntry me{}, rival{};
-            CopyTextTrunc(me.userId, "tester");
-            me.points = 900 + change;
-            me.wins = change > 0;
-            me.losses = change < 0;
-            me.change = change;
-            CopyTextTrunc(rival.userId, "rival");
-            rival.change = -change;
-            std::vector<GameResultEntry> list{me, rival};
-            list.resize(static_cast<size_t>(entries));
-            p.Build(list);
-        }));
-    }
-    std::string RoomChat()
-    {
-        CString text;
-        m_dlg->m_GameDlg.m_ChatView.GetWindowText(text);
-        return text.GetString();
-    }
-    std::string Hidden() { return m_dlg->m_LobyDlg.m_HiddenChat.JoinLines().GetString(); }
-    void Quit()
-    {
-        m_dlg->m_ExitNow = 1;
-        m_dlg->OnCancel();
-    }
-    void Run(std::vector<Step> steps)
-    {
-        EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
-        EXPECT_EQ(m_stepsDone, m_stepsTotal);
-    }
-};
-
 TEST_F(MainWindowRoomTest, ACreatedRoomMakesTheUserItsMaster)
 {
     std::vector<Step> steps = RoadToLobby();
-    steps.push_back(Do([] { g_RequestPending = 1; }));
+    steps.push_back(Do([] { g_RequestWait.Open(WAIT_CREATE); }));
     steps.push_back(Created());
     steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
     steps.push_back(Do([&] {
@@ -301,13 +198,11 @@ TEST_F(MainWindowRoomTest, AGameFromStartToResult)
         EXPECT_EQ(g_Game.m_MyTurn, 1);
         EXPECT_EQ(m_dlg->m_GameDlg.m_MoveCount, 2);
         EXPECT_EQ(m_dlg->m_GameDlg.m_ForfeitBtn.m_Enabled, 1);
-        g_RequestPending = 1;
     }));
     // One entry only: read as far as it goes.
     steps.push_back(Result(-25, 1));
     steps.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
     steps.push_back(Do([&] {
-        EXPECT_EQ(g_RequestPending, 0);
         EXPECT_EQ(g_Field.m_State, game::FIELD_RESULT);
         EXPECT_EQ(g_Field.m_Outcome, game::OUTCOME_LOSS);
         EXPECT_EQ(g_Players[0].m_Info.points, 875);
@@ -443,7 +338,8 @@ TEST_F(MainWindowRoomTest, ItemInformationAndPrompts)
         EXPECT_EQ(g_ItemList.items[2].itemCode, 102);
         EXPECT_TRUE(m_services.Called("OnMyItemsChanged"));
         EXPECT_FALSE(m_services.Called("OpenItemDialogModal 2 1 201"));
-        g_RequestPending = 1;
+        g_ClientState = CS_CHANNEL_SELECT;
+        g_RequestWait.Open(WAIT_CHANNEL_ENTRY);
     }));
     // During a channel entry, closed without the item: the entry is given up.
     steps.push_back(Send(1, Packet_<CItemInfoPacket>([](auto& p) {

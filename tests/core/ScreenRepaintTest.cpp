@@ -79,20 +79,8 @@ BOOL InvalidateTopLevel(HWND h, LPARAM)
     return TRUE;
 }
 
-POINT Centre(HWND h)
-{
-    RECT r{};
-    GetWindowRect(h, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// The active window when it is a D.
-template <typename D>
-HWND Active()
-{
-    HWND a = GetActiveWindow();
-    return a && dynamic_cast<D*>(CWnd::FromHandle(a)) ? a : nullptr;
-}
+using mainwnd::Active;
+using mainwnd::CentreOf;
 
 std::string FileName(std::string text)
 {
@@ -279,12 +267,12 @@ protected:
         if (c.button) {
             const int id = c.button;
             steps.push_back(Do([item, id] {
-                const POINT p = Centre(item(id));
+                const POINT p = CentreOf(item(id));
                 platform::input::MouseMove(p.x, p.y);
             }));
             ExpectWhole(steps, name + ", with the pointer over a button", w);
             steps.push_back(Do([item, id] {
-                const POINT p = Centre(item(id));
+                const POINT p = CentreOf(item(id));
                 platform::input::MouseDown(p.x, p.y);
             }));
             ExpectWhole(steps, name + ", with a button held down", w);
@@ -299,7 +287,7 @@ protected:
             const int id = c.check;
             for (const char* touch : {", after a tick", ", after the tick was taken back"}) {
                 steps.push_back(Do([item, id] {
-                    const POINT p = Centre(item(id));
+                    const POINT p = CentreOf(item(id));
                     platform::input::Click(p.x, p.y);
                 }));
                 steps.push_back(Advance(1000));  // no double click
@@ -363,10 +351,10 @@ protected:
                  Post(*lobby, CLobyDlg::IDC_BAD_USER)(steps);
              },
              Active<CBadUserDlg>, IDOK, CBadUserDlg::IDC_CHECK},
-            {"the profile card", Place::Lobby, Now([this] { ServerSends<CProfilePacket>(Player(42, "id42", "친구")); }),
+            {"the profile card", Place::Lobby, Now([this] { ServerSends<CProfilePacket>(mainwnd::Record(42, "id42", "친구")); }),
              Active<CProfileDlg>, IDOK},
             {"the invitation card", Place::Lobby, Now([this] {
-                 ServerSends<CInvitePacket>(int32_t{9}, "tester", int32_t{5}, "", Player(42, "id42", "친구"), "한 판 어때?");
+                 ServerSends<CInvitePacket>(int32_t{9}, "tester", int32_t{5}, "", mainwnd::Record(42, "id42", "친구"), "한 판 어때?");
              }),
              [room] { return room->m_RecvInviteDlg.IsWindowVisible() ? room->m_RecvInviteDlg.m_hWnd : nullptr; }, IDOK},
             {"a message box", Place::Lobby, Now([this] { Box("방 정보를 받지 못했습니다", MB_OK); }), Active<CKVMsgDlg>, IDOK},
@@ -401,16 +389,7 @@ protected:
              [this, lobby](std::vector<Step>& steps) {
                  steps.push_back(Do([lobby] { lobby->SendMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0); }));
                  steps.push_back(WaitReceived(1, CL_CHANNEL_LIST_REQ));
-                 steps.push_back(Do([this] {
-                     std::vector<ChannelGroup> groups(1);
-                     groups[0].groupId = 1;
-                     CopyTextTrunc(groups[0].name, "자유");
-                     std::vector<ChannelRecord> channels(2);
-                     channels[0].groupId = channels[1].groupId = 1;
-                     channels[0].channelNo = 1;
-                     channels[1].channelNo = 2;
-                     ServerSends<CChannelListPacket>(groups, channels);
-                 }));
+                 steps.push_back(Do([this] { ServerSends<CChannelListPacket>(lobbytest::FreeGroup(), lobbytest::FreeChannels(2)); }));
              },
              [this] { return m_dlg->m_TitleDlg.m_ChannelList.Count() ? m_dlg->m_TitleDlg.m_hWnd : nullptr; },
              CTitleDlg::IDC_RETURN, 0, nullptr, true},
@@ -487,8 +466,8 @@ protected:
             CopyTextTrunc(r.detail.room.ownerId, "rival");
             CopyTextTrunc(r.detail.room.ownerNick, "맞수");
             r.detail.room.players = 2;
-            r.detail.players[0] = Player(2, "rival", "맞수");
-            r.detail.players[1] = Player(9, "tester", "닉네임");
+            r.detail.players[0] = mainwnd::Record(2, "rival", "맞수");
+            r.detail.players[1] = mainwnd::Record(9, "tester", "닉네임");
             r.seats[0].inGame = 1;
             r.seats[1].inGame = 1;
             r.seats[1].leaveLocked = leaveLocked ? 1 : 0;
@@ -524,15 +503,6 @@ protected:
             m_dlg->m_GameDlg.m_GameView.Invalidate(FALSE);
         }));
         steps.push_back(Settle());
-    }
-    static UserInfo Player(int32_t serial, const char* id, const char* nick)
-    {
-        UserInfo u{};
-        u.serial = serial;
-        CopyTextTrunc(u.userId, id);
-        CopyTextTrunc(u.nickname, nick);
-        u.points = 900;
-        return u;
     }
     template <typename Packet, typename... Args>
     void ServerSends(Args... args)

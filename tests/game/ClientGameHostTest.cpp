@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/Globals.h"
+#include "core/RequestWait.h"
 #include "core/SockMan.h"
 #include "game/ClientGameHost.h"
 #include "game/Game.h"
@@ -82,15 +83,17 @@ protected:
     game::UserInfo bot = MakeUser(2, "bot", "Bot", 3, 4, 1, 900);
 };
 
-TEST_F(ClientGameHostTest, ThePlayingByteIsTheCurrentRoomsAndResultsClearTheRequestFlag)
+// A result answers no request: a wait of another request (a profile asked for in the room) stays.
+TEST_F(ClientGameHostTest, ThePlayingByteIsTheCurrentRoomsAndAResultEndsNoRequestsWait)
 {
     StartOwnGame();
     EXPECT_EQ(g_CurRoom.playing, 1);
     EXPECT_EQ(g_Game.m_MyTurn, 1);
-    g_RequestPending = 1;
+    g_RequestWait.Open(WAIT_PROFILE);
     g_Game.OnGameResult(nullptr, 0);
     EXPECT_EQ(g_CurRoom.playing, 0);
-    EXPECT_EQ(g_RequestPending, 0);
+    EXPECT_EQ(g_RequestPending, 1);
+    g_RequestWait.Reset();
     g_CurRoom.playing = 1;
     g_Game.ResetGame();
     EXPECT_EQ(g_CurRoom.playing, 0);

@@ -27,7 +27,6 @@ public:
 
     BYTE playing = 0;
     int32_t room = 7;
-    int requestPending = 1;
     int moveCount = -1;
     bool forfeitEnabled = false;
     COLORREF turnBarColor = 0;
@@ -45,7 +44,6 @@ public:
     BYTE RoomPlaying() const override { return playing; }
     void SetRoomPlaying(BYTE p) override { playing = p; }
     int32_t RoomNumber() const override { return room; }
-    void ClearRequestPending() override { requestPending = 0; }
     void SendMove(const game::MoveRecord& m) override
     {
         moves.push_back(m);
@@ -61,6 +59,7 @@ public:
         exitReserves.push_back(r);
         log.push_back("send exit reserve");
     }
+    void LoseGameServer() override { log.push_back("lose game server"); }
     void PlaySound(int index) override
     {
         sounds.push_back(index);

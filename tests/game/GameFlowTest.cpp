@@ -218,7 +218,6 @@ TEST_F(GameFlowTest, WholeGamesAsGuestWinTimeOutAndDraw)
 
     host.log.clear();
     Result({ResultEntry("me", 1510, 11, 5, +10, 3, 5), ResultEntry("bot", 890, 3, 5, -10)});
-    EXPECT_EQ(host.requestPending, 0);
     EXPECT_EQ(host.playing, 0);
     EXPECT_EQ(g_Game.m_Running, 0);
     EXPECT_EQ(g_Game.m_ResultShown, 1);

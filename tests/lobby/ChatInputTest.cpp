@@ -93,9 +93,11 @@ protected:
         ResetGlobalsForTests();
     }
 
-    // Types the line into the input and presses Enter, as the keyboard gives them.
+    // Types the line into the input and presses Enter, as the keyboard gives them (to the screen the
+    // input is on, shown: keys reach no hidden window).
     void Type(CSendEdit& input, const std::string& line, bool enter = true)
     {
+        if (CWnd* screen = input.GetParent(); screen && !screen->IsWindowVisible()) screen->ShowWindow(SW_SHOW);
         input.SetFocus();
         platform::input::Text(line);
         if (enter) platform::input::Key(VK_RETURN);

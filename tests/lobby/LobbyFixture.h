@@ -51,6 +51,25 @@ public:
     bool full = false;
 };
 
+// The channel screen's list as a server sends it: the group 1, "자유", with its channels 1 to n.
+inline std::vector<ChannelGroup> FreeGroup()
+{
+    std::vector<ChannelGroup> groups(1);
+    groups[0].groupId = 1;
+    CopyTextTrunc(groups[0].name, "자유");
+    return groups;
+}
+inline std::vector<ChannelRecord> FreeChannels(int n, int16_t maxUsers = 0)
+{
+    std::vector<ChannelRecord> channels(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        channels[static_cast<size_t>(i)].groupId = 1;
+        channels[static_cast<size_t>(i)].channelNo = static_cast<int16_t>(i + 1);
+        channels[static_cast<size_t>(i)].maxUsers = maxUsers;
+    }
+    return channels;
+}
+
 // Screen points of the lobby.
 inline POINT RoomRow(int row) { return POINT{200, 92 + 36 + 27 * row + 13}; }
 inline POINT UserRow(int row) { return POINT{561 + 60, 122 + 35 + 27 * row + 13}; }
@@ -63,7 +82,7 @@ protected:
 
     Step SendRooms(std::vector<RoomEntry> rooms)
     {
-        return Send(1, [rooms](ScriptedServer& s, int c) {
+        return Send(Conn(1), [rooms](ScriptedServer& s, int c) {
             CRoomListPacket p;
             p.Build(rooms);
             s.Send(c, p);
@@ -71,7 +90,7 @@ protected:
     }
     Step SendUsers(std::vector<UserEntry> users)
     {
-        return Send(1, [users](ScriptedServer& s, int c) {
+        return Send(Conn(1), [users](ScriptedServer& s, int c) {
             CUserListPacket p;
             p.Build(users);
             s.Send(c, p);
@@ -80,7 +99,7 @@ protected:
     template <typename Packet, typename... Args>
     Step SendPacket(Args... args)
     {
-        return Send(1, [args...](ScriptedServer& s, int c) {
+        return Send(Conn(1), [args...](ScriptedServer& s, int c) {
             Packet p;
             p.Build(args...);
             s.Send(c, p);
@@ -90,7 +109,7 @@ protected:
     std::vector<Step> RoadWithLists(std::vector<RoomEntry> rooms, std::vector<UserEntry> users = {})
     {
         std::vector<Step> steps = RoadToLobby();
-        steps.push_back(WaitReceived(1, CL_USER_LIST_REQ));
+        steps.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
         UserEntry own = User(9, "닉네임");
         CopyTextTrunc(own.userId, "tester");
         users.insert(users.begin(), own);
@@ -142,7 +161,7 @@ protected:
     {
         m_parsed.clear();
         std::vector<Packet*> out;
-        for (ClientMessage& m : m_server.Received(1)) {
+        for (ClientMessage& m : m_server.Received(Conn(1))) {
             if (m.type != type) continue;
             auto p = std::make_unique<Packet>();
             bool ok;
@@ -156,7 +175,7 @@ protected:
         }
         return out;
     }
-    int Count(int type) { return m_server.Count(1, type); }
+    int Count(int type) { return m_server.Count(Conn(1), type); }
 
     // The focused window's control id (the edit a dialog opened with), 0 when none.
     static int FocusId()

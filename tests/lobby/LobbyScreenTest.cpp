@@ -24,12 +24,7 @@ namespace {
 
 using Step = std::function<bool()>;
 
-POINT CentreOf(HWND h)
-{
-    RECT r{};
-    GetWindowRect(h, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+using mainwnd::CentreOf;
 
 // Clicks a control of the dialog that had the focus when it opened (the focus may have gone since, to a
 // message box).

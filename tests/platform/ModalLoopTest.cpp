@@ -167,3 +167,82 @@ TEST_F(ModalLoop, APlainMessageBoxAnswersAndItsHookSeesTheText)
     });
     EXPECT_EQ(::MessageBox(nullptr, "알림", "", MB_OK), IDOK);
 }
+
+// The program's pop-up for a module's page (WebHost.cpp), as the exit banner uses it.
+extern "C" int32_t LumoHost_PopupCreate(int32_t owner, int32_t width, int32_t height, const char* caption);
+extern "C" int32_t LumoHost_RunModalFor(int32_t popup, int32_t timeLimitMs);
+extern "C" void LumoHost_EndModal(int32_t popup, int32_t result);
+extern "C" int32_t LumoHost_DestroyWindow(int32_t window);
+
+namespace {
+
+int32_t Handle(HWND h) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(h)); }
+
+}  // namespace
+
+// A loop that is told to end takes the loops nested in it along (each as cancelled), and while it ends
+// no box, dialog or module pop-up starts inside it: what waits below is never held by what is above.
+TEST_F(ModalLoop, ALoopThatEndsTakesTheLoopsInsideItAlongAndNoneStartsThere)
+{
+    RecordingWnd owner;
+    ASSERT_TRUE(owner.CreateTop(0, 0, 800, 600));
+    TestDialog outer(&owner);
+    INT_PTR innerResult = 0, laterDialog = 0;
+    int laterBox = 0, laterPopup = 0;
+    outer.onInit = [&](TestDialog& d) { d.PostMessage(WM_OPEN_INNER); };
+    outer.onApp = [&](TestDialog& d, UINT msg) {
+        if (msg != WM_OPEN_INNER) return;
+        TestDialog inner(&d);
+        inner.onInit = [&](TestDialog& in) { in.SetTimer(2, 100); };
+        inner.onTimer = [&](TestDialog&, UINT_PTR) { outer.EndDialog(7); };
+        innerResult = inner.DoModal();
+        // Still inside the outer loop's handler, while that loop ends.
+        TestDialog later(&d);
+        laterDialog = later.DoModal();
+        laterBox = ::MessageBox(d.m_hWnd, "나중에", "", MB_OK);
+        const int32_t popup = LumoHost_PopupCreate(Handle(d.m_hWnd), 100, 80, "");
+        laterPopup = LumoHost_RunModalFor(popup, 0);
+        LumoHost_DestroyWindow(popup);
+    };
+    EXPECT_EQ(outer.DoModal(), 7);
+    EXPECT_EQ(innerResult, IDCANCEL);
+    EXPECT_EQ(laterDialog, IDCANCEL);
+    EXPECT_EQ(laterBox, IDCANCEL);
+    EXPECT_EQ(laterPopup, -1);
+    EXPECT_EQ(platform::ModalDepth(), 0u);
+}
+
+// Whatever its page does, a module's pop-up keeps a way out: Escape, closing it and its time limit end
+// its wait with 0; its page's own answer comes through EndModal.
+TEST_F(ModalLoop, AModulesPopUpEndsOnEscapeOnCloseAndOnItsTimeLimit)
+{
+    RecordingWnd owner;
+    ASSERT_TRUE(owner.CreateTop(0, 0, 800, 600));
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> user;
+        int32_t timeLimitMs;
+        int32_t result;
+    } cases[] = {
+        {"Escape", [](HWND) { platform::input::Key(VK_ESCAPE); }, 0, 0},
+        {"closed", [](HWND h) { ::PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, 0, 0},
+        {"its time", [](HWND) { platform::AdvanceClockRaw(30000); }, 30000, 0},
+        {"its page's answer", [](HWND h) { LumoHost_EndModal(Handle(h), 3002); }, 30000, 3002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t popup = LumoHost_PopupCreate(Handle(owner.m_hWnd), 200, 100, "banner");
+        const HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(popup)));
+        bool done = false;
+        platform::SetIdleHandler([&] {
+            if (done) return false;
+            done = true;
+            c.user(h);
+            return true;
+        });
+        EXPECT_EQ(LumoHost_RunModalFor(popup, c.timeLimitMs), c.result);
+        platform::SetIdleHandler(nullptr);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        LumoHost_DestroyWindow(popup);
+    }
+}

@@ -45,15 +45,22 @@ protected:
     FeltWindow m_Main;
 };
 
+// The button pressed in the page is the answer; Escape and closing the banner keep their way out
+// whatever the page does, and go on with the quit.
 TEST_F(ExitBannerEngineTest, TheButtonPressedInThePageIsTheAnswer)
 {
     const struct {
-        const char* button;
-        POINT at;  // in the banner's page
+        const char* what;
+        std::function<void(HWND banner, POINT origin)> user;
         int answer;
-    } cases[] = {{"stay", {125, 210}, 1002}, {"quit", {295, 210}, 1001}};
+    } cases[] = {
+        {"stay", [](HWND, POINT o) { platform::input::Click(o.x + 125, o.y + 210); }, 1002},
+        {"quit", [](HWND, POINT o) { platform::input::Click(o.x + 295, o.y + 210); }, 1001},
+        {"Escape", [](HWND, POINT) { platform::input::Key(VK_ESCAPE); }, 1001},
+        {"closed", [](HWND banner, POINT) { PostMessage(banner, WM_SYSCOMMAND, SC_CLOSE, 0); }, 1001},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.what);
         // The user, while the banner waits: once its page is drawn (the yellow of its stay button),
         // one press on the button.
         bool pressed = false;
@@ -65,7 +72,7 @@ TEST_F(ExitBannerEngineTest, TheButtonPressedInThePageIsTheAnswer)
             ClientToScreen(banner, &origin);
             if (!Near(platform::ComposeScreen().GetXrgb(origin.x + 60, origin.y + 200), 0xF4B400)) return;
             if (c.answer == 1002) WriteSnapshot("exit_banner", RECT{origin.x, origin.y, origin.x + 420, origin.y + 260});
-            platform::input::Click(origin.x + c.at.x, origin.y + c.at.y);
+            c.user(banner, origin);
             pressed = true;
         };
         m_Main.SetTimer(77, 100, OnUserTimer);

@@ -225,6 +225,11 @@ void CTestServer::Flush(TestConnection& c)
     }
 }
 
+void CTestServer::After(TestConnection& c, int ms, std::function<void(CTestServer&, TestConnection&)> action)
+{
+    c.later.emplace_back(MonotonicMs() + ms, std::move(action));
+}
+
 void CTestServer::Close(TestConnection& c)
 {
     if (c.fd < 0) return;
@@ -264,6 +269,19 @@ void CTestServer::Run()
         }
         for (auto& c : m_Conns) {
             if (c->fd >= 0 && c->bytewise && !c->out.empty()) Flush(*c);
+        }
+        const int64_t now = MonotonicMs();
+        for (size_t k = 0; k < m_Conns.size(); ++k) {
+            TestConnection& c = *m_Conns[k];
+            for (size_t i = 0; c.fd >= 0 && i < c.later.size();) {
+                if (c.later[i].first > now) {
+                    ++i;
+                    continue;
+                }
+                const auto action = std::move(c.later[i].second);
+                c.later.erase(c.later.begin() + static_cast<std::ptrdiff_t>(i));
+                action(*this, c);
+            }
         }
         // Connections that want to close with nothing to send, and new greetings, go out at once.
         for (auto& c : m_Conns)

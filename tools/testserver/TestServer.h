@@ -28,6 +28,8 @@ struct TestConnection {
     int64_t nextByteAt = 0;
     bool secondPort = false;  // accepted on the second port (the relay's game server)
     std::shared_ptr<void> state;  // what a scenario keeps for the connection
+    // What a scenario does later on the connection, by the time it is due (CTestServer::After).
+    std::vector<std::pair<int64_t, std::function<void(CTestServer&, TestConnection&)>>> later;
 };
 
 // What happens on a connection: on accept, and for every whole message received. A handler sends with
@@ -104,6 +106,8 @@ public:
     // A built message scrambled for the connection, without queueing it.
     std::vector<BYTE> Wire(TestConnection& c, CPacket& packet);
     void CloseAfterFlush(TestConnection& c) { c.closeAfterFlush = true; }
+    // Runs the action on the connection once `ms` milliseconds have passed (not once it has closed).
+    void After(TestConnection& c, int ms, std::function<void(CTestServer&, TestConnection&)> action);
     void Log(const std::string& line);
 
 private:

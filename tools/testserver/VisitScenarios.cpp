@@ -40,6 +40,8 @@ struct VisitPlan {
     int gameVersion = PROTOCOL_VERSION;
     const char* masterRefusal = nullptr;  // SV_MASTER_REFUSE instead of the version
     const char* loginRefusal = nullptr;   // SV_LOGIN_FAIL instead of the login's answers
+    int loginRefusalDelayMs = 0;          // ... that long after the login arrived
+    bool silentOnLogout = false;          // neither answer nor close on the logout
     bool loseMaster = false;              // close the master when it is asked for a game server
     bool unreachableGame = false;         // name a game server nobody listens on
     bool loseGameInLogin = false;         // close the game connection on CL_LOGIN
@@ -121,9 +123,14 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
             return;
         }
         if (plan.loginRefusal) {
-            CLoginFailPacket f;
-            f.Build(3, plan.loginRefusal);
-            s.Send(c, f);
+            const std::string text = plan.loginRefusal;
+            auto refuse = [text](CTestServer& srv, TestConnection& conn) {
+                CLoginFailPacket f;
+                f.Build(3, text);
+                srv.Send(conn, f);
+            };
+            if (plan.loginRefusalDelayMs > 0) s.After(c, plan.loginRefusalDelayMs, refuse);
+            else refuse(s, c);
             return;
         }
         SendLoginAnswers(s, c, false);
@@ -178,7 +185,7 @@ void OnGame(const VisitPlan& plan, CTestServer& s, TestConnection& c, int type, 
     }
     case CL_LOGOUT:
         s.Log("logout");
-        s.CloseAfterFlush(c);
+        if (!plan.silentOnLogout) s.CloseAfterFlush(c);
         break;
     default: break;
     }
@@ -248,6 +255,11 @@ void AddVisitScenarios(std::vector<Scenario>& v)
     p = {};
     p.loginRefusal = "인증 정보가 올바르지 않습니다.";
     v.push_back(Visit("login-refuse", "the game server refuses the login with a text", p));
+    p.loginRefusalDelayMs = 5000;
+    v.push_back(Visit("login-refuse-late", "as login-refuse, but the refusal comes 5 s after the login", p));
+    p = {};
+    p.silentOnLogout = true;
+    v.push_back(Visit("logout-silent", "as master, but the logout is neither answered nor closed", p));
     p = {};
     p.loseMaster = true;
     v.push_back(Visit("master-lost", "the master closes when asked for a game server", p));
