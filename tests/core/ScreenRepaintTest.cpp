@@ -673,7 +673,7 @@ protected:
             steps.push_back(SendPacket<CRoomCreatedPacket>(Room(7)));
             steps.push_back(Until([] { return g_ClientState == CS_ROOM; }));
             steps.push_back(Settle());
-            steps.push_back(SendPacket<CRoomUserJoinedPacket>(0, Player(2, "rival", "맞수")));
+            steps.push_back(SendPacket<CRoomUserJoinedPacket>(0, mainwnd::Record(2, "rival", "맞수")));
             steps.push_back(Until([this] { return m_dlg->m_GameDlg.m_CharView[1].HasUser(); }));
             StartGame(steps, 1, false);
         }
