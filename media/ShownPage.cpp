@@ -15,7 +15,7 @@ namespace {
 constexpr int kBandGap = 8;
 
 // The bytes of a row's pixels (a half-filled last byte of a 4-bit row included).
-size_t RowBytes(const xPage& page)
+size_t PixelBytesOfRow(const xPage& page)
 {
     return page.m_Width > 0 && page.m_Bpp > 0 ? (static_cast<size_t>(page.m_Width) * page.m_Bpp + 7) / 8 : 0;
 }
@@ -49,7 +49,7 @@ std::vector<RECT> CShownPage::Changed(const xPage& page, const xDrawnRows* withi
         bands.push_back(RECT{0, 0, page.m_Width, page.m_Height});
         return bands;
     }
-    const size_t row = RowBytes(page);
+    const size_t row = PixelBytesOfRow(page);
     if (within && (within->all || within->Rows() != m_Height)) within = nullptr;
     for (int y = 0; y < m_Height; ++y) {
         size_t from = 0, bytes = row;
@@ -103,7 +103,7 @@ void CShownPage::Painted(CWnd& wnd, const xPage& page)
     std::vector<RECT> drawn;
     for (RECT r : platform::PaintArea(wnd.m_hWnd))
         if (::IntersectRect(&r, &r, &whole)) drawn.push_back(r);
-    const size_t row = RowBytes(page);
+    const size_t row = PixelBytesOfRow(page);
     if (!followed) {
         // Only a paint of the whole page makes what is shown known again.
         const platform::Region area = platform::Region::FromRects(drawn);

@@ -404,10 +404,11 @@ TEST_F(SockManTest, ListenerThatCannotBeMadeLeavesNone)
         UINT port;
         const char* text;
     } cases[] = {
-        // Tests listen on this machine only: every local address and any other address are refused.
+        // Tests listen on this machine only: every local address is refused, and so is a text that
+        // is no dotted address (nothing is looked up).
         {nullptr, 0, "CServerSock::Create() Error"},
         {"0.0.0.0", 0, "CServerSock::Create() Error"},
-        {"10.1.2.3", 0, "CServerSock::Create() Error"},
+        {"127.0.0.256", 0, "CServerSock::Create() Error"},
         {"127.0.0.1", static_cast<UINT>(peer.Port()), "CServerSock::Create() Error : 98"},  // in use
         {"127.0.0.1", 70000, "CServerSock::Create() Error"},
     };
