@@ -120,6 +120,8 @@ BOOL CClientApp::InitInstance()
     // Saves of the options killed on the way (this copy is the only one now) leave their
     // temporary files behind; they go before this run saves anything.
     RemoveStaleConfigTemps();
+    // Whether the options can be saved at all is decided here, once, and said here if they cannot.
+    CheckConfigFileAtStart();
     // The web hosts whose pages the client shows are the service's setting.
     LoadWebHostsSetting();
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/Globals.h"
-#include "platform/system/Errors.h"
 #include "platform/system/Files.h"
 #include "platform/system/Modules.h"
 #include "platform/system/Profile.h"
@@ -45,17 +44,11 @@ bool WriteValue(const char* section, const char* key, const char* text)
 {
     char path[MAX_PATH + 32];
     if (!GetConfigFilePath(path, sizeof path)) return false;
+    if (g_ConfigTooLarge) return false;
     // Options must survive the run, so a missing config folder is made rather than every write
     // failing silently.
     if (!EnsureConfigFolder()) return false;
-    if (WritePrivateProfileStringA(Section(section), key, text, path)) return true;
-    // A file too large to be an options file is left as it is, and so every option the user sets
-    // is lost from now on: he is told, once.
-    if (GetLastError() == ERROR_FILE_TOO_LARGE && !g_ConfigTooLargeTold) {
-        g_ConfigTooLargeTold = 1;
-        AfxMessageBox(kTextTooLargeToSave, MB_OK);
-    }
-    return false;
+    return WritePrivateProfileStringA(Section(section), key, text, path) != FALSE;
 }
 
 }  // namespace
@@ -144,6 +137,18 @@ int RemoveStaleConfigTemps()
     char path[MAX_PATH + 32];
     if (!GetConfigFilePath(path, sizeof path)) return 0;
     return RemoveStaleProfileTemps(path);
+}
+
+bool CheckConfigFileAtStart()
+{
+    g_ConfigTooLarge = 0;
+    char path[MAX_PATH + 32];
+    if (!GetConfigFilePath(path, sizeof path) || !IsProfileFileTooLarge(path)) return true;
+    // A file too large to be an options file is left as it is, and so every option the user sets
+    // is lost this run: he is told, now.
+    g_ConfigTooLarge = 1;
+    AfxMessageBox(kTextTooLargeToSave, MB_OK);
+    return false;
 }
 
 int AtoiText(const char* text)

@@ -23,7 +23,7 @@ bool GetConfigFilePath(char* buffer, int size);
 // value that is not a number reads as its leading digits (0 without any).
 int ReadConfigInt(const char* section, const char* key, int defaultValue);
 // Writes the value; the config folder is made when it is missing. False when that or the write
-// fails; an options file too large to be one is left alone, and the user is told so once a run.
+// fails, and for the whole run when the start found the options file too large to be one.
 bool WriteConfigInt(const char* section, const char* key, int value);
 float ReadConfigFloat(const char* section, const char* key, float defaultValue);
 bool WriteConfigFloat(const char* section, const char* key, float value);
@@ -34,6 +34,10 @@ bool WriteConfigString(const char* section, const char* key, const char* text);
 // Removes the temporary files that saves of the options file left behind when they were killed;
 // for the start of the program, before it writes the file. How many went.
 int RemoveStaleConfigTemps();
+// Decides once, at the start of the program, whether the options can be saved this run: an options
+// file too large to be one is left alone until the run ends, and the user is told so now rather
+// than by whichever save comes first (the display switch's, say). False then.
+bool CheckConfigFileAtStart();
 
 // Decimal text to int as the C library's atoi reads it (blanks, a sign, digits), a value beyond
 // the int range held at its limit; null reads as 0.

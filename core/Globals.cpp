@@ -127,7 +127,7 @@ int32_t g_ReportCount = 0;
 int32_t g_ReportLocked = 0;
 DWORD g_ReportLockedAt = 0;
 std::string g_WebProfileUrl;
-int g_ConfigTooLargeTold = 0;
+int g_ConfigTooLarge = 0;
 // 18. The sound device's holder (then g_CdAudio).
 xSound g_SoundDevice;
 // 19. The pool of message buffers.
@@ -190,7 +190,7 @@ void ResetGlobalsForTests()
     g_ReportCount = 0;
     g_ReportLocked = 0;
     g_ReportLockedAt = 0;
-    g_ConfigTooLargeTold = 0;
+    g_ConfigTooLarge = 0;
     g_MainRect = {0, 0, 0, 0};
     g_ServerTime = 0;
     g_LocalTime = 0;

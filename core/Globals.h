@@ -60,8 +60,9 @@ extern int32_t g_ReportCount;
 extern int32_t g_ReportLocked;
 extern DWORD g_ReportLockedAt;
 extern RECT g_MainRect;
-// 1 once the user has been told that the options file is too large to be saved (told once a run).
-extern int g_ConfigTooLargeTold;
+// 1 when the start found the options file too large to be one: nothing is saved to it this run
+// (the user was told then).
+extern int g_ConfigTooLarge;
 
 // The service's time reference: g_ServerTimeOffset = g_LocalTime - g_ServerTime, in seconds.
 extern std::time_t g_ServerTime;

@@ -13,6 +13,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/crash/Exceptions.h"
 #include "platform/windows/Window.h"
 
 // The wake event (auto-reset) and the stop flag, with the values the worker was started with. Held
@@ -88,7 +89,7 @@ bool CThreadTimer::StartThread()
     shared->period = m_Period;
     shared->callback = m_Callback;
     try {
-        m_Thread = std::thread(&CThreadTimer::ThreadProc, shared);
+        m_Thread = platform::StartThread([shared] { ThreadProc(shared); });
     } catch (const std::system_error&) {
         return false;
     }

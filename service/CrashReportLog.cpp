@@ -1,6 +1,7 @@
 #include "service/CrashReportLog.h"
 
 #include "platform/crash/SignalSafe.h"
+#include "platform/system/Files.h"
 
 CCrashReportLog::~CCrashReportLog()
 {
@@ -39,8 +40,10 @@ void CCrashReportLog::SetOutputPath(const char* path) { platform::SafeCopy(m_Out
 
 bool CCrashReportLog::WriteFile()
 {
-    const int fd = platform::SafeCreateFile(m_OutputPath);
-    bool ok = fd >= 0;
+    // Made new and put in the report's place; where that place cannot be had, the new file is the
+    // report.
+    platform::FileReplacement file(m_OutputPath);
+    bool ok = file.IsOpen();
     char out[2 * kMaxLine + 2];
     for (size_t i = 0; ok && i < m_LineCount; ++i) {
         size_t n = 0;
@@ -49,11 +52,14 @@ bool CCrashReportLog::WriteFile()
             if (*c == '\n' && previous != '\r') out[n++] = '\r';
             out[n++] = *c;
         }
-        ok = platform::SafeWriteAll(fd, out, n);
+        ok = file.Write(out, n);
     }
-    platform::SafeClose(fd);
     ClearLines();
-    return ok;
+    if (!ok) return false;
+    if (file.Replace(true)) return true;
+    if (!file.Path()[0]) return false;
+    SetOutputPath(file.Path());
+    return true;
 }
 
 void CCrashReportLog::Flatten()

@@ -29,9 +29,11 @@ public:
 
     void SetOutputPath(const char* path);
     const char* OutputPath() const { return m_OutputPath; }
-    // Writes every line, in order, to the output path (a file there is replaced) and empties the
-    // list, also when the file cannot be made (then false). Line breaks are written as carriage
-    // return and line feed: a line feed without its carriage return gets one.
+    // Writes every line, in order, to a new file readable by this user alone that then takes the
+    // output path's place (a file or a link there is replaced; where the place cannot be had, the
+    // output path becomes the new file's own name), and empties the list, also when no file can be
+    // made (then false). Line breaks are written as carriage return and line feed: a line feed
+    // without its carriage return gets one.
     bool WriteFile();
     // Joins the lines for the dump: each line follows on the previous line's zero, so the buffer
     // holds their texts one after another and one zero at the end. The size counts every line's

@@ -266,7 +266,12 @@ LONG CCrashReporter::HandleException(EXCEPTION_POINTERS* pointers)
         if (!platform::RunOnReserveThread(ReportOnReserveThread, this, m_ReserveWaitMs) && !WriteReportOnce()) {
             // The reserve thread has begun the report and is still at it: one report has one
             // writer, and nothing that follows it (the sender, the release) may run before it ends.
-            while (m_ReportState.load() != kReportWritten) platform::SafeSleepMs(10);
+            // It has as long again; a report that does not end then (a file system that hangs) is
+            // given up, so the process, and the single-instance lock it holds, still end.
+            const uint64_t until = platform::SafeMonotonicMs() + m_ReserveWaitMs;
+            while (m_ReportState.load() != kReportWritten && platform::SafeMonotonicMs() < until)
+                platform::SafeSleepMs(10);
+            if (m_ReportState.load() != kReportWritten) return EndHandling(pointers);
         }
     } else {
         m_DumpType = MiniDumpNormal;
@@ -362,7 +367,8 @@ void CCrashReporter::WriteExceptionName()
 
 void CCrashReporter::WriteRegisters()
 {
-    const CONTEXT c = *m_Exception->ContextRecord;
+    CONTEXT c = *m_Exception->ContextRecord;
+    platform::MaskSecretsInContext(c);
     auto r = [](DWORD64 v) { return static_cast<unsigned long long>(v); };
     AddLine("********** Registers ********** \r\n");
     AddLine("RAX: 0x%016llx\r\n", r(c.Rax));
@@ -496,6 +502,7 @@ void CCrashReporter::WriteReport()
     }
     AddLine("Crush Module: %s\n", m_CrashModule);
     CCrashReportLog::WriteFile();
+    platform::SafeCopy(m_ReportPath, sizeof m_ReportPath, OutputPath());
     AddLine("[Version : %d]", m_Version);
     AddLine("[GameName : %s]", m_GameName);
     AddLine("[Kind : %d]", m_Kind);
@@ -513,7 +520,12 @@ void CCrashReporter::CreateDumpFile()
 void CCrashReporter::WriteDump()
 {
     CreateDumpFile();
-    const int fd = platform::SafeCreateFile(m_DumpPath);
+    // The temporary folder is everyone's: the dump is a new file of this user's alone, under another
+    // name when its own is taken.
+    char made[kPath];
+    const int fd = platform::SafeCreateNewFile(m_DumpPath, made, sizeof made);
+    // No dump is named then: nothing of another's at its name is handed on or deleted.
+    platform::SafeCopy(m_DumpPath, sizeof m_DumpPath, fd >= 0 ? made : "");
     if (fd < 0) return;
     Flatten();
     MINIDUMP_EXCEPTION_INFORMATION info{m_FaultThreadId, m_Exception, FALSE};

@@ -1,7 +1,9 @@
 // The crash reporter: when the client dies of an exception that nothing handles (a fatal signal,
 // see platform/crash/Exceptions.h) it writes the text report Exception.RPT beside the executable and
 // a minidump, and for a client module it starts the service's report sender with both files, waits
-// for it and lets the process end quietly. One process-wide object, reached through the plain
+// for it and lets the process end quietly. Both are new files of the user's alone, never written
+// through a link: the report takes Exception.RPT's place once it is whole, and the dump, in the
+// temporary folder that every user may write, takes another name when its own is taken. One process-wide object, reached through the plain
 // functions below; the crash-report registration installs it.
 //
 // Everything that runs while an exception is handled works on memory the object already owns
@@ -44,8 +46,9 @@ public:
     void Release();
     void WriteReport();
     // How long a stack overflow's report is waited for on the reserve thread before this thread
-    // writes it itself, which it does only when that thread has not begun it (60 s; the tests
-    // shorten it).
+    // writes it itself, which it does only when that thread has not begun it; a report begun there
+    // has as long again to end, and is given up after that (no sender is started for it). 60 s; the
+    // tests shorten it.
     void SetReserveWaitMs(unsigned ms) { m_ReserveWaitMs = ms; }
 
     // What the tests look at.

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/crash/Exceptions.h"
 #include "platform/web/WebHosts.h"
 
 extern char** environ;
@@ -25,7 +26,7 @@ int OpenUrlInBrowser(const char* url)
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return 0;
     // The opener is left to finish on its own; it is only reaped.
-    std::thread([pid] {
+    platform::StartThread([pid] {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }).detach();

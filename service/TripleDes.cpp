@@ -464,9 +464,12 @@ int TripleDesCryptFile(int direction, int32_t mode, int32_t padding, const char*
 {
     if (!inputPath || !outputPath) return TDES_ERR_FILE_OPEN;
     FILE* in = platform::OpenFile(inputPath, "rb");
-    FILE* out = in ? platform::OpenFile(outputPath, "wb") : nullptr;
-    if (!in || !out) {
-        if (in) std::fclose(in);
+    if (!in) return TDES_ERR_FILE_OPEN;
+    // The output is written beside its place and takes it only when whole, readable by this user
+    // alone; so the input may be the output as well (it is read from the file as it was).
+    platform::FileReplacement out(platform::ResolvePath(outputPath).c_str());
+    if (!out.IsOpen()) {
+        std::fclose(in);
         return TDES_ERR_FILE_OPEN;
     }
     const bool decrypt = direction != 0;
@@ -485,15 +488,14 @@ int TripleDesCryptFile(int direction, int32_t mode, int32_t padding, const char*
                 break;
             }
             rc = TripleSuite::Finish(ctx, outBuf, &n, decrypt);
-            if (rc == TDES_OK && n && std::fwrite(outBuf, 1, n, out) != n) rc = TDES_ERR_FILE_IO;
+            if (rc == TDES_OK && !out.Write(outBuf, n)) rc = TDES_ERR_FILE_IO;
             break;
         }
         rc = TripleSuite::Step(ctx, inBuf, got, outBuf, &n, decrypt);
-        if (rc == TDES_OK && n && std::fwrite(outBuf, 1, n, out) != n) rc = TDES_ERR_FILE_IO;
+        if (rc == TDES_OK && !out.Write(outBuf, n)) rc = TDES_ERR_FILE_IO;
     }
     std::fclose(in);
-    if (std::fclose(out) != 0 && rc == TDES_OK) rc = TDES_ERR_FILE_IO;
-    if (rc != TDES_OK) std::remove(platform::ResolvePath(outputPath).c_str());
+    if (rc == TDES_OK && !out.Replace()) rc = TDES_ERR_FILE_IO;
     return rc;
 }
 

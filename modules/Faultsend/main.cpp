@@ -5,10 +5,13 @@
 //
 //   <spool>/<yyyymmdd>_<hhmmss>_<process>/  Exception.RPT, the dump (moved there), report.txt
 //
-// report.txt names the crash module and where each file came from (or that it was missing). The
+// The report's folder is made new for it (with "_1", "_2", ... after its name when that is taken) and,
+// like its files and any folder of the spool that must be made, is this user's alone. report.txt
+// names the crash module and where each file came from (or that it was missing). The
 // spool folder is $LUMO_REPORT_SPOOL when set (the tests give each run its own), else ReportSpool
 // beside this program. Nothing is sent anywhere. Exit code 0 when the files are kept, 1 for a command
 // line it does not understand, 2 when the spool cannot be written.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,7 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The spool's folders, made for this user alone where they must be made.
 bool MakeFolders(const std::string& path)
 {
     for (size_t at = 1; at <= path.size(); ++at) {
@@ -45,13 +50,39 @@ bool MakeFolders(const std::string& path)
     return true;
 }
 
+// A folder made new for one report (never one that was there, nor a link): at the path, or with
+// "_1", "_2", ... after it when that is taken. "" when none can be made.
+std::string MakeNewFolder(const std::string& path)
+{
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = n ? path + "_" + std::to_string(n) : path;
+        if (::mkdir(name.c_str(), 0700) == 0) return name;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+// A new file of this user's alone, in the report's own folder.
+bool WriteNew(const std::string& to, const std::string& data)
+{
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t at = 0; ok && at < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+        ok = n > 0 || (n < 0 && errno == EINTR);
+        if (n > 0) at += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 bool Copy(const std::string& from, const std::string& to)
 {
     std::ifstream in(from, std::ios::binary);
     if (!in) return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
-    return static_cast<bool>(out);
+    std::ostringstream data;
+    data << in.rdbuf();
+    return WriteNew(to, data.str());
 }
 
 std::string OwnFolder(const char* argv0)
@@ -93,13 +124,14 @@ int main(int argc, char** argv)
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
-    const std::string folder = spool + "/" + stamp + "_" + std::to_string(::getpid());
-    if (!MakeFolders(folder)) {
-        std::fprintf(stderr, "Faultsend: cannot make %s\n", folder.c_str());
+    const std::string wanted = spool + "/" + stamp + "_" + std::to_string(::getpid());
+    const std::string folder = MakeFolders(spool) ? MakeNewFolder(wanted) : std::string();
+    if (folder.empty()) {
+        std::fprintf(stderr, "Faultsend: cannot make %s\n", wanted.c_str());
         return 2;
     }
 
-    std::ofstream index(folder + "/report.txt", std::ios::trunc);
+    std::ostringstream index;
     index << "module=" << module << "\n";
     const bool haveReport = !report.empty() && Copy(report, folder + "/" + FileName(report));
     index << "report=" << parts[1] << (haveReport ? "" : " (missing)") << "\n";
@@ -107,6 +139,5 @@ int main(int argc, char** argv)
     const bool haveDump = !dump.empty() && Copy(dump, folder + "/" + FileName(dump));
     if (haveDump) ::unlink(dump.c_str());
     index << "dump=" << parts[0] << (haveDump ? "" : " (missing)") << "\n";
-    index.close();
-    return index ? 0 : 2;
+    return WriteNew(folder + "/report.txt", index.str()) ? 0 : 2;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/crash/Exceptions.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (!m_Started) {
-            std::thread worker(&TimerService::Run, this);
+            std::thread worker = platform::StartThread([this] { Run(); });
             m_Worker = worker.get_id();
             worker.detach();
             m_Started = true;

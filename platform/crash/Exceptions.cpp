@@ -356,6 +356,21 @@ void OnFatalSignal(int sig, siginfo_t* info, void* ucv)
     errno = savedErrno;
 }
 
+// A thread's own alternate stack: what the thread had before (a sanitizer's, say) is put back when
+// the thread ends, and then the stack goes.
+struct AlternateStack {
+    void* memory = nullptr;
+    stack_t before{};
+    ~AlternateStack()
+    {
+        if (!memory) return;
+        before.ss_flags &= SS_DISABLE;
+        ::sigaltstack(&before, nullptr);
+        ::munmap(memory, kAltStackSize);
+    }
+};
+thread_local AlternateStack t_alternateStack;
+
 // An exception that nothing catches ends in abort(); the handler tells the two apart.
 void OnTerminate()
 {
@@ -389,13 +404,7 @@ void Prepare()
         pthread_attr_destroy(&attr);
     }
 
-    void* stack = ::mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack != MAP_FAILED) {
-        stack_t alt{};
-        alt.ss_sp = stack;
-        alt.ss_size = kAltStackSize;
-        ::sigaltstack(&alt, nullptr);
-    }
+    PrepareThreadForCrashes();
     // The signal that stops the other threads: one of the real-time signals nobody else uses here.
     g_captureSignal = SIGRTMAX - 3;
     {
@@ -448,6 +457,30 @@ const CrashSignal* CrashSignalOfContext(const CONTEXT* context)
     return &s;
 }
 
+void PrepareThreadForCrashes()
+{
+    AlternateStack& own = t_alternateStack;
+    if (own.memory) return;
+    void* stack = ::mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) return;
+    stack_t alt{};
+    alt.ss_sp = stack;
+    alt.ss_size = kAltStackSize;
+    if (::sigaltstack(&alt, &own.before) != 0) {
+        ::munmap(stack, kAltStackSize);
+        return;
+    }
+    own.memory = stack;
+}
+
+std::thread StartThread(std::function<void()> body)
+{
+    return std::thread([body = std::move(body)] {
+        PrepareThreadForCrashes();
+        body();
+    });
+}
+
 bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs)
 {
     if (g_requestPipe[1] < 0 || !fn) return false;
@@ -496,6 +529,46 @@ void MaskSecrets(char* data, size_t size)
             }
         }
     }
+}
+
+namespace {
+
+// The shortest piece of a kept text that a register is masked for.
+constexpr size_t kSecretPiece = 4;
+
+// Whether some run of bytes of the register is a piece of a kept text.
+bool HoldsSecretPiece(const unsigned char* bytes, size_t size)
+{
+    const size_t count = g_secretCount.load();
+    for (size_t s = 0; s < count; ++s) {
+        const auto* text = reinterpret_cast<const unsigned char*>(g_secrets[s].text);
+        const size_t length = g_secrets[s].length;
+        const size_t piece = length < kSecretPiece ? length : kSecretPiece;
+        if (piece > size) continue;
+        for (size_t at = 0; at + piece <= size; ++at)
+            for (size_t in = 0; in + piece <= length; ++in)
+                if (bytes[at] == text[in] && std::memcmp(bytes + at, text + in, piece) == 0) return true;
+    }
+    return false;
+}
+
+void MaskRegister(void* reg, size_t size)
+{
+    if (HoldsSecretPiece(static_cast<const unsigned char*>(reg), size)) std::memset(reg, '*', size);
+}
+
+}  // namespace
+
+void MaskSecretsInContext(CONTEXT& c)
+{
+    if (g_secretCount.load() == 0) return;
+    for (DWORD64* r : {&c.Rax, &c.Rcx, &c.Rdx, &c.Rbx, &c.Rbp, &c.Rsi, &c.Rdi, &c.R8, &c.R9, &c.R10, &c.R11, &c.R12,
+                       &c.R13, &c.R14, &c.R15})
+        MaskRegister(r, sizeof *r);
+    // The save area's eight x87/MMX registers and sixteen vector registers, 16 bytes apart.
+    constexpr size_t kFirstRegister = 32, kRegisterSlot = 16, kSlots = 8 + 16;
+    for (size_t i = 0; i < kSlots; ++i) MaskRegister(c.FltSave + kFirstRegister + i * kRegisterSlot, kRegisterSlot);
+    for (M128A& v : c.VectorRegister) MaskRegister(&v, sizeof v);
 }
 
 [[noreturn]] void CrashOnPurpose(const char* kind)

@@ -1,8 +1,9 @@
 // Unhandled exceptions, as the platform's top-level exception filter sees them, made from the fatal
 // signals: SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT become an exception record with the platform's
 // code (an access violation, a stack overflow, a division by zero, ...) and a processor context in
-// the platform's x86-64 layout. The handlers run on an alternate stack of their own (so a stack
-// overflow of the thread that installs them can be reported too).
+// the platform's x86-64 layout. The handlers run on an alternate stack of their thread's (so a
+// stack overflow can be reported too): the installing thread's, and that of every thread the program
+// starts (StartThread).
 //
 // The filter's answer decides what follows:
 // - EXCEPTION_EXECUTE_HANDLER: the process ends at once and quietly (exit code 128 + the signal);
@@ -19,6 +20,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 #include "platform/system/SystemTypes.h"
 
@@ -127,6 +130,13 @@ struct CrashThread {
 size_t CrashThreadCount();
 const CrashThread& CrashThreadAt(size_t i);
 
+// Gives the calling thread an alternate signal stack of its own, kept until the thread ends, so a
+// fault that spends the thread's stack is still handled. The thread that installs the first filter
+// gets one then; every other thread the program starts calls this first (StartThread does).
+void PrepareThreadForCrashes();
+// A thread of the program's: prepared for crashes, then running body.
+std::thread StartThread(std::function<void()> body);
+
 // Runs fn(arg) on the reserve thread and waits for it to end, at most timeoutMs; false when there
 // is no reserve thread or it did not finish in time. Safe inside a signal handler.
 bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs);
@@ -137,6 +147,10 @@ bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs);
 void KeepOutOfCrashDumps(const char* secret);
 // Masks the kept texts in a copy of memory.
 void MaskSecrets(char* data, size_t size);
+// Masks, in a copy of a thread's context, every register that holds a piece of a kept text (four of
+// its bytes in a row, or all of a shorter one): the general registers but the instruction and stack
+// pointers, and the floating-point and vector registers. A masked register's bytes are all '*'.
+void MaskSecretsInContext(CONTEXT& context);
 
 // For the tests of the crash handling: makes the calling thread fail the named way ("segv": an
 // access violation, "fpe": an integer division by zero, "ill": an illegal instruction, "abort",

@@ -1,6 +1,6 @@
 // The minidump writer: the file is laid out first (every stream's place and size), then written
-// from start to end with plain writes. Stack memory is copied into a fixed buffer, where the texts
-// kept out of dumps are masked, before it is written.
+// from start to end with plain writes. Stack memory and the threads' contexts are copied into fixed
+// buffers, where the texts kept out of dumps are masked, before they are written.
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
@@ -94,6 +94,7 @@ constexpr size_t kMaxModules = 1024;
 constexpr size_t kMaxThreads = 65;
 constexpr size_t kMaxOtherStack = 128 * 1024;
 char g_stack[kMaxStack];
+CONTEXT g_context;  // a thread's context as the dump keeps it
 struct DumpThread {
     uint32_t id;
     const CONTEXT* context;
@@ -404,7 +405,9 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
     }
     for (size_t i = 0; i < threadCount; ++i) {
         w.PadTo(g_dumpThreads[i].contextRva);
-        w.Bytes(g_dumpThreads[i].context, sizeof(CONTEXT));
+        g_context = *g_dumpThreads[i].context;
+        platform::MaskSecretsInContext(g_context);
+        w.Bytes(&g_context, sizeof(CONTEXT));
     }
 
     w.PadTo(moduleListRva);

@@ -85,6 +85,35 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
+// How many names a new file tries before it gives up.
+constexpr int kOtherNames = 100;
+
+// A new file at `path`, or at one of its other names: "_<n>" put in at `at`.
+int CreateNewAt(const char* path, size_t at, char* made, size_t size, unsigned mode)
+{
+    if (!path || !*path) return -1;
+    char name[4096];
+    for (int n = 0; n < kOtherNames; ++n) {
+        if (n == 0)
+            SafeCopy(name, sizeof name, path);
+        else
+            SafeFormat(name, sizeof name, "%.*s_%d%s", static_cast<int>(at), path, n, path + at);
+        char real[4096];
+        SafeSystemPath(name, real, sizeof real);
+        int fd;
+        do {
+            fd = ::open(real, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            if (made) SafeCopy(made, size, name);
+            return fd;
+        }
+        // Taken, by anything at all (a link as well): another name. Any other failure is the folder's.
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void PrepareSignalSafeHelpers()
@@ -261,15 +290,35 @@ void SafeSystemPath(const char* path, char* out, size_t size)
     out[n] = '\0';
 }
 
-int SafeCreateFile(const char* path)
+int SafeCreateNewFile(const char* path, char* made, size_t size, unsigned mode)
 {
-    char real[4096];
-    SafeSystemPath(path, real, sizeof real);
-    int fd;
-    do {
-        fd = ::open(real, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    // The extension of the last component, where a counter goes for another name.
+    const size_t length = SafeStrLen(path);
+    size_t extension = length;
+    for (size_t i = length; i-- > 0;) {
+        if (path[i] == '/' || path[i] == '\\') break;
+        if (path[i] == '.') {
+            if (i > 0 && path[i - 1] != '/' && path[i - 1] != '\\') extension = i;
+            break;
+        }
+    }
+    return CreateNewAt(path, extension, made, size, mode);
+}
+
+int SafeCreateFileBeside(const char* path, char* made, size_t size, unsigned mode)
+{
+    if (!path || !*path) return -1;
+    char beside[4096];
+    SafeFormat(beside, sizeof beside, "%s.~%d", path, static_cast<int>(::getpid()));
+    return CreateNewAt(beside, SafeStrLen(beside), made, size, mode);
+}
+
+bool SafeReplaceFile(const char* from, const char* to)
+{
+    char a[4096], b[4096];
+    SafeSystemPath(from, a, sizeof a);
+    SafeSystemPath(to, b, sizeof b);
+    return a[0] && b[0] && ::rename(a, b) == 0;
 }
 
 bool SafeWriteAll(int fd, const void* data, size_t size)

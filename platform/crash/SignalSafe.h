@@ -34,8 +34,18 @@ void SafeCtime(int64_t unixSeconds, char out[26]);
 
 // A path of the program's own (backslashes as separators) as the file system takes it.
 void SafeSystemPath(const char* path, char* out, size_t size);
-// Creates (or empties) a file for writing, not inherited by children; -1 on failure.
-int SafeCreateFile(const char* path);
+// Makes a file that did not exist, for writing: never through a link, readable and writable by its
+// owner alone (the mode given, 0600 unless said), not inherited by children. It is made at `path`,
+// or, when that name is taken (by a file, a link or anything else), at the same name with "_1",
+// "_2", ... before its extension ("a_1.dmp"). The name it was made at goes to `made` (written as
+// `path` is; may be null). The descriptor, or -1 when no name could be had.
+int SafeCreateNewFile(const char* path, char* made, size_t size, unsigned mode = 0600);
+// The same for the file that is to take the place of `path`: beside it, named "<path>.~<process
+// id>" (with "_1", "_2", ... after it when taken).
+int SafeCreateFileBeside(const char* path, char* made, size_t size, unsigned mode = 0600);
+// Puts the file `from` in the place of `to`: a file or a link at that name is replaced, never
+// followed.
+bool SafeReplaceFile(const char* from, const char* to);
 bool SafeWriteAll(int fd, const void* data, size_t size);
 void SafeClose(int fd);
 bool SafeDeleteFile(const char* path);

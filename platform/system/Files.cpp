@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/crash/SignalSafe.h"
 #include "platform/system/Errors.h"
 
 namespace platform {
@@ -117,6 +118,73 @@ FILE* OpenFile(const char* path, const char* mode)
     return f;
 }
 
+long WriterOfFileBeside(const std::string& name, const std::string& target)
+{
+    const std::string prefix = target + ".~";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string rest = name.substr(prefix.size());
+    const size_t counter = rest.find('_');
+    const std::string digits = rest.substr(0, counter);
+    const auto allDigits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!allDigits(digits) || (counter != std::string::npos && !allDigits(rest.substr(counter + 1)))) return 0;
+    return std::stol(digits);
+}
+
+FileReplacement::FileReplacement(const char* target, unsigned createMode)
+{
+    SafeCopy(m_target, sizeof m_target, target);
+    m_fd = SafeCreateFileBeside(m_target, m_path, sizeof m_path, createMode);
+    m_done = m_fd < 0;
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (!m_done) Discard();
+}
+
+bool FileReplacement::Write(const void* data, size_t size)
+{
+    if (m_fd < 0 || m_failed) return false;
+    m_failed = !SafeWriteAll(m_fd, data, size);
+    return !m_failed;
+}
+
+bool FileReplacement::SetMode(unsigned mode)
+{
+    return m_fd >= 0 && ::fchmod(m_fd, static_cast<mode_t>(mode & 07777)) == 0;
+}
+
+bool FileReplacement::Replace(bool keepWhenRefused)
+{
+    if (m_done) return false;
+    const bool closed = m_fd >= 0 && ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!closed || m_failed) {
+        Discard();
+        return false;
+    }
+    if (SafeReplaceFile(m_path, m_target)) {
+        m_done = true;
+        return true;
+    }
+    if (keepWhenRefused)
+        m_done = true;
+    else
+        Discard();
+    return false;
+}
+
+void FileReplacement::Discard()
+{
+    SafeClose(m_fd);
+    m_fd = -1;
+    SafeDeleteFile(m_path);
+    m_path[0] = '\0';
+    m_done = true;
+}
+
 }  // namespace platform
 
 DWORD GetFileAttributesA(LPCSTR path)
@@ -129,7 +197,9 @@ DWORD GetFileAttributesA(LPCSTR path)
     }
     SetLastError(ERROR_SUCCESS);
     if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-    if (::access(real.c_str(), W_OK) != 0) return FILE_ATTRIBUTE_READONLY;
+    // A file that nobody may write is read-only for the superuser as well.
+    if (::access(real.c_str(), W_OK) != 0 || !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return FILE_ATTRIBUTE_READONLY;
     return FILE_ATTRIBUTE_NORMAL;
 }
 

@@ -21,6 +21,8 @@ constexpr long kMaxFileBytes = 16L << 20;
 
 enum class ReadResult { Ok, Missing, TooLarge, Failed };
 
+bool TooLarge(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes; }
+
 ReadResult ReadWhole(const std::string& path, std::string& text)
 {
     text.clear();
@@ -28,7 +30,7 @@ ReadResult ReadWhole(const std::string& path, std::string& text)
     if (!f) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     // A file already too large by its size is refused without reading it.
     struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) {
+    if (::fstat(::fileno(f), &st) == 0 && TooLarge(st)) {
         std::fclose(f);
         return ReadResult::TooLarge;
     }
@@ -47,10 +49,6 @@ ReadResult ReadWhole(const std::string& path, std::string& text)
     return result;
 }
 
-// The temporary file a write of the file goes to first: the file's name, ".~" and the writer's
-// process id.
-std::string TempPathOf(const std::string& path, long pid) { return path + ".~" + std::to_string(pid); }
-
 }  // namespace
 
 int RemoveStaleProfileTemps(LPCSTR fileName)
@@ -59,23 +57,27 @@ int RemoveStaleProfileTemps(LPCSTR fileName)
     if (path.empty()) return 0;
     namespace fs = std::filesystem;
     const fs::path file(path);
-    const std::string prefix = file.filename().string() + ".~";
     std::error_code ec;
     fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
     int removed = 0;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        const long pid = std::stol(digits);
+        const long pid = platform::WriterOfFileBeside(name, file.filename().string());
+        if (pid <= 0) continue;
         // A live writer's file is its own business; this process writes nothing yet, so one named
         // after it is a dead one's as well.
-        if (pid != ::getpid() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
         std::error_code gone;
         if (fs::remove(it->path(), gone)) ++removed;
     }
     return removed;
+}
+
+bool IsProfileFileTooLarge(LPCSTR fileName)
+{
+    const std::string path = platform::ResolvePath(fileName);
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && TooLarge(st);
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
@@ -120,19 +122,22 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
     case ReadResult::TooLarge: SetLastError(ERROR_FILE_TOO_LARGE); return FALSE;
     default: break;
     }
+    // What the file itself would refuse, its replacement refuses as well.
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     std::string updated = platform::ini::Set(old, section, key, text);
 
-    std::string temp = TempPathOf(path, ::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wbe");
-    if (!f) {
+    // A new file is made as any other; one that replaces the file takes the file's mode.
+    platform::FileReplacement f(path.c_str(), exists ? 0600 : 0666);
+    if (!f.IsOpen()) {
         SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    bool ok = std::fwrite(updated.data(), 1, updated.size(), f) == updated.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if ((exists && !f.SetMode(st.st_mode)) || !f.Write(updated.data(), updated.size()) || !f.Replace()) {
         SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }

@@ -11,12 +11,16 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
                                LPCSTR fileName);
 // Sets key in section to the text, creating the file when it is missing; FALSE when the file's
 // folder does not exist or the file cannot be written (the old file is then unchanged: the new text
-// goes to a temporary file that replaces it). Deleting keys or sections (a null key or text) is not
-// offered, and names or texts that would break the file's lines are refused
+// goes to a new file beside it, which takes its place with its mode). A read-only file is refused as
+// the file itself would refuse a write (ERROR_ACCESS_DENIED). Deleting keys or sections (a null key
+// or text) is not offered, and names or texts that would break the file's lines are refused
 // (ERROR_INVALID_PARAMETER). A file beyond 16 MB is taken as damaged and left as it is
 // (ERROR_FILE_TOO_LARGE).
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR fileName);
+// Whether the file is one that the writes above leave alone for its size.
+bool IsProfileFileTooLarge(LPCSTR fileName);
 // Removes what writes of the file left behind when their process was killed in the middle: the
-// temporary files "<file>.~<pid>" of processes that no longer run (and of this one, which is meant
-// to call this at its start, before it writes the file). Returns how many went.
+// temporary files "<file>.~<pid>" (or "<file>.~<pid>_<n>") of processes that no longer run (and of
+// this one, which is meant to call this at its start, before it writes the file). Returns how many
+// went.
 int RemoveStaleProfileTemps(LPCSTR fileName);

@@ -338,20 +338,22 @@ TEST_F(MainWindowTest, FullScreenIsAskedForWithTheGuardWrittenAroundIt)
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
-// An options file too large to be one is left alone, so the options the user sets are lost: he is
-// told once, however many saves fail after it.
-TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveIsSaidOnce)
+// An options file too large to be one is found at the start, which tells the user (see the start's
+// tests); the run's saves, the full screen switch's among them, leave it alone and show no box.
+TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveShowsNoBoxInTheRun)
 {
     const std::string config = m_dir.Write("config/config.ini", "[tester]\r\nScreenMode=0\r\n");
     std::filesystem::resize_file(config, (16u << 20) + 1);
     const std::string told = "설정 파일이 너무 커서 옵션을 저장할 수 없습니다.\r\n(config\\config.ini 파일을 지우면 다시 저장됩니다.)";
     auto times = [&] { return std::count(m_app.boxes.begin(), m_app.boxes.end(), told); };
+    EXPECT_FALSE(CheckConfigFileAtStart());
+    m_app.boxes.clear();
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Settle(30));
     steps.push_back(Do([&] {
-        EXPECT_EQ(times(), 1) << "the login's saves";
+        EXPECT_EQ(times(), 0) << "the login's saves";
         m_dlg->SaveUserOptions("tester");
-        EXPECT_EQ(times(), 1);
+        EXPECT_EQ(times(), 0);
         EXPECT_EQ(std::filesystem::file_size(config), (16u << 20) + 1) << "the file is left as it was";
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();

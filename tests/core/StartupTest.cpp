@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Config.h"
 #include "core/Globals.h"
 #include "media/Jpeg.h"
 #include "media/Sprite.h"
 #include "media/writer/SpriteFileWriter.h"
 #include "platform/system/Errors.h"
+#include "platform/system/Modules.h"
 #include "tests/core/StartupFixture.h"
 #include "tests/support/BoxRecorder.h"
 
@@ -226,6 +228,30 @@ TEST_F(Startup, SocketFailureEndsTheStart)
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0].text, kSocketsFailed);
     EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "RunMainWindow"), 0);
+}
+
+// An options file too large to be one is found at the start, and the user is told then, before the
+// main window runs: never by a save in the middle of the run. Nothing is written to it.
+TEST_F(Startup, AnOptionsFileTooLargeToSaveIsToldAtTheStart)
+{
+    struct ProgramInScratch {
+        explicit ProgramInScratch(const std::string& path) { platform::SetExecutablePathForTests(path.c_str()); }
+        ~ProgramInScratch() { platform::SetExecutablePathForTests(nullptr); }
+    } program(m_scratch / "lumo");
+    const std::string config = m_scratch.Write("config/config.ini", "[tester]\r\nScreenMode=0\r\n");
+    std::filesystem::resize_file(config, (16u << 20) + 1);
+    Launch(GoodParams());
+    EXPECT_FALSE(m_app.InitInstance());
+    EXPECT_EQ(m_app.ExitInstance(), 0);
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0].text,
+              "설정 파일이 너무 커서 옵션을 저장할 수 없습니다.\r\n(config\\config.ini 파일을 지우면 다시 저장됩니다.)");
+    const auto box = std::find(m_host.calls.begin(), m_host.calls.end(), "SystemBox");
+    EXPECT_LT(box, std::find(m_host.calls.begin(), m_host.calls.end(), "RunMainWindow"));
+    // The run's saves say nothing more and leave the file alone.
+    EXPECT_FALSE(WriteConfigInt("tester", "FailToFullScreen", 1));
+    EXPECT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(config), (16u << 20) + 1);
 }
 
 TEST_F(Startup, AFolderThatCannotBeMadeCurrentDoesNotStopIt)

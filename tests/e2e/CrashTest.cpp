@@ -5,7 +5,9 @@
 #include <cxxabi.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -40,6 +42,19 @@ TEST_F(CrashTest, ACrashIsReportedHandedToTheSenderAndEndsQuietly)
 {
     RunFolderReport rpt;
     const std::string spool = m_dir / "spool";
+    // What another user may have planted: a link at the report's name, files at the names the dump
+    // may take in the temporary folder. Neither is written; the report and the dump are new files.
+    const std::string victim = m_dir.Write("victim", "the player's own file");
+    fs::create_symlink(victim, rpt.path);
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t <= now + 60; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[64];
+        std::snprintf(name, sizeof name, "KelvaneLumo_%02d%02d_%02d%02d%02d.dmp", local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour, local.tm_min, local.tm_sec);
+        m_dir.Write(name, "planted");
+    }
     Visit v = Run("master", {kWaitLobby, "crash segv"}, 0, {{"TMPDIR", m_dir.Path()}, {"LUMO_REPORT_SPOOL", spool}});
 
     // Quietly: the exit code of the handled fault, nobody else's report of it.
@@ -49,6 +64,9 @@ TEST_F(CrashTest, ACrashIsReportedHandedToTheSenderAndEndsQuietly)
     EXPECT_EQ(v.client.output.find("AddressSanitizer"), std::string::npos) << v.client.output;
     EXPECT_TRUE(v.Received(2, 12)) << "the crash came before the login";
 
+    EXPECT_EQ(ReadFile(victim), "the player's own file");
+    EXPECT_FALSE(fs::is_symlink(rpt.path));
+    EXPECT_EQ(static_cast<unsigned>(fs::status(rpt.path).permissions()), 0600u);
     const std::string report = ReadFile(rpt.path);
     ASSERT_FALSE(report.empty()) << "no Exception.RPT beside the program\n" << v.client.output;
     for (const std::string& part :
@@ -70,6 +88,7 @@ TEST_F(CrashTest, ACrashIsReportedHandedToTheSenderAndEndsQuietly)
     ASSERT_FALSE(index.empty());
     EXPECT_EQ(ReadFile(kept), report);
     EXPECT_EQ(dump.filename().string().rfind("KelvaneLumo_", 0), 0u) << dump;
+    EXPECT_NE(dump.filename().string().find("_1.dmp"), std::string::npos) << dump << ": its own name was taken";
     const std::string sent = ReadFile(index);
     EXPECT_NE(sent.find("module=" + kRunDir + "/lumo\n"), std::string::npos) << sent;
     EXPECT_NE(sent.find("report=" + kRunDir + "/Exception.RPT\n"), std::string::npos) << sent;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "core/ThreadTimer.h"
 #include "platform/crash/Exceptions.h"
 #include "platform/system/Modules.h"
 #include "service/CrashReporter.h"
 #include "tests/support/ScratchFolder.h"
+
+// The crash tests meet the program's threads as the product has them: the sanitizer gives none of
+// them an alternate signal stack of its own.
+extern "C" const char* __asan_default_options() { return "use_sigaltstack=0"; }
 
 namespace {
 
@@ -27,6 +34,8 @@ namespace fs = std::filesystem;
 
 const std::string kCommonDir = std::string(LUMO_RUN_DIR) + "/Common";
 const std::string kPartialDbgHelp = std::string(LUMO_RUN_DIR) + "/../testmodules/PartialDbgHelp/Common";
+// A DbgHelp whose report takes as long as LUMO_TEST_DBGHELP_STALL_MS says.
+const std::string kStallDbgHelp = std::string(LUMO_RUN_DIR) + "/../testmodules/StallDbgHelp/Common";
 constexpr const char* kStackSecret = "stack-S3CRET-5e1f";
 
 std::string ReadAll(const fs::path& path)
@@ -172,6 +181,7 @@ struct ChildCrash {
     LPTOP_LEVEL_EXCEPTION_FILTER previous = nullptr;     // a filter installed before the reporter
     const char* sender = nullptr;                        // default: the run folder's stand-in
     unsigned reserveWaitMs = 0;                          // default: the reporter's own
+    long stallMs = 0;                                    // how long the stalling DbgHelp's report takes
 };
 
 std::string g_marker;
@@ -180,6 +190,40 @@ LONG MarkAndEnd(EXCEPTION_POINTERS* p)
 {
     std::ofstream(g_marker) << std::hex << p->ExceptionRecord->ExceptionCode;
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// The faulting thread holds pieces of the secret in a general and a vector register when it
+// faults, and another thread holds some in its own while it waits.
+[[noreturn]] void CrashWithTheSecretInRegisters()
+{
+    static std::atomic<bool> holding{false};
+    std::thread([] {
+        asm volatile("movq 6(%0), %%r13\n\t"
+                     "movdqu (%0), %%xmm8\n\t"
+                     "movb $1, (%1)\n"
+                     "1:\tpause\n\t"
+                     "jmp 1b"
+                     :
+                     : "r"(kStackSecret), "r"(&holding)
+                     : "r13", "xmm8", "memory");
+    }).detach();
+    while (!holding) std::this_thread::yield();
+    asm volatile("movq 6(%0), %%r12\n\t"
+                 "movdqu (%0), %%xmm7\n\t"
+                 "movq $16, %%rax\n\t"
+                 "movl $1, (%%rax)"
+                 :
+                 : "r"(kStackSecret)
+                 : "r12", "xmm7", "rax", "memory");
+    std::abort();
+}
+
+// A thread of the program's own, the board view's pacing timer, whose stack runs out.
+[[noreturn]] void OverflowOnThePacingThread()
+{
+    static CThreadTimer timer;
+    timer.Start(nullptr, 1, 10, [](HWND, UINT, UINT_PTR, DWORD) { platform::CrashOnPurpose("stack"); });
+    for (;;) ::pause();
 }
 
 [[noreturn]] void Crash(const ChildCrash& c)
@@ -198,7 +242,26 @@ LONG MarkAndEnd(EXCEPTION_POINTERS* p)
     InstallCrashHandler(sender.c_str(), "KelvaneLumo", 166, c.kind);
     LoadCrashDbgHelp(c.dbgHelpFolder.c_str());
     if (c.reserveWaitMs) CCrashReporter::Instance().SetReserveWaitMs(c.reserveWaitMs);
+    ::setenv("LUMO_TEST_DBGHELP_STALL_MS", std::to_string(c.stallMs).c_str(), 1);
+    if (std::strcmp(c.how, "registers") == 0) CrashWithTheSecretInRegisters();
+    if (std::strcmp(c.how, "stack on the pacing thread") == 0) OverflowOnThePacingThread();
     platform::CrashOnPurpose(c.how);
+}
+
+// Runs the crash in a child and waits for it to end, at most the time given: its status, or false
+// (and the child killed) when it did not end.
+bool EndsWithin(const ChildCrash& c, int ms, int* status)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) Crash(c);
+    if (pid < 0) return false;
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (::waitpid(pid, status, WNOHANG) == pid) return true;
+        ::usleep(20 * 1000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, status, 0);
+    return false;
 }
 
 // The system's own handling of a fault: death by the signal, or the sanitizer's report.
@@ -252,45 +315,33 @@ TEST(CrashReportDeathTest, AClientCrashIsReportedSentAndEndsQuietly)
     for (const fs::path& p : FilesIn(dir.Path())) EXPECT_NE(p.extension(), ".dmp") << p << " left outside the spool";
 }
 
+// A stack overflow is reported from another thread, whether it comes on the thread that installed
+// the handler or on another thread the program started.
 TEST(CrashReportDeathTest, AStackOverflowIsReportedFromAnotherThread)
 {
-    ScratchFolder dir;
-    EXPECT_EXIT(Crash({dir.Path(), 1, "stack"}), ::testing::ExitedWithCode(128 + SIGSEGV), "");
-    const std::string report = dir.Read("Exception.RPT");
-    EXPECT_NE(report.find("Exception code: 0xc00000fd\tEXCEPTION_STACK_OVERFLOW\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Recurse"), std::string::npos) << report;
-    bool dumped = false;
-    for (const fs::path& p : FilesUnder(dir / "spool")) dumped |= p.extension() == ".dmp" && fs::file_size(p) > 1000;
-    EXPECT_TRUE(dumped);
+    for (const char* how : {"stack", "stack on the pacing thread"}) {
+        SCOPED_TRACE(how);
+        ScratchFolder dir;
+        EXPECT_EXIT(Crash({dir.Path(), 1, how}), ::testing::ExitedWithCode(128 + SIGSEGV), "");
+        const std::string report = dir.Read("Exception.RPT");
+        EXPECT_NE(report.find("Exception code: 0xc00000fd\tEXCEPTION_STACK_OVERFLOW\r\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("Recurse"), std::string::npos) << report;
+        bool dumped = false;
+        for (const fs::path& p : FilesUnder(dir / "spool")) dumped |= p.extension() == ".dmp" && fs::file_size(p) > 1000;
+        EXPECT_TRUE(dumped);
+    }
 }
 
 TEST(CrashReportDeathTest, AStackOverflowReportThatTakesLongIsStillWrittenOnce)
 {
     ScratchFolder dir;
-    // The report is a pipe that nothing reads for a while: its writer on the reserve thread waits
-    // there far longer than the faulting thread waits for it.
-    const std::string report = dir / "Exception.RPT";
-    ASSERT_EQ(::mkfifo(report.c_str(), 0600), 0);
-    std::atomic<bool> done{false};
-    std::string written;
-    std::thread reader([&] {
-        ::usleep(1500 * 1000);
-        const int fd = ::open(report.c_str(), O_RDONLY);  // until a writer comes
-        char buffer[4096];
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            written.append(buffer, static_cast<size_t>(n));
-        if (fd >= 0) ::close(fd);
-        done = true;
-    });
-    ChildCrash c{dir.Path(), 0, "stack", kCommonDir, MarkAndEnd};
-    c.reserveWaitMs = 200;
+    // The report's first step on the reserve thread takes longer than the faulting thread waits for
+    // the report to be written there.
+    ChildCrash c{dir.Path(), 0, "stack", kStallDbgHelp, MarkAndEnd};
+    c.reserveWaitMs = 1000;
+    c.stallMs = 1500;
     EXPECT_EXIT(Crash(c), ::testing::ExitedWithCode(128 + SIGSEGV), "");
-    // A child that never wrote leaves the reader waiting for a writer: one of the test's own ends it.
-    while (!done) {
-        if (const int fd = ::open(report.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
-        ::usleep(50 * 1000);
-    }
-    reader.join();
+    const std::string written = dir.Read("Exception.RPT");
     size_t reports = 0;
     for (size_t at = 0; (at = written.find("EXCEPTION_STACK_OVERFLOW", at)) != std::string::npos; ++at) ++reports;
     EXPECT_EQ(reports, 1u) << written;
@@ -299,6 +350,97 @@ TEST(CrashReportDeathTest, AStackOverflowReportThatTakesLongIsStillWrittenOnce)
     size_t dumps = 0;
     for (const fs::path& p : FilesIn(dir.Path())) dumps += p.extension() == ".dmp" && fs::file_size(p) > 1000;
     EXPECT_EQ(dumps, 1u);
+}
+
+// A report that never ends on the reserve thread (a file system that hangs, say) is waited for as
+// long again and then given up: the process ends, and with it the single-instance lock it holds; the
+// sender is not started for files that are not whole.
+TEST(CrashReportDeathTest, AStackOverflowReportThatNeverEndsIsGivenUp)
+{
+    ScratchFolder dir;
+    ChildCrash c{dir.Path(), 1, "stack", kStallDbgHelp};
+    c.reserveWaitMs = 300;
+    c.stallMs = 600000;
+    int status = 0;
+    ASSERT_TRUE(EndsWithin(c, 20000, &status)) << "the crashed process did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGSEGV) << status;
+    EXPECT_FALSE(fs::exists(dir / "spool")) << "the sender was started";
+}
+
+// The temporary folder is everyone's. Whatever another user planted at the names the dump may take
+// (links to a file of the player's, or files of his own) stays as it was, and the dump is a new file
+// of the player's alone under another name; a link at the report's name beside the program is
+// replaced by the report, not followed.
+TEST(CrashReportDeathTest, ADumpIsANewFileOfItsOwnWhateverWasPlantedAtItsName)
+{
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "links planted" : "files planted");
+        ScratchFolder dir;
+        const std::string mine = "the player's own file";
+        const std::string victim = dir.Write("victim.txt", mine);
+        std::vector<std::string> planted;
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = now - 1; t <= now + 30; ++t) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            char name[64];
+            std::snprintf(name, sizeof name, "KelvaneLumo_%02d%02d_%02d%02d%02d.dmp", local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour, local.tm_min, local.tm_sec);
+            planted.push_back(dir / name);
+            if (links) {
+                fs::create_symlink(victim, planted.back());
+            } else {
+                dir.Write(name, "planted");
+                fs::permissions(planted.back(), fs::perms(0644));
+            }
+        }
+        if (links) fs::create_symlink(victim, dir / "Exception.RPT");
+        ChildCrash c{dir.Path(), 1, "segv"};
+        c.sender = "/bin/true";  // a sender that leaves the dump where it was made
+        EXPECT_EXIT(Crash(c), ::testing::ExitedWithCode(128 + SIGSEGV), "");
+
+        EXPECT_TRUE(dir.Read("victim.txt") == mine) << "the player's own file was written";
+        for (const std::string& p : planted) {
+            if (links) {
+                EXPECT_TRUE(fs::is_symlink(p)) << p;
+            } else {
+                EXPECT_TRUE(ReadAll(p) == "planted") << p << " was written";
+                EXPECT_EQ(static_cast<unsigned>(fs::status(p).permissions()), 0644u) << p;
+            }
+        }
+        std::vector<fs::path> dumps;
+        for (const fs::path& p : FilesIn(dir.Path()))
+            if (p.extension() == ".dmp" && !fs::is_symlink(p) && ReadAll(p) != "planted") dumps.push_back(p);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_NE(dumps[0].filename().string().find("_1.dmp"), std::string::npos) << dumps[0];
+        EXPECT_GT(fs::file_size(dumps[0]), 1000u);
+        EXPECT_EQ(static_cast<unsigned>(fs::status(dumps[0]).permissions()), 0600u) << dumps[0];
+        const fs::path report = dir / "Exception.RPT";
+        EXPECT_FALSE(fs::is_symlink(report));
+        EXPECT_EQ(static_cast<unsigned>(fs::status(report).permissions()), 0600u);
+        EXPECT_NE(ReadAll(report).find("KIND: CLIENT MODULE"), std::string::npos);
+    }
+}
+
+// A secret's bytes in a register are masked wherever the registers are written: in the report's
+// register lines and in the dump's thread contexts, the faulting thread's and another one's.
+TEST(CrashReportDeathTest, ARegisterHoldingASecretIsMaskedInTheReportAndTheDump)
+{
+    ScratchFolder dir;
+    EXPECT_EXIT(Crash({dir.Path(), 1, "registers"}), ::testing::ExitedWithCode(128 + SIGSEGV), "");
+    const std::string report = dir.Read("Exception.RPT");
+    ASSERT_NE(report.find("KIND: CLIENT MODULE"), std::string::npos) << report;
+    EXPECT_NE(report.find("R12: 0x2a2a2a2a2a2a2a2a  R13: "), std::string::npos) << report;
+    uint64_t piece = 0;
+    std::memcpy(&piece, kStackSecret + 6, sizeof piece);
+    char hex[20];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(piece));
+    EXPECT_EQ(report.find(hex), std::string::npos) << report;
+    std::string dump;
+    for (const fs::path& p : FilesUnder(dir / "spool"))
+        if (p.extension() == ".dmp") dump = ReadAll(p);
+    ASSERT_GT(dump.size(), 1000u);
+    EXPECT_EQ(dump.find("S3CRET"), std::string::npos) << "a piece of the secret in the dump at " << dump.find("S3CRET");
 }
 
 TEST(CrashReportDeathTest, AnUnknownModuleReportsAndLeavesTheFaultToTheSystem)

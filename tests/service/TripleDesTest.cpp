@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <openssl/des.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,7 @@ TEST(TripleDes, FilesAgreeWithTheOpenSslToolInEveryMode)
             const std::string plain = Data(size, static_cast<uint32_t>(size + m.mode));
             const std::string in = dir.Write("plain", plain);
             const std::string enc = dir / "enc", dec = dir / "dec";
+            ::unlink(enc.c_str());  // the last round's, which a failure would leave as it is
             const int rc = TripleDesCryptFile(0, m.mode, m.padding, keyText.c_str(), in.c_str(), enc.c_str());
             std::string expected;
             const bool toolOk = OpenSsl(dir, m.triple, false, key, m.mode == TDES_MODE_ECB ? "" : key.substr(0, 8),
@@ -437,6 +440,43 @@ TEST(TripleDes, AFileThatCannotBeOpenedIsRefused)
     EXPECT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "k", (dir / "junk").c_str(), (dir / "p").c_str()),
               TDES_ERR_BAD_PADDING);
     EXPECT_NE(::access((dir / "p").c_str(), F_OK), 0);
+}
+
+// A file may be encrypted or decrypted in its own place; the output is this user's alone, whatever
+// the creation mask, whatever mode a file at its name had, and a link at its name is replaced rather
+// than written through.
+TEST(TripleDes, OneFileForBothWaysAndAnOutputOfTheUsersAlone)
+{
+    ScratchFolder dir;
+    const std::string plain = Data(3000, 7);
+    const std::string file = dir.Write("file", plain);
+    ASSERT_EQ(TripleDesCryptFile(0, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", file.c_str(), (dir / "apart").c_str()),
+              TDES_OK);
+    ASSERT_EQ(TripleDesCryptFile(0, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", file.c_str(), file.c_str()), TDES_OK);
+    EXPECT_TRUE(dir.Read("file") == dir.Read("apart")) << "the file holds " << dir.Read("file").size() << " bytes";
+    ASSERT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", file.c_str(), file.c_str()), TDES_OK);
+    EXPECT_TRUE(dir.Read("file") == plain);
+
+    const std::string victim = dir.Write("victim", "another file");
+    std::filesystem::create_symlink(victim, dir / "link");
+    const std::string old = dir.Write("old", "a file that was there");
+    std::filesystem::permissions(old, std::filesystem::perms(0644));
+    const mode_t mask = ::umask(0);
+    for (const char* name : {"new", "old", "link"}) {
+        EXPECT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", (dir / "apart").c_str(), (dir / name).c_str()),
+                  TDES_OK)
+            << name;
+        EXPECT_TRUE(dir.Read(name) == plain) << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir / name)) << name;
+        EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(dir / name).permissions()), 0600u) << name;
+    }
+    ::umask(mask);
+    EXPECT_EQ(dir.Read("victim"), "another file");
+    // A failure leaves what was at the output's name as it was.
+    dir.Write("junk", std::string(16, 'x'));
+    EXPECT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", (dir / "junk").c_str(), (dir / "old").c_str()),
+              TDES_ERR_BAD_PADDING);
+    EXPECT_TRUE(dir.Read("old") == plain);
 }
 
 }  // namespace

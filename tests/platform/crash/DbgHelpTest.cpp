@@ -191,7 +191,7 @@ const std::string kLongSecret = [] {
 
 LONG WriteDumpAndEnd(EXCEPTION_POINTERS* pointers)
 {
-    const int fd = platform::SafeCreateFile(g_dumpPath.c_str());
+    const int fd = platform::SafeCreateNewFile(g_dumpPath.c_str(), nullptr, 0);
     MINIDUMP_EXCEPTION_INFORMATION info{platform::SafeThreadId(), pointers, FALSE};
     char note[] = "a user stream";
     MINIDUMP_USER_STREAM stream{0x10000, sizeof note, note};

@@ -2,12 +2,17 @@
 // against the C library's own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "platform/crash/SignalSafe.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -81,6 +86,58 @@ TEST(SignalSafe, LocalTimeMatchesTheCLibraryInAnotherZone)
         ::unsetenv("TZ");
     ::tzset();
     platform::PrepareSignalSafeHelpers();
+}
+
+// A new file is never one that was there: a name taken by a file, a link (one that leads nowhere
+// too) or a folder gives another name, before the extension; the file is its owner's alone whatever
+// the creation mask, and the file beside another is named after the other and this process.
+TEST(SignalSafe, ANewFileIsNeverOneThatWasThere)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder dir;
+    const std::string victim = dir.Write("victim", "kept");
+    dir.Write("taken.dmp", "kept");
+    fs::create_symlink(victim, dir / "link.dmp");
+    fs::create_symlink(dir / "nowhere", dir / "dangling.dmp");
+    dir.MakeFolder("folder.dmp");
+    dir.Write("twice.dmp", "kept");
+    dir.Write("twice_1.dmp", "kept");
+    const mode_t mask = ::umask(0);
+    const struct {
+        std::string path, made;
+    } cases[] = {
+        {dir / "free.dmp", dir / "free.dmp"},       {dir / "taken.dmp", dir / "taken_1.dmp"},
+        {dir / "link.dmp", dir / "link_1.dmp"},     {dir / "dangling.dmp", dir / "dangling_1.dmp"},
+        {dir / "folder.dmp", dir / "folder_1.dmp"}, {dir / "twice.dmp", dir / "twice_2.dmp"},
+        {dir / "plain", dir / "plain"},             {dir / ".hidden", dir / ".hidden"},
+    };
+    for (const auto& c : cases) {
+        char made[512] = "x";
+        const int fd = platform::SafeCreateNewFile(c.path.c_str(), made, sizeof made);
+        ASSERT_GE(fd, 0) << c.path;
+        EXPECT_TRUE(platform::SafeWriteAll(fd, "new", 3));
+        platform::SafeClose(fd);
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(dir.Read(c.made.substr(dir.Path().size() + 1)), "new");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(c.made).permissions()), 0600u) << c.made;
+    }
+    char made[512];
+    const int fd = platform::SafeCreateNewFile((dir / ".hidden").c_str(), made, sizeof made);
+    platform::SafeClose(fd);
+    EXPECT_EQ(made, dir / ".hidden_1");
+    ::umask(mask);
+    EXPECT_EQ(dir.Read("victim"), "kept");
+    EXPECT_EQ(dir.Read("taken.dmp"), "kept");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(platform::SafeCreateNewFile((dir / "no/such/a.dmp").c_str(), made, sizeof made), -1);
+
+    const std::string beside = dir / ("config.ini.~" + std::to_string(::getpid()));
+    for (const std::string& want : {beside, beside + "_1"}) {
+        const int b = platform::SafeCreateFileBeside((dir / "config.ini").c_str(), made, sizeof made);
+        ASSERT_GE(b, 0);
+        platform::SafeClose(b);
+        EXPECT_EQ(made, want);
+    }
 }
 
 TEST(SignalSafe, PathsAndCopies)

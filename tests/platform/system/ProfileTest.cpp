@@ -180,6 +180,40 @@ TEST(PrivateProfile, AFileTooLargeToBeAnOptionsFileIsLeftAsItIs)
     EXPECT_EQ(Get(file, "s", "k"), "dflt");
 }
 
+// A save keeps the options file's mode, and one that the file itself would refuse (a read-only file)
+// is refused and leaves it as it was; a link planted where the save's own new file would go is left
+// alone too.
+TEST(PrivateProfile, ASaveKeepsTheFilesModeAndARefusalItsText)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder dir;
+    const std::string before = "[s]\r\nk=1\r\n";
+    struct Case {
+        unsigned mode;
+        bool saved;
+    } cases[] = {{0444, false}, {0400, false}, {0640, true}, {0604, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string file = dir.Write("config.ini", before);
+        fs::permissions(file, fs::perms(c.mode));
+        EXPECT_EQ(WritePrivateProfileStringA("s", "k", "2", file.c_str()), c.saved ? TRUE : FALSE);
+        if (!c.saved) {
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        }
+        EXPECT_EQ(dir.Read("config.ini"), c.saved ? "[s]\r\nk=2\r\n" : before);
+        EXPECT_EQ(static_cast<unsigned>(fs::status(file).permissions()), c.mode);
+        fs::permissions(file, fs::perms(0600));
+        fs::remove(file);
+    }
+    const std::string file = dir.Write("config.ini", before);
+    const std::string victim = dir.Write("victim", "another file");
+    fs::create_symlink(victim, dir / ("config.ini.~" + std::to_string(getpid())));
+    EXPECT_TRUE(WritePrivateProfileStringA("s", "k", "3", file.c_str()));
+    EXPECT_EQ(dir.Read("config.ini"), "[s]\r\nk=3\r\n");
+    EXPECT_EQ(dir.Read("victim"), "another file");
+    EXPECT_FALSE(fs::is_symlink(file));
+}
+
 // The temporary files of writes that were killed go; a running writer's stay, and so does whatever
 // only looks like one.
 TEST(PrivateProfile, TheTemporaryFilesOfKilledWritesAreRemoved)
@@ -193,13 +227,15 @@ TEST(PrivateProfile, TheTemporaryFilesOfKilledWritesAreRemoved)
     const std::string deadTemp = "config.ini.~" + std::to_string(dead);
     const std::string ownTemp = "config.ini.~" + std::to_string(getpid());
     const std::string liveTemp = "config.ini.~" + std::to_string(getppid());
-    for (const std::string& name : {deadTemp, ownTemp, liveTemp, std::string("config.ini.~12x"),
-                                    std::string("other.ini.~") + std::to_string(dead)})
+    // A write whose own name was taken used another: "_1" and on.
+    const std::string deadOther = deadTemp + "_1";
+    for (const std::string& name : {deadTemp, ownTemp, liveTemp, deadOther, liveTemp + "_2", std::string("config.ini.~12x"),
+                                    deadTemp + "_x", std::string("other.ini.~") + std::to_string(dead)})
         dir.Write(name, "[s]\r\n");
-    EXPECT_EQ(RemoveStaleProfileTemps(file.c_str()), 2);
-    EXPECT_FALSE(std::filesystem::exists(dir / deadTemp));
-    EXPECT_FALSE(std::filesystem::exists(dir / ownTemp));
-    for (const std::string& name : {liveTemp, std::string("config.ini.~12x"),
+    EXPECT_EQ(RemoveStaleProfileTemps(file.c_str()), 3);
+    for (const std::string& name : {deadTemp, ownTemp, deadOther})
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const std::string& name : {liveTemp, liveTemp + "_2", deadTemp + "_x", std::string("config.ini.~12x"),
                                     std::string("other.ini.~") + std::to_string(dead), std::string("config.ini")})
         EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
     EXPECT_EQ(RemoveStaleProfileTemps((dir / "missing/config.ini").c_str()), 0);
