@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -15,7 +14,7 @@ const WORD* g_GfxTexSource = nullptr;
 int32_t g_GfxTexWidth = 256;
 int32_t g_GfxTexHeight = 256;
 const BYTE* g_GfxTexAlpha = nullptr;
-const BYTE* g_GfxTexMask = nullptr;
+const BYTE* g_GfxTexRle = nullptr;
 int32_t g_GfxTexLevel = 31;
 WORD g_GfxTexKey = 0;
 GfxTexSpanFn g_GfxTexSpan = gfxTexSpanCopy;
@@ -35,17 +34,6 @@ template <class T>
 ll RoundHalfUp(T v)
 {
     return static_cast<ll>(v + static_cast<T>(0.5));
-}
-
-// A run-length source laid out flat: its pixels, and which of them lie inside runs.
-struct RleTexture {
-    std::vector<WORD> pixels;
-    std::vector<BYTE> mask;
-};
-RleTexture& Scratch()
-{
-    static RleTexture t;
-    return t;
 }
 
 }  // namespace
@@ -114,37 +102,14 @@ void gfxSetTexSource(const WORD* pixels, int w, int h, const BYTE* alpha)
     g_GfxTexWidth = w;
     g_GfxTexHeight = h;
     g_GfxTexAlpha = alpha;
-    g_GfxTexMask = nullptr;
+    g_GfxTexRle = nullptr;
 }
 
 int gfxSetTexSourceRle(const BYTE* data, int w, int h, const BYTE* alpha)
 {
     gfxSetTexSource(nullptr, w, h, alpha);
     if (!data || w < 1 || h < 1) return 0;
-    gfx::RleTexture& t = gfx::Scratch();
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    try {
-        t.pixels.resize(n);
-        t.mask.assign(n, 0);
-    } catch (const std::bad_alloc&) {
-        t = gfx::RleTexture{};
-        return 0;
-    }
-    for (int r = 0; r < h; ++r) {
-        WORD* row = t.pixels.data() + static_cast<size_t>(r) * w;
-        BYTE* opaque = t.mask.data() + static_cast<size_t>(r) * w;
-        gfx::RleRowReader reader(data, r);
-        gfx::RleRun run;
-        int pos = 0;
-        while (reader.Next(run)) {
-            pos += run.skip;
-            std::memcpy(row + pos, run.pixels, static_cast<size_t>(run.count) * sizeof(WORD));
-            std::memset(opaque + pos, 1, static_cast<size_t>(run.count));
-            pos += run.count;
-        }
-    }
-    g_GfxTexSource = t.pixels.data();
-    g_GfxTexMask = t.mask.data();
+    g_GfxTexRle = data;
     return 1;
 }
 
@@ -158,8 +123,72 @@ namespace {
 bool TexReady()
 {
     // 16.16 texel positions hold sources up to 32768 pixels each way.
-    return g_GfxTexTarget && g_GfxTexSource && g_GfxTexSpan && g_GfxTexWidth >= 1 && g_GfxTexHeight >= 1 &&
-           g_GfxTexWidth <= 32768 && g_GfxTexHeight <= 32768;
+    return g_GfxTexTarget && (g_GfxTexSource || g_GfxTexRle) && g_GfxTexSpan && g_GfxTexWidth >= 1 &&
+           g_GfxTexHeight >= 1 && g_GfxTexWidth <= 32768 && g_GfxTexHeight <= 32768;
+}
+
+// A run-length source is never laid out whole: a triangle is walked once to note the texel each
+// drawn pixel reads, those texels alone are looked up in the runs, and the walk is made again with
+// them in the order they are read. What this takes grows with what the draw shows (and one row of
+// the source), not with the source's size.
+enum class TexelMode { Direct, Record, Replay };
+
+struct RleTexels {
+    TexelMode mode = TexelMode::Direct;
+    std::vector<uint32_t> at;       // the texel each visited pixel reads, in the walk's order
+    std::vector<uint32_t> byRow;    // positions in `at`, ordered by the texel's source row
+    std::vector<uint32_t> rowStart; // where each source row's positions start in byRow
+    std::vector<WORD> pixels;       // per visited pixel: the texel,
+    std::vector<BYTE> opaque;       // whether a run covers it,
+    std::vector<BYTE> alpha;        // and its alpha byte (with a plane)
+    std::vector<WORD> rowPixels;    // one source row laid out
+    std::vector<BYTE> rowOpaque;
+    size_t next = 0;                // the next visited pixel of a replay
+};
+
+RleTexels& Texels()
+{
+    static RleTexels t;
+    return t;
+}
+
+// Looks the noted texels up: each source row that holds some is laid out once.
+void LookUpTexels(RleTexels& t, const BYTE* data, const BYTE* plane, int w, int h)
+{
+    const size_t n = t.at.size(), width = static_cast<size_t>(w);
+    // Counted per row and summed, each entry is where its row ends; placing the positions from the
+    // last one back takes each entry down to where its row starts.
+    t.rowStart.assign(static_cast<size_t>(h), 0);
+    for (uint32_t a : t.at) ++t.rowStart[a / width];
+    uint32_t sum = 0;
+    for (uint32_t& e : t.rowStart) sum = e += sum;
+    t.byRow.resize(n);
+    for (size_t i = n; i-- > 0;) t.byRow[--t.rowStart[t.at[i] / width]] = static_cast<uint32_t>(i);
+    t.pixels.resize(n);
+    t.opaque.resize(n);
+    t.alpha.resize(plane ? n : 0);
+    t.rowPixels.resize(width);
+    t.rowOpaque.resize(width);
+    for (int r = 0; r < h; ++r) {
+        const size_t begin = t.rowStart[static_cast<size_t>(r)];
+        const size_t end = r + 1 < h ? t.rowStart[static_cast<size_t>(r) + 1] : n;
+        if (begin == end) continue;
+        std::fill(t.rowOpaque.begin(), t.rowOpaque.end(), BYTE{0});
+        RleRowReader reader(data, r);
+        RleRun run;
+        for (int pos = 0; reader.Next(run); pos += run.count) {
+            pos += run.skip;
+            std::memcpy(t.rowPixels.data() + pos, run.pixels, static_cast<size_t>(run.count) * sizeof(WORD));
+            std::memset(t.rowOpaque.data() + pos, 1, static_cast<size_t>(run.count));
+        }
+        for (size_t k = begin; k < end; ++k) {
+            const uint32_t i = t.byRow[k];
+            const size_t col = t.at[i] % width;
+            t.pixels[i] = t.rowPixels[col];
+            t.opaque[i] = t.rowOpaque[col];
+            if (plane) t.alpha[i] = plane[t.at[i]];
+        }
+    }
 }
 
 // One edge stepped per row in 16.16 fixed point.
@@ -248,7 +277,11 @@ Vertex TexVertex(POINT p, GfxTexPoint t)
 template <bool IncludeEnd, class Rule>
 void TexSpan(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb, Rule rule)
 {
-    if (xa == xb || !g_GfxTexTarget || !g_GfxTexSource || y < g_GfxClipTop || y > g_GfxClipBottom) return;
+    RleTexels& texels = Texels();
+    const TexelMode mode = g_GfxTexRle ? texels.mode : TexelMode::Direct;
+    if (xa == xb || !g_GfxTexTarget || (mode == TexelMode::Direct && !g_GfxTexSource) || y < g_GfxClipTop ||
+        y > g_GfxClipBottom)
+        return;
     if (xb < xa) {
         std::swap(xa, xb);
         std::swap(ua, ub);
@@ -263,17 +296,54 @@ void TexSpan(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t 
         x = g_GfxClipLeft;
     }
     const ll end = std::min<ll>(IncludeEnd ? xb : static_cast<ll>(xb) - 1, g_GfxClipRight);
-    WORD* row = PixelAt(g_GfxTexTarget, 0, y);
-    const WORD* src = g_GfxTexSource;
-    const BYTE* mask = g_GfxTexMask;
-    const WORD key = g_GfxTexKey;
     const size_t w = static_cast<size_t>(g_GfxTexWidth);
+    if (mode == TexelMode::Record) {
+        for (; x <= end; ++x, u += du, v += dv)
+            texels.at.push_back(static_cast<uint32_t>(static_cast<size_t>(v >> 16) * w + static_cast<size_t>(u >> 16)));
+        return;
+    }
+    WORD* row = PixelAt(g_GfxTexTarget, 0, y);
+    if (mode == TexelMode::Replay) {
+        for (; x <= end; ++x) {
+            const size_t k = texels.next++;
+            if (texels.opaque[k]) row[x] = rule(texels.pixels[k], row[x], k);
+        }
+        return;
+    }
+    const WORD* src = g_GfxTexSource;
+    const WORD key = g_GfxTexKey;
     for (; x <= end; ++x, u += du, v += dv) {
         const size_t at = static_cast<size_t>(v >> 16) * w + static_cast<size_t>(u >> 16);
         const WORD s = src[at];
-        if (mask ? !mask[at] : s == key) continue;
-        row[x] = rule(s, row[x], at);
+        if (s != key) row[x] = rule(s, row[x], at);
     }
+}
+
+void CallSpan(ll y, const Edge& a, const Edge& b, bool)
+{
+    g_GfxTexSpan(static_cast<int>(y), static_cast<int>(a.x >> 16), static_cast<int>(b.x >> 16),
+                 static_cast<int32_t>(a.u), static_cast<int32_t>(a.v), static_cast<int32_t>(b.u),
+                 static_cast<int32_t>(b.v));
+}
+
+// One triangle of a run-length source: noted, looked up, then drawn.
+void RleTriangle(const Vertex (&vx)[3])
+{
+    RleTexels& t = Texels();
+    const BYTE* plane = g_GfxTexAlpha;
+    t.at.clear();
+    t.mode = TexelMode::Record;
+    WalkTriangle(vx, CallSpan);
+    t.mode = TexelMode::Direct;
+    if (t.at.empty()) return;
+    LookUpTexels(t, g_GfxTexRle, plane, g_GfxTexWidth, g_GfxTexHeight);
+    // The alpha-map span reads the plane at the index it is given: here, the visited pixel's.
+    g_GfxTexAlpha = plane ? t.alpha.data() : nullptr;
+    t.next = 0;
+    t.mode = TexelMode::Replay;
+    WalkTriangle(vx, CallSpan);
+    t.mode = TexelMode::Direct;
+    g_GfxTexAlpha = plane;
 }
 
 }  // namespace
@@ -283,11 +353,10 @@ void gfxTexTriangle(POINT p0, POINT p1, POINT p2, GfxTexPoint t0, GfxTexPoint t1
 {
     if (!gfx::TexReady()) return;
     const gfx::Vertex vx[3] = {gfx::TexVertex(p0, t0), gfx::TexVertex(p1, t1), gfx::TexVertex(p2, t2)};
-    const GfxTexSpanFn span = g_GfxTexSpan;
-    gfx::WalkTriangle(vx, [span](ll y, const gfx::Edge& a, const gfx::Edge& b, bool) {
-        span(static_cast<int>(y), static_cast<int>(a.x >> 16), static_cast<int>(b.x >> 16), static_cast<int32_t>(a.u),
-             static_cast<int32_t>(a.v), static_cast<int32_t>(b.u), static_cast<int32_t>(b.v));
-    });
+    if (g_GfxTexRle)
+        gfx::RleTriangle(vx);
+    else
+        gfx::WalkTriangle(vx, gfx::CallSpan);
 }
 
 void gfxFillTriangle(POINT p0, POINT p1, POINT p2, WORD colour)

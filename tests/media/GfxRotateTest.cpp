@@ -295,7 +295,7 @@ TEST_F(GfxRotate, RunLengthSourcesTurnLikeTheirRawCuts)
     }
     // A raw source set afterwards is keyed again.
     gfxSetTexSource(nullptr, 1, 1, nullptr);
-    EXPECT_EQ(g_GfxTexMask, nullptr);
+    EXPECT_EQ(g_GfxTexRle, nullptr);
 }
 
 TEST_F(GfxRotate, TrianglesTakeTexturePointsToTheSourceEdge)
