@@ -173,16 +173,23 @@ xCut AsCut(const Cut& c, bool rle)
     return cut;
 }
 
+// An 800 x 600 page filled with one colour; false (the benchmark skipped) when it cannot be made.
+bool MakePage(benchmark::State& state, xPage& page)
+{
+    if (!page.Create(kPageW, kPageH, 16)) {
+        state.SkipWithError("no page");
+        return false;
+    }
+    page.FillRect(0, 0, kPageW - 1, kPageH - 1, 0x2104);
+    return true;
+}
+
 void Page_Draw(benchmark::State& state, bool rle, DWORD flags)
 {
     const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
     const xCut cut = AsCut(c, rle);
     xPage page;
-    if (!page.Create(kPageW, kPageH, 16)) {
-        state.SkipWithError("no page");
-        return;
-    }
-    page.FillRect(0, 0, kPageW - 1, kPageH - 1, 0x2104);
+    if (!MakePage(state, page)) return;
     for (auto _ : state) {
         page.DrawCut(kX, kY, &cut, flags, kLevel, 0);
         benchmark::ClobberMemory();
@@ -194,11 +201,7 @@ void Page_Rotated(benchmark::State& state, const Cut& c, bool rle, int w, int h)
 {
     const xCut cut = AsCut(c, rle);
     xPage page;
-    if (!page.Create(kPageW, kPageH, 16)) {
-        state.SkipWithError("no page");
-        return;
-    }
-    page.FillRect(0, 0, kPageW - 1, kPageH - 1, 0x2104);
+    if (!MakePage(state, page)) return;
     for (auto _ : state) {
         page.DrawCutRotated(kPageW / 2, kPageH / 2, &cut, w, h, 30.0f, BLIT_CENTRE, 31, 0);
         benchmark::ClobberMemory();
