@@ -269,7 +269,9 @@ TEST_F(GfxRotate, ClippingOnlyTakesPixelsAway)
     }
 }
 
-// A run-length cut turns like the raw cut it codes: the pixels between its runs are transparent.
+// A run-length cut turns like the raw cut it codes: the pixels between its runs are transparent. The
+// sizes drawn reach both fewer and more target pixels than the cut has (a larger cut is never laid
+// out whole).
 TEST_F(GfxRotate, RunLengthSourcesTurnLikeTheirRawCuts)
 {
     std::mt19937 rng(9);
