@@ -2,7 +2,9 @@
 // 5-5-5 800 x 600 buffer: a colour-keyed raw cut, a run-length cut (SDL: colour key with
 // SDL_RLEACCEL) and blended cuts (SDL: alpha modulation), each of 64 x 64 and 400 x 300 pixels. The
 // Page_ rows draw the same cuts as the client does, through an 800 x 600 drawing page's cut draw
-// (its checks, target, clip and routine choice included).
+// (its checks, target, clip and routine choice included). The Page_Rotated rows turn the cuts by 30
+// degrees at their own size, and Page_RotatedLargeRleShrunk turns a 4000 x 4000 run-length cut drawn
+// 40 x 40 (what a large picture shown small costs).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -171,21 +173,57 @@ xCut AsCut(const Cut& c, bool rle)
     return cut;
 }
 
+// An 800 x 600 page filled with one colour; false (the benchmark skipped) when it cannot be made.
+bool MakePage(benchmark::State& state, xPage& page)
+{
+    if (!page.Create(kPageW, kPageH, 16)) {
+        state.SkipWithError("no page");
+        return false;
+    }
+    page.FillRect(0, 0, kPageW - 1, kPageH - 1, 0x2104);
+    return true;
+}
+
 void Page_Draw(benchmark::State& state, bool rle, DWORD flags)
 {
     const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
     const xCut cut = AsCut(c, rle);
     xPage page;
-    if (!page.Create(kPageW, kPageH, 16)) {
-        state.SkipWithError("no page");
-        return;
-    }
-    page.FillRect(0, 0, kPageW - 1, kPageH - 1, 0x2104);
+    if (!MakePage(state, page)) return;
     for (auto _ : state) {
         page.DrawCut(kX, kY, &cut, flags, kLevel, 0);
         benchmark::ClobberMemory();
     }
     Report(state, c);
+}
+
+void Page_Rotated(benchmark::State& state, const Cut& c, bool rle, int w, int h)
+{
+    const xCut cut = AsCut(c, rle);
+    xPage page;
+    if (!MakePage(state, page)) return;
+    for (auto _ : state) {
+        page.DrawCutRotated(kPageW / 2, kPageH / 2, &cut, w, h, 30.0f, BLIT_CENTRE, 31, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * w * h);
+    state.counters["px"] = w * h;
+}
+
+void Page_RotatedRaw(benchmark::State& s)
+{
+    const Cut& c = CutOfSize(static_cast<int>(s.range(0)));
+    Page_Rotated(s, c, false, c.w, c.h);
+}
+void Page_RotatedRle(benchmark::State& s)
+{
+    const Cut& c = CutOfSize(static_cast<int>(s.range(0)));
+    Page_Rotated(s, c, true, c.w, c.h);
+}
+void Page_RotatedLargeRleShrunk(benchmark::State& s)
+{
+    static const Cut huge = MakeCut(4000, 4000);
+    Page_Rotated(s, huge, true, 40, 40);
 }
 
 void Page_KeyedRaw(benchmark::State& s) { Page_Draw(s, false, 0); }
@@ -268,5 +306,9 @@ BENCHMARK(Page_RleAlpha)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_ColorKeyRleAlphaMod)->Arg(64)->Arg(400);
 BENCHMARK(Gfx_BlockAlpha)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_AlphaMod)->Arg(64)->Arg(400);
+// The turned draws (no SDL counterpart).
+BENCHMARK(Page_RotatedRaw)->Arg(64)->Arg(400);
+BENCHMARK(Page_RotatedRle)->Arg(64)->Arg(400);
+BENCHMARK(Page_RotatedLargeRleShrunk);
 
 BENCHMARK_MAIN();

@@ -146,58 +146,39 @@ int xPage::DrawCutPlaced(int x, int y, const xCut* c, DWORD flags, int level, DW
         return 1;
     }
 
-    // Raw cuts have no tint, grey, silhouette or soft-end forms: those draw plainly.
+    // Raw cuts have no tint, grey, silhouette or soft-end forms: those draw plainly. Each effect's
+    // routine has an upright and a mirrored member; a flipped draw is the upright member one source
+    // row at a time from the bottom up. routine(mirrored, y, rows, pixels, alpha) draws rows of the
+    // cut from the pixels given.
     const WORD* px = Raw(c);
     const WORD key = c->m_Key;
-    const BYTE* a = c->m_Alpha;
-    int alphaLevel = -1;
-    if (flags & BLIT_HALF)
-        alphaLevel = 15;
-    else if (flags & BLIT_ALPHA)
-        alphaLevel = level;
-    if (alphaLevel >= 0) {
-        if (o == Orient::Upright)
-            gfxBlitKeyedAlpha(x, y, w, h, bits, px, key, alphaLevel);
-        else if (o == Orient::Mirrored)
-            gfxBlitKeyedAlphaMirrored(x, y, w, h, bits, px, key, alphaLevel);
+    auto oriented = [&](auto routine) {
+        if (o != Orient::Flipped)
+            routine(o == Orient::Mirrored, y, h, px, c->m_Alpha);
         else
-            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE*) {
-                gfxBlitKeyedAlpha(x, ty, w, 1, bits, row, key, alphaLevel);
-            });
+            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE* arow) { routine(false, ty, 1, row, arow); });
+    };
+    if (flags & (BLIT_HALF | BLIT_ALPHA)) {
+        const int l = (flags & BLIT_HALF) ? 15 : level;
+        oriented([&](bool m, int ty, int rows, const WORD* p, const BYTE*) {
+            (m ? gfxBlitKeyedAlphaMirrored : gfxBlitKeyedAlpha)(x, ty, w, rows, bits, p, key, l);
+        });
     } else if (flags & BLIT_SCREEN) {
-        if (o == Orient::Upright)
-            gfxBlitKeyedScreen(x, y, w, h, bits, px, key, level);
-        else if (o == Orient::Mirrored)
-            gfxBlitKeyedScreenMirrored(x, y, w, h, bits, px, key, level);
-        else
-            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE*) {
-                gfxBlitKeyedScreen(x, ty, w, 1, bits, row, key, level);
-            });
+        oriented([&](bool m, int ty, int rows, const WORD* p, const BYTE*) {
+            (m ? gfxBlitKeyedScreenMirrored : gfxBlitKeyedScreen)(x, ty, w, rows, bits, p, key, level);
+        });
     } else if (flags & BLIT_MULTIPLY) {
-        if (o == Orient::Upright)
-            gfxBlitKeyedMultiply(x, y, w, h, bits, px, key, level);
-        else if (o == Orient::Mirrored)
-            gfxBlitKeyedMultiplyMirrored(x, y, w, h, bits, px, key, level);
-        else
-            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE*) {
-                gfxBlitKeyedMultiply(x, ty, w, 1, bits, row, key, level);
-            });
+        oriented([&](bool m, int ty, int rows, const WORD* p, const BYTE*) {
+            (m ? gfxBlitKeyedMultiplyMirrored : gfxBlitKeyedMultiply)(x, ty, w, rows, bits, p, key, level);
+        });
     } else if (flags & BLIT_ALPHA_PLANE) {
-        if (o == Orient::Upright)
-            gfxBlitKeyedAlphaMap(x, y, w, h, bits, px, key, a, level);
-        else if (o == Orient::Mirrored)
-            gfxBlitKeyedAlphaMapMirrored(x, y, w, h, bits, px, key, a, level);
-        else
-            RawRowsFlipped(y, w, h, c, [&](int ty, const WORD* row, const BYTE* arow) {
-                gfxBlitKeyedAlphaMap(x, ty, w, 1, bits, row, key, arow, level);
-            });
+        oriented([&](bool m, int ty, int rows, const WORD* p, const BYTE* a) {
+            (m ? gfxBlitKeyedAlphaMapMirrored : gfxBlitKeyedAlphaMap)(x, ty, w, rows, bits, p, key, a, level);
+        });
     } else {
-        if (o == Orient::Upright)
-            gfxBlitKeyed(x, y, w, h, bits, px, key);
-        else if (o == Orient::Mirrored)
-            gfxBlitKeyedMirrored(x, y, w, h, bits, px, key);
-        else
-            gfxBlitKeyedFlipped(x, y, w, h, bits, px, key);
+        oriented([&](bool m, int ty, int rows, const WORD* p, const BYTE*) {
+            (m ? gfxBlitKeyedMirrored : gfxBlitKeyed)(x, ty, w, rows, bits, p, key);
+        });
     }
     return 1;
 }
@@ -222,14 +203,16 @@ int xPage::DrawCutScaled(int x, int y, const xCut* cut, int width, int height, D
     level = draw::ClampLevel(level);
     if (width <= 0 || height <= 0) return 0;
     flags &= ~(BLIT_HOTSPOT | BLIT_CENTRE | BLIT_PERCENT);
-    if (width == cut->m_Width && height == cut->m_Height) {
-        if (flags & BLIT_MIRROR) {
-            flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
-            x = Sat(2LL * m_MirrorX - x - cut->m_Width);
-        }
-        return DrawCutPlaced(x, y, cut, flags, level, colour);
-    }
-    return DrawCutScaledPlaced(x, y, cut, width, height, flags, level);
+    return DrawCutSized(x, y, cut, width, height, flags, level, colour);
+}
+
+// Placed and sized: at the cut's own size the draw at its own size (the only one that mirrors about
+// the page's axis), else the stretched routines.
+int xPage::DrawCutSized(int x, int y, const xCut* c, int width, int height, DWORD flags, int level, DWORD colour)
+{
+    if (width != c->m_Width || height != c->m_Height) return DrawCutScaledPlaced(x, y, c, width, height, flags, level);
+    draw::PlaceAtOwnSize(c, m_MirrorX, flags, x, y);
+    return DrawCutPlaced(x, y, c, flags, level, colour);
 }
 
 // The stretched routines: the same effects in the same order for both kinds, every orientation.
@@ -308,20 +291,11 @@ int xPage::DrawCutRotated(int x, int y, const xCut* cut, int width, int height, 
     level = draw::ClampLevel(level);
     if (width <= 0 || height <= 0) return 0;
     flags &= ~(BLIT_HOTSPOT | BLIT_CENTRE | BLIT_PERCENT);
-    if (angle == 0.0f) {
-        if (width == cut->m_Width && height == cut->m_Height) {
-            if (flags & BLIT_MIRROR) {
-                flags = (flags & ~BLIT_MIRROR) | BLIT_FLIP_LR;
-                x = Sat(2LL * m_MirrorX - x - cut->m_Width);
-            }
-            return DrawCutPlaced(x, y, cut, flags, level, colour);
-        }
-        return DrawCutScaledPlaced(x, y, cut, width, height, flags, level);
-    }
+    if (angle == 0.0f) return DrawCutSized(x, y, cut, width, height, flags, level, colour);
 
     // A turned image may reach anywhere inside the clip.
     NoteDrawn(0, 0, m_Width, m_Height);
-    // A run-length cut is laid out flat first; its runs mark the pixels that are drawn.
+    // A run-length cut turns too: its runs mark the pixels that are drawn.
     if (cut->m_Rle) {
         if (!gfxSetTexSourceRle(Rle(cut), cut->m_Width, cut->m_Height, cut->m_Alpha)) return 0;
     } else {

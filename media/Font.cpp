@@ -110,7 +110,8 @@ void xFont::FreeGlyphs()
 int xFont::Init(WORD* target, int width, int height, int pitch)
 {
     SetTarget(target, width, height, pitch);
-    // A second start reloads every file rather than forgetting what it held.
+    // A second start reloads every file rather than forgetting what it held. The result speaks for
+    // every file: one that cannot be read is a failure whichever it is, not only when it is the last.
     FreeGlyphs();
     bool all = true;
     for (const FontFile& f : kFontFiles) {

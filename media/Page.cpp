@@ -344,36 +344,40 @@ int xPage::PresentRect(HWND hwnd, const RECT* windowRect, const RECT* pageRect)
 
 void xPage::Target() const { gfxSetTarget(m_Width, m_Height, m_PitchPixels, GFX_FORMAT_555); }
 
-void xPage::DrawHLine(int x, int y, int length, WORD colour, int mode)
+// A horizontal or vertical run: an 8-bit page draws it in the colour whatever the mode; a 16-bit
+// page draws it in mode 0 and inverts it in mode 1.
+struct xPage::RunRoutines {
+    void (*draw8)(int, int, int, BYTE*, BYTE);
+    void (*draw)(int, int, int, WORD*, WORD);
+    void (*invert)(int, int, int, WORD*);
+};
+
+void xPage::DrawRun(const RunRoutines& run, int x, int y, int length, WORD colour, int mode)
 {
     NoteAll();
     if (Is8()) {
         Target();
-        gfxDrawHLine8(x, y, length, Pixels8(), static_cast<BYTE>(colour));
+        run.draw8(x, y, length, Pixels8(), static_cast<BYTE>(colour));
         return;
     }
     if (!Is16()) return;
     Target();
     if (mode == 0)
-        gfxDrawHLine(x, y, length, Pixels(), colour);
+        run.draw(x, y, length, Pixels(), colour);
     else if (mode == 1)
-        gfxInvertHLine(x, y, length, Pixels());
+        run.invert(x, y, length, Pixels());
+}
+
+void xPage::DrawHLine(int x, int y, int length, WORD colour, int mode)
+{
+    static constexpr RunRoutines kRow{gfxDrawHLine8, gfxDrawHLine, gfxInvertHLine};
+    DrawRun(kRow, x, y, length, colour, mode);
 }
 
 void xPage::DrawVLine(int x, int y, int length, WORD colour, int mode)
 {
-    NoteAll();
-    if (Is8()) {
-        Target();
-        gfxDrawVLine8(x, y, length, Pixels8(), static_cast<BYTE>(colour));
-        return;
-    }
-    if (!Is16()) return;
-    Target();
-    if (mode == 0)
-        gfxDrawVLine(x, y, length, Pixels(), colour);
-    else if (mode == 1)
-        gfxInvertVLine(x, y, length, Pixels());
+    static constexpr RunRoutines kColumn{gfxDrawVLine8, gfxDrawVLine, gfxInvertVLine};
+    DrawRun(kColumn, x, y, length, colour, mode);
 }
 
 void xPage::DrawLine(int x1, int y1, int x2, int y2, WORD colour)

@@ -212,6 +212,8 @@ private:
     bool Is8() const { return m_Bits && m_Bpp == 8; }
     // Sets the rasteriser target to this page (which clips to the whole page).
     void Target() const;
+    struct RunRoutines;
+    void DrawRun(const RunRoutines& run, int x, int y, int length, WORD colour, int mode);
     // The common start of the 16-bit cut draws: checks, target and clip. False when nothing can be drawn.
     bool CutPreamble(const xCut* cut, DWORD& flags);
     // The rasteriser clip of a cut draw: the page clip rectangle (kept on the page), or the whole
@@ -226,6 +228,7 @@ private:
     }
     int DrawCutPlaced(int x, int y, const xCut* cut, DWORD flags, int level, DWORD colour);
     int DrawCutScaledPlaced(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level);
+    int DrawCutSized(int x, int y, const xCut* cut, int width, int height, DWORD flags, int level, DWORD colour);
     // The start of the 8-bit cut draws: checks, target and clip. False when nothing can be drawn.
     bool Cut8Preamble(const xCut8* cut, DWORD flags);
     int DrawCut8Placed(int x, int y, const xCut8* cut, DWORD flags, int level, BYTE colour);

@@ -224,52 +224,60 @@ int xSceneElement::GetClipKeyCount() const
     return d && m_ClipKeys ? d->keyCount : 0;
 }
 
+namespace {
+
+// Where local time l lies among an element's keys: between `from` and `to`, f (eased by `to`) of the
+// way from one to the other. Before the first key the element's own values (`own`) stand for the key
+// before it. At time 0 or without keys both ends are the element's own values, past the last key both
+// are the last key, and f is 0. Keys at the time of the one before them are passed over.
+template <class Key>
+struct KeyStep {
+    const Key& from;
+    const Key& to;
+    float f;
+};
+
+template <class Key>
+KeyStep<Key> FindKeyStep(const Key* keys, int n, DWORD l, const Key& own)
+{
+    if (l == 0 || n == 0) return {own, own, 0.0f};
+    int prev = -1;
+    for (int k = FindLocalTimeKey(keys, n, l, &prev); k >= 0; k = k + 1 < n ? k + 1 : -1) {
+        const DWORD prevTime = prev >= 0 ? keys[prev].time : 0;
+        if (prevTime == keys[k].time) {
+            prev = k;
+            continue;
+        }
+        const float f = AniEase(static_cast<float>(l - prevTime) / static_cast<float>(keys[k].time - prevTime),
+                                keys[k].easing);
+        return {prev >= 0 ? keys[prev] : own, keys[k], f};
+    }
+    return {keys[n - 1], keys[n - 1], 0.0f};
+}
+
+}  // namespace
+
 int xSceneElement::GetAnimState(DWORD t, xSceneAnimState* out) const
 {
     const xSceneAnimData* d = GetAnimData();
     if (!d || !out || t < m_Start) return 0;
     const DWORD l = t - m_Start;
+    xSceneAnimKey own{};
+    own.x = d->x;
+    own.y = d->y;
+    own.level = d->level;
+    own.rotation = d->rotation;
+    own.scaleX = d->scaleX;
+    own.scaleY = d->scaleY;
+    const KeyStep<xSceneAnimKey> k = FindKeyStep(m_AnimKeys, GetAnimKeyCount(), l, own);
+    const xSceneAnimKey &a = k.from, &b = k.to;
     out->time = l;
-    out->x = d->x;
-    out->y = d->y;
-    out->level = d->level;
-    out->rotation = d->rotation;
-    out->scaleX = d->scaleX;
-    out->scaleY = d->scaleY;
-    const int n = GetAnimKeyCount();
-    if (l == 0 || n == 0) return 1;
-    int prev = -1;
-    int k = FindLocalTimeKey(m_AnimKeys, n, l, &prev);
-    while (k >= 0) {
-        const xSceneAnimKey& key = m_AnimKeys[k];
-        DWORD prevTime = prev >= 0 ? m_AnimKeys[prev].time : 0;
-        if (prevTime == key.time) {
-            prev = k;
-            k = k + 1 < n ? k + 1 : -1;
-            continue;
-        }
-        float f = static_cast<float>(l - prevTime) / static_cast<float>(key.time - prevTime);
-        f = AniEase(f, key.easing);
-        long long px = prev >= 0 ? m_AnimKeys[prev].x : d->x, py = prev >= 0 ? m_AnimKeys[prev].y : d->y;
-        long long pl = prev >= 0 ? m_AnimKeys[prev].level : d->level;
-        long long pr = prev >= 0 ? m_AnimKeys[prev].rotation : d->rotation;
-        long long psx = prev >= 0 ? m_AnimKeys[prev].scaleX : d->scaleX;
-        long long psy = prev >= 0 ? m_AnimKeys[prev].scaleY : d->scaleY;
-        out->x = static_cast<int32_t>(Step(px, key.x, f, INT32_MIN, INT32_MAX));
-        out->y = static_cast<int32_t>(Step(py, key.y, f, INT32_MIN, INT32_MAX));
-        out->level = static_cast<BYTE>(Step(pl, key.level, f, 0, 255));
-        out->scaleX = static_cast<int16_t>(Step(psx, key.scaleX, f, INT16_MIN, INT16_MAX));
-        out->scaleY = static_cast<int16_t>(Step(psy, key.scaleY, f, INT16_MIN, INT16_MAX));
-        out->rotation = static_cast<int16_t>(Step(pr, key.rotation, f, INT16_MIN, INT16_MAX));
-        return 1;
-    }
-    const xSceneAnimKey& last = m_AnimKeys[n - 1];
-    out->x = last.x;
-    out->y = last.y;
-    out->level = last.level;
-    out->rotation = last.rotation;
-    out->scaleX = last.scaleX;
-    out->scaleY = last.scaleY;
+    out->x = static_cast<int32_t>(Step(a.x, b.x, k.f, INT32_MIN, INT32_MAX));
+    out->y = static_cast<int32_t>(Step(a.y, b.y, k.f, INT32_MIN, INT32_MAX));
+    out->level = static_cast<BYTE>(Step(a.level, b.level, k.f, 0, 255));
+    out->scaleX = static_cast<int16_t>(Step(a.scaleX, b.scaleX, k.f, INT16_MIN, INT16_MAX));
+    out->scaleY = static_cast<int16_t>(Step(a.scaleY, b.scaleY, k.f, INT16_MIN, INT16_MAX));
+    out->rotation = static_cast<int16_t>(Step(a.rotation, b.rotation, k.f, INT16_MIN, INT16_MAX));
     return 1;
 }
 
@@ -278,37 +286,18 @@ int xSceneElement::GetClipState(DWORD t, xSceneClipState* out) const
     const xSceneClipData* d = GetClipData();
     if (!d || !out || t < m_Start) return 0;
     const DWORD l = t - m_Start;
+    xSceneClipKey own{};
+    own.x1 = d->x1;
+    own.y1 = d->y1;
+    own.x2 = d->x2;
+    own.y2 = d->y2;
+    const KeyStep<xSceneClipKey> k = FindKeyStep(m_ClipKeys, GetClipKeyCount(), l, own);
+    const xSceneClipKey &a = k.from, &b = k.to;
     out->time = l;
-    out->x1 = d->x1;
-    out->y1 = d->y1;
-    out->x2 = d->x2;
-    out->y2 = d->y2;
-    const int n = GetClipKeyCount();
-    if (l == 0 || n == 0) return 1;
-    int prev = -1;
-    int k = FindLocalTimeKey(m_ClipKeys, n, l, &prev);
-    while (k >= 0) {
-        const xSceneClipKey& key = m_ClipKeys[k];
-        DWORD prevTime = prev >= 0 ? m_ClipKeys[prev].time : 0;
-        if (prevTime == key.time) {
-            prev = k;
-            k = k + 1 < n ? k + 1 : -1;
-            continue;
-        }
-        float f = AniEase(static_cast<float>(l - prevTime) / static_cast<float>(key.time - prevTime), key.easing);
-        long long p1 = prev >= 0 ? m_ClipKeys[prev].x1 : d->x1, q1 = prev >= 0 ? m_ClipKeys[prev].y1 : d->y1;
-        long long p2 = prev >= 0 ? m_ClipKeys[prev].x2 : d->x2, q2 = prev >= 0 ? m_ClipKeys[prev].y2 : d->y2;
-        out->x1 = static_cast<int32_t>(Step(p1, key.x1, f, INT32_MIN, INT32_MAX));
-        out->y1 = static_cast<int32_t>(Step(q1, key.y1, f, INT32_MIN, INT32_MAX));
-        out->x2 = static_cast<int32_t>(Step(p2, key.x2, f, INT32_MIN, INT32_MAX));
-        out->y2 = static_cast<int32_t>(Step(q2, key.y2, f, INT32_MIN, INT32_MAX));
-        return 1;
-    }
-    const xSceneClipKey& last = m_ClipKeys[n - 1];
-    out->x1 = last.x1;
-    out->y1 = last.y1;
-    out->x2 = last.x2;
-    out->y2 = last.y2;
+    out->x1 = static_cast<int32_t>(Step(a.x1, b.x1, k.f, INT32_MIN, INT32_MAX));
+    out->y1 = static_cast<int32_t>(Step(a.y1, b.y1, k.f, INT32_MIN, INT32_MAX));
+    out->x2 = static_cast<int32_t>(Step(a.x2, b.x2, k.f, INT32_MIN, INT32_MAX));
+    out->y2 = static_cast<int32_t>(Step(a.y2, b.y2, k.f, INT32_MIN, INT32_MAX));
     return 1;
 }
 
@@ -472,7 +461,8 @@ void SetKeyTime(BYTE* keys, size_t keySize, int i, DWORD t) { std::memcpy(keys +
 
 }  // namespace
 
-int xSceneElement::ShiftKeysLater(DWORD t, DWORD by)
+template <class Shift>
+int xSceneElement::ShiftKeys(DWORD t, Shift shift)
 {
     if (t < m_Start) return 0;
     const DWORD l = t - m_Start;
@@ -481,27 +471,30 @@ int xSceneElement::ShiftKeysLater(DWORD t, DWORD by)
     BYTE* keys = m_AnimKeys ? reinterpret_cast<BYTE*>(m_AnimKeys) : reinterpret_cast<BYTE*>(m_ClipKeys);
     const size_t size = m_AnimKeys ? sizeof(xSceneAnimKey) : sizeof(xSceneClipKey);
     for (int i = 0; i < n; ++i) {
-        DWORD time = KeyTime(keys, size, i);
-        if (time >= l) SetKeyTime(keys, size, i, time + by);
+        const DWORD time = KeyTime(keys, size, i);
+        DWORD shifted = time;
+        if (!shift(time, l, shifted)) return 0;
+        SetKeyTime(keys, size, i, shifted);
     }
     return 1;
 }
 
+int xSceneElement::ShiftKeysLater(DWORD t, DWORD by)
+{
+    return ShiftKeys(t, [by](DWORD time, DWORD l, DWORD& shifted) {
+        if (time >= l) shifted = time + by;
+        return true;
+    });
+}
+
 int xSceneElement::ShiftKeysEarlier(DWORD t, DWORD by)
 {
-    if (t < m_Start) return 0;
-    const DWORD l = t - m_Start;
-    const int n = m_AnimKeys ? GetAnimKeyCount() : GetClipKeyCount();
-    if (n <= 0) return 0;
-    BYTE* keys = m_AnimKeys ? reinterpret_cast<BYTE*>(m_AnimKeys) : reinterpret_cast<BYTE*>(m_ClipKeys);
-    const size_t size = m_AnimKeys ? sizeof(xSceneAnimKey) : sizeof(xSceneClipKey);
-    for (int i = 0; i < n; ++i) {
-        DWORD time = KeyTime(keys, size, i);
-        if (time < l) continue;
-        if (time - l < by) return 0;
-        SetKeyTime(keys, size, i, time - by);
-    }
-    return 1;
+    return ShiftKeys(t, [by](DWORD time, DWORD l, DWORD& shifted) {
+        if (time < l) return true;
+        if (time - l < by) return false;
+        shifted = time - by;
+        return true;
+    });
 }
 
 // ---- xScene

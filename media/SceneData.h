@@ -124,6 +124,11 @@ public:
 private:
     int InsertKey(const void* key, size_t keySize, size_t countOffset);
     int DeleteKeys(DWORD from, DWORD to, size_t keySize, size_t countOffset);
+    // The keys' times moved at element time t: shift(time, local time, new time) for each key in
+    // order, false to refuse it (0: the keys before it keep their new times). 0 also when t lies
+    // before the element's start or there are no keys.
+    template <class Shift>
+    int ShiftKeys(DWORD t, Shift shift);
     void ResetData(size_t size);
 };
 

@@ -129,15 +129,12 @@ void CSound::SetMusic(int on)
     }
 }
 
+// Without the device nothing is stopped, not even the music.
 void CSound::StopAll()
 {
-    if (m_DeviceReady == 1) {
-        for (xSoundBuffer& slot : m_Slots)
-            if (slot.m_Buffers) slot.StopAll();
-    } else {
-        // Without the device the system's player may still be sounding an effect: stop it too.
-        PlaySound(nullptr, nullptr, 0);
-    }
+    if (m_DeviceReady != 1) return;
+    for (xSoundBuffer& slot : m_Slots)
+        if (slot.m_Buffers) slot.StopAll();
     CloseAllMci();
 }
 

@@ -226,11 +226,13 @@ int xSprite::ReadCut(void* input, int index, const char* name)
         OnError(kSprErrDamaged, name);
         return 0;
     }
-    if (w <= 0 || h <= 0) {
+    // Run-length data of no pixels costs a few bytes a row, so a cut's size alone says nothing of
+    // its file's: no cut may be larger than the largest picture the JPEG reader decodes.
+    const uint64_t area = static_cast<uint64_t>(w > 0 ? w : 0) * static_cast<uint64_t>(h > 0 ? h : 0);
+    if (area == 0 || area > kJpegMaxPixels) {
         OnError(kSprErrDamaged, name);
         return 0;
     }
-    const uint64_t area = static_cast<uint64_t>(w) * h;
     const uint64_t plane = rec.format == kCutFormatAlpha ? area : 0;
     uint64_t size = static_cast<uint64_t>(rec.dataSize);
     bool sound;

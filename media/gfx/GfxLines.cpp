@@ -164,6 +164,8 @@ void gfxDrawVLine(int x, int y, int length, WORD* bits, WORD colour)
     gfx::VRun(x, y, static_cast<ll>(y) + length - 1, bits, gfx::SetOp{colour});
 }
 
+// Every pixel of the clipped run is inverted, its first one included, as in the vertical run: leaving
+// the first alone made a run of one pixel invert nothing.
 void gfxInvertHLine(int x, int y, int length, WORD* bits)
 {
     gfx::HRun(x, static_cast<ll>(x) + length - 1, y, bits, gfx::InvertOp{});

@@ -1,9 +1,9 @@
 #include "media/gfx/GfxRotate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -15,7 +15,7 @@ const WORD* g_GfxTexSource = nullptr;
 int32_t g_GfxTexWidth = 256;
 int32_t g_GfxTexHeight = 256;
 const BYTE* g_GfxTexAlpha = nullptr;
-const BYTE* g_GfxTexMask = nullptr;
+const BYTE* g_GfxTexRle = nullptr;
 int32_t g_GfxTexLevel = 31;
 WORD g_GfxTexKey = 0;
 GfxTexSpanFn g_GfxTexSpan = gfxTexSpanCopy;
@@ -35,17 +35,6 @@ template <class T>
 ll RoundHalfUp(T v)
 {
     return static_cast<ll>(v + static_cast<T>(0.5));
-}
-
-// A run-length source laid out flat: its pixels, and which of them lie inside runs.
-struct RleTexture {
-    std::vector<WORD> pixels;
-    std::vector<BYTE> mask;
-};
-RleTexture& Scratch()
-{
-    static RleTexture t;
-    return t;
 }
 
 }  // namespace
@@ -114,37 +103,14 @@ void gfxSetTexSource(const WORD* pixels, int w, int h, const BYTE* alpha)
     g_GfxTexWidth = w;
     g_GfxTexHeight = h;
     g_GfxTexAlpha = alpha;
-    g_GfxTexMask = nullptr;
+    g_GfxTexRle = nullptr;
 }
 
 int gfxSetTexSourceRle(const BYTE* data, int w, int h, const BYTE* alpha)
 {
     gfxSetTexSource(nullptr, w, h, alpha);
     if (!data || w < 1 || h < 1) return 0;
-    gfx::RleTexture& t = gfx::Scratch();
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    try {
-        t.pixels.resize(n);
-        t.mask.assign(n, 0);
-    } catch (const std::bad_alloc&) {
-        t = gfx::RleTexture{};
-        return 0;
-    }
-    for (int r = 0; r < h; ++r) {
-        WORD* row = t.pixels.data() + static_cast<size_t>(r) * w;
-        BYTE* opaque = t.mask.data() + static_cast<size_t>(r) * w;
-        gfx::RleRowReader reader(data, r);
-        gfx::RleRun run;
-        int pos = 0;
-        while (reader.Next(run)) {
-            pos += run.skip;
-            std::memcpy(row + pos, run.pixels, static_cast<size_t>(run.count) * sizeof(WORD));
-            std::memset(opaque + pos, 1, static_cast<size_t>(run.count));
-            pos += run.count;
-        }
-    }
-    g_GfxTexSource = t.pixels.data();
-    g_GfxTexMask = t.mask.data();
+    g_GfxTexRle = data;
     return 1;
 }
 
@@ -158,8 +124,91 @@ namespace {
 bool TexReady()
 {
     // 16.16 texel positions hold sources up to 32768 pixels each way.
-    return g_GfxTexTarget && g_GfxTexSource && g_GfxTexSpan && g_GfxTexWidth >= 1 && g_GfxTexHeight >= 1 &&
-           g_GfxTexWidth <= 32768 && g_GfxTexHeight <= 32768;
+    return g_GfxTexTarget && (g_GfxTexSource || g_GfxTexRle) && g_GfxTexSpan && g_GfxTexWidth >= 1 &&
+           g_GfxTexHeight >= 1 && g_GfxTexWidth <= 32768 && g_GfxTexHeight <= 32768;
+}
+
+// A run-length source is drawn one of two ways, so that what it takes grows with what the draw
+// shows, not with the source. One no larger than the part of the target the draw can reach is laid
+// out whole (Flat). A larger one is never laid out: the triangles are walked once to note the texel
+// each drawn pixel reads (Record), those texels alone are looked up in the runs, and the walk is made
+// again with them in the order they are read (Replay).
+enum class TexelMode { Direct, Flat, Record, Replay };
+
+struct RleTexels {
+    TexelMode mode = TexelMode::Direct;
+    std::vector<uint32_t> at;       // the texel each visited pixel reads, in the walk's order
+    std::vector<uint32_t> byRow;    // positions in `at`, ordered by the texel's source row
+    std::vector<uint32_t> rowStart; // where each source row's positions start in byRow
+    std::vector<WORD> pixels;       // per texel (laid out) or per visited pixel (looked up): the pixel,
+    std::vector<BYTE> opaque;       // whether a run covers it,
+    std::vector<BYTE> alpha;        // and its alpha byte (looked up, with a plane)
+    size_t next = 0;                // the next visited pixel of a replay
+};
+
+RleTexels& Texels()
+{
+    static RleTexels t;
+    return t;
+}
+
+// The whole source laid out: its pixels, and which of them lie inside runs.
+void LayOut(RleTexels& t, const BYTE* data, int w, int h)
+{
+    const size_t width = static_cast<size_t>(w);
+    t.pixels.resize(width * static_cast<size_t>(h));
+    t.opaque.assign(t.pixels.size(), 0);
+    for (int r = 0; r < h; ++r) {
+        WORD* pixels = t.pixels.data() + width * static_cast<size_t>(r);
+        BYTE* opaque = t.opaque.data() + width * static_cast<size_t>(r);
+        RleRowReader reader(data, r);
+        RleRun run;
+        for (int pos = 0; reader.Next(run); pos += run.count) {
+            pos += run.skip;
+            std::memcpy(pixels + pos, run.pixels, static_cast<size_t>(run.count) * sizeof(WORD));
+            std::memset(opaque + pos, 1, static_cast<size_t>(run.count));
+        }
+    }
+}
+
+// Looks the noted texels up: the runs of each source row that holds some are walked once, beside
+// its texels in the order of their columns.
+void LookUpTexels(RleTexels& t, const BYTE* data, const BYTE* plane, int w, int h)
+{
+    const size_t n = t.at.size(), width = static_cast<size_t>(w);
+    // Counted per row and summed, each entry is where its row ends; placing the positions from the
+    // last one back takes each entry down to where its row starts.
+    t.rowStart.assign(static_cast<size_t>(h), 0);
+    for (uint32_t a : t.at) ++t.rowStart[a / width];
+    uint32_t sum = 0;
+    for (uint32_t& e : t.rowStart) sum = e += sum;
+    t.byRow.resize(n);
+    for (size_t i = n; i-- > 0;) t.byRow[--t.rowStart[t.at[i] / width]] = static_cast<uint32_t>(i);
+    t.pixels.resize(n);
+    t.opaque.resize(n);
+    t.alpha.resize(plane ? n : 0);
+    for (int r = 0; r < h; ++r) {
+        const auto begin = t.byRow.begin() + t.rowStart[static_cast<size_t>(r)];
+        const auto end = r + 1 < h ? t.byRow.begin() + t.rowStart[static_cast<size_t>(r) + 1] : t.byRow.end();
+        if (begin == end) continue;
+        std::sort(begin, end, [&t](uint32_t a, uint32_t b) { return t.at[a] < t.at[b]; });
+        RleRowReader reader(data, r);
+        RleRun run{0, 0, nullptr};
+        bool more = reader.Next(run);
+        size_t pos = 0;  // where the current run's skip starts
+        for (auto k = begin; k != end; ++k) {
+            const uint32_t i = *k;
+            const size_t col = t.at[i] % width;
+            while (more && pos + static_cast<size_t>(run.skip + run.count) <= col) {
+                pos += static_cast<size_t>(run.skip + run.count);
+                more = reader.Next(run);
+            }
+            const bool inRun = more && col >= pos + static_cast<size_t>(run.skip);
+            t.opaque[i] = inRun ? 1 : 0;
+            if (inRun) std::memcpy(&t.pixels[i], run.pixels + (col - pos - static_cast<size_t>(run.skip)), sizeof(WORD));
+            if (plane) t.alpha[i] = plane[t.at[i]];
+        }
+    }
 }
 
 // One edge stepped per row in 16.16 fixed point.
@@ -244,11 +293,46 @@ Vertex TexVertex(POINT p, GfxTexPoint t)
             RoundHalfUp(v * static_cast<float>(g_GfxTexHeight - 1))};
 }
 
+// The pixels of one span from column x to end, the texel position (u, v) stepped by (du, dv).
+template <TexelMode M, class Rule>
+void SpanPixels(WORD* row, ll x, ll end, ll u, ll v, ll du, ll dv, Rule rule)
+{
+    RleTexels& t = Texels();
+    const size_t w = static_cast<size_t>(g_GfxTexWidth);
+    auto texel = [w](ll tu, ll tv) { return static_cast<size_t>(tv >> 16) * w + static_cast<size_t>(tu >> 16); };
+    if constexpr (M == TexelMode::Record) {
+        for (; x <= end; ++x, u += du, v += dv) t.at.push_back(static_cast<uint32_t>(texel(u, v)));
+    } else if constexpr (M == TexelMode::Replay) {
+        for (; x <= end; ++x) {
+            const size_t k = t.next++;
+            if (t.opaque[k]) row[x] = rule(t.pixels[k], row[x], k);
+        }
+    } else if constexpr (M == TexelMode::Flat) {
+        const WORD* src = t.pixels.data();
+        const BYTE* opaque = t.opaque.data();
+        for (; x <= end; ++x, u += du, v += dv) {
+            const size_t at = texel(u, v);
+            if (opaque[at]) row[x] = rule(src[at], row[x], at);
+        }
+    } else {
+        const WORD* src = g_GfxTexSource;
+        const WORD key = g_GfxTexKey;
+        for (; x <= end; ++x, u += du, v += dv) {
+            const size_t at = texel(u, v);
+            const WORD s = src[at];
+            if (s != key) row[x] = rule(s, row[x], at);
+        }
+    }
+}
+
 // The common steps of the textured spans. rule(S, T, texel index) gives the new target pixel.
 template <bool IncludeEnd, class Rule>
 void TexSpan(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t vb, Rule rule)
 {
-    if (xa == xb || !g_GfxTexTarget || !g_GfxTexSource || y < g_GfxClipTop || y > g_GfxClipBottom) return;
+    const TexelMode mode = g_GfxTexRle ? Texels().mode : TexelMode::Direct;
+    if (xa == xb || !g_GfxTexTarget || (mode == TexelMode::Direct && !g_GfxTexSource) || y < g_GfxClipTop ||
+        y > g_GfxClipBottom)
+        return;
     if (xb < xa) {
         std::swap(xa, xb);
         std::swap(ua, ub);
@@ -264,16 +348,67 @@ void TexSpan(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t 
     }
     const ll end = std::min<ll>(IncludeEnd ? xb : static_cast<ll>(xb) - 1, g_GfxClipRight);
     WORD* row = PixelAt(g_GfxTexTarget, 0, y);
-    const WORD* src = g_GfxTexSource;
-    const BYTE* mask = g_GfxTexMask;
-    const WORD key = g_GfxTexKey;
-    const size_t w = static_cast<size_t>(g_GfxTexWidth);
-    for (; x <= end; ++x, u += du, v += dv) {
-        const size_t at = static_cast<size_t>(v >> 16) * w + static_cast<size_t>(u >> 16);
-        const WORD s = src[at];
-        if (mask ? !mask[at] : s == key) continue;
-        row[x] = rule(s, row[x], at);
+    switch (mode) {
+    case TexelMode::Direct: SpanPixels<TexelMode::Direct>(row, x, end, u, v, du, dv, rule); break;
+    case TexelMode::Flat: SpanPixels<TexelMode::Flat>(row, x, end, u, v, du, dv, rule); break;
+    case TexelMode::Record: SpanPixels<TexelMode::Record>(row, x, end, u, v, du, dv, rule); break;
+    case TexelMode::Replay: SpanPixels<TexelMode::Replay>(row, x, end, u, v, du, dv, rule); break;
     }
+}
+
+void CallSpan(ll y, const Edge& a, const Edge& b, bool)
+{
+    g_GfxTexSpan(static_cast<int>(y), static_cast<int>(a.x >> 16), static_cast<int>(b.x >> 16),
+                 static_cast<int32_t>(a.u), static_cast<int32_t>(a.v), static_cast<int32_t>(b.u),
+                 static_cast<int32_t>(b.v));
+}
+
+// How many target pixels inside the clip the box around the triangles holds.
+ll Reach(const Vertex (*tris)[3], int count)
+{
+    ll l = LLONG_MAX, t = LLONG_MAX, r = LLONG_MIN, b = LLONG_MIN;
+    for (int i = 0; i < count; ++i)
+        for (const Vertex& p : tris[i]) {
+            l = std::min(l, p.x);
+            r = std::max(r, p.x);
+            t = std::min(t, p.y);
+            b = std::max(b, p.y);
+        }
+    l = std::max<ll>(l, g_GfxClipLeft);
+    r = std::min<ll>(r, g_GfxClipRight);
+    t = std::max<ll>(t, g_GfxClipTop);
+    b = std::min<ll>(b, g_GfxClipBottom);
+    return l > r || t > b ? 0 : (r - l + 1) * (b - t + 1);
+}
+
+void WalkTriangles(const Vertex (*tris)[3], int count, TexelMode mode)
+{
+    RleTexels& t = Texels();
+    t.mode = mode;
+    for (int i = 0; i < count; ++i) WalkTriangle(tris[i], CallSpan);
+    t.mode = TexelMode::Direct;
+}
+
+// The triangles of a run-length source.
+void RleTriangles(const Vertex (*tris)[3], int count)
+{
+    RleTexels& t = Texels();
+    const int w = g_GfxTexWidth, h = g_GfxTexHeight;
+    if (static_cast<ll>(w) * h <= Reach(tris, count)) {
+        LayOut(t, g_GfxTexRle, w, h);
+        WalkTriangles(tris, count, TexelMode::Flat);
+        return;
+    }
+    t.at.clear();
+    WalkTriangles(tris, count, TexelMode::Record);
+    if (t.at.empty()) return;
+    const BYTE* plane = g_GfxTexAlpha;
+    LookUpTexels(t, g_GfxTexRle, plane, w, h);
+    // The alpha-map span reads the plane at the index it is given: here, the visited pixel's.
+    g_GfxTexAlpha = plane ? t.alpha.data() : nullptr;
+    t.next = 0;
+    WalkTriangles(tris, count, TexelMode::Replay);
+    g_GfxTexAlpha = plane;
 }
 
 }  // namespace
@@ -282,12 +417,11 @@ void TexSpan(int y, int xa, int xb, int32_t ua, int32_t va, int32_t ub, int32_t 
 void gfxTexTriangle(POINT p0, POINT p1, POINT p2, GfxTexPoint t0, GfxTexPoint t1, GfxTexPoint t2)
 {
     if (!gfx::TexReady()) return;
-    const gfx::Vertex vx[3] = {gfx::TexVertex(p0, t0), gfx::TexVertex(p1, t1), gfx::TexVertex(p2, t2)};
-    const GfxTexSpanFn span = g_GfxTexSpan;
-    gfx::WalkTriangle(vx, [span](ll y, const gfx::Edge& a, const gfx::Edge& b, bool) {
-        span(static_cast<int>(y), static_cast<int>(a.x >> 16), static_cast<int>(b.x >> 16), static_cast<int32_t>(a.u),
-             static_cast<int32_t>(a.v), static_cast<int32_t>(b.u), static_cast<int32_t>(b.v));
-    });
+    const gfx::Vertex tri[1][3] = {{gfx::TexVertex(p0, t0), gfx::TexVertex(p1, t1), gfx::TexVertex(p2, t2)}};
+    if (g_GfxTexRle)
+        gfx::RleTriangles(tri, 1);
+    else
+        gfx::WalkTriangle(tri[0], gfx::CallSpan);
 }
 
 void gfxFillTriangle(POINT p0, POINT p1, POINT p2, WORD colour)
@@ -322,8 +456,14 @@ void gfxBlitRotated(int x, int y, int w, int h, float angle)
         below = below && cy > g_GfxClipBottom;
     }
     if (left || right || above || below) return;
-    gfxTexTriangle(p[0], p[1], p[2], {0, 0}, {1, 0}, {0, 1});
-    gfxTexTriangle(p[1], p[2], p[3], {1, 0}, {0, 1}, {1, 1});
+    using gfx::TexVertex;
+    const gfx::Vertex tris[2][3] = {{TexVertex(p[0], {0, 0}), TexVertex(p[1], {1, 0}), TexVertex(p[2], {0, 1})},
+                                    {TexVertex(p[1], {1, 0}), TexVertex(p[2], {0, 1}), TexVertex(p[3], {1, 1})}};
+    if (g_GfxTexRle) {
+        gfx::RleTriangles(tris, 2);
+        return;
+    }
+    for (const auto& tri : tris) gfx::WalkTriangle(tri, gfx::CallSpan);
 }
 
 namespace g = gfx;

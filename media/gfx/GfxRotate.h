@@ -35,8 +35,9 @@ extern const WORD* g_GfxTexSource;
 extern int32_t g_GfxTexWidth;
 extern int32_t g_GfxTexHeight;
 extern const BYTE* g_GfxTexAlpha;
-// Opacity of each source pixel for a run-length source (which has no key); null for raw sources.
-extern const BYTE* g_GfxTexMask;
+// The run-length data of a run-length source (which has no key: the runs say which pixels are
+// drawn); null for a raw source.
+extern const BYTE* g_GfxTexRle;
 extern int32_t g_GfxTexLevel;
 extern WORD g_GfxTexKey;
 extern GfxTexSpanFn g_GfxTexSpan;
@@ -44,8 +45,9 @@ extern GfxTexSpanFn g_GfxTexSpan;
 void gfxSetTexTarget(WORD* bits);
 // A raw source: w x h pixels, rows top first; pixels equal to the key are transparent.
 void gfxSetTexSource(const WORD* pixels, int w, int h, const BYTE* alpha);
-// A run-length source: the runs are laid out into a buffer the rasteriser keeps, with the pixels
-// between runs transparent. 1, or 0 (and no source) when the buffer cannot be had.
+// A run-length source: the pixels between runs are transparent. Only the texels a draw shows are
+// looked up in the runs, so a large source drawn small costs what the draw shows. 1, or 0 (and no
+// source) without data or with a size below 1.
 int gfxSetTexSourceRle(const BYTE* data, int w, int h, const BYTE* alpha);
 void gfxSetTexLevel(int level);
 void gfxSetTexKey(WORD key);

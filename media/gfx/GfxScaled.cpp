@@ -13,7 +13,7 @@ constexpr int ColumnStep = O == Orient::Mirrored ? -1 : 1;
 template <Orient O, class DrawRow>
 void ScaledRows(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, DrawRow drawRow)
 {
-    ForEachScaledRow<O == Orient::Mirrored, O == Orient::Flipped>(x, y, sw, sh, bits, dw, dh, drawRow);
+    ForEachScaledRow<O == Orient::Mirrored, O == Orient::Flipped, false>(x, y, sw, sh, bits, dw, dh, drawRow);
 }
 
 template <Orient O, class Rule>
@@ -22,7 +22,7 @@ void ScaledRaw(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, const W
 {
     ScaledRows<O>(x, y, sw, sh, bits, dw, dh, [&](WORD* trow, int r, const Axis& cols) {
         const size_t at = static_cast<size_t>(r) * static_cast<size_t>(sw);
-        RawRow<ColumnStep<O>>(trow, pixels + at, alpha ? alpha + at : nullptr, cols, sw, dw, key, rule);
+        RawRow<ColumnStep<O>>(trow, pixels + at, alpha ? alpha + at : nullptr, cols, sw, key, rule);
     });
 }
 
@@ -32,8 +32,7 @@ void ScaledRle(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, const B
 {
     ScaledRows<O>(x, y, sw, sh, bits, dw, dh, [&](WORD* trow, int r, const Axis& cols) {
         RleRow<ColumnStep<O>, RleRowReader, RleRun>(
-            trow, data, r, alpha ? alpha + static_cast<size_t>(r) * static_cast<size_t>(sw) : nullptr, cols, sw, dw,
-            rule);
+            trow, data, r, alpha ? alpha + static_cast<size_t>(r) * static_cast<size_t>(sw) : nullptr, cols, rule);
     });
 }
 

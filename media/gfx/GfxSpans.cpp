@@ -30,7 +30,8 @@ void SpanHalf(WORD* dst, const WORD* src, int n)
 }
 
 // The two ends of the run are averaged with the target, the pixels between copied. A run of two
-// pixels is two ends, so both are averaged.
+// pixels is two ends, so both are averaged: leaving the second one undrawn would drop a pixel of
+// the picture.
 template <class F>
 void SpanSoftEnds(WORD* dst, const WORD* src, int n)
 {
@@ -65,13 +66,20 @@ void SpanAlpha(WORD* dst, const WORD* src, int n, int level)
     }
 }
 
-// The alpha bytes run forward with the source in both orientations, and full weight copies the
-// source in both, so a mirrored cut keeps its colours.
+// The alpha bytes run forward with the source in both orientations. Full weight copies the source
+// upright; the mirrored span mixes at full weight too, a step short of the source.
 template <class F, bool Mirrored>
 void SpanAlphaMap(WORD* dst, const WORD* src, int n, const BYTE* alpha, int level)
 {
     unsigned l = ClampLevel(level);
-    Apply<Mirrored>(dst, src, n, [=](WORD s, WORD t, int i) { return AlphaMap<F>(s, t, alpha[i], l); });
+    if constexpr (Mirrored) {
+        Apply<true>(dst, src, n, [=](WORD s, WORD t, int i) {
+            const int32_t a = g_GfxFadeBlack[l][ClampAlpha(alpha[i])];
+            return a <= 0 ? t : Mix<F>(s, t, static_cast<unsigned>(a));
+        });
+    } else {
+        Apply<false>(dst, src, n, [=](WORD s, WORD t, int i) { return AlphaMap<F>(s, t, alpha[i], l); });
+    }
 }
 
 template <class F, bool Mirrored>

@@ -52,8 +52,16 @@ size_t MatchAt(const Unit* text, size_t i)
         if (g_Level <= 0 || (g_Level == 1 && w.grade != sieve::kStrong)) continue;
         const size_t n = w.units.size();
         if (n <= best) continue;
+        // A word is whole characters: each is matched against the text's units where it stands,
+        // and only a unit that is a character of its own is folded (never a trail byte).
         size_t k = 0;
-        while (k < n && text[i + k] != 0 && Fold(text[i + k]) == Fold(w.units[k])) ++k;
+        while (k < n && text[i + k] != 0) {
+            const size_t units = CharUnits(w.units.c_str(), k);
+            if (units == 1 ? Fold(text[i + k]) != Fold(w.units[k])
+                           : text[i + k] != w.units[k] || text[i + k + 1] != w.units[k + 1])
+                break;
+            k += units;
+        }
         if (k == n) best = n;
     }
     return best;

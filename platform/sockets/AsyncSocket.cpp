@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/system/IpHelper.h"
 
 const int SOCK_EWOULDBLOCK = EWOULDBLOCK;
 const int SOCK_ENETDOWN = ENETDOWN;
@@ -32,8 +33,33 @@ std::string Dotted(const in_addr& a)
 bool IsLoopback(const in_addr& a) { return (ntohl(a.s_addr) >> 24) == 127; }
 
 std::atomic<bool> g_loopbackOnly{false};
+std::atomic<platform::Resolver> g_resolver{nullptr};
+
+bool SystemResolve(const char* host, platform::ResolvedHost& answer)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* res = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &res) != 0 || !res) return false;
+    answer.canonicalName = res->ai_canonname ? res->ai_canonname : "";
+    for (addrinfo* p = res; p; p = p->ai_next)
+        answer.addresses.push_back(Dotted(reinterpret_cast<sockaddr_in*>(p->ai_addr)->sin_addr));
+    freeaddrinfo(res);
+    return true;
+}
+
+bool Resolve(const char* host, platform::ResolvedHost& answer)
+{
+    answer = {};
+    const platform::Resolver resolver = g_resolver.load();
+    const bool found = resolver ? resolver(host, answer) : SystemResolve(host, answer);
+    return found && !answer.addresses.empty();
+}
 
 }  // namespace
+
+platform::Resolver platform::SetResolver(Resolver resolver) { return g_resolver.exchange(resolver); }
 
 void platform::SetLoopbackOnly(bool on) { g_loopbackOnly = on; }
 
@@ -158,18 +184,17 @@ BOOL CAsyncSocket::Connect(const char* host, UINT port)
         m_LastError = ENETUNREACH;
         return FALSE;
     }
-    // A host name is looked up synchronously, as the platform's socket class does.
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* res = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &res) != 0 || !res) {
-        m_LastError = SOCK_EHOSTNOTFOUND;
-        return FALSE;
-    }
+    // A dotted address is taken as it is; a host name is looked up synchronously, as the platform's
+    // socket class does.
     sockaddr_in to{};
-    std::memcpy(&to, res->ai_addr, sizeof to);
-    freeaddrinfo(res);
+    to.sin_family = AF_INET;
+    if (inet_pton(AF_INET, host, &to.sin_addr) != 1) {
+        platform::ResolvedHost answer;
+        if (!Resolve(host, answer) || inet_pton(AF_INET, answer.addresses.front().c_str(), &to.sin_addr) != 1) {
+            m_LastError = SOCK_EHOSTNOTFOUND;
+            return FALSE;
+        }
+    }
     to.sin_port = htons(static_cast<uint16_t>(port));
     if (::connect(m_Fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
         // Connected at once; OnConnect still follows from the loop, as it does for a pending connect.
@@ -258,37 +283,27 @@ bool CAsyncSocket::LookupLocalHost(std::string& name, std::string& address, int&
         nameFailed = true;
         return false;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* res = nullptr;
-    int rc = getaddrinfo(host, nullptr, &hints, &res);
-    if (rc != 0 || !res) {
+    if (platform::LoopbackOnly()) {
+        // Nothing is looked up: the name is the system's own, the address an interface's.
+        name = host;
+        address = platform::OwnHostAddress();
+        return true;
+    }
+    platform::ResolvedHost answer;
+    if (!Resolve(host, answer)) {
         error = SOCK_EHOSTNOTFOUND;
         return false;
     }
-    name = res->ai_canonname ? res->ai_canonname : host;
+    name = answer.canonicalName.empty() ? host : answer.canonicalName;
     // Many systems map their own name to a loopback address; the machine's address is what is wanted,
     // so a non-loopback address of the name comes first, then one of an interface.
-    std::string first, other;
-    for (addrinfo* p = res; p; p = p->ai_next) {
-        const in_addr& a = reinterpret_cast<sockaddr_in*>(p->ai_addr)->sin_addr;
-        if (first.empty()) first = Dotted(a);
-        if (other.empty() && !IsLoopback(a)) other = Dotted(a);
-    }
-    freeaddrinfo(res);
-    if (other.empty()) {
-        ifaddrs* ifs = nullptr;
-        if (getifaddrs(&ifs) == 0) {
-            for (ifaddrs* i = ifs; i && other.empty(); i = i->ifa_next) {
-                if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
-                const in_addr& a = reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr;
-                if (!IsLoopback(a)) other = Dotted(a);
-            }
-            freeifaddrs(ifs);
+    for (const std::string& a : answer.addresses)
+        if (!platform::IsLoopbackAddressText(a.c_str())) {
+            address = a;
+            return true;
         }
-    }
-    address = other.empty() ? first : other;
+    const std::string own = platform::OwnHostAddress();
+    address = own.empty() || platform::IsLoopbackAddressText(own.c_str()) ? answer.addresses.front() : own;
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Types.h"
 #include "platform/base/WaitSources.h"
@@ -37,6 +38,17 @@ void SetLoopbackOnly(bool on);
 bool LoopbackOnly();
 // True for a dotted IPv4 address (four decimal parts) in 127.0.0.0/8.
 bool IsLoopbackAddressText(const char* host);
+
+// What the resolver answers for a host name: its canonical name and its IPv4 addresses, dotted.
+struct ResolvedHost {
+    std::string canonicalName;
+    std::vector<std::string> addresses;
+};
+// Every name the sockets look up goes to the resolver through one call, which a test can stand a
+// double in for (false: the name does not resolve). Returns the double it replaces; null puts the
+// system's resolver back.
+using Resolver = bool (*)(const char* host, ResolvedHost& answer);
+Resolver SetResolver(Resolver resolver);
 
 }  // namespace platform
 
@@ -77,7 +89,9 @@ public:
     // No more notifications for this socket (it stays open until closed or deleted).
     void StopNotifications() { m_Notify = false; }
 
-    // The local host's name and the dotted IPv4 addresses it resolves to; false with an error code.
+    // The local host's name and the dotted IPv4 address it resolves to (one that is not a loopback
+    // address, else one of the machine's adapters), or false with an error code. Under loopback-only
+    // nothing is looked up: the system's host name and the machine's own address from its adapters.
     static bool LookupLocalHost(std::string& name, std::string& address, int& error, bool& nameFailed);
 
 protected:

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/base/Encoding.h"
+
 namespace platform::ini {
 namespace {
 
@@ -14,14 +16,22 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
+// Names are code page 949 text: only the bytes that are ASCII characters of their own are folded,
+// never the second byte of a double-byte character (81 41 and 81 61 are two characters).
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+    for (size_t i = 0; i < a.size();) {
+        const size_t n = Cp949CharLength(a, i);
+        if (n == 2) {
+            if (a.compare(i, 2, b, i, 2) != 0) return false;
+        } else {
+            char x = a[i], y = b[i];
+            if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+            if (x != y) return false;
+        }
+        i += n;
     }
     return true;
 }

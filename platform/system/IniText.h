@@ -1,6 +1,7 @@
 // The text of an initialisation file, read and edited the way the platform's profile functions do:
 // "[section]" lines open sections, "key=value" lines inside them hold values; section and key names
-// are compared without regard to ASCII case and with surrounding blanks removed; a value loses its
+// are compared without regard to the case of their ASCII characters (the bytes of a double-byte
+// character are compared as they stand) and with surrounding blanks removed; a value loses its
 // surrounding blanks and one pair of enclosing quotes. Lines are kept byte for byte; nothing here
 // interprets the bytes beyond that, so damaged text only yields fewer entries.
 #pragma once

@@ -13,6 +13,7 @@
 #include "core/SockMan.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "platform/sockets/AsyncSocket.h"
+#include "platform/system/IpHelper.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/SocketLoop.h"
@@ -426,6 +427,44 @@ TEST_F(SockManTest, LocalAddressIsKnown)
 {
     EXPECT_FALSE(g_SockMan.GetLocalAddress().empty()) << g_SockMan.GetErrorText();
     EXPECT_FALSE(g_SockMan.GetHostName().empty());
+}
+
+// Under loopback-only the resolver is asked nothing: the own name is the system's host name and the
+// own address an interface's, as the machine's identity takes it, and a dotted loopback address is
+// connected to as it stands. A double stands in for the resolver, so nothing it is asked leaves the
+// machine; with loopback-only off it is asked for the own name, which shows it sees every question.
+TEST_F(SockManTest, UnderLoopbackOnlyTheResolverIsAskedNothing)
+{
+    static std::vector<std::string> asked;
+    asked.clear();
+    struct Double {
+        platform::Resolver previous = platform::SetResolver([](const char* host, platform::ResolvedHost& answer) {
+            asked.push_back(host);
+            answer.addresses = {"127.0.0.9"};
+            return true;
+        });
+        ~Double() { platform::SetResolver(previous); }
+    } resolver;
+    char own[256] = {};
+    ASSERT_EQ(gethostname(own, sizeof own - 1), 0);
+
+    ASSERT_TRUE(platform::LoopbackOnly());
+    g_SockMan.SetOwner(owner);
+    EXPECT_EQ(g_SockMan.GetHostName(), own);
+    EXPECT_EQ(g_SockMan.GetLocalAddress(), platform::OwnHostAddress());
+    int conn = -1;
+    EXPECT_GE(ConnectAndAccept(conn), 0);
+    EXPECT_TRUE(asked.empty()) << "asked for " << asked.front();
+
+    const char* env = std::getenv("LUMO_LOOPBACK_ONLY");
+    const std::string saved = env ? env : "";
+    ::unsetenv("LUMO_LOOPBACK_ONLY");
+    platform::SetLoopbackOnly(false);
+    g_SockMan.SetOwner(owner);
+    platform::SetLoopbackOnly(true);
+    if (env) ::setenv("LUMO_LOOPBACK_ONLY", saved.c_str(), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], own);
 }
 
 // A connection still open when the process ends is closed by g_SockMan's destructor, which runs after

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -53,17 +54,28 @@ std::vector<Member> Members()
 // Target pixel t of a stretch from s to d shows source pixel ceil((t + 1) s / d) - 1.
 int SourceOf(int t, int s, int d) { return ((t + 1) * s + d - 1) / d - 1; }
 
-// The stretched cut pixel by pixel: each target pixel of the dw x dh area inside the clip takes the
-// source pixel its place maps to (the area turned over as the member says).
+// The stretched cut pixel by pixel as a clipped draw samples it: the source columns and rows in
+// proportion to the target pixels the clip takes off each side (truncated) are dropped, and the rest
+// are stretched anew over the visible part. A member's walk starts where its first source pixel
+// lands (a mirrored one at the area's right, a flipped one at its bottom), so the source pixels it
+// drops first are those of the clip on that side.
 void RefScaled8(Canvas8& canvas, const Cut8& cut, int x, int y, int dw, int dh, Turn t, const Rule8& rule)
 {
     const bool mirrored = t == Turn::Mirrored || t == Turn::HalfTurn, flipped = t == Turn::Flipped || t == Turn::HalfTurn;
-    for (int v = 0; v < dh; ++v)
-        for (int u = 0; u < dw; ++u) {
-            const int tx = x + u, ty = y + v;
-            if (!InClip(tx, ty)) continue;
-            const int c = SourceOf(mirrored ? dw - 1 - u : u, cut.w, dw);
-            const int r = SourceOf(flipped ? dh - 1 - v : v, cut.h, dh);
+    const int L = g_GfxClipLeft, T = g_GfxClipTop, R = g_GfxClipRight, B = g_GfxClipBottom;
+    if (x > R || y > B || x + dw - 1 < L || y + dh - 1 < T) return;
+    const int cl = std::max(L - x, 0), cr = std::max(x + dw - 1 - R, 0);
+    const int ct = std::max(T - y, 0), cb = std::max(y + dh - 1 - B, 0);
+    const int firstCol = cut.w * (mirrored ? cr : cl) / dw, lastCols = cut.w * (mirrored ? cl : cr) / dw;
+    const int firstRow = cut.h * (flipped ? cb : ct) / dh, lastRows = cut.h * (flipped ? ct : cb) / dh;
+    const int vw = dw - cl - cr, vh = dh - ct - cb;
+    const int sw = cut.w - firstCol - lastCols, sh = cut.h - firstRow - lastRows;
+    for (int v = 0; v < vh; ++v)
+        for (int u = 0; u < vw; ++u) {
+            // u and v count from where the walk starts.
+            const int tx = mirrored ? x + dw - 1 - cr - u : x + cl + u;
+            const int ty = flipped ? y + dh - 1 - cb - v : y + ct + v;
+            const int c = firstCol + SourceOf(u, sw, vw), r = firstRow + SourceOf(v, sh, vh);
             const BYTE s = cut.pixels[static_cast<size_t>(r) * cut.w + c];
             if (s) canvas.At(tx, ty) = rule(s, canvas.At(tx, ty));
         }
@@ -72,7 +84,7 @@ void RefScaled8(Canvas8& canvas, const Cut8& cut, int x, int y, int dw, int dh, 
 class Gfx8Scaled : public BlendTableSuite<51, kLow, kHigh> {};
 
 // Every member stretched and shrunk at random sizes and places, clipped on every side, against the
-// reference: the visible part shows what the unclipped image shows there.
+// reference: the visible part is sampled anew.
 TEST_F(Gfx8Scaled, EveryMemberMatchesTheReferenceAtEveryClip)
 {
     std::mt19937 rng(61);
@@ -122,6 +134,32 @@ TEST_F(Gfx8Scaled, StepsWholePixels)
     Canvas8 r(6, 1, 0x55);
     gfxBlitScaledRle8(0, 0, 3, 1, r.Bits(), 6, 1, runs.data());
     for (int x = 0; x < 6; ++x) EXPECT_EQ(r.At(x, 0), x >= 4 ? 9 : 0x55) << x;
+}
+
+// A 10 x 10 cut drawn 20 x 20 with its left 5 target columns clipped: 10 x 5 / 20 = 2 source columns
+// (truncated) are dropped, and the other 8 are stretched over the 15 visible columns; mirrored, the
+// columns dropped are those that land at the clipped left, the last two.
+TEST_F(Gfx8Scaled, AClippedDrawSamplesItsVisiblePartAnew)
+{
+    std::vector<BYTE> px(100);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) px[static_cast<size_t>(r) * 10 + c] = static_cast<BYTE>(c + 1);
+    for (bool mirrored : {false, true}) {
+        Canvas8 canvas(20, 20, 0x55);
+        canvas.Activate(5, 0, 19, 19);
+        if (mirrored)
+            gfxBlitScaledKeyedMirrored8(0, 0, 10, 10, canvas.Bits(), 20, 20, px.data());
+        else
+            gfxBlitScaledKeyed8(0, 0, 10, 10, canvas.Bits(), 20, 20, px.data());
+        std::vector<BYTE> row, want;
+        for (int x = 0; x < 20; ++x) row.push_back(canvas.At(x, 7));
+        for (int x = 0; x < 5; ++x) want.push_back(0x55);
+        for (int k = 0; k < 15; ++k) {
+            const int c = SourceOf(mirrored ? 14 - k : k, 8, 15);  // from where the walk starts
+            want.push_back(static_cast<BYTE>(mirrored ? c + 1 : c + 3));
+        }
+        EXPECT_EQ(row, want) << (mirrored ? "mirrored" : "upright");
+    }
 }
 
 TEST_F(Gfx8Scaled, SizesBelowOneDrawNothingAndTheUnclippedMemberKeepsToTheTarget)

@@ -50,7 +50,7 @@ std::vector<RleMember> RleMembers()
         LUMO_RLE_MEMBER(Alpha, Mirrored, gfxBlitRleAlphaMirrored(x, y, c.w, c.h, b, c.rle.data(), e.level)),
         LUMO_RLE_MEMBER(Alpha, Flipped, gfxBlitRleAlphaFlipped(x, y, c.w, c.h, b, c.rle.data(), e.level)),
         LUMO_RLE_MEMBER(AlphaMap, Upright, gfxBlitRleAlphaMap(x, y, c.w, c.h, b, c.rle.data(), c.alpha.data(), e.level)),
-        LUMO_RLE_MEMBER(AlphaMap, Mirrored, gfxBlitRleAlphaMapMirrored(x, y, c.w, c.h, b, c.rle.data(), c.alpha.data(), e.level)),
+        LUMO_RLE_MEMBER(AlphaMapMixed, Mirrored, gfxBlitRleAlphaMapMirrored(x, y, c.w, c.h, b, c.rle.data(), c.alpha.data(), e.level)),
         LUMO_RLE_MEMBER(AlphaMap, Flipped, gfxBlitRleAlphaMapFlipped(x, y, c.w, c.h, b, c.rle.data(), c.alpha.data(), e.level)),
         LUMO_RLE_MEMBER(Screen, Upright, gfxBlitRleScreen(x, y, c.w, c.h, b, c.rle.data(), e.level)),
         LUMO_RLE_MEMBER(Screen, Mirrored, gfxBlitRleScreenMirrored(x, y, c.w, c.h, b, c.rle.data(), e.level)),

@@ -269,7 +269,9 @@ TEST_F(GfxRotate, ClippingOnlyTakesPixelsAway)
     }
 }
 
-// A run-length cut turns like the raw cut it codes: the pixels between its runs are transparent.
+// A run-length cut turns like the raw cut it codes: the pixels between its runs are transparent. The
+// sizes drawn reach both fewer and more target pixels than the cut has (a larger cut is never laid
+// out whole).
 TEST_F(GfxRotate, RunLengthSourcesTurnLikeTheirRawCuts)
 {
     std::mt19937 rng(9);
@@ -295,7 +297,7 @@ TEST_F(GfxRotate, RunLengthSourcesTurnLikeTheirRawCuts)
     }
     // A raw source set afterwards is keyed again.
     gfxSetTexSource(nullptr, 1, 1, nullptr);
-    EXPECT_EQ(g_GfxTexMask, nullptr);
+    EXPECT_EQ(g_GfxTexRle, nullptr);
 }
 
 TEST_F(GfxRotate, TrianglesTakeTexturePointsToTheSourceEdge)

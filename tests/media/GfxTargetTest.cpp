@@ -61,6 +61,28 @@ TEST(GfxTarget, The555TablesHoldTheBlendsOfTheirDefinitions)
     EXPECT_EQ(g_GfxScreenG[40][40], 0);     // green rows past 31 are not filled in 555
 }
 
+// The fades between their ends: each quotient by 31 is truncated, so where it lies half a step or
+// more past a whole number, rounding would give one more.
+TEST(GfxTarget, TheFadesTruncateBetweenTheirEnds)
+{
+    UseTables(555);
+    struct Case {
+        int level, value, white, black;
+    } cases[] = {
+        {15, 10, 20, 4},   // 10 + 336 / 31 = 20.84; 150 / 31 = 4.84
+        {8, 3, 23, 0},     // 3 + 644 / 31 = 23.77; 24 / 31 = 0.77
+        {1, 30, 30, 0},    // 30 + 30 / 31 = 30.97; 30 / 31 = 0.97
+        {30, 1, 1, 0},     // 1 + 30 / 31 = 1.97; 30 / 31
+        {16, 16, 23, 8},   // 16 + 225 / 31 = 23.26; 256 / 31 = 8.26
+        {20, 0, 11, 0},    // 0 + 341 / 31 = 11 exactly
+        {30, 30, 30, 29},  // 30 + 1 / 31; 900 / 31 = 29.03
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g_GfxFadeWhite[c.level][c.value], c.white) << c.level << ", " << c.value;
+        EXPECT_EQ(g_GfxFadeBlack[c.level][c.value], c.black) << c.level << ", " << c.value;
+    }
+}
+
 TEST(GfxTarget, TablesAreBuiltOnceInTheFirstFormat)
 {
     UseTables(555);

@@ -48,7 +48,7 @@ Expect ExpectedFor(DWORD flags, bool rle, bool plane, int level)
         if (flags & BLIT_ALPHA) return fx(Fx::Alpha, level);
         if (flags & BLIT_SCREEN) return fx(Fx::Screen, level);
         if (flags & BLIT_MULTIPLY) return fx(Fx::Multiply, level);
-        if (flags & BLIT_ALPHA_PLANE) return fx(Fx::AlphaMap, level);
+        if (flags & BLIT_ALPHA_PLANE) return fx(o == Orient::Mirrored ? Fx::AlphaMapMixed : Fx::AlphaMap, level);
         if (flags & BLIT_TINT) return fx(Fx::Tint, level);
         if (flags & BLIT_GRAY) return fx(Fx::Gray);
         if (flags & BLIT_SILHOUETTE) return fx(Fx::Silhouette);

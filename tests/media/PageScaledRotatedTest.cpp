@@ -1,6 +1,7 @@
 // Stretched and rotated cut draws on a page: placement (per cent, hotspot, centre), the effect and
 // orientation each flag word picks, and run-length cuts turned like their raw twins.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <random>
 #include <sstream>
@@ -14,7 +15,17 @@ using gfxtest::Effect;
 using gfxtest::Fx;
 using gfxtest::Orient;
 
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace {
+
+// Bytes the program holds allocated: the sanitizer's count where it runs, else the allocator's.
+size_t HeapInUse()
+{
+    if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 class PageScaled : public ::testing::Test {
 protected:
@@ -218,6 +229,43 @@ TEST_F(PageRotated, QuarterTurnsAndAnOddAngleForBothKinds)
                 ExpectSame(Snap(raw), Snap(direct), "raw " + what.str());
                 ExpectSame(Snap(rle), Snap(direct), "run-length " + what.str());
             }
+}
+
+// A large run-length cut drawn small and turned takes memory for what the draw shows, not for the
+// cut's 16 million pixels, and shows what its raw twin shows.
+TEST_F(PageRotated, ALargeRunLengthCutDrawnSmallTakesTheMemoryOfWhatItShows)
+{
+    constexpr int kSide = 4000;
+    TestCut big;
+    big.w = big.h = kSide;
+    big.key = 0x7C1F;
+    big.pixels.assign(static_cast<size_t>(kSide) * kSide, big.key);
+    // A band across the middle columns, its colour changing with the row.
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 1500; x < 2500; ++x) big.pixels[static_cast<size_t>(y) * kSide + x] = static_cast<WORD>(y / 16);
+    big.rle = gfxtest::EncodeRle(big.pixels, kSide, kSide, big.key);
+    auto cutOf = [&](bool rle) {
+        xCut c{};
+        c.m_Rle = rle ? 1 : 0;
+        c.m_Key = big.key;
+        c.m_Width = c.m_Height = kSide;
+        c.m_Format = 555;
+        c.m_Pixels = rle ? big.rle.data() : reinterpret_cast<BYTE*>(big.pixels.data());
+        c.m_DataSize = static_cast<int32_t>(rle ? big.rle.size() : big.pixels.size() * 2);
+        return c;
+    };
+    const xCut raw = cutOf(false), rle = cutOf(true);
+    xPage a, b;
+    MakePage(a, 40, 40);
+    MakePage(b, 40, 40);
+    const Canvas before = Snap(b);
+    EXPECT_EQ(a.DrawCutRotated(20, 20, &raw, 10, 10, 30.0f, BLIT_CENTRE, 31, 0), 1);
+    const size_t held = HeapInUse();
+    EXPECT_EQ(b.DrawCutRotated(20, 20, &rle, 10, 10, 30.0f, BLIT_CENTRE, 31, 0), 1);
+    const size_t after = HeapInUse(), grown = after > held ? after - held : 0;
+    EXPECT_LT(grown, size_t{1} << 20) << "the turned draw kept " << grown << " bytes";
+    EXPECT_NE(Snap(b), before) << "the band is drawn";
+    ExpectSame(Snap(b), Snap(a), "the run-length cut against its raw twin");
 }
 
 TEST_F(PageRotated, AngleZeroIsTheScaledOrPlainDraw)

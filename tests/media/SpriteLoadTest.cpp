@@ -614,6 +614,46 @@ TEST(SpriteLoad, DamagedCutsFailTheLoadAndLeaveTheSpriteEmpty)
     EXPECT_TRUE(IsEmpty(s));
 }
 
+// A run-length cut of no pixels costs its file a few bytes a row whatever its width: a cut of more
+// pixels than the largest picture the JPEG reader takes (4096 x 4096) is refused as damage.
+TEST(SpriteLoad, CutsLargerThanTheLargestPictureAreRefused)
+{
+    auto emptyCut = [](int w, int h) {
+        // Row table, then per row one run that skips the whole width.
+        std::vector<WORD> units(static_cast<size_t>(h) * 2);
+        for (int r = 0; r < h; ++r) {
+            const uint32_t at = static_cast<uint32_t>(units.size());
+            std::memcpy(&units[static_cast<size_t>(r) * 2], &at, 4);
+            units.insert(units.end(), {1, static_cast<WORD>(w), 0});
+        }
+        xCutRecord rec{};
+        rec.rle = 1;
+        rec.key = K;
+        rec.width = static_cast<int16_t>(w);
+        rec.height = static_cast<int16_t>(h);
+        rec.dataSize = static_cast<int32_t>(units.size() * 2);
+        rec.format = kFormat555;
+        SpriteFileWriter wr(31);
+        wr.AddCutRecord(rec, {}, {}, std::vector<BYTE>(reinterpret_cast<BYTE*>(units.data()),
+                                                       reinterpret_cast<BYTE*>(units.data() + units.size())));
+        return wr.Build();
+    };
+    struct Case {
+        int w, h;
+        bool loads;
+    } cases[] = {{16000, 16000, false}, {4097, 4096, false}, {4096, 4097, false}, {4096, 4096, true}, {32767, 512, true}};
+    for (const Case& c : cases) {
+        RecordingSprite s;
+        EXPECT_EQ(LoadBytes(s, emptyCut(c.w, c.h)), c.loads ? 1 : 0) << c.w << " x " << c.h;
+        if (c.loads) {
+            ExpectDrawable(s);
+        } else {
+            EXPECT_EQ(s.lastFormat, kSprErrDamaged) << c.w << " x " << c.h;
+            EXPECT_TRUE(IsEmpty(s));
+        }
+    }
+}
+
 TEST(SpriteLoad, TruncatedFilesAreRefused)
 {
     EveryKind f(31);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "modules/WordSieveDLL/SieveList.h"
 #include "service/WordSieveLoader.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -100,6 +101,28 @@ TEST(WordSieveBridge, KoreanAndAsciiWordsAreMaskedByteForByte)
         EXPECT_EQ(Masked(sieve, c.text, &result), c.masked);
         EXPECT_EQ(result, c.result);
     }
+}
+
+// Only the bytes that are ASCII characters of their own match without regard to case: the listed
+// syllable 81 41 does not mask 81 61, a different syllable whose second byte is 'a'.
+TEST(WordSieveBridge, TrailBytesOfDoubleByteCharactersAreMatchedAsTheyStand)
+{
+    ScratchFolder scratch;
+    const std::string list = scratch.Write(
+        "trail.bcd", sieve::WriteSieveList(std::vector<sieve::Word<char>>{{sieve::kStrong, "\x81\x41"},
+                                                                          {sieve::kStrong, "ab\x82\x5A"}}));
+    CWordSieveLoader sieve;
+    ASSERT_EQ(sieve.SetListPath(list.c_str()), 1);
+    ASSERT_EQ(sieve.Init(kCommon.c_str()), WORDSIEVE_OK);
+    struct Case {
+        std::string text, masked;
+    } cases[] = {
+        {"x\x81\x41y", "x**y"},
+        {"x\x81\x61y", "x\x81\x61y"},
+        {"AB\x82\x5A", "****"},  // the ASCII characters of a word still fold
+        {"ab\x82\x7A", "ab\x82\x7A"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Masked(sieve, c.text), c.masked) << c.text;
 }
 
 TEST(WordSieveBridge, TheDestinationIsCutBetweenCharactersWithItsTerminator)

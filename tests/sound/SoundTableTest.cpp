@@ -297,12 +297,15 @@ TEST_F(SoundTable, WithoutTheDeviceEffectsFallBackToTheSystemPlayer)
     EXPECT_EQ(ps[0].result, TRUE);
     EXPECT_TRUE(platform::sound::IsAnyPlaying());
 
-    // StopAll ends the fall-back's sound and any music too.
+    // Without the device StopAll does nothing at all, not even the MCI close; nor does muting the
+    // music, which calls it.
     platform::sound::ClearRecordedEvents();
     sound->StopAll();
-    EXPECT_FALSE(platform::sound::IsAnyPlaying());
-    EXPECT_EQ(Events(SoundEvent::Kind::StopSound).size(), 1u);
-    EXPECT_EQ(Events(SoundEvent::Kind::Mci).size(), 1u);
+    sound->SetMusic(0);
+    EXPECT_TRUE(platform::sound::IsAnyPlaying());
+    EXPECT_TRUE(Events(SoundEvent::Kind::StopSound).empty());
+    EXPECT_TRUE(Events(SoundEvent::Kind::Mci).empty());
+    EXPECT_EQ(sound->m_MusicOff, 1);
 
     platform::sound::ClearRecordedEvents();
     EXPECT_EQ(sound->Play(12, 0, 100), 1);  // an empty slot: nothing, and no default sound

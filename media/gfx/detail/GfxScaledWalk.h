@@ -10,27 +10,38 @@
 namespace gfx {
 
 // Stepping along one axis from s source to d target pixels: acc = 0; per source pixel acc += d, and
-// while acc >= s one target pixel is drawn from it and acc -= s. A draw whose first `cut` target
-// pixels are clipped off starts at the source pixel that target `cut` shows, with the accumulator
-// as the unclipped walk has it there less the targets it skips, so the visible pixels are the same
-// as those of the unclipped image.
+// while acc >= s one target pixel is drawn from it and acc -= s.
 struct Axis {
     int first;      // first source pixel stepped
     long long acc;  // accumulator before first's step
     int count;      // target pixels to draw
+    int s, d;       // the sizes stepped between
 };
 
-inline Axis StartAxis(long long cut, int s, int d, int count)
+// A draw whose first `cut` target pixels are clipped off starts at the source pixel that target `cut`
+// shows, with the accumulator as the unclipped walk has it there less the targets it skips, so the
+// visible pixels are the same as those of the unclipped image.
+inline Axis ContinuedAxis(long long cut, int s, int d, int count)
 {
     const long long first = ((cut + 1) * s + d - 1) / d - 1;
-    return {static_cast<int>(first), first * d - cut * s, count};
+    return {static_cast<int>(first), first * d - cut * s, count, s, d};
+}
+
+// The visible part sampled anew: the source pixels in proportion to the target pixels clipped off at
+// each end (truncated) are dropped, and the rest are stepped onto the count visible target pixels
+// from an accumulator of 0.
+inline Axis FreshAxis(long long cut, long long cutEnd, int s, int d, int count)
+{
+    const long long drop = s * cut / d, dropEnd = s * cutEnd / d;
+    return {static_cast<int>(drop), 0, count, static_cast<int>(s - drop - dropEnd), count};
 }
 
 // Calls drawRow(targetRow, sourceRow, columns) for every visible target row in the order the source
 // rows are stepped. Upright, the walk starts at the image's top-left pixel; mirrored at its top-right
 // and goes left; flipped at its bottom-left and goes up. The clip is cut off on the side where the
-// walk starts first, so a turned image shows exactly the upright image's pixels turned over.
-template <bool Mirrored, bool Flipped, class Pixel, class DrawRow>
+// walk starts first, so a turned image shows exactly the upright image's pixels turned over. A clipped
+// walk continues the unclipped image's pattern, or with Fresh samples its visible part anew.
+template <bool Mirrored, bool Flipped, bool Fresh, class Pixel, class DrawRow>
 void ForEachScaledRow(int x, int y, int sw, int sh, Pixel* bits, int dw, int dh, DrawRow drawRow)
 {
     using ll = long long;
@@ -42,37 +53,41 @@ void ForEachScaledRow(int x, int y, int sw, int sh, Pixel* bits, int dw, int dh,
     const ll right = std::max<ll>(x2 - R, 0), bottom = std::max<ll>(y2 - B, 0);
     const ll vw = dw - left - right, vh = dh - top - bottom;
     if (vw <= 0 || vh <= 0) return;
-    const Axis cols = StartAxis(Mirrored ? right : left, sw, dw, static_cast<int>(vw));
-    const Axis rows = StartAxis(Flipped ? bottom : top, sh, dh, static_cast<int>(vh));
+    const ll colsCut = Mirrored ? right : left, colsCutEnd = Mirrored ? left : right;
+    const ll rowsCut = Flipped ? bottom : top, rowsCutEnd = Flipped ? top : bottom;
+    const Axis cols = Fresh ? FreshAxis(colsCut, colsCutEnd, sw, dw, static_cast<int>(vw))
+                            : ContinuedAxis(colsCut, sw, dw, static_cast<int>(vw));
+    const Axis rows = Fresh ? FreshAxis(rowsCut, rowsCutEnd, sh, dh, static_cast<int>(vh))
+                            : ContinuedAxis(rowsCut, sh, dh, static_cast<int>(vh));
     const ll tx = Mirrored ? x2 - right : x + left, ty = Flipped ? y2 - bottom : y + top;
     Pixel* trow = bits + static_cast<ptrdiff_t>(ty * g_GfxPitch + tx);
     const ptrdiff_t rowStep = Flipped ? -static_cast<ptrdiff_t>(g_GfxPitch) : g_GfxPitch;
     ll acc = rows.acc;
     int rowsLeft = rows.count;
     for (int r = rows.first; r < sh && rowsLeft > 0; ++r) {
-        acc += dh;
-        for (; acc >= sh && rowsLeft > 0; acc -= sh, --rowsLeft, trow += rowStep) drawRow(trow, r, cols);
+        acc += rows.d;
+        for (; acc >= rows.s && rowsLeft > 0; acc -= rows.s, --rowsLeft, trow += rowStep) drawRow(trow, r, cols);
     }
 }
 
-// One target row from a raw source row, written in steps of Step (1, or -1 when mirrored); source
-// pixels equal to the key are passed over; rule(S, T, alpha byte pointer or null).
+// One target row from a raw source row of sw pixels, written in steps of Step (1, or -1 when
+// mirrored); source pixels equal to the key are passed over; rule(S, T, alpha byte pointer or null).
 template <int Step, class Pixel, class Rule>
-void RawRow(Pixel* t, const Pixel* srow, const BYTE* arow, const Axis& cols, int sw, int dw, Pixel key, Rule rule)
+void RawRow(Pixel* t, const Pixel* srow, const BYTE* arow, const Axis& cols, int sw, Pixel key, Rule rule)
 {
     long long acc = cols.acc;
     int left = cols.count;
     for (int j = cols.first; j < sw; ++j) {
-        acc += dw;
-        if (acc < sw) continue;
+        acc += cols.d;
+        if (acc < cols.s) continue;
         const Pixel s = srow[j];
         if (s == key) {
-            for (; acc >= sw; acc -= sw, t += Step)
+            for (; acc >= cols.s; acc -= cols.s, t += Step)
                 if (--left == 0) return;
             continue;
         }
         const BYTE* a = arow ? arow + j : nullptr;
-        for (; acc >= sw; acc -= sw, t += Step) {
+        for (; acc >= cols.s; acc -= cols.s, t += Step) {
             *t = rule(s, *t, a);
             if (--left == 0) return;
         }
@@ -82,8 +97,9 @@ void RawRow(Pixel* t, const Pixel* srow, const BYTE* arow, const Axis& cols, int
 // One target row from a run-length source row (Reader walks the row's runs: skip, count, pixels):
 // skips move the target on without writing.
 template <int Step, class Reader, class Run, class Pixel, class Rule>
-void RleRow(Pixel* t, const BYTE* data, int r, const BYTE* arow, const Axis& cols, int sw, int dw, Rule rule)
+void RleRow(Pixel* t, const BYTE* data, int r, const BYTE* arow, const Axis& cols, Rule rule)
 {
+    const long long sw = cols.s, dw = cols.d;
     long long acc = cols.acc;
     int left = cols.count;
     const int c0 = cols.first;
@@ -98,7 +114,7 @@ void RleRow(Pixel* t, const BYTE* data, int r, const BYTE* arow, const Axis& col
             skip -= pass;
         }
         if (skip > 0) {
-            acc += static_cast<long long>(dw) * skip;
+            acc += dw * skip;
             for (; acc >= sw; acc -= sw, t += Step)
                 if (--left == 0) return;
             col += skip;

@@ -192,24 +192,27 @@ inline WORD RefMultiply(WORD s, WORD d, int l)
     return static_cast<WORD>(g_GfxMultiplyR[fr][Ch(d, 0)] | g_GfxMultiplyG[fg][Ch(d, 1)] |
                              g_GfxMultiplyB[fb][Ch(d, 2)]);
 }
-inline WORD RefAlphaMap(WORD s, WORD d, int a, int l)
+// copyAtFull: full weight copies the source (every alpha-map routine but the mirrored span, which
+// mixes at 31 too).
+inline WORD RefAlphaMap(WORD s, WORD d, int a, int l, bool copyAtFull = true)
 {
     const int weight = g_GfxFadeBlack[l][a > 31 ? 31 : a];
     if (weight <= 0) return d;
-    if (weight == 31) return s;
+    if (weight == 31 && copyAtFull) return s;
     return RefMix(s, d, weight);
 }
 
 
 // ---- A per-pixel reference of the 1:1 cut blits. ----
 
-enum class Fx { Plain, Half, SoftEdge, Tint, Gray, Silhouette, Alpha, AlphaMap, Screen, Multiply };
+// AlphaMapMixed: the alpha plane as the mirrored span weighs it, full weight mixed rather than copied.
+enum class Fx { Plain, Half, SoftEdge, Tint, Gray, Silhouette, Alpha, AlphaMap, Screen, Multiply, AlphaMapMixed };
 enum class Orient { Upright, Mirrored, Flipped };
 
 inline const char* Name(Fx fx)
 {
-    static const char* names[] = {"plain", "half", "soft edge", "tint", "gray", "silhouette",
-                                  "alpha", "alpha map", "screen", "multiply"};
+    static const char* names[] = {"plain", "half", "soft edge", "tint",     "gray",           "silhouette",
+                                  "alpha", "alpha map", "screen",    "multiply", "alpha map mixed"};
     return names[static_cast<int>(fx)];
 }
 inline const char* Name(Orient o)
@@ -259,6 +262,7 @@ inline void ReferenceBlit(Canvas& canvas, const TestCut& cut, int x, int y, Orie
             case Fx::Silhouette: t = e.colour; break;
             case Fx::Alpha: t = RefMix(s, t, e.level); break;
             case Fx::AlphaMap: t = RefAlphaMap(s, t, cut.alpha[r * cut.w + c], e.level); break;
+            case Fx::AlphaMapMixed: t = RefAlphaMap(s, t, cut.alpha[r * cut.w + c], e.level, false); break;
             case Fx::Screen: t = RefScreen(s, t, e.level); break;
             case Fx::Multiply: t = RefMultiply(s, t, e.level); break;
             }

@@ -62,6 +62,33 @@ TEST(IniText, FindsValuesAsThePlatformReadsThem)
     }
 }
 
+// Only the bytes that are ASCII characters of their own are folded: 81 41 and 81 61 are two
+// characters (their second bytes are 'A' and 'a'), so two user ids that differ only there keep two
+// sections, for reading and for writing.
+TEST(IniText, SectionNamesFoldNoByteOfADoubleByteCharacter)
+{
+    const std::string text = "[\x81\x41]\r\nLevel=1\r\n[User\x81\x61]\r\nLevel=2\r\n";
+    struct Case {
+        const char* section;
+        bool found;
+        const char* value;
+    } cases[] = {
+        {"\x81\x41", true, "1"},
+        {"\x81\x61", false, ""},
+        {"user\x81\x61", true, "2"},  // the ASCII characters still fold
+        {"USER\x81\x61", true, "2"},
+        {"user\x81\x41", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string v;
+        EXPECT_EQ(platform::ini::Find(text, c.section, "level", v), c.found) << c.section;
+        if (c.found) {
+            EXPECT_EQ(v, c.value) << c.section;
+        }
+    }
+    EXPECT_EQ(platform::ini::Set(text, "\x81\x61", "Level", "3"), text + "[\x81\x61]\r\nLevel=3\r\n");
+}
+
 TEST(IniText, SetEditsOneLineAndKeepsTheRest)
 {
     const std::string text = "; keep me\r\n[a]\r\nx=1\r\n\r\n[b]\r\ny=2";
