@@ -131,19 +131,19 @@ BOOL CAsyncSocket::Listen(int backlog)
     return TRUE;
 }
 
+int CAsyncSocket::TakePeer()
+{
+    for (;;) {
+        const int fd = ::accept4(m_Fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        // A peer that gave up before it was taken is no peer.
+        if (fd >= 0 || (errno != ECONNABORTED && errno != EINTR)) return fd;
+    }
+}
+
 int CAsyncSocket::TakeWaitingPeers()
 {
     int came = 0;
-    while (static_cast<int>(m_Waiting.size()) < m_Backlog) {
-        const int fd = ::accept4(m_Fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            // A peer that gave up before it was taken is no peer; anything else ends this round.
-            if (errno == ECONNABORTED || errno == EINTR) continue;
-            break;
-        }
-        m_Waiting.push_back(fd);
-        ++came;
-    }
+    for (int fd; static_cast<int>(m_Waiting.size()) < m_Backlog && (fd = TakePeer()) >= 0; ++came) m_Waiting.push_back(fd);
     return came;
 }
 
@@ -159,14 +159,15 @@ BOOL CAsyncSocket::Accept(CAsyncSocket& into)
         m_LastError = EBADF;
         return FALSE;
     }
-    // A peer the loop has not seen yet may wait in the system's queue behind those it took.
-    if (m_Waiting.empty()) TakeWaitingPeers();
-    if (m_Waiting.empty()) {
-        m_LastError = SOCK_EWOULDBLOCK;
+    // The peer noticed first, else one the loop has not seen yet, straight from the system's queue.
+    int fd;
+    if (!m_Waiting.empty()) {
+        fd = m_Waiting.front();
+        m_Waiting.pop_front();
+    } else if ((fd = TakePeer()) < 0) {
+        m_LastError = (errno == EAGAIN) ? SOCK_EWOULDBLOCK : errno;
         return FALSE;
     }
-    const int fd = m_Waiting.front();
-    m_Waiting.pop_front();
     into.Close();
     into.Start(fd, State::Connected);
     return TRUE;

@@ -99,7 +99,9 @@ private:
     enum class State { Closed, Created, Connecting, Connected, Listening };
     // Takes over a new descriptor in the given state: a new generation, notifications on.
     void Start(int fd, State state);
-    // Listening: takes the peers the system holds into m_Waiting; how many came.
+    // Listening: one peer from the system's queue (its descriptor, or -1 with errno), and the peers
+    // the system holds taken into m_Waiting (how many came).
+    int TakePeer();
     int TakeWaitingPeers();
     void DropWaitingPeers();
 
