@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "platform/Platform.h"
 #include "platform/system/TerminalText.h"
+#include "platform/windows/FrontRequests.h"
 #include "platform/windows/Wnd.h"
 #include "service/CrashReportSetup.h"
 
@@ -30,14 +31,14 @@ HWND FindOwner()
 
 class CClientAppHost : public IClientAppHost {
 public:
-    // Another process's windows are out of this window manager's reach, so a copy started beside a
-    // running one finds nothing and only refuses; the look-up is the one the program makes.
+    // How long a second copy waits for the running one to answer.
+    static constexpr int kFrontAnswerMs = 3000;
+
+    // The running copy's main window carries its version caption, and it lives in that copy's own
+    // window tree: the copy is asked, under the program's name, to bring it to the front itself.
     void BringRunningCopyToFront(const char* appName) override
     {
-        if (HWND other = ::FindWindow("#32770", appName)) {
-            if (::IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
-            ::SetForegroundWindow(other);
-        }
+        platform::AskToComeToFront(appName, kFrontAnswerMs);
     }
     void SetupCrashReport(const char* programKey, const char* productKey, int mode) override
     {
@@ -47,13 +48,16 @@ public:
     bool InitSockets() override { return true; }
     bool InitRichEdit() override { return true; }
 
-    // The whole visit: the main window's modal run, as the framework's main window.
+    // The whole visit: the main window's modal run, as the framework's main window. Meanwhile a copy
+    // started beside it can have it brought to the front.
     int RunMainWindow() override
     {
         CClientDlg dlg;
         CWinApp* app = AfxGetApp();
         if (app) app->m_pMainWnd = &dlg;
+        if (app) platform::AnswerFrontRequests(app->m_pszAppName);
         const int result = static_cast<int>(dlg.DoModal());
+        platform::StopAnsweringFrontRequests();
         if (app) app->m_pMainWnd = nullptr;
         return result;
     }

@@ -10,7 +10,12 @@
 #include "game/Field.h"
 #include "game/Game.h"
 #include "game/Player.h"
+#include "lobby/NoChat.h"
+#include "lobby/WebProfileDlg.h"
 #include "lobby/WhisperDlg.h"
+#include "media/CdAudio.h"
+#include "media/Display.h"
+#include "media/Font.h"
 #include "media/Sound.h"
 #include "media/SoundDevice.h"
 #include "media/Sprite.h"
@@ -62,7 +67,14 @@ CMsgServiceControl g_MsgServiceControl;
 CSockMan g_SockMan;
 // 4. The sound table.
 CSound g_Sound;
-// (5-8: g_Display, g_Font, g_NoChat, g_WebProfileDlg.)
+// 5. The full-screen switch.
+xDisplay g_Display;
+// 6. The bitmap font (constructed and destroyed only).
+xFont g_Font;
+// 7. The chat-flood guard.
+CNoChat g_NoChat;
+// 8. The web profile window, without a parent.
+CWebProfileDlg g_WebProfileDlg;
 // 9.
 std::string g_UrlSpare1;
 std::string g_UrlSpare2;
@@ -128,10 +140,13 @@ int32_t g_ReportLocked = 0;
 DWORD g_ReportLockedAt = 0;
 std::string g_WebProfileUrl;
 int g_ConfigTooLarge = 0;
-// 18. The sound device's holder (then g_CdAudio).
+// 18. The sound device's holder, then the CD audio.
 xSound g_SoundDevice;
+xCdAudio g_CdAudio;
 // 19. The pool of message buffers.
 CMsgBuffer g_MsgBuffer;
+// The wait of the request the screens hold their next requests back for (it keeps g_RequestPending).
+CRequestWait g_RequestWait;
 // (20: the early crash-report registration, in core/main.cpp.)
 
 std::time_t LocalTimeOf(const SYSTEMTIME& t)

@@ -6,8 +6,6 @@
 #include "lobby/LobyDlg.h"
 #include "platform/base/Clock.h"
 
-CRequestWait g_RequestWait;
-
 namespace {
 
 bool IsRoomRequest(WaitKind kind) { return kind == WAIT_JOIN || kind == WAIT_CREATE; }

@@ -45,6 +45,11 @@ void CSockCmnd::OnSocketReceive(WPARAM w, LPARAM connection)
     }
 }
 
+void CSockCmnd::OnSocketAccept(WPARAM, LPARAM)
+{
+    if (g_ClientState == CS_ROOM) g_SockMan.AcceptClient();
+}
+
 void CSockCmnd::CloseEverything()
 {
     g_SockMan.CloseListener();

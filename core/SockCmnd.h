@@ -58,8 +58,9 @@ public:
     // The game server is gone (its connection closed, or it left the game without an answer): every
     // connection is closed and, past the login, the visit ends with its box.
     void LoseGameServer();
-    // Nothing opens a listening socket.
-    void OnSocketAccept(WPARAM slot, LPARAM listener) {}
+    // A peer waits on the listening socket (nothing in the client opens one): in a room it is
+    // accepted into the lowest free slot; elsewhere it is left waiting.
+    void OnSocketAccept(WPARAM slot, LPARAM listener);
     void OnListenerClose(WPARAM slot, LPARAM listener) {}
 
 private:

@@ -94,6 +94,19 @@ BOOL CSockMan::RequestClose(int slot)
     return TRUE;
 }
 
+int CSockMan::IsCloseReported(int slot) const
+{
+    const CDataSock* s = GetSocket(slot);
+    return s ? s->m_CloseReported : 0;
+}
+
+int CSockMan::SlotOf(const CDataSock* sock) const
+{
+    for (int i = 0; sock && i < kSlots; ++i)
+        if (m_Slots[i] == sock) return i;
+    return -1;
+}
+
 void CSockMan::CloseAll()
 {
     CloseListener();

@@ -37,6 +37,16 @@ public:
     BOOL CloseSocket(int slot);
     // Reports the slot's connection as lost (WM_SOCKET_CLOSE) unless that was done already.
     BOOL RequestClose(int slot);
+    // Whether the slot's connection has been reported lost (m_CloseReported); 0 for a free slot.
+    int IsCloseReported(int slot) const;
+    // The same calls by the connection instead of its slot: one that no slot holds (null, or gone
+    // already) is taken for a free slot and never touched.
+    void Send(const CDataSock* sock, const BYTE* bytes, int length) { Send(SlotOf(sock), bytes, length); }
+    int Receive(const CDataSock* sock) { return Receive(SlotOf(sock)); }
+    BOOL CloseSocket(const CDataSock* sock) { return CloseSocket(SlotOf(sock)); }
+    BOOL RequestClose(const CDataSock* sock) { return RequestClose(SlotOf(sock)); }
+    // The slot that holds the connection, or -1.
+    int SlotOf(const CDataSock* sock) const;
     void CloseAll();
 
     // The listening socket (nothing in the client opens one). Listen closes every socket first when a

@@ -4,8 +4,6 @@
 
 #include "platform/base/Clock.h"
 
-CNoChat g_NoChat;
-
 void CNoChat::PushLine(const char* line, DWORD now)
 {
     for (int i = kRing - 1; i > 0; --i) {

@@ -4,8 +4,6 @@
 
 #include "core/Globals.h"
 
-CWebProfileDlg g_WebProfileDlg;
-
 namespace {
 
 constexpr const char* kCaption = "이용자 상세 정보";

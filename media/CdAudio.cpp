@@ -1,7 +1,5 @@
 #include "media/CdAudio.h"
 
-xCdAudio g_CdAudio;
-
 MCIERROR xCdAudio::OpenDevice()
 {
     m_Open = MCI_OPEN_PARMS{};

@@ -7,8 +7,6 @@
 #include "platform/present/Screen.h"
 #include "platform/windows/Window.h"
 
-xDisplay g_Display;
-
 xDisplay::xDisplay() : m_DirectDraw(nullptr), m_Surface(nullptr), m_Window(nullptr), m_Active(0)
 {
     // The presenter slot must outlive this object, whose destructor may still leave the full screen at

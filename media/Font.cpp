@@ -7,8 +7,6 @@
 
 #include "media/MediaFile.h"
 
-xFont g_Font;
-
 namespace {
 
 struct FontFile {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/base/Encoding.h"
 
@@ -138,32 +137,6 @@ bool CTextBuffer::FormatV(const char* format, TextArgList args)
     return true;
 }
 
-bool CTextBuffer::AppendFormatV(const char* format, TextArgList args)
-{
-    CTextBuffer temp;
-    if (!temp.FormatV(format, args)) return false;
-    return Append(temp.GetText());
-}
-
-bool CTextBuffer::Set(const char* text)
-{
-    // Formatting first keeps a text that points into this buffer readable until it is copied.
-    if (!text) {
-        Clear();
-        return true;
-    }
-    return Format("%s", text);
-}
-
-bool CTextBuffer::SetChar(char c)
-{
-    if (c == '\0') {
-        Clear();
-        return true;
-    }
-    return Format("%c", c);
-}
-
 bool CTextBuffer::Append(const char* text)
 {
     if (!text || !*text) return true;
@@ -244,12 +217,7 @@ void CTextBuffer::CollapseRuns(char c)
 {
     char* t = CharAt(0);
     if (!t || c == '\0') return;
-    unsigned len = GetLength();
-    unsigned w = 0;
-    for (unsigned r = 0; r < len; ++r) {
-        if (t[r] == c && w > 0 && t[w - 1] == c) continue;
-        t[w++] = t[r];
-    }
+    const auto w = static_cast<unsigned>(TextCollapseRuns(t, GetLength(), c));
     t[w] = '\0';
     m_nLength = w;
     m_bLengthValid = 1;
@@ -269,25 +237,7 @@ void CTextBuffer::RemoveString(const char* s)
 {
     char* t = CharAt(0);
     if (!t || !s || !*s) return;
-    const unsigned len = GetLength();
-    const size_t sl = std::strlen(s);
-    // Collect every occurrence first, then close the gaps from the front.
-    std::vector<unsigned> hits;
-    for (unsigned i = 0; i + sl <= len;) {
-        if (std::memcmp(t + i, s, sl) == 0) {
-            hits.push_back(i);
-            i += static_cast<unsigned>(sl);
-        } else {
-            ++i;
-        }
-    }
-    if (hits.empty()) return;
-    unsigned w = 0, r = 0;
-    for (unsigned h : hits) {
-        while (r < h) t[w++] = t[r++];
-        r += static_cast<unsigned>(sl);
-    }
-    while (r < len) t[w++] = t[r++];
+    const auto w = static_cast<unsigned>(TextRemoveString(t, GetLength(), s));
     t[w] = '\0';
     m_nLength = w;
     m_bLengthValid = 1;

@@ -2,9 +2,9 @@
 // characters skipped without moving the text) and a cached length.
 #pragma once
 
-#include "service/TextFormat.h"
+#include "service/TextOps.h"
 
-class CTextBuffer {
+class CTextBuffer : public CTextOps<CTextBuffer> {
 public:
     CTextBuffer() = default;
     explicit CTextBuffer(const char* text);
@@ -36,15 +36,8 @@ public:
     // would split goes whole.
     void Truncate(unsigned n);
 
+    // Format, AppendFormat, Set and SetChar (CTextOps) build on these.
     bool FormatV(const char* format, TextArgList args);
-    template <class... A>
-    bool Format(const char* format, const A&... args) { return FormatV(format, TextArgs<A...>(args...)); }
-    bool AppendFormatV(const char* format, TextArgList args);
-    template <class... A>
-    bool AppendFormat(const char* format, const A&... args) { return AppendFormatV(format, TextArgs<A...>(args...)); }
-
-    bool Set(const char* text);
-    bool SetChar(char c);
     bool Append(const char* text);
     bool AppendChar(char c);
     void TrimRight(char c);

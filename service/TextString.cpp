@@ -77,31 +77,6 @@ bool CTextString::FormatV(const char* format, TextArgList args)
     return true;
 }
 
-bool CTextString::AppendFormatV(const char* format, TextArgList args)
-{
-    CTextString temp;
-    if (!temp.FormatV(format, args)) return false;
-    return Append(temp.m_pText);
-}
-
-bool CTextString::Set(const char* text)
-{
-    if (!text) {
-        Clear();
-        return true;
-    }
-    return Format("%s", text);
-}
-
-bool CTextString::SetChar(char c)
-{
-    if (c == '\0') {
-        Clear();
-        return true;
-    }
-    return Format("%c", c);
-}
-
 bool CTextString::Append(const char* text)
 {
     if (!text || !*text) return true;
@@ -143,12 +118,7 @@ void CTextString::TrimLeft(char c)
 void CTextString::CollapseRuns(char c)
 {
     if (IsEmpty() || c == '\0') return;
-    char* w = m_pText;
-    for (const char* r = m_pText; *r; ++r) {
-        if (*r == c && w > m_pText && w[-1] == c) continue;
-        *w++ = *r;
-    }
-    *w = '\0';
+    m_pText[TextCollapseRuns(m_pText, std::strlen(m_pText), c)] = '\0';
 }
 
 void CTextString::Remove(char c)
@@ -160,7 +130,5 @@ void CTextString::Remove(char c)
 void CTextString::RemoveString(const char* s)
 {
     if (IsEmpty() || !s || !*s) return;
-    const size_t len = std::strlen(s);
-    char* at = m_pText;
-    while ((at = std::strstr(at, s)) != nullptr) std::memmove(at, at + len, std::strlen(at + len) + 1);
+    m_pText[TextRemoveString(m_pText, std::strlen(m_pText), s)] = '\0';
 }

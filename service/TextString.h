@@ -3,9 +3,9 @@
 // characters only, never the trail byte of a double-byte one.
 #pragma once
 
-#include "service/TextFormat.h"
+#include "service/TextOps.h"
 
-class CTextString {
+class CTextString : public CTextOps<CTextString> {
 public:
     CTextString() = default;
     explicit CTextString(const char* text);
@@ -27,16 +27,9 @@ public:
     char* GetBuffer(unsigned n);
     void ReleaseBuffer() {}
 
+    // Format, AppendFormat, Set and SetChar (CTextOps) build on these. Set with an empty text leaves
+    // an allocated empty text.
     bool FormatV(const char* format, TextArgList args);
-    template <class... A>
-    bool Format(const char* format, const A&... args) { return FormatV(format, TextArgs<A...>(args...)); }
-    bool AppendFormatV(const char* format, TextArgList args);
-    template <class... A>
-    bool AppendFormat(const char* format, const A&... args) { return AppendFormatV(format, TextArgs<A...>(args...)); }
-
-    // A given empty text leaves an allocated empty text.
-    bool Set(const char* text);
-    bool SetChar(char c);
     bool Append(const char* text);
     bool AppendChar(char c);
     void TrimRight(char c);

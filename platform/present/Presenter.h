@@ -23,6 +23,9 @@ public:
     // The main window was minimised: the program's window goes to the system's task list, and the
     // presenter restores the windows (RestoreMinimized) when the user brings it back.
     virtual void Minimize() {}
+    // Another program asks for the main window: the program's window comes back when it is minimised
+    // (the windows restored as when the user brings it back) and is raised over the desktop's others.
+    virtual void BringToFront() {}
     // A drag of the main window (its caption or background pressed): the program's window follows the
     // mouse until the left button is released, moved by the window manager where there is one, while
     // the screen stays at the window's origin. True when the drag took the rest of the press, whose

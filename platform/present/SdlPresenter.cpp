@@ -406,6 +406,13 @@ public:
         m_Redraw = true;
     }
 
+    void BringToFront() override
+    {
+        if (m_Minimised) Restore();
+        SDL_RaiseWindow(m_Window);
+        m_Redraw = true;
+    }
+
     bool DragWindow() override
     {
         if (m_Full != Full::Off || m_Minimised) return false;

@@ -94,7 +94,7 @@ void CAsyncSocket::Start(int fd, State state)
     m_Notify = true;
     m_WantWrite = false;
     m_Eof = false;
-    m_AcceptNoticed = false;
+    DropWaitingPeers();
     if (!m_Registered) {
         platform::AddWaitSource(this);
         m_Registered = true;
@@ -152,8 +152,31 @@ BOOL CAsyncSocket::Listen(int backlog)
         return FALSE;
     }
     m_State = State::Listening;
-    m_AcceptNoticed = false;
+    m_Backlog = backlog > 0 ? backlog : 1;
+    DropWaitingPeers();
     return TRUE;
+}
+
+int CAsyncSocket::TakePeer()
+{
+    for (;;) {
+        const int fd = ::accept4(m_Fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        // A peer that gave up before it was taken is no peer.
+        if (fd >= 0 || (errno != ECONNABORTED && errno != EINTR)) return fd;
+    }
+}
+
+int CAsyncSocket::TakeWaitingPeers()
+{
+    int came = 0;
+    for (int fd; static_cast<int>(m_Waiting.size()) < m_Backlog && (fd = TakePeer()) >= 0; ++came) m_Waiting.push_back(fd);
+    return came;
+}
+
+void CAsyncSocket::DropWaitingPeers()
+{
+    for (int fd : m_Waiting) ::close(fd);
+    m_Waiting.clear();
 }
 
 BOOL CAsyncSocket::Accept(CAsyncSocket& into)
@@ -162,10 +185,12 @@ BOOL CAsyncSocket::Accept(CAsyncSocket& into)
         m_LastError = EBADF;
         return FALSE;
     }
-    // Whatever happens, the next waiting peer is noticed again.
-    m_AcceptNoticed = false;
-    const int fd = ::accept4(m_Fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
+    // The peer noticed first, else one the loop has not seen yet, straight from the system's queue.
+    int fd;
+    if (!m_Waiting.empty()) {
+        fd = m_Waiting.front();
+        m_Waiting.pop_front();
+    } else if ((fd = TakePeer()) < 0) {
         m_LastError = (errno == EAGAIN) ? SOCK_EWOULDBLOCK : errno;
         return FALSE;
     }
@@ -248,6 +273,7 @@ void CAsyncSocket::Close()
         platform::RemoveWaitSource(this);
         m_Registered = false;
     }
+    DropWaitingPeers();
     if (m_Fd >= 0) ::close(m_Fd);
     m_Fd = -1;
     m_State = State::Closed;
@@ -312,7 +338,7 @@ void CAsyncSocket::Collect(std::vector<pollfd>& fds)
     short ev = 0;
     if (m_Fd >= 0 && m_Notify) {
         if (m_State == State::Listening) {
-            if (!m_AcceptNoticed) ev = POLLIN;
+            if (static_cast<int>(m_Waiting.size()) < m_Backlog) ev = POLLIN;
         } else if (m_State == State::Connecting) {
             ev = POLLOUT;
         } else if (m_State == State::Connected) {
@@ -337,9 +363,11 @@ void CAsyncSocket::Dispatch(const pollfd* fds, std::size_t count)
             m_Notify = false;
             OnClose(err);
         } else if (re & POLLIN) {
-            // As the platform's sockets do: one notice per waiting peer, renewed by Accept.
-            m_AcceptNoticed = true;
-            OnAccept(0);
+            // One notice for each peer that came; the handler may accept, close or delete.
+            for (int came = TakeWaitingPeers(); came > 0; --came) {
+                OnAccept(0);
+                if (!*alive || m_State != State::Listening || !m_Notify) return;
+            }
         }
         return;
     }

@@ -5,8 +5,9 @@
 // - OnReceive(0) whenever data (or the peer's close) can be read; it repeats while unread data remains;
 // - OnSend(0) when a send that would have blocked can go on;
 // - OnClose(error) when the connection breaks with nothing left to read;
-// - on a listening socket, OnAccept(0) when a peer waits to be accepted (once, until Accept is called)
-//   and OnClose(error) when the socket fails.
+// - on a listening socket, OnAccept(0) once for each peer that comes to wait to be accepted (a peer
+//   left waiting is not noticed again, and does not keep the next one from being noticed), and
+//   OnClose(error) when the socket fails.
 // A handler may delete the socket object; nothing touches it after the handler returns.
 //
 // Every Create gives the socket a new generation number, unique in the process, so a notice that was
@@ -14,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +72,9 @@ public:
     // makes it a listening socket. FALSE with the error in GetLastError().
     BOOL Create(UINT port, const char* address);
     BOOL Listen(int backlog);
-    // Takes a waiting peer into `into` (closed first), which then runs as a connected socket with a
-    // new generation; FALSE (GetLastError() SOCK_EWOULDBLOCK when nobody waits) otherwise.
+    // Takes the peer that has waited longest into `into` (closed first), which then runs as a
+    // connected socket with a new generation; FALSE (GetLastError() SOCK_EWOULDBLOCK when nobody
+    // waits) otherwise.
     BOOL Accept(CAsyncSocket& into);
     // The bytes the system took, or SOCKET_ERROR (GetLastError() SOCK_EWOULDBLOCK: none now, OnSend
     // follows when it can go on).
@@ -110,6 +113,11 @@ private:
     enum class State { Closed, Created, Connecting, Connected, Listening };
     // Takes over a new descriptor in the given state: a new generation, notifications on.
     void Start(int fd, State state);
+    // Listening: one peer from the system's queue (its descriptor, or -1 with errno), and the peers
+    // the system holds taken into m_Waiting (how many came).
+    int TakePeer();
+    int TakeWaitingPeers();
+    void DropWaitingPeers();
 
     int m_Fd = -1;
     State m_State = State::Closed;
@@ -118,7 +126,10 @@ private:
     bool m_Notify = false;
     bool m_WantWrite = false;
     bool m_Eof = false;
-    bool m_AcceptNoticed = false;  // OnAccept was called and no Accept has followed
+    // The peers of a listening socket taken from the system and noticed, oldest first, until Accept
+    // hands them out: at most m_Backlog, beyond which the system's own queue holds them.
+    std::deque<int> m_Waiting;
+    int m_Backlog = 0;
     bool m_Registered = false;
     // Cleared by the destructor: lets Dispatch see that a handler deleted the object.
     std::shared_ptr<bool> m_Alive;

@@ -43,17 +43,23 @@ bool EnsurePrivateFolder(const std::string& folder)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
 }
 
-std::string LockFileName(const char* name)
+}  // namespace
+
+std::string NamedObjectFileName(const char* name, const char* suffix)
 {
     std::string file;
     for (const char* p = name; *p; ++p) {
         char c = *p;
         file += (c == '/' || c == '\\') ? '_' : c;
     }
-    return file + ".lock";
+    return file + suffix;
 }
 
-}  // namespace
+std::string PrivateNamedObjectFolder()
+{
+    std::string folder = NamedObjectFolder();
+    return EnsurePrivateFolder(folder) ? folder : std::string();
+}
 
 void SetNamedObjectFolder(const char* folder)
 {
@@ -80,13 +86,13 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name)
     auto* object = new KernelObject;
     DWORD error = ERROR_SUCCESS;
     if (name && *name) {
-        std::string folder = NamedObjectFolder();
-        if (!EnsurePrivateFolder(folder)) {
+        const std::string folder = PrivateNamedObjectFolder();
+        if (folder.empty()) {
             delete object;
             SetLastError(ERROR_ACCESS_DENIED);
             return nullptr;
         }
-        std::string path = folder + "/" + LockFileName(name);
+        std::string path = folder + "/" + NamedObjectFileName(name, ".lock");
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             delete object;

@@ -21,5 +21,10 @@ namespace platform {
 // The folder of the named objects; tests give each process its own. Empty goes back to the rule.
 void SetNamedObjectFolder(const char* folder);
 std::string NamedObjectFolder();
+// The folder, made when it is not there yet; empty when it is not the user's own (then nothing may be
+// kept or looked for there).
+std::string PrivateNamedObjectFolder();
+// A name made fit to be one file's name in that folder.
+std::string NamedObjectFileName(const char* name, const char* suffix);
 
 }  // namespace platform

@@ -232,6 +232,25 @@ TEST_F(ChatViews, SnapshotOfTheLobbyLogWithColouredLines)
     for (const Line& l : lines) view.AddChatText(l.text, l.colour, 0);
     platform::RunUntilIdle();
     WriteSnapshot("chatview_lobby", CRect(10, 430, 367, 570));
+
+    // The newest lines in sight, each on its own line in its own colour, in the order they came; the
+    // oldest ones (the notice in red and the first green line) have scrolled away.
+    const RECT log{20, 440, 345, 560};
+    const auto ink = [&](COLORREF c) { return InkOf(log, c, RGB(250, 246, 236)); };
+    EXPECT_EQ(ink(RGB(200, 40, 30)).count, 0) << "the oldest line still in sight";
+    const COLORREF inOrder[] = {RGB(150, 60, 170), RGB(150, 150, 0), RGB(30, 150, 30), RGB(20, 90, 190)};
+    LONG above = log.top;
+    for (COLORREF c : inOrder) {
+        const Ink line = ink(c);
+        SCOPED_TRACE(testing::Message() << "the line in RGB(" << int(GetRValue(c)) << ", " << int(GetGValue(c)) << ", "
+                                        << int(GetBValue(c)) << ")");
+        ASSERT_TRUE(InkWithin(line, log));
+        EXPECT_LT(line.box.bottom - line.box.top, 16) << "more than one line";
+        EXPECT_GT(line.box.top, above) << "out of order";
+        EXPECT_LE(line.box.left, log.left + 8) << "not from the line's start";
+        above = line.box.top;
+    }
+    EXPECT_GE(ink(RGB(20, 90, 190)).box.bottom, log.bottom - 20) << "the newest line is not at the bottom";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -86,6 +88,56 @@ inline std::string WriteSnapshot(const std::string& name, RECT r)
     std::string path = dir + "/" + name + ".png";
     EXPECT_TRUE(platform::SaveBitmapPng(part, path)) << path;
     return path;
+}
+
+// What the screen shows of a text in `colour` over `background` inside the rectangle r: its pixels,
+// those that mix the two with at least half of the colour (as the edges of smoothed strokes do, and
+// a page of 5 bits a channel rounds them, within `slack` in each channel), how many there are and the
+// smallest rectangle that holds them (empty when there are none).
+struct Ink {
+    int count = 0;
+    RECT box{0, 0, 0, 0};
+};
+inline Ink InkOf(RECT r, COLORREF colour, COLORREF background, int slack = 8)
+{
+    const GdiBitmap& screen = platform::ComposeScreen();
+    const double c[3] = {double(GetRValue(colour)), double(GetGValue(colour)), double(GetBValue(colour))};
+    const double span[3] = {GetRValue(background) - c[0], GetGValue(background) - c[1], GetBValue(background) - c[2]};
+    const double length2 = span[0] * span[0] + span[1] * span[1] + span[2] * span[2];
+    Ink ink;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            if (!screen.Contains(x, y)) continue;
+            const uint32_t px = screen.GetXrgb(x, y);
+            const double p[3] = {double((px >> 16) & 0xFF), double((px >> 8) & 0xFF), double(px & 0xFF)};
+            // How far along from the colour to the background the pixel lies, and how far off that mix.
+            double t = 0;
+            for (int i = 0; i < 3 && length2 > 0; ++i) t += (p[i] - c[i]) * span[i] / length2;
+            t = std::clamp(t, 0.0, 1.0);
+            bool near = t <= 0.5;
+            for (int i = 0; i < 3; ++i) near = near && std::abs(p[i] - (c[i] + t * span[i])) <= slack;
+            if (!near) continue;
+            ink.box = ink.count++ ? RECT{std::min<LONG>(ink.box.left, x), std::min<LONG>(ink.box.top, y),
+                                         std::max<LONG>(ink.box.right, x + 1), std::max<LONG>(ink.box.bottom, y + 1)}
+                                  : RECT{x, y, x + 1, y + 1};
+        }
+    return ink;
+}
+// The screen's colour at a point (as a COLORREF).
+inline COLORREF ScreenColour(int x, int y)
+{
+    const uint32_t px = platform::ComposeScreen().GetXrgb(x, y);
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+// Whether the ink of a colour lies inside a rectangle, and there is some.
+inline ::testing::AssertionResult InkWithin(const Ink& ink, RECT r)
+{
+    if (ink.count == 0) return ::testing::AssertionFailure() << "no pixel of the colour";
+    if (ink.box.left < r.left || ink.box.top < r.top || ink.box.right > r.right || ink.box.bottom > r.bottom)
+        return ::testing::AssertionFailure() << "the colour takes (" << ink.box.left << ", " << ink.box.top << ")-("
+                                             << ink.box.right << ", " << ink.box.bottom << "), outside (" << r.left
+                                             << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+    return ::testing::AssertionSuccess();
 }
 
 // Writes a window's snapshot with a margin of 12 pixels around it, once the screen is idle.

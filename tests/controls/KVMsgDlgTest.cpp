@@ -178,13 +178,15 @@ TEST_F(KVMsgDlgs, SnapshotsOfEachKind)
         int style;
         const char* text;
         const char* caption;
+        int lines;
     } kinds[] = {
-        {"msgbox_ok", 0, "게임 서버와의 접속이 끊어졌습니다.", ""},
-        {"msgbox_okcancel", 1, "지금 게임을 포기하시겠습니까?\n포기하면 패배로 기록됩니다.", ""},
-        {"msgbox_yesno", 4, "[행운의돌]님의 대화 내용을 신고하시겠습니까?", ""},
-        {"msgbox_caption", 0, "오늘 하루 접속하신 시간이 3시간을 넘었습니다. 잠시 쉬었다가 하세요.", "알림"},
+        {"msgbox_ok", 0, "게임 서버와의 접속이 끊어졌습니다.", "", 1},
+        {"msgbox_okcancel", 1, "지금 게임을 포기하시겠습니까?\n포기하면 패배로 기록됩니다.", "", 2},
+        {"msgbox_yesno", 4, "[행운의돌]님의 대화 내용을 신고하시겠습니까?", "", 1},
+        {"msgbox_caption", 0, "오늘 하루 접속하신 시간이 3시간을 넘었습니다. 잠시 쉬었다가 하세요.", "알림", 2},
     };
     for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
         CKVMsgDlg box(k.text, k.caption, k.style, &m_Main);
         IdleScript user({[&] {
             // Hover the first button, as a player about to press it.
@@ -194,6 +196,27 @@ TEST_F(KVMsgDlgs, SnapshotsOfEachKind)
                          [&] {
                              platform::RunUntilIdle();
                              WriteSnapshot(k.name, CRect(0, 0, 390, 203));
+                             // Black text: the caption from the top strip's left, the message from its
+                             // field's top left, wrapped (or broken) into its lines.
+                             CPoint at(0, 0);
+                             box.ClientToScreen(&at);
+                             const auto place = [&](int l, int t, int r, int b) { return RECT{at.x + l, at.y + t, at.x + r, at.y + b}; };
+                             const Ink text = InkOf(place(0, 30, 350, 163), RGB(0, 0, 0), ScreenColour(at.x + 20, at.y + 100));
+                             EXPECT_TRUE(InkWithin(text, place(16, 44, 332, 106)));
+                             EXPECT_LE(text.box.left, at.x + 20) << "the message does not start at the left";
+                             EXPECT_LE(text.box.top, at.y + 50) << "the message does not start at the top";
+                             // Lines stand 16 pixels apart.
+                             const int height = text.box.bottom - text.box.top;
+                             EXPECT_GT(height, 16 * (k.lines - 1)) << "not in " << k.lines << " lines";
+                             EXPECT_LT(height, 16 * k.lines) << "not in " << k.lines << " lines";
+                             // The strip's stones at its right are not the caption's.
+                             const Ink caption = InkOf(place(0, 0, 300, 30), RGB(0, 0, 0), ScreenColour(at.x + 200, at.y + 12));
+                             if (*k.caption) {
+                                 EXPECT_TRUE(InkWithin(caption, place(20, 4, 332, 20)));
+                                 EXPECT_LE(caption.box.left, at.x + 24);
+                             } else {
+                                 EXPECT_EQ(caption.count, 0) << "a caption where there is none";
+                             }
                              Key(VK_ESCAPE);
                          }});
         box.DoModal();

@@ -263,6 +263,7 @@ TEST_F(MsgDlgs, AMessageBoxSetsTheScreensBoxAsideWithoutEndingItsWait)
 
 TEST_F(MsgDlgs, Snapshots)
 {
+    constexpr COLORREF kTextColour = RGB(10, 10, 10);
     struct Shot {
         const char* name;
         int kind, skin;
@@ -291,6 +292,25 @@ TEST_F(MsgDlgs, Snapshots)
         box.GetWindowRect(&r);
         r.InflateRect(16, 16);
         WriteSnapshot(s.name, r);
+        // The text shows in the normal skin only, in its colour, centred in its band of the box.
+        SCOPED_TRACE(s.name);
+        CRect client;
+        box.GetClientRect(&client);
+        box.ClientToScreen(&client);
+        const RECT band{client.left, client.top + 50, client.right, client.top + 100};
+        // The box's face where no text reaches: its text field's corner.
+        const COLORREF face = ScreenColour(client.left + 40, client.top + 60);
+        // Below the caption strip, whose stones are of the text's colours.
+        const Ink text = InkOf(RECT{client.left, client.top + 45, client.right, client.bottom}, kTextColour, face);
+        if (s.skin == MSGSKIN_NORMAL) {
+            EXPECT_TRUE(InkWithin(text, band));
+            EXPECT_NEAR(text.box.left - band.left, band.right - text.box.right, 2) << "not centred across";
+            // Text that may wrap is not centred up and down: it starts at the band's top.
+            EXPECT_GE(text.box.top, band.top);
+            EXPECT_LE(text.box.top, band.top + 6) << "not at the band's top";
+        } else if (s.skin != MSGSKIN_LOADING) {  // the loading card's own stones lie in the band
+            EXPECT_EQ(text.count, 0) << "a text where the skin shows none";
+        }
         platform::input::MouseMove(790, 590);
     }
 }

@@ -326,6 +326,40 @@ TEST_F(SockCmndTest, StaleNoticesAreIgnored)
     EXPECT_FALSE(TakeQuit());
 }
 
+// A listening socket's peers are taken into slots in a room, one for each peer that comes, and left
+// waiting elsewhere; a peer left waiting does not silence the listener.
+TEST_F(SockCmndTest, TheRoomAcceptsEachPeerOfTheListener)
+{
+    ASSERT_TRUE(g_SockMan.Listen(0, "127.0.0.1")) << g_SockMan.GetErrorText();
+    std::string address;
+    UINT port = 0;
+    ASSERT_TRUE(g_SockMan.GetListener()->GetSockName(address, port));
+    auto accepts = [this] { return cmnd.counts[WM_SOCKET_ACCEPT]; };
+
+    g_ClientState = CS_LOBBY;
+    LoopbackClient lobbyPeer(port);
+    ASSERT_TRUE(Pump([&] { return accepts() == 1; }));
+    EXPECT_EQ(g_SockMan.GetSocket(0), nullptr) << "accepted outside a room";
+
+    g_ClientState = CS_ROOM;
+    LoopbackClient first(port);
+    ASSERT_TRUE(Pump([&] { return accepts() == 2; })) << "the listener went quiet";
+    ASSERT_NE(g_SockMan.GetSocket(0), nullptr);
+    LoopbackClient second(port);
+    ASSERT_TRUE(Pump([&] { return accepts() == 3; }));
+    ASSERT_NE(g_SockMan.GetSocket(1), nullptr);
+    EXPECT_EQ(g_SockMan.GetSocket(2), nullptr) << "one peer for each notice";
+    // The peers are taken in the order they came: the one that waited since the lobby first.
+    EXPECT_EQ(g_SockMan.GetSocket(0)->m_PeerPort, lobbyPeer.LocalPort());
+    EXPECT_EQ(g_SockMan.GetSocket(1)->m_PeerPort, first.LocalPort());
+    for (int slot : {0, 1}) {
+        EXPECT_EQ(g_SockMan.GetSocket(slot)->m_Accepted, 1);
+        EXPECT_EQ(g_SockMan.GetSocket(slot)->m_Connected, 1);
+        EXPECT_EQ(g_SockMan.GetSocket(slot)->m_hOwner, cmnd.m_hWnd);
+    }
+    EXPECT_TRUE(main.calls.empty());
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Reactions by phase.
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "net/PacketFramer.h"
 #include "net/Packets.h"
@@ -149,6 +150,49 @@ TEST_F(SockManTest, SendingWhereThereIsNoConnectionDoesNothing)
     EXPECT_EQ(s->m_Sequence, 0u) << "a lost connection sends nothing and counts nothing";
     EXPECT_EQ(g_SockMan.GetSocket(20), nullptr);
     EXPECT_EQ(g_SockMan.GetSocket(-1), nullptr);
+}
+
+// The calls that take the connection instead of its slot act on the slot that holds it, and on
+// nothing for a connection that no slot holds.
+TEST_F(SockManTest, CallsByConnectionActOnItsSlot)
+{
+    auto msg = KeepAlive();
+    int conn;
+    const int slot = ConnectAndAccept(conn);
+    CDataSock* s = g_SockMan.GetSocket(slot);
+    CDataSock stranger;
+    for (const CDataSock* none : {static_cast<const CDataSock*>(nullptr), static_cast<const CDataSock*>(&stranger)}) {
+        g_SockMan.Send(none, msg.data(), static_cast<int>(msg.size()));
+        EXPECT_EQ(g_SockMan.Receive(none), 0);
+        EXPECT_FALSE(g_SockMan.RequestClose(none));
+        EXPECT_FALSE(g_SockMan.CloseSocket(none));
+    }
+    EXPECT_EQ(s->m_Sequence, 0u);
+
+    g_SockMan.Send(s, msg.data(), static_cast<int>(msg.size()));
+    EXPECT_EQ(s->m_Sequence, 1u);
+    std::vector<BYTE> got;
+    ASSERT_TRUE(Pump([&] {
+        peer.Read(conn, got);
+        return got.size() >= msg.size();
+    }));
+    EXPECT_EQ(Sequences(got), std::vector<DWORD>{1});
+    int received = 0;
+    onReceive = [&](int sl, LPARAM) { received += g_SockMan.Receive(g_SockMan.GetSocket(sl)); };
+    peer.Write(conn, std::vector<BYTE>(7, 'x'));
+    ASSERT_TRUE(Pump([&] { return received == 7; }));
+
+    EXPECT_EQ(g_SockMan.IsCloseReported(slot), 0);
+    EXPECT_TRUE(g_SockMan.RequestClose(s));
+    EXPECT_EQ(g_SockMan.IsCloseReported(slot), 1);
+    EXPECT_FALSE(g_SockMan.RequestClose(s)) << "reported once";
+    PumpFor(20);
+    EXPECT_EQ(Count(WM_SOCKET_CLOSE, slot), 1);
+    EXPECT_EQ(notices.back().id, s->NoticeId());
+    EXPECT_TRUE(g_SockMan.CloseSocket(s));
+    EXPECT_EQ(g_SockMan.GetSocket(slot), nullptr);
+    EXPECT_EQ(g_SockMan.IsCloseReported(slot), 0) << "a free slot";
+    for (int bad : {-1, 20}) EXPECT_EQ(g_SockMan.IsCloseReported(bad), 0);
 }
 
 TEST_F(SockManTest, AllSlotsInUse)
@@ -301,26 +345,6 @@ TEST_F(SockManTest, NoticesNameTheirConnection)
 
 namespace {
 
-// A client of the listening socket: a plain non-blocking socket of the test's own.
-struct TestClient {
-    int fd = -1;
-    explicit TestClient(UINT port)
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    }
-    ~TestClient() { ::close(fd); }
-    void Read(std::vector<BYTE>& into)
-    {
-        BYTE buf[4096];
-        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) into.insert(into.end(), buf, buf + n);
-    }
-};
-
 UINT ListenerPort()
 {
     std::string address;
@@ -331,6 +355,28 @@ UINT ListenerPort()
 }
 
 }  // namespace
+
+// Each peer that comes to wait on the listening socket is noticed once, however many wait unaccepted,
+// and they are accepted in the order they came.
+TEST_F(SockManTest, EachWaitingPeerIsNoticedOnce)
+{
+    ASSERT_TRUE(g_SockMan.Listen(0, "127.0.0.1")) << g_SockMan.GetErrorText();
+    std::vector<std::unique_ptr<LoopbackClient>> peers;
+    for (int n = 1; n <= 3; ++n) {
+        peers.push_back(std::make_unique<LoopbackClient>(ListenerPort()));
+        ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_ACCEPT) == n; })) << "peer " << n << " was not noticed";
+    }
+    PumpFor(30);
+    EXPECT_EQ(Count(WM_SOCKET_ACCEPT), 3) << "a peer noticed again";
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_EQ(g_SockMan.AcceptClient(), slot);
+        EXPECT_EQ(g_SockMan.GetSocket(slot)->m_PeerPort, peers[static_cast<size_t>(slot)]->LocalPort())
+            << "accepted out of their order";
+    }
+    EXPECT_EQ(g_SockMan.AcceptClient(), -1) << "nobody waits now";
+    PumpFor(20);
+    EXPECT_EQ(Count(WM_SOCKET_ACCEPT), 3);
+}
 
 // A peer of the listening socket is noticed once, accepted into the lowest free slot on the owner's
 // word, and then runs as a connection like any other.
@@ -343,7 +389,7 @@ TEST_F(SockManTest, ListenerAcceptsPeersIntoSlots)
     int outgoing;
     ASSERT_EQ(ConnectAndAccept(outgoing), 0) << "slot 0 taken by a connection of our own";
 
-    TestClient first(ListenerPort());
+    LoopbackClient first(ListenerPort());
     ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_ACCEPT) > 0; }));
     PumpFor(30);
     ASSERT_EQ(Count(WM_SOCKET_ACCEPT), 1) << "one notice until the peer is accepted";
@@ -379,7 +425,7 @@ TEST_F(SockManTest, ListenerAcceptsPeersIntoSlots)
 
     // A second peer is noticed anew; with every slot in use it waits.
     for (int i = 2; i < CSockMan::kSlots; ++i) ASSERT_EQ(g_SockMan.Connect("127.0.0.1", static_cast<UINT>(peer.Port())), i);
-    TestClient second(ListenerPort());
+    LoopbackClient second(ListenerPort());
     ASSERT_TRUE(Pump([&] { return Count(WM_SOCKET_ACCEPT) == 2; }));
     EXPECT_EQ(g_SockMan.AcceptClient(), -1) << "every slot in use";
     g_SockMan.CloseSocket(slot);

@@ -20,6 +20,37 @@ protected:
         RoomTest::SetUp();
         LoadAvatars();
     }
+    // How much of an end's plaque the board shows in the result cuts' own colours, in its place: the
+    // share of the pixels of its two cuts, drawn as the result draws them (the shaking one at the
+    // offset that fits best), that the board's page holds unchanged. Falling particles and stones may
+    // cover a little of it.
+    double PlaqueShown(int under, POINT underAt, int over, POINT overAt, bool overShakes) const
+    {
+        constexpr int kW = CGameView::kWidth, kH = CGameView::kHeight;
+        constexpr WORD kUntouched = 0x7C1F;  // the transparent key: no drawn pixel has it
+        const xPage& room = m_dlg->m_GameView.m_Page;
+        double best = 0;
+        for (int dy = -2; dy <= 3; ++dy)
+            for (int dx = -2; dx <= 3; ++dx) {
+                xPage plaque;
+                plaque.Create(kW, kH, 16);
+                plaque.FillRect(0, 0, kW - 1, kH - 1, kUntouched);
+                plaque.DrawSpriteCut(underAt.x + (overShakes ? 0 : dx), underAt.y + (overShakes ? 0 : dy), &g_SprTitle,
+                                     under, BLIT_HOTSPOT, 31, 0);
+                plaque.DrawSpriteCut(overAt.x + (overShakes ? dx : 0), overAt.y + (overShakes ? dy : 0), &g_SprTitle, over,
+                                     BLIT_HOTSPOT, 31, 0);
+                int drawn = 0, same = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const WORD p = plaque.Pixels()[y * plaque.m_PitchPixels + x];
+                        if (p == kUntouched) continue;
+                        ++drawn;
+                        same += room.Pixels()[y * room.m_PitchPixels + x] == p;
+                    }
+                if (drawn > 0) best = std::max(best, static_cast<double>(same) / drawn);
+            }
+        return best;
+    }
     void PlayOpening(int moves)
     {
         for (int i = 0; i < moves; ++i) {
@@ -83,10 +114,13 @@ TEST_F(RoomSnapshotTest, TheResultOfEachEnd)
         const char* snapshot;
         int change;
         bool ownFive, rivalFive;
+        int under, over;  // the plaque's two cuts, the one drawn over the other second
+        POINT underAt, overAt;
+        bool overShakes;  // else the one under shakes
     } ends[] = {
-        {"game_room_result", 25, true, false},
-        {"game_room_result_loss", -25, false, true},
-        {"game_room_result_draw", 0, false, false},
+        {"game_room_result", 25, true, false, 1, 3, {137, 137}, {212, 212}, false},
+        {"game_room_result_loss", -25, false, true, 2, 4, {137, 137}, {222, 182}, false},
+        {"game_room_result_draw", 0, false, false, 1, 3, {137, 137}, {137, 137}, true},
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(e.snapshot);
@@ -113,6 +147,22 @@ TEST_F(RoomSnapshotTest, TheResultOfEachEnd)
         g_Game.OnGameResult(results, 2);
         Ticks(30);
         WriteSnapshot(e.snapshot, kScreen);
+        EXPECT_GE(PlaqueShown(e.under, e.underAt, e.over, e.overAt, e.overShakes), 0.85) << "the plaque is not shown whole";
+        // The own point change in white, on the strip under the board from (337, 529); none for a draw.
+        CRect view;
+        m_dlg->m_GameView.GetWindowRect(&view);
+        const RECT strip{view.left + 337, view.top + 525, view.left + CGameView::kWidth, view.top + CGameView::kHeight};
+        const Ink points = InkOf(strip, RGB(255, 255, 255), ScreenColour(view.left + 20, view.top + 540));
+        if (e.change != 0) {
+            EXPECT_GT(points.count, 20) << "no point change shown";
+            // Behind the six blanks the text begins with.
+            EXPECT_GE(points.box.left, view.left + 337 + 12);
+            EXPECT_LE(points.box.left, view.left + 337 + 30);
+            EXPECT_LE(points.box.top, view.top + 533);
+            EXPECT_LT(points.box.right, view.left + 337 + 120) << "longer than the point change";
+        } else {
+            EXPECT_EQ(points.count, 0) << "a point change for a draw";
+        }
         g_Game.ResetGame();
     }
 }

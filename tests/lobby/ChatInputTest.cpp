@@ -339,6 +339,26 @@ TEST_F(ChatInput, SnapshotOfTheLobbysChatWithTheInputsEchoes)
     platform::RunUntilIdle();
     const std::string path = WriteSnapshot("lobby_chat_input", RECT{0, 420, 380, 600});
     EXPECT_TRUE(std::filesystem::exists(path));
+
+    // The two echoes in black, one line each, and the refusal in red under them; the line being typed
+    // in black in the input.
+    CRect log, input;
+    m_Lobby.m_ChatView.GetWindowRect(&log);
+    m_Lobby.m_ChatInput.GetWindowRect(&input);
+    const COLORREF logFace = ScreenColour(log.left + 4, log.bottom - 4);
+    const Ink echoes = InkOf(log, RGB(0, 0, 0), logFace);
+    const Ink refusal = InkOf(log, RGB(200, 0, 0), logFace);
+    ASSERT_TRUE(InkWithin(echoes, log));
+    ASSERT_TRUE(InkWithin(refusal, log));
+    EXPECT_LE(echoes.box.top, log.top + 8) << "the first echo is not at the top";
+    EXPECT_GT(echoes.box.bottom - echoes.box.top, 16) << "not two lines";
+    EXPECT_LT(echoes.box.bottom - echoes.box.top, 32) << "not two lines";
+    EXPECT_GE(refusal.box.top, echoes.box.bottom - 2) << "the refusal is not under the echoes";
+    EXPECT_LT(refusal.box.bottom - refusal.box.top, 16) << "not one line";
+    for (const Ink* line : {&echoes, &refusal}) EXPECT_LE(line->box.left, log.left + 8) << "not from the line's start";
+    const Ink typed = InkOf(input, RGB(0, 0, 0), ScreenColour(input.right - 4, input.top + 3));
+    EXPECT_TRUE(InkWithin(typed, input));
+    EXPECT_LE(typed.box.left, input.left + 6) << "the typed line is not at the input's start";
 }
 
 }  // namespace

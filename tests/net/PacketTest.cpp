@@ -373,10 +373,14 @@ TEST(MsgPool, TwentySlotsRoundRobin)
 
 TEST(MsgPool, LargeMessageGrowsItsSlotToTwiceTheNeed)
 {
+    // The pool is the process's: whatever earlier messages grew, its free slots start again from
+    // nothing, so the next one taken gets the first block.
+    for (MsgSlot& s : g_MsgBuffer.m_Slots)
+        if (!s.in_use) s.Free();
     CPacket p;
     ASSERT_TRUE(p.Init(156));
     MsgSlot* slot = p.m_Slot;
-    EXPECT_GE(slot->capacity, CMsgBuffer::kInitialCapacity);
+    EXPECT_EQ(slot->capacity, CMsgBuffer::kInitialCapacity);
     std::vector<BYTE> body(17000, 9);
     ASSERT_NE(p.Append(body.data(), 17000), nullptr);
     EXPECT_EQ(slot->capacity, 2 * (16 + 17000));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,10 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
+        // The notices' pictures are read from the current folder, which the program's start-up makes
+        // its own folder: here the run folder, wherever the test was started.
+        m_Cwd = std::filesystem::current_path();
+        std::filesystem::current_path(LUMO_RUN_DIR);
         platform::SetExecutablePathForTests((m_Dir / "lumo").c_str());
         g_UserId = "tester";
         g_UrlItemShop = "http://127.0.0.1:8090/shop/items";
@@ -57,6 +62,7 @@ protected:
         g_UserId.clear();
         g_UrlItemShop.clear();
         std::memset(&g_Players[0].m_Info, 0, sizeof g_Players[0].m_Info);
+        std::filesystem::current_path(m_Cwd);
         ControlsTest::TearDown();
     }
     // Shows a notice through the program's host with the user pressing `ids` in turn (0: Enter);
@@ -84,6 +90,7 @@ protected:
     static int WebNotice() { return ClientDlgHost().ShowWebNotice(nullptr, 0, 0); }
 
     FeltWindow m_Main;
+    std::filesystem::path m_Cwd;
 };
 
 TEST_F(EventNoticeTest, EachButtonsAnswerDecidesTheQuit)

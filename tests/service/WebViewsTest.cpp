@@ -162,7 +162,8 @@ TEST(OpenUrlInBrowser, ThePagesHandedOverAreThoseOfTheHostsTheSettingNames)
     }
     platform::SetRegistryFile(nullptr);
     platform::web::SetWebHosts("127.0.0.1");
-    EXPECT_EQ(opener.Wait(3), "1|http://127.0.0.1/a\n1|http://127.0.0.6/b\n1|http://127.0.0.5/d\n");
+    EXPECT_EQ(opener.WaitSorted(3),
+              (std::vector<std::string>{"1|http://127.0.0.1/a", "1|http://127.0.0.5/d", "1|http://127.0.0.6/b"}));
 }
 
 }  // namespace

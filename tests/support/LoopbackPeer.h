@@ -93,3 +93,33 @@ private:
     int m_Port = 0;
     std::vector<int> m_Conns;
 };
+
+// A client of a listening socket on 127.0.0.1: a plain non-blocking socket of the test's own,
+// connecting as it is made.
+struct LoopbackClient {
+    int fd = -1;
+    explicit LoopbackClient(UINT port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~LoopbackClient() { ::close(fd); }
+    LoopbackClient(const LoopbackClient&) = delete;
+    LoopbackClient& operator=(const LoopbackClient&) = delete;
+    // The port of this end (the peer's port as the listener sees it).
+    UINT LocalPort() const
+    {
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 ? ntohs(a.sin_port) : 0;
+    }
+    void Read(std::vector<BYTE>& into)
+    {
+        BYTE buf[4096];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) into.insert(into.end(), buf, buf + n);
+    }
+};

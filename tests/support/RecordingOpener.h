@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/ScratchFolder.h"
 
@@ -28,11 +29,12 @@ public:
     RecordingOpener(const RecordingOpener&) = delete;
     RecordingOpener& operator=(const RecordingOpener&) = delete;
 
-    // The lines recorded, once `lines` of them are there (or after about two seconds).
+    // The lines recorded, once `lines` of them are there (or after about ten seconds: each page goes
+    // to an opener of its own, started beside the program, and a busy machine starts them late).
     std::string Wait(int lines) const
     {
         std::string text;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 500; ++i) {
             std::ifstream in(m_Record);
             std::stringstream s;
             s << in.rdbuf();
@@ -41,6 +43,15 @@ public:
             ::usleep(20000);
         }
         return text;
+    }
+    // The same lines in sorted order: openers started one after another may finish in any order.
+    std::vector<std::string> WaitSorted(int lines) const
+    {
+        std::vector<std::string> sorted;
+        std::istringstream in(Wait(lines));
+        for (std::string line; std::getline(in, line);) sorted.push_back(line);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
     }
 
 private:

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/e2e/VisitFixture.h"
 #include "tests/window/VirtualDisplay.h"
@@ -417,6 +418,42 @@ protected:
         return WaitLog(log, "recv conn=2 type=138 ", 1, client);
     }
 
+    // The lobby in a window on a display, minimised with its minimise button and brought back by
+    // `bringBack` (given the display and the server's port): then the lobby shows again, as the
+    // headless client shows it (written as the snapshot), and takes clicks.
+    void MinimiseAndBringBack(const std::string& snapshot, const std::function<void(VirtualDisplay&, int)>& bringBack)
+    {
+        const Pixels expected = HeadlessLobby();
+        ASSERT_FALSE(expected.empty());
+        VirtualDisplay display(1024, 768);
+        ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+        const std::string log = m_dir / "window-server.log";
+        TestServerProcess server("master", log, kServerSeconds);
+        ASSERT_GT(server.Port(), 0);
+        std::unique_ptr<Background> client = StartWindowed(display, server.Port());
+        ASSERT_TRUE(client->Started());
+        ASSERT_TRUE(WaitLobby(log, *client)) << ReadFile(m_Out);
+        const Box full{0, 0, 1024, 768};
+        Pixels shown;
+        ASSERT_LE(WaitShows(display, *client, full, expected, &shown), Tolerance(full));
+
+        ClickOn(display, full, kMinimiseButton);
+        ASSERT_TRUE(display.IconifyWhenAsked(10000)) << "the window did not ask to be minimised\n" << ReadFile(m_Out);
+        Box at;
+        EXPECT_FALSE(display.ProgramWindow(&at)) << "still shown: " << Describe(at);
+
+        bringBack(display, server.Port());
+        const long differ = WaitShows(display, *client, full, expected, &shown);
+        WritePng(shown, 1024, 768, Snapshots() + "/" + snapshot + ".png");
+        EXPECT_GE(differ, 0) << "the window did not come back";
+        EXPECT_LE(differ, Tolerance(full)) << "the window brought back differs from the headless lobby";
+        ClickOn(display, full, kNoWhisperBox);
+        EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, *client)) << "the lobby brought back takes no clicks";
+        ClickOn(display, full, kNoWhisperBox);
+        EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client));
+        LeaveByTheExitButton(display, *client, full, log);
+    }
+
     std::string m_Out;
 };
 
@@ -498,35 +535,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnDisplays,
 // until the user brings it back; then the lobby is there again and takes clicks.
 TEST_F(WindowVisit, TheMinimiseButtonIconifiesTheWindowAndARestoreBringsTheLobbyBack)
 {
-    const Pixels expected = HeadlessLobby();
-    ASSERT_FALSE(expected.empty());
-    VirtualDisplay display(1024, 768);
-    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
-    const std::string log = m_dir / "window-server.log";
-    TestServerProcess server("master", log, kServerSeconds);
-    ASSERT_GT(server.Port(), 0);
-    std::unique_ptr<Background> client = StartWindowed(display, server.Port());
-    ASSERT_TRUE(client->Started());
-    ASSERT_TRUE(WaitLobby(log, *client)) << ReadFile(m_Out);
-    const Box full{0, 0, 1024, 768};
-    Pixels shown;
-    ASSERT_LE(WaitShows(display, *client, full, expected, &shown), Tolerance(full));
+    MinimiseAndBringBack("window_restored", [](VirtualDisplay& display, int) { display.Deiconify(); });
+}
 
-    ClickOn(display, full, kMinimiseButton);
-    ASSERT_TRUE(display.IconifyWhenAsked(10000)) << "the window did not ask to be minimised\n" << ReadFile(m_Out);
-    Box at;
-    EXPECT_FALSE(display.ProgramWindow(&at)) << "still shown: " << Describe(at);
-
-    display.Deiconify();
-    const long differ = WaitShows(display, *client, full, expected, &shown);
-    WritePng(shown, 1024, 768, Snapshots() + "/window_restored.png");
-    EXPECT_GE(differ, 0) << "the window did not come back";
-    EXPECT_LE(differ, Tolerance(full)) << "the restored window differs from the headless lobby";
-    ClickOn(display, full, kNoWhisperBox);
-    EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, *client)) << "the restored lobby takes no clicks";
-    ClickOn(display, full, kNoWhisperBox);
-    EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client));
-    LeaveByTheExitButton(display, *client, full, log);
+// A second start while the client runs is refused with its box and brings the running client's
+// window to the front: here back from minimised, showing its lobby as before and taking clicks.
+TEST_F(WindowVisit, ASecondStartBringsTheRunningWindowBack)
+{
+    MinimiseAndBringBack("window_second_start", [this](VirtualDisplay&, int port) {
+        // The second copy as the launcher starts it, by the same user.
+        const ChildResult second = RunChild(std::string(LUMO_RUN_DIR) + "/lumo",
+                                            {"--headless", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port)},
+                                            {{"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
+                                             {"KVRUNPARAM_AuthCookie", e2e::kAuthCookie},
+                                             {"KVRUNPARAM_DataCookie", e2e::kDataCookie},
+                                             {"KVRUNPARAM_CpCookie", e2e::kCpCookie},
+                                             {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
+                                            {"DISPLAY", "WAYLAND_DISPLAY"}, 60000);
+        EXPECT_EQ(second.exitCode, 1) << second.output;
+        EXPECT_NE(second.output.find(e2e::Utf8(u8"[lumo] 이미 다른 켈베인 프로그램이 실행중입니다")), std::string::npos)
+            << second.output;
+    });
 }
 
 // Where the window cannot come to cover the display, the switch has failed: the window stays as it
