@@ -367,7 +367,8 @@ void MessageBeep(UINT type);
 
 // Painting. A window paints under its children (its DC leaves them in), so invalidating an area of
 // it invalidates the children inside that area too (unless RDW_NOCHILDREN), and they are painted after
-// it; the frame's paint leaves the client area alone.
+// it; its paint invalidates them there again, so that one painted in between is painted after it too.
+// The frame's paint leaves the client area alone.
 BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
 BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* r);

@@ -229,6 +229,31 @@ TEST_F(ShownPageTest, WhatTheWindowShowsIsForgottenWhenSomethingElseMayHaveChang
     }
 }
 
+// A window painted at once (as a panel repaints itself when its user changes) while the paint of its
+// screen, just shown, is still to come: that paint covers it, so it is painted again after it, and
+// what it then shows is what the record knows.
+TEST_F(ShownPageTest, APaintAheadOfItsParentsPaintIsPaintedAgainAfterIt)
+{
+    m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+    PaintNow();
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the screen shown again" : "a part of the screen invalidated");
+        Set(5, 5, whole ? 0x7C00 : 0x001F);
+        if (whole) {
+            m_Top.ShowWindow(SW_HIDE);
+            m_Top.ShowWindow(SW_SHOW);
+        } else {
+            const RECT part{0, 0, 30, 20};
+            m_Top.InvalidateRect(&part, FALSE);
+        }
+        m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+        PaintNow();
+        platform::RunUntilIdle();
+        EXPECT_TRUE(Same(Tick(), RECT{})) << "the page is known shown";
+        EXPECT_TRUE(ShowsWhatAWholePaintShows());
+    }
+}
+
 TEST_F(ShownPageTest, TicksWithoutPaintsAreShownByThePaintThatComes)
 {
     m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
