@@ -329,19 +329,26 @@ TEST_F(PanelTest, TheClockShowsTheOwnSecondsWithItsDigits)
     EXPECT_TRUE(drawn(0, 0));
 }
 
-// A game that ends on the own turn without an own stone, and a room that resets, put the clock back
-// to its rest: 35 and a full blue bar, not the second where it stopped.
-TEST_F(PanelTest, TheClockRestsWhenAGameEndsOrTheRoomResets)
+// The opponent's turn after an own one that ran out, a game that ends on the own turn without an own
+// stone, and a room that resets put the clock back to its rest: 35 and a full blue bar, not the second
+// where it stopped.
+TEST_F(PanelTest, TheClockRestsOnTheOpponentsTurnWhenAGameEndsOrTheRoomResets)
 {
     const auto result = [] {
         const GameResultEntry none[] = {GameResultEntry{}};
         g_Game.OnGameResult(none, 1);
+    };
+    const auto opponentsTurn = [] {
+        TurnInfo turn{};
+        CopyTextTrunc(turn.userId, FieldText(g_Players[1].m_Info.userId));
+        g_Game.OnTurn(&turn);
     };
     const struct {
         const char* name;
         int secondsLeft;
         std::function<void()> end;
     } ends[] = {
+        {"the opponent's turn after an own time-out", 0, opponentsTurn},
         {"the result of a time-out", 0, result},
         {"the result of a forfeit", 12, result},
         {"the room's reset", 20, [] { g_Game.ResetGame(); }},
