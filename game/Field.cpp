@@ -317,9 +317,6 @@ void CField::PaintResult(xPage* page, CDC* dc)
         break;
     default: break;
     }
-    // The five that decided the game stays in sight: its stones lie over the plaque, blinking as they
-    // do on the board.
-    g_Game.DrawShownFive();
     if (format) {
         char text[64];
         std::snprintf(text, sizeof text, format, m_PointChange);

@@ -324,14 +324,6 @@ void CGame::OnMouseMove(int px, int py) { g_Field.OnMouseMove(px, py); }
 
 void CGame::OnLButtonUp(int px, int py) { g_Field.OnLButtonUp(px, py); }
 
-void CGame::DrawShownFive()
-{
-    if (!g_FiveShown) return;
-    for (int x = 1; x < CBoard::kSide - 1; ++x)
-        for (int y = 1; y < CBoard::kSide - 1; ++y)
-            if (m_Board.m_Highlight[CBoard::Index(x, y)]) DrawStone(x, y, m_Board.Cell(x, y));
-}
-
 void CGame::DrawStone(int x, int y, int value)
 {
     if (!m_Page || (value != CBoard::kBlack && value != CBoard::kWhite)) return;

@@ -483,9 +483,10 @@ TEST_F(GameRoomTest, AShownFiveBlinksAndLosesTheLastMoveMark)
     EXPECT_GT(hidden, 0);
 }
 
-// The result's plaque lies over the board's middle; the five that ended the game stays in sight over
-// it, blinking as on the board, for a won game and a lost one.
-TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
+// The result's plaque lies over the board's middle, over the stones there, the five that ended the
+// game among them: where the plaque lies the five's stones do not show, whatever their blink; off it
+// they blink as on the board. For a won game and a lost one.
+TEST_F(GameRoomTest, TheResultPlaqueLiesOverTheDecidingFive)
 {
     const struct {
         const char* name;
@@ -497,7 +498,10 @@ TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
         {"won on the diagonal", "me", 1, 8, 8, 1, 1, 25},
         {"lost in a row", "rival", 2, 6, 10, 1, 0, -25},
     };
-    const auto mid = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13; };
+    const auto point = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13 + 4; };
+    xPage bare;
+    bare.Create(CGameView::kWidth, CGameView::kHeight, 16);
+    bare.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
     for (const auto& g : games) {
         SCOPED_TRACE(g.name);
         EnterRoom(true);
@@ -513,28 +517,33 @@ TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
         CopyTextTrunc(me.userId, "me");
         me.change = g.change;
         g_Game.OnGameResult(&me, 1);
-        int shown = 0, hidden = 0;
-        for (int tick = 0; tick < 16; ++tick) {
-            Ticks(1);
+        Ticks(10);
+        // The board drawn with the five shown and hidden, the plaque shaken alike both times.
+        COLORREF at[2][5];
+        for (const int phase : {0, 1}) {
+            g_Game.m_BlinkPhase = phase;
+            std::srand(11);
             m_dlg->m_GameView.DrawBoard();
-            const bool on = g_Game.m_BlinkPhase == 1;
-            (on ? shown : hidden) += 1;
-            if (!on) continue;
-            for (int k = 0; k < 5; ++k) {
-                const COLORREF c = PagePixel(mid(g.x + k * g.dx) + 4, mid(g.y + k * g.dy) + 4);
-                const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
-                if (g.colour == 1) {
-                    EXPECT_LT(sum, 200) << "stone " << k;
-                } else {
-                    EXPECT_GT(sum, 640) << "stone " << k;
-                }
+            for (int k = 0; k < 5; ++k) at[phase][k] = PagePixel(point(g.x + k * g.dx), point(g.y + k * g.dy));
+        }
+        int under = 0;
+        for (int k = 0; k < 5; ++k) {
+            const int px = point(g.x + k * g.dx), py = point(g.y + k * g.dy);
+            const WORD b = bare.Pixels()[py * bare.m_PitchPixels + px];
+            const COLORREF wood = RGB(((b >> 10) & 31) * 255 / 31, ((b >> 5) & 31) * 255 / 31, (b & 31) * 255 / 31);
+            // With the five hidden, what is not the board's wood there is the plaque.
+            if (at[0][k] == wood) {
+                const int sum = GetRValue(at[1][k]) + GetGValue(at[1][k]) + GetBValue(at[1][k]);
+                EXPECT_TRUE(g.colour == 1 ? sum < 200 : sum > 640) << "stone " << k << " off the plaque";
+            } else {
+                ++under;
+                EXPECT_EQ(at[1][k], at[0][k]) << "stone " << k << " over the plaque";
             }
         }
-        EXPECT_GT(shown, 0);
-        EXPECT_GT(hidden, 0);
+        EXPECT_GE(under, 3) << "the five runs under the plaque";
         if (g.colour == 1) {
-            Ticks(g_Game.m_BlinkPhase == 1 ? 0 : 8);
-            m_dlg->m_GameView.DrawBoard();
+            g_Game.m_BlinkPhase = 1;
+            m_dlg->m_GameView.Invalidate(FALSE);
             platform::RunUntilIdle();
             WriteSnapshot("game_room_result_five", RECT{0, 0, 800, 600});
         }
