@@ -127,9 +127,12 @@ void CGame::OnTurn(const game::TurnInfo* info)
     m_TurnStart = timeGetTime();
     g_Players[slot].m_TurnFloat = info->mine;
     g_Players[1 - slot].m_TurnFloat = info->other;
-    // The clock shows the new turn: its own seconds do not tick on the opponent's turn, so the second
-    // where an own turn stopped (a time-out's 0) would stay, and its paint puts the bar back.
-    GameHost().RepaintClock();
+    // The new turn is shown at once: the panels' tab of the player to move, and the clock, whose own
+    // seconds do not tick on the opponent's turn, so the second where an own turn stopped (a time-out's
+    // 0) would stay; its paint puts the bar back.
+    game::IGameHost& host = GameHost();
+    host.RepaintPanels();
+    host.RepaintClock();
 }
 
 void CGame::OnMove(const game::MoveRecord* move)
