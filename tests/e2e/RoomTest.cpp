@@ -27,6 +27,10 @@ constexpr const char* kWaitStartEnabled = "wait-pixel 571 290 AF281C 40";
 constexpr const char* kWaitWonPlaque = "wait-pixel 352 266 A01C18 40";
 constexpr const char* kWaitDrawnPlaque = "wait-pixel 170 179 29704A 40";
 constexpr const char* kWaitLostPlaque = "wait-pixel 168 250 39425A 32";
+// The turn bar: red at its left end once the own turn has less than 8 seconds, blue to its right end
+// when a turn starts.
+constexpr const char* kWaitLateBar = "wait-pixel 622 19 C80000 40";
+constexpr const char* kWaitFullBar = "wait-pixel 740 19 0000DC 24";
 // The intro keeps clicks off the board for its first 1.5 seconds.
 constexpr const char* kSleepIntro = "sleep 2200";
 
@@ -171,11 +175,15 @@ TEST_F(RoomTest, ADrawnGame)
 }
 
 // The 35 seconds of the own turn run out: the time-out is reported again and again while the server
-// lets the first reports pass, the loss follows, and the reports stop with it.
+// lets the first reports pass, the turn goes to the opponent and the clock shows its 35 seconds, and
+// the reports stop; the loss follows.
 TEST_F(RoomTest, TheOwnTimeRunsOut)
 {
     const GamePlan& plan = Plan("room-timeout");
     std::vector<std::string> s = PlayScript(plan);
+    s.push_back(kWaitLateBar);
+    s.push_back(kWaitFullBar);
+    s.push_back(Snapshot("e2e_room_after_timeout"));
     s.push_back(kWaitLostPlaque);
     s.push_back("sleep 1500");
     LeaveAndLogOut(s);
@@ -183,8 +191,11 @@ TEST_F(RoomTest, TheOwnTimeRunsOut)
     ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("result loss (the client's time ran out)"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("game started"), v.IndexOf("timeout 1"));
-    EXPECT_LT(v.IndexOf("timeout 5"), v.IndexOf("result loss"));
-    // What crossed the result on the way is all: a client that kept on would send twenty a second.
+    EXPECT_LT(v.IndexOf("timeout 5"), v.IndexOf("turn to the opponent"));
+    EXPECT_LT(v.IndexOf("turn to the opponent"), v.IndexOf("result loss"));
+    // What crossed the turn and the result on the way is all: a client that kept on would send twenty
+    // a second.
+    EXPECT_LT(v.Lines("on the opponent's turn").size(), 5u);
     EXPECT_LT(v.Lines("after the game").size(), 5u);
     ExpectBackInTheLobby(v);
 }
