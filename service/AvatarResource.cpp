@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/windows/WholeRepaint.h"
 #include "service/FigureViewBridge.h"
 
 CAvatarResource::~CAvatarResource() { Destroy(); }
@@ -23,6 +24,8 @@ void CAvatarResource::Destroy()
     m_Sent = 0;
     m_SentIndex = 0;
     std::memset(m_Descriptors, 0, sizeof m_Descriptors);
+    m_Step = 0;
+    m_Stepped = false;
 }
 
 bool CAvatarResource::Ensure() { return m_Handle || Create(0, 0, nullptr); }
@@ -57,7 +60,10 @@ void CAvatarResource::SetAvatarOffset(int x, int y)
 
 void CAvatarResource::SetAvatarAnimationTime(int time)
 {
-    if (m_Handle) figureview::SetAvatarAnimationTime(m_Handle, time);
+    if (!m_Handle) return;
+    figureview::SetAvatarAnimationTime(m_Handle, time);
+    m_Step = static_cast<uint32_t>(time);
+    m_Stepped = false;
 }
 
 void CAvatarResource::SetBackgroundVisible(int value)
@@ -67,7 +73,10 @@ void CAvatarResource::SetBackgroundVisible(int value)
 
 void CAvatarResource::ResetAnimation()
 {
-    if (m_Handle) figureview::ResetAvatarAnimation(m_Handle);
+    if (!m_Handle) return;
+    figureview::ResetAvatarAnimation(m_Handle);
+    m_Step = 0;
+    m_Stepped = false;
 }
 
 void CAvatarResource::SetAvatarBackBitmap(int a, int b, int c)
@@ -90,7 +99,17 @@ int CAvatarResource::DrawAvatarToMemory(int x, int y, int width, int height, voi
 {
     if (!m_Handle) return 0;
     SendStored(index);
-    return figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
+    // The module moves the animation a step at each drawing: the screen painted whole draws the step
+    // drawn last, and moves nothing.
+    const bool again = m_Stepped && platform::PaintingScreenWhole();
+    if (again) figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(m_Step - 1));
+    const int drawn = figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
+    if (drawn && !again) {
+        ++m_Step;
+        m_Stepped = true;
+    }
+    if (!drawn && again) figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(m_Step));
+    return drawn;
 }
 
 int CAvatarResource::DrawAvatarToDC(int a, int b, int c, int d)

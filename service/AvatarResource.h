@@ -49,4 +49,8 @@ private:
     bool Ensure();
     // Before a draw: the stored descriptor of the index, when another one was sent last.
     void SendStored(int index);
+
+    // The module's step of the animation, which each drawing moves on: as set, and counted since.
+    uint32_t m_Step = 0;
+    bool m_Stepped = false;  // drawn since it was set
 };

@@ -259,6 +259,12 @@ int64_t NextTimerDelay()
     return best < 0 ? 0 : best;
 }
 
+bool HasPostedMessages()
+{
+    std::lock_guard<std::mutex> lock(g_postMutex);
+    return !g_posted.empty();
+}
+
 void ForgetWindowTimers(HWND hwnd)
 {
     g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),

@@ -388,8 +388,9 @@ namespace platform {
 // For a window that keeps a copy of what it shows, so as to paint only where its picture changed: a
 // count that moves with everything that may change what the window shows, each of its paints, a DC
 // other than a paint's drawing over it, and it or a window it lies in hidden, shown, moved or resized
-// in its screen, reshaped or given another parent. A copy that took the count at a paint of the window
-// knows what the window shows for as long as the count stands still.
+// in its screen, reshaped or given another parent, and the screen painted whole (PaintScreenWhole). A
+// copy that took the count at a paint of the window knows what the window shows for as long as the
+// count stands still.
 uint32_t ShownCount(HWND hwnd);
 // Inside a paint of the window (from BeginPaint to EndPaint): what the paint draws, the update region
 // it began with, as rectangles in client coordinates; nothing outside a paint.

@@ -136,6 +136,8 @@ void QueueInput(const InputEvent& e);
 // Turns the next input event into a message for its window; false when there is none left.
 bool NextInputMessage(MSG* out);
 bool HasInput();
+// Whether a posted message waits to be handled.
+bool HasPostedMessages();
 // Called when a window goes away, so nothing keeps pointing at it.
 void ForgetWindowInput(HWND hwnd);
 void ForgetWindowTimers(HWND hwnd);

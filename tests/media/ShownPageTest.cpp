@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/ShownPage.h"
+#include "platform/present/RepaintCheck.h"
 #include "tests/platform/WindowTestSupport.h"
 
 namespace {
@@ -294,6 +295,37 @@ TEST_F(ShownPageTest, PagesOfEveryDepthAreComparedByTheirOwnRows)
         PaintNow();
         EXPECT_TRUE(m_Shown.Changed(m_Page).empty()) << c.bpp;
     }
+}
+
+// A page drawn ahead of its paint from a state that then changes with nothing to tell (no message
+// moved the count of changes) is what the window's next paint would copy: the check of the screen
+// against its whole repaint forgets it, draws the state anew, and finds what the window missed.
+TEST_F(ShownPageTest, TheCheckOfTheWholeRepaintForgetsAPageDrawnAheadOfItsPaint)
+{
+    CFreshPage fresh;
+    WORD state = 0x1234;
+    m_Wnd.onMessage = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg != WM_PAINT) return -12345;
+        CPaintDC dc(&m_Wnd);
+        if (!fresh.TakeFresh()) Fill(state);
+        m_Page.PresentAt(dc.GetSafeHdc(), 0, 0, 1);
+        m_Shown.Painted(m_Wnd, m_Page);
+        return 0;
+    };
+    // Two ticks as a list's: each draws its page and asks for a paint where it changed.
+    for (int tick = 0; tick < 2; ++tick) {
+        Fill(state);
+        fresh.Drawn();
+        m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+        PaintNow();
+    }
+    EXPECT_EQ(platform::CheckScreenAgainstWholeRepaint().differing, 0);
+    Fill(state);
+    fresh.Drawn();
+    EXPECT_FALSE(m_Shown.InvalidateIfChanged(m_Wnd, m_Page));
+    state = 0x7C00;
+    EXPECT_EQ(platform::CheckScreenAgainstWholeRepaint().differing, 64 * 48);
+    EXPECT_EQ(ScreenPixel(10, 10), RGB(255, 0, 0)) << "painted whole, the window shows its state";
 }
 
 }  // namespace
