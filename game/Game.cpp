@@ -245,12 +245,18 @@ void CGame::Tick()
     }
 
     // Unsigned difference, then taken as signed: the clock's 32-bit wrap does not matter.
+    const int secondsBefore = m_RemainingSec;
     m_Remaining = static_cast<int32_t>(static_cast<DWORD>(kTurnMs) - (timeGetTime() - m_TurnStart));
     m_RemainingSec = m_Remaining / 1000;
-
-    if (host.RoomPlaying() == 1 && m_MyTurn && m_Remaining <= 0) {
+    const bool timedOut = host.RoomPlaying() == 1 && m_MyTurn && m_Remaining <= 0;
+    if (timedOut) {
         m_Remaining = 0;
         m_RemainingSec = 0;
+    }
+    // The clock shows the own turn's seconds as they pass, not a second its last tick left.
+    if (m_MyTurn && m_RemainingSec != secondsBefore) host.RepaintClock();
+
+    if (timedOut) {
         // Reported on every tick until the server answers with the next turn, a move or the result: a
         // server that defers or drops a report hears the next one. The client neither moves nor passes
         // by itself. A server that leaves the reports unanswered this long has left the game, and the

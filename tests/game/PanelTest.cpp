@@ -329,6 +329,23 @@ TEST_F(PanelTest, TheClockShowsTheOwnSecondsWithItsDigits)
     EXPECT_TRUE(drawn(0, 0));
 }
 
+// The clock's digits follow the own turn's seconds as they pass, not its once-a-second steps (which
+// keep their own phase: here none comes).
+TEST_F(PanelTest, TheClockShowsEachSecondAsItPasses)
+{
+    m_dlg->m_TimeView.KillTimer(CTimeView::kTimerId);
+    EnterRoom(true);
+    StartGame(0);
+    platform::RunUntilIdle();
+    ASSERT_TRUE(ClockShows(3, 5));
+    Ticks(21);
+    EXPECT_TRUE(ClockShows(3, 3));
+    Ticks(19);
+    EXPECT_TRUE(ClockShows(3, 3));
+    Ticks(1);
+    EXPECT_TRUE(ClockShows(3, 2));
+}
+
 // A turn the server gives shows on the screen at once, without waiting for the panels' next tick: the
 // tab of the player to move and the clock's full 35 seconds.
 TEST_F(PanelTest, ATurnShowsOnThePanelsAndTheClockAtOnce)
