@@ -5,6 +5,7 @@
 #include "controls/MsgBox.h"
 #include "game/Seats.h"
 #include "lobby/ProfileDlg.h"
+#include "platform/present/RepaintCheck.h"
 
 namespace roomtest {
 namespace {
@@ -548,6 +549,65 @@ TEST_F(GameRoomTest, TheResultPlaqueLiesOverTheDecidingFive)
             WriteSnapshot("game_room_result_five", RECT{0, 0, 800, 600});
         }
         g_Game.ResetGame();
+    }
+}
+
+// The board as it stands is what the board painted whole shows, in every state, though its paints shake
+// the title and the result's banner at random, fade the gauge, wave the stone banner, turn the
+// prompt's colour, shake the warning and flash the double-three mark once.
+TEST_F(GameRoomTest, TheBoardPaintedWholeShowsWhatItShows)
+{
+    const auto playing = [this](int secondsLeft) {
+        EnterRoom(true);
+        StartGame(0);
+        Ticks(40);
+        platform::AdvanceClockRaw(CGame::kTurnMs - 40 * 50 - 50 - secondsLeft * 1000 - 500);
+        Ticks(1);
+        ASSERT_EQ(g_Game.m_RemainingSec, secondsLeft);
+    };
+    const auto result = [this](int change) {
+        EnterRoom(true);
+        StartGame(0);
+        Ticks(40);
+        GameResultEntry me{};
+        CopyTextTrunc(me.userId, "me");
+        me.change = change;
+        g_Game.OnGameResult(&me, 1);
+        Ticks(30);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> into;
+    } states[] = {
+        {"waiting alone", [this] { EnterRoom(true, true); Ticks(3); }},
+        {"waiting with the opponent ready", [this] {
+             EnterRoom(true);
+             g_Players[1].m_Ready = 1;
+             Ticks(20);
+         }},
+        {"the intro", [this] { EnterRoom(true); StartGame(0); Ticks(5); }},
+        {"eleven seconds left", [&] { playing(11); }},
+        {"a double three refused", [&] {
+             playing(20);
+             for (const auto& [x, y] : {std::pair{8, 10}, {9, 10}, {10, 8}, {10, 9}}) EchoMove("me", x, y, 1);
+             TurnInfo turn{};
+             CopyTextTrunc(turn.userId, "me");
+             g_Game.OnTurn(&turn);
+             ClickCell(10, 10);
+             ASSERT_EQ(g_Field.m_DoubleThreeMark, 1);
+             Ticks(1);
+         }},
+        {"won", [&] { result(25); }},
+        {"lost", [&] { result(-25); }},
+        {"drawn", [&] { result(0); }},
+    };
+    for (const auto& st : states) {
+        SCOPED_TRACE(st.name);
+        st.into();
+        const platform::RepaintCheckResult check = platform::CheckScreenAgainstWholeRepaint();
+        EXPECT_EQ(check.differing, 0) << platform::DescribeRepaintCheck(check);
+        g_Game.ResetGame();
+        g_CurRoom.playing = 0;
     }
 }
 
