@@ -1,7 +1,11 @@
 // Whole games of the client program in a room: against the test server's scripted opponent, to each of
 // a game's ends, and against a second client program through the server's relay. The scripts click
-// the board's cells and wait, pixel by pixel, for the opponent's stones and the result to show.
+// the board's cells and wait, pixel by pixel, for the opponent's stones and the result to show; after
+// every step that changes the screen they check it against its whole repaint, and a visit whose screen
+// differs from what its state paints fails.
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/VisitFixture.h"
@@ -20,8 +24,9 @@ const std::string kWaitLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [
 constexpr const char* kClickReadyStart = "click 589 281";
 constexpr const char* kClickForfeit = "click 652 281";
 constexpr const char* kClickExit = "click 710 346";
-// The START look once it can be pressed (the grey of a disabled one is far from it).
+// The START look once it can be pressed (the grey of a disabled one is far from it), and the READY one.
 constexpr const char* kWaitStartEnabled = "wait-pixel 571 290 AF281C 40";
+constexpr const char* kWaitReadyEnabled = "wait-pixel 600 302 714721 24";
 // The result's plaques, each by the word in its window: the red ground of "승리" (right of the fives the
 // games here end with), the green of "무승부", and the dark plaque of "패배".
 constexpr const char* kWaitWonPlaque = "wait-pixel 352 266 A01C18 40";
@@ -31,8 +36,11 @@ constexpr const char* kWaitLostPlaque = "wait-pixel 168 250 39425A 32";
 // when a turn starts.
 constexpr const char* kWaitLateBar = "wait-pixel 622 19 C80000 40";
 constexpr const char* kWaitFullBar = "wait-pixel 740 19 0000DC 24";
-// The intro keeps clicks off the board for its first 1.5 seconds.
+// The intro keeps clicks off the board for its first 1.5 seconds; the screen is checked in its middle
+// and once it is over.
 constexpr const char* kSleepIntro = "sleep 2200";
+constexpr const char* kSleepIntroHalf = "sleep 700";
+constexpr const char* kSleepIntroRest = "sleep 1300";
 
 int Mid(int cell) { return 19 + 27 * (cell - 1) + 13; }
 
@@ -45,11 +53,40 @@ std::string WaitStone(plans::Cell c, bool black)
            (black ? " 2F2F33 40" : " EDEDE8 32");
 }
 
-std::string Snapshot(const std::string& name)
+std::string SnapshotPath(const std::string& name)
 {
     const std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
     std::filesystem::create_directories(dir);
-    return "snapshot " + dir + "/" + name + ".png";
+    return dir + "/" + name;
+}
+
+std::string Snapshot(const std::string& name) { return "snapshot " + SnapshotPath(name) + ".png"; }
+
+// The screen checked against its whole repaint; the pictures of a difference are written beside the
+// snapshots, named after the visit and the step.
+std::string Check(const std::string& visit, const std::string& step)
+{
+    std::string name = "repaint_" + visit + "_" + step;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return "repaint-check " + SnapshotPath(name);
+}
+
+// Every check of the script ran, and found the screen as its whole repaint paints it.
+void ExpectScreensWhole(const ChildResult& client, const std::vector<std::string>& script)
+{
+    const std::string prefix = "repaint-check ";
+    size_t asked = 0, reported = 0;
+    for (const std::string& step : script) asked += step.rfind(prefix, 0) == 0;
+    std::istringstream out(client.output);
+    for (std::string line; std::getline(out, line);) {
+        const size_t at = line.find("input: " + prefix);
+        if (at == std::string::npos) continue;
+        ++reported;
+        EXPECT_EQ(std::atoi(line.c_str() + at + 7 + prefix.size()), 0) << line;
+        EXPECT_EQ(line.find(" within "), std::string::npos) << line;
+    }
+    EXPECT_EQ(reported, asked) << client.output;
 }
 
 const GamePlan& Plan(const std::string& name)
@@ -60,34 +97,48 @@ const GamePlan& Plan(const std::string& name)
     return plans::GamePlans().front();
 }
 
-// Into the room, readied or started, through the intro, and the plan's moves, each after the
-// opponent's stone that comes before it.
-std::vector<std::string> PlayScript(const GamePlan& plan, const std::string& snapshot = {})
+// Readied or started, through the intro, and the plan's moves, each after the opponent's stone that
+// comes before it; the screen checked at each of them, under names that begin with `game`.
+void PlayGame(std::vector<std::string>& s, const GamePlan& plan, const std::string& game, const std::string& snapshot = {})
 {
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]")};
-    if (plan.entry == Entry::Master) {
-        s.push_back(kWaitStartEnabled);
-    } else {
-        s.push_back("sleep 300");
-    }
     s.push_back(kClickReadyStart);
-    s.push_back(kSleepIntro);
+    s.push_back(kSleepIntroHalf);
+    s.push_back(Check(plan.name, game + "intro"));
+    s.push_back(kSleepIntroRest);
+    s.push_back(Check(plan.name, game + "started"));
     const bool botBlack = !plan.clientFirst;
     for (size_t i = 0; i < plan.client.size(); ++i) {
         const size_t before = plan.clientFirst ? i : i + 1;  // the opponent's stones before this move
-        if (before > 0) s.push_back(WaitStone(plan.bot[before - 1], botBlack));
+        if (before > 0) {
+            s.push_back(WaitStone(plan.bot[before - 1], botBlack));
+            s.push_back(Check(plan.name, game + "move" + std::to_string(i + 1)));
+        }
         if (i == 2 && !snapshot.empty()) s.push_back(Snapshot(snapshot));
         s.push_back(Click(plan.client[i]));
     }
+}
+
+// Into the room, where the screen is checked, and the game.
+std::vector<std::string> PlayScript(const GamePlan& plan, const std::string& snapshot = {})
+{
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]")};
+    s.push_back(plan.entry == Entry::Master ? kWaitStartEnabled : kWaitReadyEnabled);
+    s.push_back(Check(plan.name, "entry"));
+    PlayGame(s, plan, "", snapshot);
     return s;
 }
 
-// Back from the room to the lobby and out.
-void LeaveAndLogOut(std::vector<std::string>& s)
+// Back from the room to the lobby, where the screen is checked once its lists are in (the test
+// server's sample lists; the relay's own come a moment after the lobby), and out.
+void LeaveAndLogOut(std::vector<std::string>& s, const std::string& visit, bool sampleLists = true)
 {
     s.push_back(kClickExit);
     s.push_back(kWaitLobby);
-    s.push_back("sleep 300");
+    if (sampleLists)
+        s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    else
+        s.push_back("sleep 500");
+    s.push_back(Check(visit, "lobby"));
     s.push_back(kClickLogout);
 }
 
@@ -95,9 +146,10 @@ class RoomTest : public VisitTest {
 protected:
     // What every room visit must show: it ended by itself, the server found no move of the client's
     // that broke the rules or claimed a five it did not make, and the lobby asked for its lists again.
-    static void ExpectCleanGame(const Visit& v)
+    static void ExpectCleanGame(const Visit& v, const std::vector<std::string>& script)
     {
         ExpectEndedByItself(v);
+        ExpectScreensWhole(v.client, script);
         for (const std::string& l : v.serverLog) {
             EXPECT_EQ(l.find("claim-differs"), std::string::npos) << l;
             EXPECT_EQ(l.find("double-three"), std::string::npos) << l;
@@ -112,25 +164,37 @@ protected:
     }
 };
 
-TEST_F(RoomTest, AGuestPlaysToAWinAndGoesBackToTheLobby)
+// The room at entry with both players seated, a won game, the room back to waiting five seconds after
+// it, the next game won again, and the lobby.
+TEST_F(RoomTest, AGuestPlaysToAWinAndTheNextGameAndGoesBackToTheLobby)
 {
     const GamePlan& plan = Plan("room-win");
-    std::vector<std::string> s = PlayScript(plan, "e2e_room_playing");
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled,
+                                  Check(plan.name, "entry"), Snapshot("e2e_room_entry")};
+    PlayGame(s, plan, "", "e2e_room_playing");
     s.push_back(kWaitWonPlaque);
+    s.push_back(Check(plan.name, "won"));
     s.push_back(Snapshot("e2e_room_won"));
+    s.push_back(kWaitReadyEnabled);
+    s.push_back(Check(plan.name, "waiting_again"));
+    PlayGame(s, plan, "next_");
+    s.push_back(kWaitWonPlaque);
+    s.push_back(Check(plan.name, "next_won"));
     // Back in the lobby, both lists show the rows the server sent again, the first and the last.
     s.push_back(kClickExit);
     s.push_back(kWaitLobby);
     s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    s.push_back(Check(plan.name, "lobby"));
     s.push_back(Snapshot("e2e_lobby_after_a_game"));
     s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v);
+    ExpectCleanGame(v, s);
     ASSERT_GE(v.IndexOf("game started, first client"), 0) << v.client.output;
-    EXPECT_EQ(v.Lines(" type=1002 ").size(), 2u) << "one ready, and its echo";
-    EXPECT_EQ(v.Lines(" colour=").size(), plan.client.size());
-    EXPECT_GE(v.IndexOf("move 12,10 colour=1 win=1 five"), 0);
-    EXPECT_GE(v.IndexOf("result win (the client's five)"), 0);
+    EXPECT_EQ(v.Lines("game started, first client").size(), 2u);
+    EXPECT_EQ(v.Lines(" type=1002 ").size(), 4u) << "a ready for each game, and its echo";
+    EXPECT_EQ(v.Lines(" colour=").size(), 2 * plan.client.size());
+    EXPECT_EQ(v.Lines("move 12,10 colour=1 win=1 five").size(), 2u);
+    EXPECT_EQ(v.Lines("result win (the client's five)").size(), 2u);
     ExpectBackInTheLobby(v);
 }
 
@@ -139,9 +203,10 @@ TEST_F(RoomTest, AMasterStartsWhenTheOpponentIsReadyAndWins)
     const GamePlan& plan = Plan("room-master");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitWonPlaque);
-    LeaveAndLogOut(s);
+    s.push_back(Check(plan.name, "won"));
+    LeaveAndLogOut(s, plan.name);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v);
+    ExpectCleanGame(v, s);
     ASSERT_GE(v.IndexOf("start asked room=7 seat=0"), 0) << v.client.output;
     EXPECT_GE(v.IndexOf("result win"), 0);
     ExpectBackInTheLobby(v);
@@ -153,10 +218,11 @@ TEST_F(RoomTest, TheOpponentsFiveLosesTheGame)
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(WaitStone(plan.bot.back(), true));
     s.push_back(kWaitLostPlaque);
+    s.push_back(Check(plan.name, "lost"));
     s.push_back(Snapshot("e2e_room_lost"));
-    LeaveAndLogOut(s);
+    LeaveAndLogOut(s, plan.name);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v);
+    ExpectCleanGame(v, s);
     EXPECT_GE(v.IndexOf("bot-move 10,14 five"), 0) << v.client.output;
     EXPECT_GE(v.IndexOf("result loss (the opponent's five)"), 0);
     ExpectBackInTheLobby(v);
@@ -167,9 +233,11 @@ TEST_F(RoomTest, ADrawnGame)
     const GamePlan& plan = Plan("room-draw");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitDrawnPlaque);
-    LeaveAndLogOut(s);
+    s.push_back(Check(plan.name, "drawn"));
+    s.push_back(Snapshot("e2e_room_drawn"));
+    LeaveAndLogOut(s, plan.name);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v);
+    ExpectCleanGame(v, s);
     EXPECT_GE(v.IndexOf("result draw (called a draw)"), 0) << v.client.output;
     ExpectBackInTheLobby(v);
 }
@@ -182,13 +250,16 @@ TEST_F(RoomTest, TheOwnTimeRunsOut)
     const GamePlan& plan = Plan("room-timeout");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitLateBar);
+    s.push_back(Check(plan.name, "late"));
     s.push_back(kWaitFullBar);
+    s.push_back(Check(plan.name, "opponents_turn"));
     s.push_back(Snapshot("e2e_room_after_timeout"));
     s.push_back(kWaitLostPlaque);
+    s.push_back(Check(plan.name, "lost"));
     s.push_back("sleep 1500");
-    LeaveAndLogOut(s);
+    LeaveAndLogOut(s, plan.name);
     Visit v = Run(plan.name, s, 0, {}, 100000);
-    ExpectCleanGame(v);
+    ExpectCleanGame(v, s);
     ASSERT_GE(v.IndexOf("result loss (the client's time ran out)"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("game started"), v.IndexOf("timeout 1"));
     EXPECT_LT(v.IndexOf("timeout 5"), v.IndexOf("turn to the opponent"));
@@ -205,11 +276,13 @@ TEST_F(RoomTest, AForfeitAfterTwelveStones)
     const GamePlan& plan = Plan("room-forfeit");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(WaitStone(plan.bot.back(), false));
+    s.push_back(Check(plan.name, "last_move"));
     s.push_back(kClickForfeit);
     s.push_back(kWaitLostPlaque);
-    LeaveAndLogOut(s);
+    s.push_back(Check(plan.name, "lost"));
+    LeaveAndLogOut(s, plan.name);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v);
+    ExpectCleanGame(v, s);
     EXPECT_TRUE(v.Said(Utf8(u8"] 게임을 기권하시겠습니까?"))) << v.client.output;
     EXPECT_EQ(v.Lines("forfeit").size(), 1u);
     EXPECT_GE(v.IndexOf("result loss (the client gave up)"), 0);
@@ -220,17 +293,21 @@ TEST_F(RoomTest, AForfeitAfterTwelveStones)
 TEST_F(RoomTest, AReservedExitLeavesWhenTheGameEnds)
 {
     const GamePlan& plan = Plan("room-reserve");
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 300", kClickReadyStart,
-                                  kSleepIntro, kClickExit, Utf8(u8"wait-caption 나가기 예약"), "key RETURN"};
+    std::vector<std::string> s = {kWaitLobby,         Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled,
+                                  Check(plan.name, "entry"), kClickReadyStart, kSleepIntro,
+                                  kClickExit,         Utf8(u8"wait-caption 나가기 예약"),
+                                  Check(plan.name, "reservation_box"), "key RETURN"};
     s.push_back(Click(plan.client[0]));
     s.push_back(WaitStone(plan.bot[0], false));
+    s.push_back(Check(plan.name, "move2"));
     s.push_back(Click(plan.client[1]));
     // The result takes the client out by itself.
     s.push_back(kWaitLobby);
-    s.push_back("sleep 300");
+    s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    s.push_back(Check(plan.name, "lobby"));
     s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v);
+    ExpectCleanGame(v, s);
     ASSERT_GE(v.IndexOf("exit-reserve flag=1"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("exit-reserve flag=1"), v.IndexOf("result draw"));
     EXPECT_LT(v.IndexOf("result draw"), v.IndexOf("leave room=7"));
@@ -241,10 +318,14 @@ TEST_F(RoomTest, AReservedExitLeavesWhenTheGameEnds)
 TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
 {
     const GamePlan& plan = Plan("room-expel");
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 300", kClickReadyStart,
-                                  kWaitLobby, "sleep 300", kClickLogout};
+    std::vector<std::string> s = {kWaitLobby,      Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled, Check(plan.name, "entry"),
+                                  kClickReadyStart, kWaitLobby};
+    s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    s.push_back(Check(plan.name, "lobby"));
+    s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
     ExpectEndedByItself(v);
+    ExpectScreensWhole(v.client, s);
     EXPECT_GE(v.IndexOf("expelled"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("expelled"), v.IndexOf("lists again"));
     EXPECT_TRUE(v.Lines("leave room=").empty());
@@ -256,12 +337,21 @@ TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
 TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
 {
     const GamePlan& plan = Plan("room-chat");
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 500",
-                                  "click 650 557", Utf8(u8"text 반갑습니다, 바보는 아닙니다"), "key RETURN", "sleep 800",
+    std::vector<std::string> s = {kWaitLobby,
+                                  Utf8(u8"wait-caption [7번방]"),
+                                  Utf8(u8"wait-text 같은 수는 두지 마세요"),
+                                  Check(plan.name, "entry"),
+                                  "click 650 557",
+                                  Utf8(u8"text 반갑습니다, 바보는 아닙니다"),
+                                  Check(plan.name, "typed"),
+                                  "key RETURN",
+                                  Utf8(u8"wait-text 반갑습니다,"),
+                                  Check(plan.name, "said"),
                                   Snapshot("e2e_room_chat")};
-    LeaveAndLogOut(s);
+    LeaveAndLogOut(s, plan.name);
     Visit v = Run(plan.name, s);
     ExpectEndedByItself(v);
+    ExpectScreensWhole(v.client, s);
     EXPECT_GE(v.IndexOf("chat 반갑습니다, 바보는 아닙니다"), 0) << v.client.output;
     EXPECT_GE(v.IndexOf(" type=1001 "), 0);
     ExpectBackInTheLobby(v);
@@ -279,25 +369,36 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     const std::vector<plans::Cell> white = {{9, 11}, {10, 11}, {11, 11}, {12, 11}};
     const std::string room = Utf8(u8"wait-caption [1번방]");
 
-    std::vector<std::string> first = {kWaitLobby, room, kWaitStartEnabled, kClickReadyStart, kSleepIntro};
+    // The opener alone in its room, with the other seat empty, until the second comes and readies.
+    std::vector<std::string> first = {kWaitLobby,        room, Check("relay-opener", "alone"), Snapshot("e2e_room_one_seat_empty"),
+                                      kWaitStartEnabled, Check("relay-opener", "opponent_ready"), kClickReadyStart,
+                                      kSleepIntroHalf,   Check("relay-opener", "intro"), kSleepIntroRest,
+                                      Check("relay-opener", "started")};
     for (size_t i = 0; i < black.size(); ++i) {
-        if (i > 0) first.push_back(WaitStone(white[i - 1], false));
+        if (i > 0) {
+            first.push_back(WaitStone(white[i - 1], false));
+            first.push_back(Check("relay-opener", "move" + std::to_string(i + 1)));
+        }
         first.push_back(Click(black[i]));
     }
     first.push_back(kWaitWonPlaque);
+    first.push_back(Check("relay-opener", "won"));
     first.push_back(Snapshot("e2e_relay_winner"));
-    LeaveAndLogOut(first);
+    LeaveAndLogOut(first, "relay-opener", false);
 
-    std::vector<std::string> second = {kWaitLobby,        room, "sleep 300", "click 650 557", Utf8(u8"text 잘 부탁드립니다"),
-                                       "key RETURN",      kClickReadyStart, kSleepIntro};
+    std::vector<std::string> second = {kWaitLobby,       room, kWaitReadyEnabled, Check("relay-joiner", "entry"), "click 650 557",
+                                       Utf8(u8"text 잘 부탁드립니다"), "key RETURN", Check("relay-joiner", "greeted"),
+                                       kClickReadyStart, Check("relay-joiner", "ready")};
     for (size_t i = 0; i < white.size(); ++i) {
         second.push_back(WaitStone(black[i], true));
+        second.push_back(Check("relay-joiner", "move" + std::to_string(i + 1)));
         second.push_back(Click(white[i]));
     }
     second.push_back(WaitStone(black.back(), true));
     second.push_back(kWaitLostPlaque);
+    second.push_back(Check("relay-joiner", "lost"));
     second.push_back(Snapshot("e2e_relay_loser"));
-    LeaveAndLogOut(second);
+    LeaveAndLogOut(second, "relay-joiner", false);
 
     ChildResult a, b;
     std::thread opener([&] { a = RunClient(server.Port(), first, "opener", 90000); });
@@ -314,9 +415,10 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
 
     Visit v;
     v.serverLog = ReadLog(log);
-    for (const ChildResult* c : {&a, &b}) {
+    for (const auto& [c, script] : {std::pair{&a, &first}, {&b, &second}}) {
         v.client = *c;
         ExpectEndedByItself(v);
+        ExpectScreensWhole(*c, *script);
     }
     EXPECT_GE(v.IndexOf("player2 joined room 1 seat 1"), 0) << a.output << b.output;
     EXPECT_GE(v.IndexOf("player2 ready"), 0);
