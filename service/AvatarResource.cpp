@@ -1,5 +1,6 @@
 #include "service/AvatarResource.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/windows/WholeRepaint.h"
@@ -25,7 +26,8 @@ void CAvatarResource::Destroy()
     m_SentIndex = 0;
     std::memset(m_Descriptors, 0, sizeof m_Descriptors);
     m_Step = 0;
-    m_Stepped = false;
+    std::fill(std::begin(m_Drawn), std::end(m_Drawn), Drawn{});
+    m_NextDrawn = 0;
 }
 
 bool CAvatarResource::Ensure() { return m_Handle || Create(0, 0, nullptr); }
@@ -63,7 +65,6 @@ void CAvatarResource::SetAvatarAnimationTime(int time)
     if (!m_Handle) return;
     figureview::SetAvatarAnimationTime(m_Handle, time);
     m_Step = static_cast<uint32_t>(time);
-    m_Stepped = false;
 }
 
 void CAvatarResource::SetBackgroundVisible(int value)
@@ -76,7 +77,6 @@ void CAvatarResource::ResetAnimation()
     if (!m_Handle) return;
     figureview::ResetAvatarAnimation(m_Handle);
     m_Step = 0;
-    m_Stepped = false;
 }
 
 void CAvatarResource::SetAvatarBackBitmap(int a, int b, int c)
@@ -99,16 +99,24 @@ int CAvatarResource::DrawAvatarToMemory(int x, int y, int width, int height, voi
 {
     if (!m_Handle) return 0;
     SendStored(index);
-    // The module moves the animation a step at each drawing: the screen painted whole draws the step
-    // drawn last, and moves nothing.
-    const bool again = m_Stepped && platform::PaintingScreenWhole();
-    if (again) figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(m_Step - 1));
-    const int drawn = figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
-    if (drawn && !again) {
-        ++m_Step;
-        m_Stepped = true;
+    // The module moves the animation a step at each drawing (a holder may draw several avatars a
+    // drawing, one after the other). The screen painted whole draws at each place the step drawn
+    // there last, and moves nothing.
+    const Place place{pixels, x, y};
+    auto last = std::find_if(std::begin(m_Drawn), std::end(m_Drawn), [&](const Drawn& d) { return d.place == place; });
+    if (platform::PaintingScreenWhole()) {
+        if (last != std::end(m_Drawn)) figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(last->step));
+        const int drawn = figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
+        figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(m_Step));
+        return drawn;
     }
-    if (!drawn && again) figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(m_Step));
+    const int drawn = figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
+    if (!drawn) return 0;
+    if (last == std::end(m_Drawn)) {
+        last = std::begin(m_Drawn) + m_NextDrawn;
+        m_NextDrawn = (m_NextDrawn + 1) % std::size(m_Drawn);
+    }
+    *last = Drawn{place, m_Step++};
     return drawn;
 }
 

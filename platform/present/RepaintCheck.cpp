@@ -1,10 +1,16 @@
 #include "platform/present/RepaintCheck.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/present/Screen.h"
+#include "platform/system/TerminalText.h"
 #include "platform/windows/WholeRepaint.h"
+#include "platform/windows/WindowManager.h"
 
 namespace platform {
 namespace {
@@ -25,6 +31,21 @@ std::string PicturesBase(std::string path)
     constexpr const char* kPng = ".png";
     if (path.size() > 4 && path.compare(path.size() - 4, 4, kPng) == 0) path.resize(path.size() - 4);
     return path;
+}
+
+// The checks asked for by the signal and not yet run, and what the handler wakes the loop with.
+std::atomic<int> g_requested{0};
+int g_wakeFd = -1;
+std::string g_picturesPrefix;
+int g_checksRun = 0;
+
+void OnCheckSignal(int)
+{
+    g_requested.fetch_add(1);
+    const uint64_t one = 1;
+    if (g_wakeFd >= 0 && ::write(g_wakeFd, &one, sizeof one) < 0) {
+        // The loop looks again at its next wake.
+    }
 }
 
 }  // namespace
@@ -98,6 +119,26 @@ std::string DescribeRepaintCheck(const RepaintCheckResult& r)
         for (size_t i = 0; i < r.leftOut.size(); ++i) text += (i ? ", " : " ") + r.leftOut[i];
     }
     return text;
+}
+
+void CheckRepaintsOnSignal(int signal, const std::string& picturesPrefix)
+{
+    g_picturesPrefix = picturesPrefix;
+    g_wakeFd = win::LoopWakeFd();
+    struct sigaction action {};
+    action.sa_handler = OnCheckSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+bool RunRequestedRepaintCheck()
+{
+    if (g_requested.load() == 0) return false;
+    g_requested.fetch_sub(1);
+    const std::string path = g_picturesPrefix.empty() ? std::string() : g_picturesPrefix + "_" + std::to_string(++g_checksRun);
+    WriteTerminalLine(stderr, ("input: " + DescribeRepaintCheck(CheckScreenAgainstWholeRepaint(path))).c_str());
+    return true;
 }
 
 }  // namespace platform

@@ -27,4 +27,13 @@ RepaintCheckResult CheckScreenAgainstWholeRepaint(const std::string& path = {});
 // parts left out: the scripted presenter's report of the step.
 std::string DescribeRepaintCheck(const RepaintCheckResult& result);
 
+// The check on request from outside the program, for the tests of the program in a real window:
+// each time the signal comes, the message loop runs the check as soon as it has nothing else to do
+// (the one who asks has let the screen stand still) and reports it on standard error as the scripted
+// presenter's step does; the pictures of a difference are PREFIX_1, PREFIX_2, ... by the check's
+// number.
+void CheckRepaintsOnSignal(int signal, const std::string& picturesPrefix);
+// The message loop's part: runs the check asked for, if one is; true when it ran.
+bool RunRequestedRepaintCheck();
+
 }  // namespace platform

@@ -138,6 +138,9 @@ bool NextInputMessage(MSG* out);
 bool HasInput();
 // Whether a posted message waits to be handled.
 bool HasPostedMessages();
+// The descriptor whose write (of 8 bytes) wakes the message loop: from another thread or from a
+// signal handler.
+int LoopWakeFd();
 // Called when a window goes away, so nothing keeps pointing at it.
 void ForgetWindowInput(HWND hwnd);
 void ForgetWindowTimers(HWND hwnd);

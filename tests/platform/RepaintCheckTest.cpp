@@ -4,6 +4,7 @@
 // every paint can take the same, or have its part left out by name.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -188,6 +189,25 @@ TEST_F(RepaintCheckTest, TheScriptsStepReportsTheCheck)
         << said;
     EXPECT_NE(said.find("input: repaint-check 0\n"), std::string::npos) << said;
     EXPECT_FALSE(platform::ActivePresenter()->NeedsPolling());
+}
+
+// Asked for from outside (a signal, as the tests of the program in a real window ask), the check runs
+// once per asking when the message loop comes to it.
+TEST_F(RepaintCheckTest, ASignalAsksForTheCheck)
+{
+    ScratchFolder dir;
+    platform::CheckRepaintsOnSignal(SIGUSR2, dir / "asked");
+    EXPECT_FALSE(platform::RunRequestedRepaintCheck());
+    m_Bar.SetWidth(30);
+    platform::RunUntilIdle();
+    std::raise(SIGUSR2);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::RunRequestedRepaintCheck());
+    EXPECT_FALSE(platform::RunRequestedRepaintCheck());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("input: repaint-check 2500 within (30, 0)-(80, 50); pictures " + dir / "asked_1" + "_shown.png"),
+              std::string::npos)
+        << said;
 }
 
 }  // namespace
