@@ -3,9 +3,7 @@
 // the board's cells and wait, pixel by pixel, for the opponent's stones and the result to show; after
 // every step that changes the screen they check it against its whole repaint, and a visit whose screen
 // differs from what its state paints fails.
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
 #include "tests/e2e/VisitFixture.h"
@@ -53,40 +51,11 @@ std::string WaitStone(plans::Cell c, bool black)
            (black ? " 2F2F33 40" : " EDEDE8 32");
 }
 
-std::string SnapshotPath(const std::string& name)
+std::string Snapshot(const std::string& name)
 {
     const std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
     std::filesystem::create_directories(dir);
-    return dir + "/" + name;
-}
-
-std::string Snapshot(const std::string& name) { return "snapshot " + SnapshotPath(name) + ".png"; }
-
-// The screen checked against its whole repaint; the pictures of a difference are written beside the
-// snapshots, named after the visit and the step.
-std::string Check(const std::string& visit, const std::string& step)
-{
-    std::string name = "repaint_" + visit + "_" + step;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return "repaint-check " + SnapshotPath(name);
-}
-
-// Every check of the script ran, and found the screen as its whole repaint paints it.
-void ExpectScreensWhole(const ChildResult& client, const std::vector<std::string>& script)
-{
-    const std::string prefix = "repaint-check ";
-    size_t asked = 0, reported = 0;
-    for (const std::string& step : script) asked += step.rfind(prefix, 0) == 0;
-    std::istringstream out(client.output);
-    for (std::string line; std::getline(out, line);) {
-        const size_t at = line.find("input: " + prefix);
-        if (at == std::string::npos) continue;
-        ++reported;
-        EXPECT_EQ(std::atoi(line.c_str() + at + 7 + prefix.size()), 0) << line;
-        EXPECT_EQ(line.find(" within "), std::string::npos) << line;
-    }
-    EXPECT_EQ(reported, asked) << client.output;
+    return "snapshot " + dir + "/" + name + ".png";
 }
 
 const GamePlan& Plan(const std::string& name)
@@ -98,39 +67,33 @@ const GamePlan& Plan(const std::string& name)
 }
 
 // Readied or started, through the intro, and the plan's moves, each after the opponent's stone that
-// comes before it; the screen checked at each of them, under names that begin with `game`.
-void PlayGame(std::vector<std::string>& s, const GamePlan& plan, const std::string& game, const std::string& snapshot = {})
+// comes before it.
+void PlayGame(std::vector<std::string>& s, const GamePlan& plan, const std::string& snapshot = {})
 {
     s.push_back(kClickReadyStart);
     s.push_back(kSleepIntroHalf);
-    s.push_back(Check(plan.name, game + "intro"));
     s.push_back(kSleepIntroRest);
-    s.push_back(Check(plan.name, game + "started"));
     const bool botBlack = !plan.clientFirst;
     for (size_t i = 0; i < plan.client.size(); ++i) {
         const size_t before = plan.clientFirst ? i : i + 1;  // the opponent's stones before this move
-        if (before > 0) {
-            s.push_back(WaitStone(plan.bot[before - 1], botBlack));
-            s.push_back(Check(plan.name, game + "move" + std::to_string(i + 1)));
-        }
+        if (before > 0) s.push_back(WaitStone(plan.bot[before - 1], botBlack));
         if (i == 2 && !snapshot.empty()) s.push_back(Snapshot(snapshot));
         s.push_back(Click(plan.client[i]));
     }
 }
 
-// Into the room, where the screen is checked, and the game.
+// Into the room and the game.
 std::vector<std::string> PlayScript(const GamePlan& plan, const std::string& snapshot = {})
 {
     std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]")};
     s.push_back(plan.entry == Entry::Master ? kWaitStartEnabled : kWaitReadyEnabled);
-    s.push_back(Check(plan.name, "entry"));
-    PlayGame(s, plan, "", snapshot);
+    PlayGame(s, plan, snapshot);
     return s;
 }
 
-// Back from the room to the lobby, where the screen is checked once its lists are in (the test
-// server's sample lists; the relay's own come a moment after the lobby), and out.
-void LeaveAndLogOut(std::vector<std::string>& s, const std::string& visit, bool sampleLists = true)
+// Back from the room to the lobby once its lists are in (the test server's sample lists; the relay's
+// own come a moment after the lobby), and out.
+void LeaveAndLogOut(std::vector<std::string>& s, bool sampleLists = true)
 {
     s.push_back(kClickExit);
     s.push_back(kWaitLobby);
@@ -138,18 +101,20 @@ void LeaveAndLogOut(std::vector<std::string>& s, const std::string& visit, bool 
         s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
     else
         s.push_back("sleep 500");
-    s.push_back(Check(visit, "lobby"));
     s.push_back(kClickLogout);
 }
 
 class RoomTest : public VisitTest {
 protected:
-    // What every room visit must show: it ended by itself, the server found no move of the client's
-    // that broke the rules or claimed a five it did not make, and the lobby asked for its lists again.
-    static void ExpectCleanGame(const Visit& v, const std::vector<std::string>& script)
+    // Every room visit checks its screen against its whole repaint after each step that may change it.
+    RoomTest() { m_checkRepaints = true; }
+
+    // What every room visit must show: it ended by itself (its screens as their whole repaints paint
+    // them), the server found no move of the client's that broke the rules or claimed a five it did not
+    // make, and the lobby asked for its lists again.
+    static void ExpectCleanGame(const Visit& v)
     {
         ExpectEndedByItself(v);
-        ExpectScreensWhole(v.client, script);
         for (const std::string& l : v.serverLog) {
             EXPECT_EQ(l.find("claim-differs"), std::string::npos) << l;
             EXPECT_EQ(l.find("double-three"), std::string::npos) << l;
@@ -170,25 +135,21 @@ TEST_F(RoomTest, AGuestPlaysToAWinAndTheNextGameAndGoesBackToTheLobby)
 {
     const GamePlan& plan = Plan("room-win");
     std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled,
-                                  Check(plan.name, "entry"), Snapshot("e2e_room_entry")};
-    PlayGame(s, plan, "", "e2e_room_playing");
+                                  Snapshot("e2e_room_entry")};
+    PlayGame(s, plan, "e2e_room_playing");
     s.push_back(kWaitWonPlaque);
-    s.push_back(Check(plan.name, "won"));
     s.push_back(Snapshot("e2e_room_won"));
     s.push_back(kWaitReadyEnabled);
-    s.push_back(Check(plan.name, "waiting_again"));
-    PlayGame(s, plan, "next_");
+    PlayGame(s, plan);
     s.push_back(kWaitWonPlaque);
-    s.push_back(Check(plan.name, "next_won"));
     // Back in the lobby, both lists show the rows the server sent again, the first and the last.
     s.push_back(kClickExit);
     s.push_back(kWaitLobby);
     s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
-    s.push_back(Check(plan.name, "lobby"));
     s.push_back(Snapshot("e2e_lobby_after_a_game"));
     s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v, s);
+    ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("game started, first client"), 0) << v.client.output;
     EXPECT_EQ(v.Lines("game started, first client").size(), 2u);
     EXPECT_EQ(v.Lines(" type=1002 ").size(), 4u) << "a ready for each game, and its echo";
@@ -203,10 +164,9 @@ TEST_F(RoomTest, AMasterStartsWhenTheOpponentIsReadyAndWins)
     const GamePlan& plan = Plan("room-master");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitWonPlaque);
-    s.push_back(Check(plan.name, "won"));
-    LeaveAndLogOut(s, plan.name);
+    LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v, s);
+    ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("start asked room=7 seat=0"), 0) << v.client.output;
     EXPECT_GE(v.IndexOf("result win"), 0);
     ExpectBackInTheLobby(v);
@@ -218,11 +178,10 @@ TEST_F(RoomTest, TheOpponentsFiveLosesTheGame)
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(WaitStone(plan.bot.back(), true));
     s.push_back(kWaitLostPlaque);
-    s.push_back(Check(plan.name, "lost"));
     s.push_back(Snapshot("e2e_room_lost"));
-    LeaveAndLogOut(s, plan.name);
+    LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v, s);
+    ExpectCleanGame(v);
     EXPECT_GE(v.IndexOf("bot-move 10,14 five"), 0) << v.client.output;
     EXPECT_GE(v.IndexOf("result loss (the opponent's five)"), 0);
     ExpectBackInTheLobby(v);
@@ -233,11 +192,10 @@ TEST_F(RoomTest, ADrawnGame)
     const GamePlan& plan = Plan("room-draw");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitDrawnPlaque);
-    s.push_back(Check(plan.name, "drawn"));
     s.push_back(Snapshot("e2e_room_drawn"));
-    LeaveAndLogOut(s, plan.name);
+    LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v, s);
+    ExpectCleanGame(v);
     EXPECT_GE(v.IndexOf("result draw (called a draw)"), 0) << v.client.output;
     ExpectBackInTheLobby(v);
 }
@@ -250,16 +208,13 @@ TEST_F(RoomTest, TheOwnTimeRunsOut)
     const GamePlan& plan = Plan("room-timeout");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitLateBar);
-    s.push_back(Check(plan.name, "late"));
     s.push_back(kWaitFullBar);
-    s.push_back(Check(plan.name, "opponents_turn"));
     s.push_back(Snapshot("e2e_room_after_timeout"));
     s.push_back(kWaitLostPlaque);
-    s.push_back(Check(plan.name, "lost"));
     s.push_back("sleep 1500");
-    LeaveAndLogOut(s, plan.name);
+    LeaveAndLogOut(s);
     Visit v = Run(plan.name, s, 0, {}, 100000);
-    ExpectCleanGame(v, s);
+    ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("result loss (the client's time ran out)"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("game started"), v.IndexOf("timeout 1"));
     EXPECT_LT(v.IndexOf("timeout 5"), v.IndexOf("turn to the opponent"));
@@ -276,13 +231,11 @@ TEST_F(RoomTest, AForfeitAfterTwelveStones)
     const GamePlan& plan = Plan("room-forfeit");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(WaitStone(plan.bot.back(), false));
-    s.push_back(Check(plan.name, "last_move"));
     s.push_back(kClickForfeit);
     s.push_back(kWaitLostPlaque);
-    s.push_back(Check(plan.name, "lost"));
-    LeaveAndLogOut(s, plan.name);
+    LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v, s);
+    ExpectCleanGame(v);
     EXPECT_TRUE(v.Said(Utf8(u8"] 게임을 기권하시겠습니까?"))) << v.client.output;
     EXPECT_EQ(v.Lines("forfeit").size(), 1u);
     EXPECT_GE(v.IndexOf("result loss (the client gave up)"), 0);
@@ -294,20 +247,18 @@ TEST_F(RoomTest, AReservedExitLeavesWhenTheGameEnds)
 {
     const GamePlan& plan = Plan("room-reserve");
     std::vector<std::string> s = {kWaitLobby,         Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled,
-                                  Check(plan.name, "entry"), kClickReadyStart, kSleepIntro,
+                                  kClickReadyStart, kSleepIntro,
                                   kClickExit,         Utf8(u8"wait-caption 나가기 예약"),
-                                  Check(plan.name, "reservation_box"), "key RETURN"};
+                                  "key RETURN"};
     s.push_back(Click(plan.client[0]));
     s.push_back(WaitStone(plan.bot[0], false));
-    s.push_back(Check(plan.name, "move2"));
     s.push_back(Click(plan.client[1]));
     // The result takes the client out by itself.
     s.push_back(kWaitLobby);
     s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
-    s.push_back(Check(plan.name, "lobby"));
     s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
-    ExpectCleanGame(v, s);
+    ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("exit-reserve flag=1"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("exit-reserve flag=1"), v.IndexOf("result draw"));
     EXPECT_LT(v.IndexOf("result draw"), v.IndexOf("leave room=7"));
@@ -318,14 +269,11 @@ TEST_F(RoomTest, AReservedExitLeavesWhenTheGameEnds)
 TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
 {
     const GamePlan& plan = Plan("room-expel");
-    std::vector<std::string> s = {kWaitLobby,      Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled, Check(plan.name, "entry"),
-                                  kClickReadyStart, kWaitLobby};
+    std::vector<std::string> s = {kWaitLobby,      Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled, kClickReadyStart, kWaitLobby};
     s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
-    s.push_back(Check(plan.name, "lobby"));
     s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
     ExpectEndedByItself(v);
-    ExpectScreensWhole(v.client, s);
     EXPECT_GE(v.IndexOf("expelled"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("expelled"), v.IndexOf("lists again"));
     EXPECT_TRUE(v.Lines("leave room=").empty());
@@ -340,18 +288,14 @@ TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
     std::vector<std::string> s = {kWaitLobby,
                                   Utf8(u8"wait-caption [7번방]"),
                                   Utf8(u8"wait-text 같은 수는 두지 마세요"),
-                                  Check(plan.name, "entry"),
                                   "click 650 557",
                                   Utf8(u8"text 반갑습니다, 바보는 아닙니다"),
-                                  Check(plan.name, "typed"),
                                   "key RETURN",
                                   Utf8(u8"wait-text 반갑습니다,"),
-                                  Check(plan.name, "said"),
                                   Snapshot("e2e_room_chat")};
-    LeaveAndLogOut(s, plan.name);
+    LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectEndedByItself(v);
-    ExpectScreensWhole(v.client, s);
     EXPECT_GE(v.IndexOf("chat 반갑습니다, 바보는 아닙니다"), 0) << v.client.output;
     EXPECT_GE(v.IndexOf(" type=1001 "), 0);
     ExpectBackInTheLobby(v);
@@ -370,35 +314,26 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     const std::string room = Utf8(u8"wait-caption [1번방]");
 
     // The opener alone in its room, with the other seat empty, until the second comes and readies.
-    std::vector<std::string> first = {kWaitLobby,        room, Check("relay-opener", "alone"), Snapshot("e2e_room_one_seat_empty"),
-                                      kWaitStartEnabled, Check("relay-opener", "opponent_ready"), kClickReadyStart,
-                                      kSleepIntroHalf,   Check("relay-opener", "intro"), kSleepIntroRest,
-                                      Check("relay-opener", "started")};
+    std::vector<std::string> first = {kWaitLobby,       room,           Snapshot("e2e_room_one_seat_empty"), kWaitStartEnabled,
+                                      kClickReadyStart, kSleepIntroHalf, kSleepIntroRest};
     for (size_t i = 0; i < black.size(); ++i) {
-        if (i > 0) {
-            first.push_back(WaitStone(white[i - 1], false));
-            first.push_back(Check("relay-opener", "move" + std::to_string(i + 1)));
-        }
+        if (i > 0) first.push_back(WaitStone(white[i - 1], false));
         first.push_back(Click(black[i]));
     }
     first.push_back(kWaitWonPlaque);
-    first.push_back(Check("relay-opener", "won"));
     first.push_back(Snapshot("e2e_relay_winner"));
-    LeaveAndLogOut(first, "relay-opener", false);
+    LeaveAndLogOut(first, false);
 
-    std::vector<std::string> second = {kWaitLobby,       room, kWaitReadyEnabled, Check("relay-joiner", "entry"), "click 650 557",
-                                       Utf8(u8"text 잘 부탁드립니다"), "key RETURN", Check("relay-joiner", "greeted"),
-                                       kClickReadyStart, Check("relay-joiner", "ready")};
+    std::vector<std::string> second = {kWaitLobby,   room,          kWaitReadyEnabled, "click 650 557", Utf8(u8"text 잘 부탁드립니다"),
+                                       "key RETURN", kClickReadyStart};
     for (size_t i = 0; i < white.size(); ++i) {
         second.push_back(WaitStone(black[i], true));
-        second.push_back(Check("relay-joiner", "move" + std::to_string(i + 1)));
         second.push_back(Click(white[i]));
     }
     second.push_back(WaitStone(black.back(), true));
     second.push_back(kWaitLostPlaque);
-    second.push_back(Check("relay-joiner", "lost"));
     second.push_back(Snapshot("e2e_relay_loser"));
-    LeaveAndLogOut(second, "relay-joiner", false);
+    LeaveAndLogOut(second, false);
 
     ChildResult a, b;
     std::thread opener([&] { a = RunClient(server.Port(), first, "opener", 90000); });
@@ -415,10 +350,10 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
 
     Visit v;
     v.serverLog = ReadLog(log);
-    for (const auto& [c, script] : {std::pair{&a, &first}, {&b, &second}}) {
+    for (const auto& [c, tag] : {std::pair{&a, "opener"}, {&b, "joiner"}}) {
         v.client = *c;
+        v.checkedAfter = CheckedAfter(tag);
         ExpectEndedByItself(v);
-        ExpectScreensWhole(*c, *script);
     }
     EXPECT_GE(v.IndexOf("player2 joined room 1 seat 1"), 0) << a.output << b.output;
     EXPECT_GE(v.IndexOf("player2 ready"), 0);
