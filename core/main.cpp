@@ -5,6 +5,9 @@
 // A headless run has nobody to answer a message box, so each box is written to the terminal and
 // answered with its default button. --input-script=FILE runs headless and plays the file's input
 // steps into the program (platform/present/InputScript.h), for end-to-end tests and demos.
+// --repaint-check-on-signal=PREFIX makes each SIGUSR2 check the screen against its whole repaint
+// (platform/present/RepaintCheck.h), for the tests of the program in a real window (SIGUSR1 is the
+// browser engine's).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "platform/base/Messages.h"
 #include "platform/present/InputScript.h"
 #include "platform/present/Presenter.h"
+#include "platform/present/RepaintCheck.h"
 #include "platform/system/TerminalText.h"
 #include "platform/windows/MessageBox.h"
 #include "service/CrashReportSetup.h"
@@ -89,6 +93,18 @@ bool TakeInputScript(std::vector<char*>& args)
     return true;
 }
 
+// Takes --repaint-check-on-signal=PREFIX out of the arguments and has SIGUSR2 ask for the check.
+void TakeRepaintCheckOnSignal(std::vector<char*>& args)
+{
+    constexpr const char* kOption = "--repaint-check-on-signal=";
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (std::strncmp(args[i], kOption, std::strlen(kOption)) != 0) continue;
+        platform::CheckRepaintsOnSignal(SIGUSR2, args[i] + std::strlen(kOption));
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -98,6 +114,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<char*> args(argv, argv + argc);
     if (!TakeInputScript(args)) return 2;
+    TakeRepaintCheckOnSignal(args);
     platform::SetMessageBoxHook(AnswerOnTheTerminal);
     platform::SetModalDialogHook(AnswerSkinnedBoxOnTheTerminal);
     return platform::RunApplication(g_App, static_cast<int>(args.size()), args.data());

@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case InputStep::Snapshot:
         case InputStep::Crash: sound = !s.text.empty(); break;  // parsed only: nothing here plays it
         case InputStep::Sounds: sound = s.text.empty(); break;
+        case InputStep::RepaintCheck: sound = true; break;  // with a path or without
         case InputStep::Key: sound = s.x > 0 && s.x < 256; break;
         case InputStep::Sleep: sound = s.x >= 0 && s.x <= 100000; break;
         case InputStep::Click:

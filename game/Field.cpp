@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/Globals.h"
 #include "game/Game.h"
@@ -12,6 +13,7 @@
 #include "game/Player.h"
 #include "media/Page.h"
 #include "media/Sprite.h"
+#include "platform/windows/WholeRepaint.h"
 #include "service/FontSubstManager.h"
 
 int g_GaugeLevel = 4;
@@ -41,10 +43,17 @@ constexpr const char* kBannerPattern[kBannerRows] = {
     "..###..##.#..#..#..#...###....",
     "..............................",
 };
-// Its wave: process-wide, as the banner goes on from one waiting room to the next.
-double g_WaveT = 0.0, g_WaveU = 0.0, g_WaveV = 0.0;
+// Its wave: process-wide, as the banner goes on from one waiting room to the next; every drawing
+// moves it on.
+struct Wave {
+    double t = 0.0, u = 0.0, v = 0.0;
+};
+Wave g_Wave;
+Wave g_WaveDrawn;  // where the last drawing began
 
-int Jitter() { return std::rand() % 6 - 2; }
+// What a paint takes anew (the shake of a banner, the next turn of the gauge's fade or the prompt's
+// colour, the wave): while the screen is painted whole, what the last paint took.
+int g_GaugeDrawn = 4;
 
 HGDIOBJ SelectNormalFont(CDC* dc)
 {
@@ -209,13 +218,13 @@ void CField::Paint(xPage* page, CDC* dc)
         PaintGauge(page);
         if (g_Game.m_MyTurn) {
             if (g_Game.m_RemainingSec == 11) {
-                page->DrawSpriteCut(183 + std::rand() % 10 - 10 + 40, 193, &g_SprDieTitle, 1, BLIT_HOTSPOT, 31, 0);
+                const int x = platform::TakeOrKept(m_WarningShake, [] { return std::rand() % 10 - 10; });
+                page->DrawSpriteCut(183 + x + 40, 193, &g_SprDieTitle, 1, BLIT_HOTSPOT, 31, 0);
                 page->DrawSpriteCut(163, 243, &g_SprDieTitle, 0, BLIT_HOTSPOT, 31, 0);
             }
-            if (m_DoubleThreeMark) {
-                page->DrawSpriteCut(163, 243, &g_SprSamsam, 0, BLIT_HOTSPOT, 31, 0);
-                m_DoubleThreeMark = 0;
-            }
+            // The mark shows for one paint.
+            const int mark = platform::TakeOrKept(m_DoubleThreeDrawn, [this] { return std::exchange(m_DoubleThreeMark, 0); });
+            if (mark) page->DrawSpriteCut(163, 243, &g_SprSamsam, 0, BLIT_HOTSPOT, 31, 0);
         }
         break;
     case game::FIELD_RESULT: PaintResult(page, dc); break;
@@ -227,17 +236,18 @@ void CField::Paint(xPage* page, CDC* dc)
 
 void CField::PaintGauge(xPage* page)
 {
-    if (m_State == game::FIELD_WAITING || m_State == game::FIELD_INTRO) {
-        if (g_GaugeLevel < 4) ++g_GaugeLevel;
-        page->DrawSpriteCut(kGaugeX, kGaugeY, &g_SprTGage, 0, BLIT_ALPHA, g_GaugeLevel, 0);
+    // The frame fades in while no game is played and out while one is, a level a paint.
+    const bool resting = m_State == game::FIELD_WAITING || m_State == game::FIELD_INTRO;
+    const int level = platform::TakeOrKept(g_GaugeDrawn, [resting] {
+        if (resting && g_GaugeLevel < 4) ++g_GaugeLevel;
+        if (!resting && g_GaugeLevel > 0) --g_GaugeLevel;
+        return g_GaugeLevel;
+    });
+    if (resting || level > 0) {
+        page->DrawSpriteCut(kGaugeX, kGaugeY, &g_SprTGage, 0, BLIT_ALPHA, level, 0);
         return;
     }
     const int remaining = g_Game.m_Remaining < 0 ? 0 : g_Game.m_Remaining;
-    if (g_GaugeLevel > 0) --g_GaugeLevel;
-    if (g_GaugeLevel > 0) {
-        page->DrawSpriteCut(kGaugeX, kGaugeY, &g_SprTGage, 0, BLIT_ALPHA, g_GaugeLevel, 0);
-        return;
-    }
     page->DrawSpriteCut(kGaugeX, kGaugeY, &g_SprTGage, 0, 0, 31, 0);
     if (game::GameHost().RoomPlaying() == 1 && g_Game.m_MyTurn) {
         int k = kGaugeFill - static_cast<int>(static_cast<float>(remaining / 35000.0) * 90.0);
@@ -247,13 +257,22 @@ void CField::PaintGauge(xPage* page)
     }
 }
 
+POINT CField::Shake()
+{
+    return platform::TakeOrKept(m_Shake, [] {
+        const int x = std::rand() % 6 - 2;
+        return POINT{x, std::rand() % 6 - 2};
+    });
+}
+
 void CField::PaintWaiting(xPage* page, CDC* dc)
 {
     PaintGauge(page);
-    page->DrawSpriteCut(91 + Jitter(), 91 + Jitter(), &g_SprTitle, 0, BLIT_HOTSPOT, 31, 0);
+    const POINT shake = Shake();
+    page->DrawSpriteCut(91 + shake.x, 91 + shake.y, &g_SprTitle, 0, BLIT_HOTSPOT, 31, 0);
     if (m_PromptZoom <= 100) {
         const bool master = game::IdEquals(g_CurRoom.ownerId, g_Players[0].m_Info.userId) && !g_Players[0].IsEmpty();
-        m_PromptBlink ^= 1;
+        platform::TakeOrKept(m_PromptBlink, [this] { return m_PromptBlink ^ 1; });
         const WaitingPrompt prompt = ChooseWaitingPrompt(master, g_CurRoom.players, g_Players[1].m_Ready != 0,
                                                          g_Players[0].m_Ready != 0, m_PromptBlink == 0);
         dc->SetTextColor(prompt.colour);
@@ -267,14 +286,15 @@ void CField::PaintStoneBanner(xPage* page)
 {
     // Cut 2 is the lit stone, so the banner needs three cuts.
     if (g_SprWaveStone.CutCount() < 3) return;
-    g_WaveT += 0.01;
-    const double wave = std::sin(g_WaveT);
+    Wave w = platform::TakeOrKept(g_WaveDrawn, [] { return g_Wave; });
+    w.t += 0.01;
+    const double wave = std::sin(w.t);
     const double amplitude = wave * 4 + 10;
     double shift[kBannerColumns];
     for (int c = 0; c < kBannerColumns; ++c) {
         const double r = c * 0.5;
-        shift[c] = std::trunc(wave * std::cos(g_WaveU) * (r - 7));
-        g_WaveU += 0.005;
+        shift[c] = std::trunc(wave * std::cos(w.u) * (r - 7));
+        w.u += 0.005;
     }
     // The wave carries the lowest rows down to the name plate: they stay on the wood, clear of the
     // prompt written on the plate.
@@ -283,29 +303,31 @@ void CField::PaintStoneBanner(xPage* page)
         for (int c = 0; c < kBannerColumns; ++c) {
             const double r = c * 0.5;
             const int x = static_cast<int>(std::trunc(shift[c] + 22 * r + 120));
-            const int y = static_cast<int>(std::trunc(std::sin(g_WaveV + r) * amplitude + 410 + 16 * p));
+            const int y = static_cast<int>(std::trunc(std::sin(w.v + r) * amplitude + 410 + 16 * p));
             page->DrawSpriteCut(x, y, &g_SprWaveStone, kBannerPattern[p][c] == '#' ? 2 : 0, BLIT_HOTSPOT | BLIT_CLIP, 31, 0);
         }
-        g_WaveV += 0.01;
+        w.v += 0.01;
     }
+    if (!platform::PaintingScreenWhole()) g_Wave = w;
 }
 
 void CField::PaintResult(xPage* page, CDC* dc)
 {
     PaintGauge(page);
+    const POINT shake = Shake();
     const char* format = nullptr;
     const xSprite* particles = nullptr;
     int particleLimit = 0;
     switch (m_Outcome) {
     case game::OUTCOME_WIN:
-        page->DrawSpriteCut(kResultX + Jitter(), kResultX + Jitter(), &g_SprTitle, 1, BLIT_HOTSPOT, 31, 0);
+        page->DrawSpriteCut(kResultX + shake.x, kResultX + shake.y, &g_SprTitle, 1, BLIT_HOTSPOT, 31, 0);
         page->DrawSpriteCut(212, 212, &g_SprTitle, 3, BLIT_HOTSPOT, 31, 0);
         format = "      승점: +%d";
         particles = &g_SprSakura;
         particleLimit = kWinParticles;
         break;
     case game::OUTCOME_LOSS:
-        page->DrawSpriteCut(kResultX + Jitter(), kResultX + Jitter(), &g_SprTitle, 2, BLIT_HOTSPOT, 31, 0);
+        page->DrawSpriteCut(kResultX + shake.x, kResultX + shake.y, &g_SprTitle, 2, BLIT_HOTSPOT, 31, 0);
         page->DrawSpriteCut(222, 182, &g_SprTitle, 4, BLIT_HOTSPOT, 31, 0);
         format = "      승점: %d";
         particles = &g_SprSnow;
@@ -313,13 +335,10 @@ void CField::PaintResult(xPage* page, CDC* dc)
         break;
     case game::OUTCOME_DRAW:
         page->DrawSpriteCut(kResultX, kResultX, &g_SprTitle, 1, BLIT_HOTSPOT, 31, 0);
-        page->DrawSpriteCut(kResultX + Jitter(), kResultX + Jitter(), &g_SprTitle, 3, BLIT_HOTSPOT, 31, 0);
+        page->DrawSpriteCut(kResultX + shake.x, kResultX + shake.y, &g_SprTitle, 3, BLIT_HOTSPOT, 31, 0);
         break;
     default: break;
     }
-    // The five that decided the game stays in sight: its stones lie over the plaque, blinking as they
-    // do on the board.
-    g_Game.DrawShownFive();
     if (format) {
         char text[64];
         std::snprintf(text, sizeof text, format, m_PointChange);
@@ -335,5 +354,6 @@ void CField::PaintResult(xPage* page, CDC* dc)
     page->DrawSpriteCut(634, 441, &g_SprPC, 0, BLIT_HOTSPOT, 31, 0);
     if (g_EventCoinOn && m_Outcome == game::OUTCOME_WIN)
         page->DrawSpriteCut(230, 450, &g_SprEventCoin, 44, BLIT_ALPHA_PLANE, 31, 0);
-    if (game::GameHost().ExitReserved()) game::GameHost().LeaveRoom();
+    // The screen painted whole leaves the room to the paints that show it.
+    if (game::GameHost().ExitReserved() && !platform::PaintingScreenWhole()) game::GameHost().LeaveRoom();
 }

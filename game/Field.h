@@ -71,11 +71,17 @@ public:
 private:
     void StepParticles();
     void PaintGauge(xPage* page);
+    // The shake of the waiting title or the result banner: a new random offset each way at every paint.
+    POINT Shake();
     void PaintWaiting(xPage* page, CDC* dc);
     void PaintStoneBanner(xPage* page);
     void PaintResult(xPage* page, CDC* dc);
 
+    // What each paint takes anew, kept for the screen painted whole (platform::TakeOrKept).
     int m_PromptBlink = 0;  // the master's START prompt alternates its colour on every paint
+    POINT m_Shake{0, 0};    // the waiting title's or the result banner's shake
+    int m_WarningShake = 0;
+    int m_DoubleThreeDrawn = 0;
 };
 
 extern CField g_Field;

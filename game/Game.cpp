@@ -127,6 +127,12 @@ void CGame::OnTurn(const game::TurnInfo* info)
     m_TurnStart = timeGetTime();
     g_Players[slot].m_TurnFloat = info->mine;
     g_Players[1 - slot].m_TurnFloat = info->other;
+    // The new turn is shown at once: the panels' tab of the player to move, and the clock, whose own
+    // seconds do not tick on the opponent's turn, so the second where an own turn stopped (a time-out's
+    // 0) would stay; its paint puts the bar back.
+    game::IGameHost& host = GameHost();
+    host.RepaintPanels();
+    host.RepaintClock();
 }
 
 void CGame::OnMove(const game::MoveRecord* move)
@@ -239,12 +245,18 @@ void CGame::Tick()
     }
 
     // Unsigned difference, then taken as signed: the clock's 32-bit wrap does not matter.
+    const int secondsBefore = m_RemainingSec;
     m_Remaining = static_cast<int32_t>(static_cast<DWORD>(kTurnMs) - (timeGetTime() - m_TurnStart));
     m_RemainingSec = m_Remaining / 1000;
-
-    if (host.RoomPlaying() == 1 && m_MyTurn && m_Remaining <= 0) {
+    const bool timedOut = host.RoomPlaying() == 1 && m_MyTurn && m_Remaining <= 0;
+    if (timedOut) {
         m_Remaining = 0;
         m_RemainingSec = 0;
+    }
+    // The clock shows the own turn's seconds as they pass, not a second its last tick left.
+    if (m_MyTurn && m_RemainingSec != secondsBefore) host.RepaintClock();
+
+    if (timedOut) {
         // Reported on every tick until the server answers with the next turn, a move or the result: a
         // server that defers or drops a report hears the next one. The client neither moves nor passes
         // by itself. A server that leaves the reports unanswered this long has left the game, and the
@@ -320,14 +332,6 @@ void CGame::OnLButtonDown(int px, int py) { g_Field.OnClick(px, py); }
 void CGame::OnMouseMove(int px, int py) { g_Field.OnMouseMove(px, py); }
 
 void CGame::OnLButtonUp(int px, int py) { g_Field.OnLButtonUp(px, py); }
-
-void CGame::DrawShownFive()
-{
-    if (!g_FiveShown) return;
-    for (int x = 1; x < CBoard::kSide - 1; ++x)
-        for (int y = 1; y < CBoard::kSide - 1; ++y)
-            if (m_Board.m_Highlight[CBoard::Index(x, y)]) DrawStone(x, y, m_Board.Cell(x, y));
-}
 
 void CGame::DrawStone(int x, int y, int value)
 {

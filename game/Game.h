@@ -75,8 +75,6 @@ public:
     // Draws one grid cell's value on the page: a stone, or nothing for the frame or for a stone of the
     // shown five in the dark half of its blink; the last move gets its marker while no five is shown.
     void DrawStone(int x, int y, int value);
-    // The stones of a shown five drawn once more (over what the field drew on the board), blinking.
-    void DrawShownFive();
 
     xPage* m_Page = nullptr;  // the board view's page
     CBoard m_Board;

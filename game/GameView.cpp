@@ -13,6 +13,7 @@
 #include "game/Player.h"
 #include "game/TimeView.h"
 #include "media/Sprite.h"
+#include "platform/windows/WholeRepaint.h"
 
 namespace {
 
@@ -110,10 +111,11 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CGameView::DrawBoard()
 {
     // Everything is drawn over the background. Where the background is kept apart, it is put back
-    // only where the last drawing went, which leaves the same page as drawing it whole, and where
-    // this drawing goes is noted for the next one and for the comparison with what is shown.
+    // only where the last drawing went, which leaves the same page as drawing it whole (the screen
+    // painted whole draws it whole), and where this drawing goes is noted for the next one and for the
+    // comparison with what is shown.
     const bool kept = BackgroundKept();
-    if (kept && m_DrawnOn == m_Page.m_PixelsMade) {
+    if (kept && m_DrawnOn == m_Page.m_PixelsMade && !platform::PaintingScreenWhole()) {
         PutBackBackground();
         m_Unchecked.Add(m_OverBackground);
     } else {
@@ -138,7 +140,9 @@ void CGameView::DrawBoard()
         mem.SelectObject(old);
     }
     if (g_EventActive) {
-        if (g_EventCoinOn) m_Page.DrawScene(237, 519, &g_SprPeakTime, 0, timeGetTime(), 1, 0, 31, 0);
+        if (g_EventCoinOn)
+            m_Page.DrawScene(237, 519, &g_SprPeakTime, 0, platform::TakeOrKept(m_PeakTimeAt, [] { return timeGetTime(); }), 1, 0,
+                             31, 0);
         PaintEventPanel();
     }
     m_Page.TrackDrawn(nullptr);
@@ -207,7 +211,7 @@ void CGameView::PaintResultAnimation()
 {
     const int kind = g_Players[0].m_Info.premium;
     if (kind != 19 && kind != 20) return;
-    const DWORD t = GetTickCount() - g_Field.m_ResultTick;
+    const DWORD t = platform::TakeOrKept(m_ResultAniAt, [] { return GetTickCount() - g_Field.m_ResultTick; });
     if (g_Field.m_Outcome == game::OUTCOME_WIN)
         m_Page.DrawAni(380, 380, &g_SprPC, kind == 19 ? 1 : 0, t, 1, 0, 31, 0);
     else if (g_Field.m_Outcome == game::OUTCOME_LOSS || g_Field.m_Outcome == game::OUTCOME_DRAW)
@@ -235,7 +239,9 @@ void CGameView::PaintEventPanel()
     if (n == 2) n = 1;
     x += 9 * n;
     m_Page.DrawSpriteCut(x, kDigitsY, &g_SprEventCoin, 55, 0, 31, 0);
-    if (m_CoinAnimOn) m_Page.DrawScene(kBarX, 493, &g_SprEventCoin, 1, GetTickCount() - m_CoinAnimStart, 0, 0, 31, 0);
+    if (m_CoinAnimOn)
+        m_Page.DrawScene(kBarX, 493, &g_SprEventCoin, 1,
+                         platform::TakeOrKept(m_CoinAnimAt, [this] { return GetTickCount() - m_CoinAnimStart; }), 0, 0, 31, 0);
 }
 
 void CGameView::OnDestroy()

@@ -75,4 +75,6 @@ private:
     uint64_t m_DrawnOn = 0;  // the page pixels that m_OverBackground tells of (their m_PixelsMade)
     xDrawnRows m_OverBackground;      // where the last drawing went over the background
     xDrawnRows m_Unchecked;           // where the page may have changed since it was last compared
+    // The times of the last drawing's animations, kept for the screen painted whole.
+    DWORD m_ResultAniAt = 0, m_PeakTimeAt = 0, m_CoinAnimAt = 0;
 };

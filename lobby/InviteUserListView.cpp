@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/SockMan.h"
 #include "game/Player.h"
+#include "lobby/ListHover.h"
 #include "lobby/UserListView.h"
 #include "lobby/WhisperDlg.h"
 #include "media/Sound.h"
@@ -371,6 +372,7 @@ void CInviteUserListView::OnTimer(UINT_PTR id)
     } else {
         m_HoldTicks = 0;
     }
+    ForgetHoverOffList(*this, m_HoverRow);
     POINT cursor{};
     ::GetCursorPos(&cursor);
     ScreenToClient(&cursor);

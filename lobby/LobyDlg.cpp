@@ -591,7 +591,9 @@ void CLobyDlg::OnPaint()
         FontSubDrawText(dc, lines[i], &r, DT_WORDBREAK);
     }
     dc.SelectObject(oldFont);
-    if (m_CharView.GetSafeHwnd()) m_CharView.SetInfo(own);
+    // The panel follows every paint, and starts its animation anew; the screen painted whole shows the
+    // panel as it is.
+    if (m_CharView.GetSafeHwnd() && !platform::PaintingScreenWhole()) m_CharView.SetInfo(own);
 }
 
 void CLobyDlg::OnDestroy()

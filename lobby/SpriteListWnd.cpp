@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lobby/ListHover.h"
+
 namespace {
 
 constexpr int kFramesPerState = 3;
@@ -128,7 +130,7 @@ void CSpriteListWnd::OnTimer(UINT_PTR id)
         CWnd::OnTimer(id);
         return;
     }
-    bool changed = false;
+    bool changed = ForgetHoverOffList(*this, m_HoverRow);
     if (Scrolls()) {
         CGraphButton* held = m_Up.m_Pressed ? &m_Up : m_Down.m_Pressed ? &m_Down : nullptr;
         if (held && ++m_RepeatCount >= kRepeatTicks) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Globals.h"
+#include "lobby/ListHover.h"
 #include "lobby/LobyDlg.h"
 #include "media/Sprite.h"
 #include "service/FontSubstManager.h"
@@ -385,6 +386,7 @@ void CTitleListView::OnTimer(UINT_PTR id)
     } else {
         m_HoldTicks = 0;
     }
+    ForgetHoverOffList(*this, m_HoverRow);
     POINT cursor;
     ::GetCursorPos(&cursor);
     ScreenToClient(&cursor);

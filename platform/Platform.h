@@ -23,6 +23,7 @@
 #include "platform/windows/Menu.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/Queue.h"
+#include "platform/windows/WholeRepaint.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/Wnd.h"
 

@@ -1,7 +1,9 @@
 #include "service/AvatarResource.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/windows/WholeRepaint.h"
 #include "service/FigureViewBridge.h"
 
 CAvatarResource::~CAvatarResource() { Destroy(); }
@@ -23,6 +25,9 @@ void CAvatarResource::Destroy()
     m_Sent = 0;
     m_SentIndex = 0;
     std::memset(m_Descriptors, 0, sizeof m_Descriptors);
+    m_Step = 0;
+    std::fill(std::begin(m_Drawn), std::end(m_Drawn), Drawn{});
+    m_NextDrawn = 0;
 }
 
 bool CAvatarResource::Ensure() { return m_Handle || Create(0, 0, nullptr); }
@@ -57,7 +62,9 @@ void CAvatarResource::SetAvatarOffset(int x, int y)
 
 void CAvatarResource::SetAvatarAnimationTime(int time)
 {
-    if (m_Handle) figureview::SetAvatarAnimationTime(m_Handle, time);
+    if (!m_Handle) return;
+    figureview::SetAvatarAnimationTime(m_Handle, time);
+    m_Step = static_cast<uint32_t>(time);
 }
 
 void CAvatarResource::SetBackgroundVisible(int value)
@@ -67,7 +74,9 @@ void CAvatarResource::SetBackgroundVisible(int value)
 
 void CAvatarResource::ResetAnimation()
 {
-    if (m_Handle) figureview::ResetAvatarAnimation(m_Handle);
+    if (!m_Handle) return;
+    figureview::ResetAvatarAnimation(m_Handle);
+    m_Step = 0;
 }
 
 void CAvatarResource::SetAvatarBackBitmap(int a, int b, int c)
@@ -90,7 +99,25 @@ int CAvatarResource::DrawAvatarToMemory(int x, int y, int width, int height, voi
 {
     if (!m_Handle) return 0;
     SendStored(index);
-    return figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
+    // The module moves the animation a step at each drawing (a holder may draw several avatars a
+    // drawing, one after the other). The screen painted whole draws at each place the step drawn
+    // there last, and moves nothing.
+    const Place place{pixels, x, y};
+    auto last = std::find_if(std::begin(m_Drawn), std::end(m_Drawn), [&](const Drawn& d) { return d.place == place; });
+    if (platform::PaintingScreenWhole()) {
+        if (last != std::end(m_Drawn)) figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(last->step));
+        const int drawn = figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
+        figureview::SetAvatarAnimationTime(m_Handle, static_cast<int>(m_Step));
+        return drawn;
+    }
+    const int drawn = figureview::DrawAvatarToMemory(x, y, m_Handle, width, height, pixels, pitch, index, format);
+    if (!drawn) return 0;
+    if (last == std::end(m_Drawn)) {
+        last = std::begin(m_Drawn) + m_NextDrawn;
+        m_NextDrawn = (m_NextDrawn + 1) % std::size(m_Drawn);
+    }
+    *last = Drawn{place, m_Step++};
+    return drawn;
 }
 
 int CAvatarResource::DrawAvatarToDC(int a, int b, int c, int d)

@@ -4,6 +4,7 @@
 // nothing fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CAvatarResource {
@@ -49,4 +50,19 @@ private:
     bool Ensure();
     // Before a draw: the stored descriptor of the index, when another one was sent last.
     void SendStored(int index);
+
+    // The module's step of the animation, which each drawing moves on: as set, and counted since; and
+    // the step each of the last few places drawn at was drawn with.
+    struct Place {
+        const void* pixels = nullptr;
+        int x = 0, y = 0;
+        bool operator==(const Place&) const = default;
+    };
+    struct Drawn {
+        Place place;
+        uint32_t step = 0;
+    };
+    uint32_t m_Step = 0;
+    Drawn m_Drawn[4];
+    size_t m_NextDrawn = 0;
 };

@@ -10,8 +10,9 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Messages.h"
 #include "platform/crash/Exceptions.h"
-#include "platform/present/Input.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/present/Input.h"
+#include "platform/present/RepaintCheck.h"
 #include "platform/present/Screen.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/system/TerminalText.h"
@@ -89,6 +90,7 @@ std::string Describe(const InputStep& s)
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
     case InputStep::Snapshot: return "snapshot " + s.text;
     case InputStep::Sounds: return "sounds " + s.text;
+    case InputStep::RepaintCheck: return "repaint-check " + s.text;
     case InputStep::Crash: return "crash " + s.text;
     }
     return {};
@@ -214,6 +216,17 @@ public:
             m_Steps[m_Next].text = std::to_string(CountStartedSounds());
             platform::sound::ClearRecordedEvents();
             break;
+        case InputStep::RepaintCheck: {
+            // The lists draw what changed on their next tick: the screen stands still once the queue
+            // is idle a while after the step came.
+            if (m_SettleFrom < 0) m_SettleFrom = NowMs();
+            if (NowMs() - m_SettleFrom < kSettleMs || win::HasPostedMessages() || win::HasInput()) return;
+            m_SettleFrom = -1;
+            const RepaintCheckResult result = CheckScreenAgainstWholeRepaint(s.text);
+            WriteTerminalLine(stderr, ("input: " + DescribeRepaintCheck(result)).c_str());
+            ++m_Next;
+            return;
+        }
         case InputStep::Crash:
             WriteTerminalLine(stderr, ("input: " + Describe(s)).c_str());
             CrashOnPurpose(s.text.c_str());
@@ -232,9 +245,13 @@ public:
     bool NeedsPolling() const override { return m_Next < m_Steps.size(); }
 
 private:
+    // Three ticks of the lists and of the board.
+    static constexpr int64_t kSettleMs = 150;
+
     std::vector<InputStep> m_Steps;
     size_t m_Next = 0;
     int64_t m_SleepUntil = -1;
+    int64_t m_SettleFrom = -1;
 };
 
 }  // namespace
@@ -289,6 +306,9 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
             s.text = rest;
         } else if (verb == "sounds" && rest.empty()) {
             s.kind = InputStep::Sounds;
+        } else if (verb == "repaint-check") {
+            s.kind = InputStep::RepaintCheck;
+            s.text = rest;
         } else if (verb == "crash") {
             s.kind = InputStep::Crash;
             s.text = rest;

@@ -18,6 +18,14 @@
 //   snapshot PATH       write a PNG of the screen as it is now
 //   sounds              report how many sounds started playing since the start or the last
 //                       `sounds` step ("input: sounds N"), and begin counting anew
+//   repaint-check [PATH]  once the screen has stood still for a moment (the windows' own ticks have
+//                       drawn what the last step changed), check it against its whole repaint: the
+//                       screen as it stands, then every window made to forget what it shows and
+//                       painted whole at once (nothing else runs in between), compared pixel by
+//                       pixel; reported as "input: repaint-check N" with N the pixels that differ
+//                       (0 when the screen shows what its state paints), followed, when they differ,
+//                       by where they lie and, with PATH, the pictures written (PATH_shown.png,
+//                       PATH_whole.png, PATH_difference.png; platform/present/RepaintCheck.h)
 //   crash KIND          make the program fail there, for the tests of the crash report: segv, fpe,
 //                       ill, abort, stack (a stack overflow) or cpp (an exception nothing catches)
 //
@@ -36,9 +44,10 @@ namespace platform {
 struct InputStep {
     enum Kind {
         WaitCaption, WaitText, WaitPixel, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep,
-        Snapshot, Sounds, Crash
+        Snapshot, Sounds, RepaintCheck, Crash
     } kind;
-    std::string text;     // caption or text (code page 949), typed text (code page 949) or path
+    std::string text;     // caption or text (code page 949), typed text (code page 949) or path (may be empty
+                          // for repaint-check)
     int x = 0, y = 0;     // the point; key code; sleep time
     int x2 = 0, y2 = 0;   // where a drag ends; a wheel's delta in x2
     COLORREF colour = 0;  // the pixel waited for

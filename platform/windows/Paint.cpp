@@ -20,23 +20,11 @@ GdiBitmap* DummySurface()
     return b;
 }
 
-// A window's painting is not clipped by its children (a see-through child shows its parent's picture),
-// so the children inside an invalidated area are invalidated with it, whatever WS_CLIPCHILDREN says,
-// and are painted after it: an area painted again shows the same as the window painted whole. Only
-// RDW_NOCHILDREN (children 0) leaves them out.
-void Invalidate(Window* w, const Region& r, bool erase, int children /* -1 default, 0 none, 1 all */, bool frame)
+void Invalidate(Window* w, const Region& r, bool erase, int children, bool frame);
+
+// The visible children's parts of an area of their parent (client coordinates), invalidated.
+void InvalidateChildren(Window* w, const Region& r, bool erase, int children, bool frame)
 {
-    if (!w) return;
-    if (!r.IsEmpty()) {
-        w->update.Union(r);
-        w->erase |= erase;
-        ++w->paintSerial;
-    }
-    if (frame) {
-        w->ncDirty = true;
-        ++w->paintSerial;
-    }
-    if (children == 0) return;
     for (HWND c : w->children) {
         Window* k = Get(c);
         if (!k || !(k->style & WS_VISIBLE)) continue;
@@ -51,6 +39,25 @@ void Invalidate(Window* w, const Region& r, bool erase, int children /* -1 defau
         part.Intersect(kc);
         Invalidate(k, part, erase, children, frame || touchesFrame);
     }
+}
+
+// A window's painting is not clipped by its children (a see-through child shows its parent's picture),
+// so the children inside an invalidated area are invalidated with it, whatever WS_CLIPCHILDREN says,
+// and are painted after it: an area painted again shows the same as the window painted whole. Only
+// RDW_NOCHILDREN (children 0) leaves them out of the invalidation (the paint still puts them back).
+void Invalidate(Window* w, const Region& r, bool erase, int children /* -1 default, 0 none, 1 all */, bool frame)
+{
+    if (!w) return;
+    if (!r.IsEmpty()) {
+        w->update.Union(r);
+        w->erase |= erase;
+        ++w->paintSerial;
+    }
+    if (frame) {
+        w->ncDirty = true;
+        ++w->paintSerial;
+    }
+    if (children != 0) InvalidateChildren(w, r, erase, children, frame);
 }
 
 RECT ClientRectOf(Window* w)
@@ -238,6 +245,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     }
     Region update = w->update;
     bool erase = w->erase;
+    // The paint draws over the children in its area. They were invalidated with it, but one may have
+    // been painted since, ahead of it (a window that updates itself at once): it is painted again
+    // after, or the screen shows its parent's picture where that paint is taken as shown.
+    InvalidateChildren(w, update, erase, -1, false);
     w->update.SetEmpty();
     w->erase = false;
     w->internalPaint = false;

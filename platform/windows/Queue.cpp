@@ -17,6 +17,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/WaitSources.h"
 #include "platform/present/Presenter.h"
+#include "platform/present/RepaintCheck.h"
 #include "platform/windows/ListControls.h"
 #include "platform/windows/Queue.h"
 #include "platform/windows/WindowManager.h"
@@ -180,6 +181,8 @@ void WaitForWork()
         if (!g_posted.empty()) return;
     }
     if (HasInput() || FindWindowToPaint() || g_quit.load()) return;
+    // A check of the screen asked for from outside runs once nothing else waits.
+    if (RunRequestedRepaintCheck()) return;
     if (pres && pres->Present()) {
         // A frame was shown; look again before sleeping.
     }
@@ -257,6 +260,14 @@ int64_t NextTimerDelay()
     int64_t best = INT64_MAX;
     for (const Timer& t : g_timers) best = std::min(best, t.due - now);
     return best < 0 ? 0 : best;
+}
+
+int LoopWakeFd() { return WakeFd(); }
+
+bool HasPostedMessages()
+{
+    std::lock_guard<std::mutex> lock(g_postMutex);
+    return !g_posted.empty();
 }
 
 void ForgetWindowTimers(HWND hwnd)

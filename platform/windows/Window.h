@@ -367,7 +367,8 @@ void MessageBeep(UINT type);
 
 // Painting. A window paints under its children (its DC leaves them in), so invalidating an area of
 // it invalidates the children inside that area too (unless RDW_NOCHILDREN), and they are painted after
-// it; the frame's paint leaves the client area alone.
+// it; its paint invalidates them there again, so that one painted in between is painted after it too.
+// The frame's paint leaves the client area alone.
 BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
 BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* r);
@@ -387,8 +388,9 @@ namespace platform {
 // For a window that keeps a copy of what it shows, so as to paint only where its picture changed: a
 // count that moves with everything that may change what the window shows, each of its paints, a DC
 // other than a paint's drawing over it, and it or a window it lies in hidden, shown, moved or resized
-// in its screen, reshaped or given another parent. A copy that took the count at a paint of the window
-// knows what the window shows for as long as the count stands still.
+// in its screen, reshaped or given another parent, and the screen painted whole (PaintScreenWhole). A
+// copy that took the count at a paint of the window knows what the window shows for as long as the
+// count stands still.
 uint32_t ShownCount(HWND hwnd);
 // Inside a paint of the window (from BeginPaint to EndPaint): what the paint draws, the update region
 // it began with, as rectangles in client coordinates; nothing outside a paint.

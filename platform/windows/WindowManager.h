@@ -136,6 +136,11 @@ void QueueInput(const InputEvent& e);
 // Turns the next input event into a message for its window; false when there is none left.
 bool NextInputMessage(MSG* out);
 bool HasInput();
+// Whether a posted message waits to be handled.
+bool HasPostedMessages();
+// The descriptor whose write (of 8 bytes) wakes the message loop: from another thread or from a
+// signal handler.
+int LoopWakeFd();
 // Called when a window goes away, so nothing keeps pointing at it.
 void ForgetWindowInput(HWND hwnd);
 void ForgetWindowTimers(HWND hwnd);

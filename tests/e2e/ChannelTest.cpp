@@ -42,7 +42,16 @@ TEST_F(VisitTest, EntersChannelsByDoubleClickAndByTheRowsButton)
     // The lobby the move led to, with nothing left over it of the entry.
     const std::string moved =
         (std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots" / "e2e_lobby_after_move.png").string();
+    m_checkRepaints = true;
+    const std::string hover =
+        (std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots" / "e2e_channel_hover.png").string();
+    const std::string left =
+        (std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots" / "e2e_channel_left.png").string();
     std::vector<std::string> script = {kWaitLobby, kClickChangeChannel, kLetTheListCome, "snapshot " + snapshot,
+                                       // The pointer over a row, then off the list, on the banner: the row it
+                                       // left shows as any other.
+                                       "move 110 304", "wait-pixel 150 304 FFF7D6 8", "snapshot " + hover,
+                                       "move 560 300", "wait-pixel 150 304 FFF7EF 8", "snapshot " + left,
                                        // A full and a closed channel take no pick; the user's own leads back.
                                        DoubleClickRow(kFree4), DoubleClickRow(kBeginner2), DoubleClickRow(kFree1), kWaitLobby,
                                        // Entered by a double click.
@@ -85,6 +94,7 @@ TEST_F(VisitTest, EachRefusedEntryShowsItsTextAndTheScreenTakesTheNextPick)
         {kMaster3, u8"] 점검중인 채널이므로 입장할 수 없습니다."},
         {kMaster4, u8"] 채널에 입장할 수 없습니다."},
     };
+    m_checkRepaints = true;
     std::vector<std::string> script = {kWaitLobby, kClickChangeChannel, kLetTheListCome};
     for (const Refusal& r : refusals) {
         script.push_back(DoubleClickRow(r.row));

@@ -65,6 +65,7 @@ std::vector<int> RoomInfos(const Visit& v)
 
 TEST_F(VisitTest, TheLobbyShowsItsBusyListsAndFollowsThem)
 {
+    m_checkRepaints = true;
     Visit v = Run("lobby", Script({
                                Snapshot("lobby_populated.png"),
                                // Number, highest first: the rooms added after the list, not the ones removed.
@@ -79,9 +80,14 @@ TEST_F(VisitTest, TheLobbyShowsItsBusyListsAndFollowsThem)
                                "drag 538 182 538 500", ClickRoomRow(0),
                                "wheel 300 300 120", "sleep 200", ClickRoomRow(0),
                                Snapshot("lobby_details.png"),
+                               // The pointer over a row of each list, then off the lists, on the chat: the
+                               // row it left shows as any other.
+                               "move 200 249", "wait-pixel 300 249 FFEFBD 8", Snapshot("lobby_room_hover.png"),
+                               "move 300 470", "wait-pixel 300 249 FFFFFF 8", Snapshot("lobby_room_left.png"),
                                // The users by nickname, last first; a double click asks for the profile,
                                // whose card the answer opens over the lobby until it is closed.
-                               kAllUsers, kNicknameHead, UserRow("dblclick", 0),
+                               kAllUsers, kNicknameHead, UserRow("move", 3), Snapshot("lobby_user_hover.png"),
+                               "move 660 450", Snapshot("lobby_user_left.png"), UserRow("dblclick", 0),
                                Snapshot("lobby_profile_card.png"), "key ESCAPE", "sleep 300",
                            }));
     ExpectEndedByItself(v);
@@ -108,6 +114,7 @@ TEST_F(VisitTest, EachRoomColumnSortsBothWays)
         {"click 106 109", "playing=1 ", "playing=0 "},      {"click 226 109", "room=96 ", "room=5 "},
         {"click 368 109", "room=98 ", "room=9 "},           {"click 452 109", "players=2", "players=1"},
     };
+    m_checkRepaints = true;
     std::vector<std::string> steps;
     for (const Column& c : columns)
         for (int press = 0; press < 2; ++press) {
@@ -129,6 +136,7 @@ TEST_F(VisitTest, EachRoomColumnSortsBothWays)
 
 TEST_F(VisitTest, LobbyChatWhispersAndFindingAUser)
 {
+    m_checkRepaints = true;
     Visit v = Run("lobby", Script({
                                kChatInput, Utf8(u8"text 안녕하세요 여러분"), "key RETURN",
                                Utf8(u8"wait-text 반가워요, 안녕하세요 여러분"),
@@ -157,6 +165,7 @@ TEST_F(VisitTest, LobbyChatWhispersAndFindingAUser)
 
 TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
 {
+    m_checkRepaints = true;
     std::initializer_list<std::string> steps = {
         // Rooms 7 to 10 are on the first page, 11 to 18 after eight steps down.
         DoubleClickRoomRow(6), DoubleClickRoomRow(7), DoubleClickRoomRow(8), DoubleClickRoomRow(9),
@@ -168,7 +177,8 @@ TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
         // The locked room 2 (the first page again): a wrong password, then the right one.
         kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp,
         DoubleClickRoomRow(1), "text 4321", "key RETURN",
-        DoubleClickRoomRow(1), "text 1234", "key RETURN", kWaitRoom, "sleep 300", kRoomExit, kWaitLobby, "sleep 300",
+        DoubleClickRoomRow(1), "text 1234", kRepaintChecksOff, "key RETURN", kWaitRoom, "sleep 300", kRoomExit,
+        kRepaintChecksOn, kWaitLobby, "sleep 300",
     };
     Visit v = Run("lobby", Script(steps));
     ExpectEndedByItself(v);
@@ -197,7 +207,9 @@ TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
 
 TEST_F(VisitTest, QuickStartTakesTheFirstRoomTheUserMay)
 {
-    Visit v = Run("lobby", Script({kQuickStart, kWaitRoom, "sleep 300", kRoomExit, kWaitLobby, "sleep 300"}));
+    m_checkRepaints = true;
+    Visit v = Run("lobby", Script({kRepaintChecksOff, kQuickStart, kWaitRoom, "sleep 300", kRoomExit, kRepaintChecksOn,
+                                   kWaitLobby, "sleep 300"}));
     ExpectEndedByItself(v);
     // Rooms 1 to 4 are for higher grades, locked or full: room 5 is the first one for this user.
     const std::vector<std::string> joins = v.Lines("join room=");
@@ -209,9 +221,10 @@ TEST_F(VisitTest, QuickStartTakesTheFirstRoomTheUserMay)
 TEST_F(VisitTest, ARoomOpenedWithAPassword)
 {
     // Its lock at (130, 82) and its password at (254, 82) of the dialog.
+    m_checkRepaints = true;
     Visit v = Run("lobby", Script({kCreateRoom, Snapshot("lobby_create.png"), Utf8(u8"text 비밀 대국"),
-                                   "click 380 279", "click 512 279", "text 1234", kCreateOk, kWaitRoom, "sleep 300",
-                                   kRoomExit, kWaitLobby, "sleep 300"}));
+                                   "click 380 279", "click 512 279", "text 1234", kRepaintChecksOff, kCreateOk, kWaitRoom,
+                                   "sleep 300", kRoomExit, kRepaintChecksOn, kWaitLobby, "sleep 300"}));
     ExpectEndedByItself(v);
     const std::vector<std::string> made = v.Lines("create-room ");
     ASSERT_EQ(made.size(), 1u) << v.client.output;

@@ -36,6 +36,7 @@ constexpr const char* kWaitChannelScreen = "wait-pixel 633 300 FFFFFF 8";
 
 TEST_F(VisitTest, ItemsAnEventTheFindBoxAndItemPrompts)
 {
+    m_checkRepaints = true;
     std::vector<std::string> script = {
         kWaitLobby, Utf8(u8"wait-text ") + kEventLine, kWaitEventPopup, Snapshot("e2e_event_popup.png"),
         kCloseEventPopup, kWaitLobbyBare, Snapshot("e2e_event_lobby.png"),
@@ -93,6 +94,7 @@ TEST_F(VisitTest, ItemsAnEventTheFindBoxAndItemPrompts)
 
 TEST_F(VisitTest, ALoginThatWaitsForAnItemEndsWhenItsPromptIsClosed)
 {
+    m_checkRepaints = true;
     Visit v = Run("item-login", {kWaitItemShop, Snapshot("e2e_item_login.png"), kCloseItemShop});
     ExpectEndedByItself(v);
     EXPECT_GE(v.IndexOf("item-message kind=1 item=201"), 0) << v.client.output;

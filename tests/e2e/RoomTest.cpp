@@ -1,6 +1,8 @@
 // Whole games of the client program in a room: against the test server's scripted opponent, to each of
 // a game's ends, and against a second client program through the server's relay. The scripts click
-// the board's cells and wait, pixel by pixel, for the opponent's stones and the result to show.
+// the board's cells and wait, pixel by pixel, for the opponent's stones and the result to show; after
+// every step that changes the screen they check it against its whole repaint, and a visit whose screen
+// differs from what its state paints fails.
 #include <filesystem>
 #include <thread>
 
@@ -20,15 +22,23 @@ const std::string kWaitLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [
 constexpr const char* kClickReadyStart = "click 589 281";
 constexpr const char* kClickForfeit = "click 652 281";
 constexpr const char* kClickExit = "click 710 346";
-// The START look once it can be pressed (the grey of a disabled one is far from it).
+// The START look once it can be pressed (the grey of a disabled one is far from it), and the READY one.
 constexpr const char* kWaitStartEnabled = "wait-pixel 571 290 AF281C 40";
+constexpr const char* kWaitReadyEnabled = "wait-pixel 600 302 714721 24";
 // The result's plaques, each by the word in its window: the red ground of "승리" (right of the fives the
 // games here end with), the green of "무승부", and the dark plaque of "패배".
 constexpr const char* kWaitWonPlaque = "wait-pixel 352 266 A01C18 40";
 constexpr const char* kWaitDrawnPlaque = "wait-pixel 170 179 29704A 40";
 constexpr const char* kWaitLostPlaque = "wait-pixel 168 250 39425A 32";
-// The intro keeps clicks off the board for its first 1.5 seconds.
+// The turn bar: red at its left end once the own turn has less than 8 seconds, blue to its right end
+// when a turn starts.
+constexpr const char* kWaitLateBar = "wait-pixel 622 19 C80000 40";
+constexpr const char* kWaitFullBar = "wait-pixel 740 19 0000DC 24";
+// The intro keeps clicks off the board for its first 1.5 seconds; the screen is checked in its middle
+// and once it is over.
 constexpr const char* kSleepIntro = "sleep 2200";
+constexpr const char* kSleepIntroHalf = "sleep 700";
+constexpr const char* kSleepIntroRest = "sleep 1300";
 
 int Mid(int cell) { return 19 + 27 * (cell - 1) + 13; }
 
@@ -56,18 +66,13 @@ const GamePlan& Plan(const std::string& name)
     return plans::GamePlans().front();
 }
 
-// Into the room, readied or started, through the intro, and the plan's moves, each after the
-// opponent's stone that comes before it.
-std::vector<std::string> PlayScript(const GamePlan& plan, const std::string& snapshot = {})
+// Readied or started, through the intro, and the plan's moves, each after the opponent's stone that
+// comes before it.
+void PlayGame(std::vector<std::string>& s, const GamePlan& plan, const std::string& snapshot = {})
 {
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]")};
-    if (plan.entry == Entry::Master) {
-        s.push_back(kWaitStartEnabled);
-    } else {
-        s.push_back("sleep 300");
-    }
     s.push_back(kClickReadyStart);
-    s.push_back(kSleepIntro);
+    s.push_back(kSleepIntroHalf);
+    s.push_back(kSleepIntroRest);
     const bool botBlack = !plan.clientFirst;
     for (size_t i = 0; i < plan.client.size(); ++i) {
         const size_t before = plan.clientFirst ? i : i + 1;  // the opponent's stones before this move
@@ -75,22 +80,38 @@ std::vector<std::string> PlayScript(const GamePlan& plan, const std::string& sna
         if (i == 2 && !snapshot.empty()) s.push_back(Snapshot(snapshot));
         s.push_back(Click(plan.client[i]));
     }
+}
+
+// Into the room and the game.
+std::vector<std::string> PlayScript(const GamePlan& plan, const std::string& snapshot = {})
+{
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]")};
+    s.push_back(plan.entry == Entry::Master ? kWaitStartEnabled : kWaitReadyEnabled);
+    PlayGame(s, plan, snapshot);
     return s;
 }
 
-// Back from the room to the lobby and out.
-void LeaveAndLogOut(std::vector<std::string>& s)
+// Back from the room to the lobby once its lists are in (the test server's sample lists; the relay's
+// own come a moment after the lobby), and out.
+void LeaveAndLogOut(std::vector<std::string>& s, bool sampleLists = true)
 {
     s.push_back(kClickExit);
     s.push_back(kWaitLobby);
-    s.push_back("sleep 300");
+    if (sampleLists)
+        s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    else
+        s.push_back("sleep 500");
     s.push_back(kClickLogout);
 }
 
 class RoomTest : public VisitTest {
 protected:
-    // What every room visit must show: it ended by itself, the server found no move of the client's
-    // that broke the rules or claimed a five it did not make, and the lobby asked for its lists again.
+    // Every room visit checks its screen against its whole repaint after each step that may change it.
+    RoomTest() { m_checkRepaints = true; }
+
+    // What every room visit must show: it ended by itself (its screens as their whole repaints paint
+    // them), the server found no move of the client's that broke the rules or claimed a five it did not
+    // make, and the lobby asked for its lists again.
     static void ExpectCleanGame(const Visit& v)
     {
         ExpectEndedByItself(v);
@@ -108,12 +129,19 @@ protected:
     }
 };
 
-TEST_F(RoomTest, AGuestPlaysToAWinAndGoesBackToTheLobby)
+// The room at entry with both players seated, a won game, the room back to waiting five seconds after
+// it, the next game won again, and the lobby.
+TEST_F(RoomTest, AGuestPlaysToAWinAndTheNextGameAndGoesBackToTheLobby)
 {
     const GamePlan& plan = Plan("room-win");
-    std::vector<std::string> s = PlayScript(plan, "e2e_room_playing");
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled,
+                                  Snapshot("e2e_room_entry")};
+    PlayGame(s, plan, "e2e_room_playing");
     s.push_back(kWaitWonPlaque);
     s.push_back(Snapshot("e2e_room_won"));
+    s.push_back(kWaitReadyEnabled);
+    PlayGame(s, plan);
+    s.push_back(kWaitWonPlaque);
     // Back in the lobby, both lists show the rows the server sent again, the first and the last.
     s.push_back(kClickExit);
     s.push_back(kWaitLobby);
@@ -123,10 +151,11 @@ TEST_F(RoomTest, AGuestPlaysToAWinAndGoesBackToTheLobby)
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("game started, first client"), 0) << v.client.output;
-    EXPECT_EQ(v.Lines(" type=1002 ").size(), 2u) << "one ready, and its echo";
-    EXPECT_EQ(v.Lines(" colour=").size(), plan.client.size());
-    EXPECT_GE(v.IndexOf("move 12,10 colour=1 win=1 five"), 0);
-    EXPECT_GE(v.IndexOf("result win (the client's five)"), 0);
+    EXPECT_EQ(v.Lines("game started, first client").size(), 2u);
+    EXPECT_EQ(v.Lines(" type=1002 ").size(), 4u) << "a ready for each game, and its echo";
+    EXPECT_EQ(v.Lines(" colour=").size(), 2 * plan.client.size());
+    EXPECT_EQ(v.Lines("move 12,10 colour=1 win=1 five").size(), 2u);
+    EXPECT_EQ(v.Lines("result win (the client's five)").size(), 2u);
     ExpectBackInTheLobby(v);
 }
 
@@ -163,6 +192,7 @@ TEST_F(RoomTest, ADrawnGame)
     const GamePlan& plan = Plan("room-draw");
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitDrawnPlaque);
+    s.push_back(Snapshot("e2e_room_drawn"));
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
@@ -171,11 +201,15 @@ TEST_F(RoomTest, ADrawnGame)
 }
 
 // The 35 seconds of the own turn run out: the time-out is reported again and again while the server
-// lets the first reports pass, the loss follows, and the reports stop with it.
+// lets the first reports pass, the turn goes to the opponent and the clock shows its 35 seconds, and
+// the reports stop; the loss follows.
 TEST_F(RoomTest, TheOwnTimeRunsOut)
 {
     const GamePlan& plan = Plan("room-timeout");
     std::vector<std::string> s = PlayScript(plan);
+    s.push_back(kWaitLateBar);
+    s.push_back(kWaitFullBar);
+    s.push_back(Snapshot("e2e_room_after_timeout"));
     s.push_back(kWaitLostPlaque);
     s.push_back("sleep 1500");
     LeaveAndLogOut(s);
@@ -183,8 +217,11 @@ TEST_F(RoomTest, TheOwnTimeRunsOut)
     ExpectCleanGame(v);
     ASSERT_GE(v.IndexOf("result loss (the client's time ran out)"), 0) << v.client.output;
     EXPECT_LT(v.IndexOf("game started"), v.IndexOf("timeout 1"));
-    EXPECT_LT(v.IndexOf("timeout 5"), v.IndexOf("result loss"));
-    // What crossed the result on the way is all: a client that kept on would send twenty a second.
+    EXPECT_LT(v.IndexOf("timeout 5"), v.IndexOf("turn to the opponent"));
+    EXPECT_LT(v.IndexOf("turn to the opponent"), v.IndexOf("result loss"));
+    // What crossed the turn and the result on the way is all: a client that kept on would send twenty
+    // a second.
+    EXPECT_LT(v.Lines("on the opponent's turn").size(), 5u);
     EXPECT_LT(v.Lines("after the game").size(), 5u);
     ExpectBackInTheLobby(v);
 }
@@ -209,14 +246,16 @@ TEST_F(RoomTest, AForfeitAfterTwelveStones)
 TEST_F(RoomTest, AReservedExitLeavesWhenTheGameEnds)
 {
     const GamePlan& plan = Plan("room-reserve");
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 300", kClickReadyStart,
-                                  kSleepIntro, kClickExit, Utf8(u8"wait-caption 나가기 예약"), "key RETURN"};
+    std::vector<std::string> s = {kWaitLobby,         Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled,
+                                  kClickReadyStart, kSleepIntro,
+                                  kClickExit,         Utf8(u8"wait-caption 나가기 예약"),
+                                  "key RETURN"};
     s.push_back(Click(plan.client[0]));
     s.push_back(WaitStone(plan.bot[0], false));
     s.push_back(Click(plan.client[1]));
     // The result takes the client out by itself.
     s.push_back(kWaitLobby);
-    s.push_back("sleep 300");
+    s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
     s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
@@ -230,8 +269,9 @@ TEST_F(RoomTest, AReservedExitLeavesWhenTheGameEnds)
 TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
 {
     const GamePlan& plan = Plan("room-expel");
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 300", kClickReadyStart,
-                                  kWaitLobby, "sleep 300", kClickLogout};
+    std::vector<std::string> s = {kWaitLobby,      Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled, kClickReadyStart, kWaitLobby};
+    s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    s.push_back(kClickLogout);
     Visit v = Run(plan.name, s);
     ExpectEndedByItself(v);
     EXPECT_GE(v.IndexOf("expelled"), 0) << v.client.output;
@@ -245,8 +285,13 @@ TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
 TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
 {
     const GamePlan& plan = Plan("room-chat");
-    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), "sleep 500",
-                                  "click 650 557", Utf8(u8"text 반갑습니다, 바보는 아닙니다"), "key RETURN", "sleep 800",
+    std::vector<std::string> s = {kWaitLobby,
+                                  Utf8(u8"wait-caption [7번방]"),
+                                  Utf8(u8"wait-text 같은 수는 두지 마세요"),
+                                  "click 650 557",
+                                  Utf8(u8"text 반갑습니다, 바보는 아닙니다"),
+                                  "key RETURN",
+                                  Utf8(u8"wait-text 반갑습니다,"),
                                   Snapshot("e2e_room_chat")};
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
@@ -268,17 +313,19 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     const std::vector<plans::Cell> white = {{9, 11}, {10, 11}, {11, 11}, {12, 11}};
     const std::string room = Utf8(u8"wait-caption [1번방]");
 
-    std::vector<std::string> first = {kWaitLobby, room, kWaitStartEnabled, kClickReadyStart, kSleepIntro};
+    // The opener alone in its room, with the other seat empty, until the second comes and readies.
+    std::vector<std::string> first = {kWaitLobby,       room,           Snapshot("e2e_room_one_seat_empty"), kWaitStartEnabled,
+                                      kClickReadyStart, kSleepIntroHalf, kSleepIntroRest};
     for (size_t i = 0; i < black.size(); ++i) {
         if (i > 0) first.push_back(WaitStone(white[i - 1], false));
         first.push_back(Click(black[i]));
     }
     first.push_back(kWaitWonPlaque);
     first.push_back(Snapshot("e2e_relay_winner"));
-    LeaveAndLogOut(first);
+    LeaveAndLogOut(first, false);
 
-    std::vector<std::string> second = {kWaitLobby,        room, "sleep 300", "click 650 557", Utf8(u8"text 잘 부탁드립니다"),
-                                       "key RETURN",      kClickReadyStart, kSleepIntro};
+    std::vector<std::string> second = {kWaitLobby,   room,          kWaitReadyEnabled, "click 650 557", Utf8(u8"text 잘 부탁드립니다"),
+                                       "key RETURN", kClickReadyStart};
     for (size_t i = 0; i < white.size(); ++i) {
         second.push_back(WaitStone(black[i], true));
         second.push_back(Click(white[i]));
@@ -286,7 +333,7 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     second.push_back(WaitStone(black.back(), true));
     second.push_back(kWaitLostPlaque);
     second.push_back(Snapshot("e2e_relay_loser"));
-    LeaveAndLogOut(second);
+    LeaveAndLogOut(second, false);
 
     ChildResult a, b;
     std::thread opener([&] { a = RunClient(server.Port(), first, "opener", 90000); });
@@ -303,8 +350,9 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
 
     Visit v;
     v.serverLog = ReadLog(log);
-    for (const ChildResult* c : {&a, &b}) {
+    for (const auto& [c, tag] : {std::pair{&a, "opener"}, {&b, "joiner"}}) {
         v.client = *c;
+        v.checkedAfter = CheckedAfter(tag);
         ExpectEndedByItself(v);
     }
     EXPECT_GE(v.IndexOf("player2 joined room 1 seat 1"), 0) << a.output << b.output;

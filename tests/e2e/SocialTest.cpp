@@ -140,8 +140,9 @@ protected:
         a.join();
         b.join();
         p.log.serverLog = ReadLog(log);
-        for (const ChildResult* c : {&p.first, &p.second}) {
+        for (const auto& [c, tag] : {std::pair{&p.first, "first"}, std::pair{&p.second, "second"}}) {
             p.log.client = *c;
+            p.log.checkedAfter = CheckedAfter(tag);
             ExpectEndedByItself(p.log);
         }
         return p;
@@ -161,6 +162,7 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
     ASSERT_TRUE(StartRelay(log));
+    m_checkRepaints = true;
 
     // The message is typed once: the edit keeps it for the next invitations.
     auto invite = [](std::vector<std::string>& s, const std::string& snapshot) {
@@ -177,7 +179,8 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
         s.push_back(kInviteSend);
         s.push_back(kPause);
     };
-    std::vector<std::string> host = {kWaitLobby, kPause, kCreateRoom, kPause, kCreateOk, kWaitRoom, kPause,
+    // The room's own screens are the room visits' to check.
+    std::vector<std::string> host = {kWaitLobby, kPause, kCreateRoom, kPause, kRepaintChecksOff, kCreateOk, kWaitRoom, kPause,
                                      Utf8(u8"wait-text [귓말:백호] 왔어요")};
     invite(host, "e2e_social_invite");
     host.push_back(Utf8(u8"wait-text 백호님이 초대를 거절하였습니다"));
@@ -204,6 +207,7 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     Say(host, kRoomChat, u8"안녕히 가세요");
     host.push_back(Utf8(u8"wait-text ## <백호>님 퇴장 ##"));
     host.push_back(kRoomExit);
+    host.push_back(kRepaintChecksOn);
     host.push_back(kWaitLobby);
     host.push_back(kPause);
     host.push_back(kClickLogout);
@@ -224,10 +228,12 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     Say(guest, kLobbyChat, u8"/w 흑룡 받을게요");
     guest.push_back(Utf8(u8"wait-caption 게임 초대"));
     guest.push_back(kPause);
+    guest.push_back(kRepaintChecksOff);
     guest.push_back(kCardAccept);
     guest.push_back(kWaitRoom);
     guest.push_back(Utf8(u8"wait-text 흑룡> 안녕히 가세요"));
     guest.push_back(kRoomExit);
+    guest.push_back(kRepaintChecksOn);
     guest.push_back(kWaitLobby);
     guest.push_back(kPause);
     guest.push_back(kClickLogout);
@@ -260,6 +266,7 @@ TEST_F(SocialTest, AReportCarriesTheChosenUserAndTheChatAsShown)
     SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
     ASSERT_TRUE(StartRelay(log));
+    m_checkRepaints = true;
 
     // First a look at the other's profile: a double click on his row of the user list (the second).
     std::vector<std::string> reporter = {kWaitLobby, Utf8(u8"wait-text 백호> 안녕하세요"), "dblclick 621 197",
@@ -320,6 +327,7 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
     SetOptions("player1", "ScreenMode=0\nOffSndFX=0\nOffMusic=0\nNoInvit=0\nNoWhisper=0\n");
     SetOptions("player2", kNothingRefused);
     const std::string log = m_dir / "relay.log";
+    m_checkRepaints = true;
     {
         ASSERT_TRUE(StartRelay(log));
         std::vector<std::string> user = {kWaitLobby, kPause, kLobbyOptions, Utf8(u8"wait-caption 옵션"), kPause, "sounds"};
@@ -381,6 +389,7 @@ TEST_F(SocialTest, TheFiveOptionsAreSavedAppliedAndReadBack)
     Visit v;
     v.client = RunClient(m_server->Port(), user, "again");
     v.serverLog = ReadLog(again);
+    v.checkedAfter = CheckedAfter("again");
     ExpectEndedByItself(v);
     EXPECT_GE(v.IndexOf("player1 no-whisper 1"), 0) << v.client.output;
 }

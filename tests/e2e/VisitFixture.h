@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,9 +45,45 @@ constexpr const char* kClickChangeChannel = "click 22 54";  // the lobby's chann
 constexpr const char* kWaitListRows[] = {"wait-pixel 110 141 297339 24", "wait-pixel 110 195 297339 24",
                                          "wait-pixel 585 174 5A5A5A 40", "wait-pixel 581 303 5A5A5A 40"};
 
+// Whether a step of a script may change what the screen shows: input, and the waits and pauses in
+// which the server's messages and the program's own timers do their work.
+inline bool ChangesTheScreen(const std::string& step)
+{
+    for (const char* verb : {"click ", "dblclick ", "rclick ", "move ", "drag ", "wheel ", "key ", "text ", "wait-caption ",
+                             "wait-text ", "wait-pixel ", "sleep "})
+        if (step.rfind(verb, 0) == 0) return true;
+    return false;
+}
+
+// Comments of a script between which WithRepaintChecks checks nothing: for a screen whose own
+// faults other visits check.
+constexpr const char* kRepaintChecksOff = "# repaint-check off";
+constexpr const char* kRepaintChecksOn = "# repaint-check on";
+
+// The reports of the checks of the screen against its whole repaint in a program's output: the
+// pixels that differ, and what the report says after the number.
+struct RepaintReport {
+    int differing;
+    std::string rest;
+};
+inline std::vector<RepaintReport> RepaintReports(const std::string& output)
+{
+    std::vector<RepaintReport> out;
+    constexpr const char* kReport = "input: repaint-check ";
+    for (size_t at = output.find(kReport); at != std::string::npos; at = output.find(kReport, at + 1)) {
+        const size_t from = at + std::char_traits<char>::length(kReport);
+        const std::string line = output.substr(from, output.find('\n', from) - from);
+        out.push_back(RepaintReport{std::atoi(line.c_str()), line});
+    }
+    return out;
+}
+
 struct Visit {
     ChildResult client;
     std::vector<std::string> serverLog;
+    // The steps after which the client checked its screen against its whole repaint (none unless the
+    // visit asked for the checks).
+    std::vector<std::string> checkedAfter;
 
     bool Said(const std::string& utf8) const { return client.output.find(utf8) != std::string::npos; }
     // The server's log lines that contain every one of the parts, in order of the log.
@@ -79,11 +119,12 @@ protected:
         Visit v;
         const std::string log = m_dir / "server.log";
         // The server outlives the client's time.
-        TestServerProcess server(scenario, log, std::max(60, timeLimitMs / 1000 + 15));
+        TestServerProcess server(scenario, log, std::max(60, WithChecksTime(script, timeLimitMs) / 1000 + 15));
         EXPECT_GT(server.Port(), 0) << "the test server did not start";
         if (server.Port() <= 0) return v;
         v.client = RunClient(port ? port : server.Port(), script, "visit", timeLimitMs, extraEnv);
         v.serverLog = ReadLog(log);
+        v.checkedAfter = CheckedAfter("visit");
         return v;
     }
 
@@ -94,7 +135,8 @@ protected:
                           const std::vector<std::pair<std::string, std::string>>& extraEnv = {})
     {
         std::string scriptText;
-        for (const std::string& line : script) scriptText += line + "\n";
+        for (const std::string& line : m_checkRepaints ? WithRepaintChecks(script, tag) : script) scriptText += line + "\n";
+        timeLimitMs = WithChecksTime(script, timeLimitMs);
         const std::string scriptPath = m_dir.Write(tag + ".script", scriptText);
         const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
         std::vector<std::string> args = {"--input-script=" + scriptPath, "ServIP=127.0.0.1",
@@ -135,7 +177,8 @@ protected:
         return text.str();
     }
 
-    // What every visit must show, whatever road it took.
+    // What every visit must show, whatever road it took; and, where the visit checked its screen
+    // against its whole repaint, that the screen showed what painting it whole shows at every check.
     static void ExpectEndedByItself(const Visit& v)
     {
         EXPECT_FALSE(v.client.timedOut) << "the client did not end by itself\n" << v.client.output;
@@ -144,6 +187,54 @@ protected:
             EXPECT_EQ(v.client.output.find(secret), std::string::npos) << "a cookie reached the output";
         for (const std::string& l : v.serverLog)
             EXPECT_EQ(l.find("S3CRET"), std::string::npos) << "a cookie reached the server's log";
+        ExpectScreensWhole(v.client, v.checkedAfter);
+    }
+    // Each check the client made after the steps found no pixel that differs.
+    static void ExpectScreensWhole(const ChildResult& client, const std::vector<std::string>& checkedAfter)
+    {
+        const std::vector<RepaintReport> reports = RepaintReports(client.output);
+        EXPECT_EQ(reports.size(), checkedAfter.size()) << "checks that did not run\n" << client.output;
+        for (size_t i = 0; i < std::min(reports.size(), checkedAfter.size()); ++i)
+            EXPECT_EQ(reports[i].differing, 0) << "after check " << i + 1 << "'s step \"" << checkedAfter[i]
+                                               << "\" the screen differs from its whole repaint: " << reports[i].rest;
+    }
+    // The steps after which the client of the tag checked its screen (clients may run at once).
+    std::vector<std::string> CheckedAfter(const std::string& tag)
+    {
+        std::lock_guard<std::mutex> lock(m_checkedMutex);
+        return m_checkedAfter[tag];
+    }
+
+    // A client's time with the checks' own: each waits for the screen to stand still, then paints it.
+    int WithChecksTime(const std::vector<std::string>& script, int timeLimitMs) const
+    {
+        if (!m_checkRepaints) return timeLimitMs;
+        constexpr int kCheckMs = 400;
+        return timeLimitMs + kCheckMs * static_cast<int>(std::count_if(script.begin(), script.end(), ChangesTheScreen));
+    }
+
+    // The script with a check of the screen against its whole repaint after every step that may change
+    // the screen but the last (which may end the program); the pictures of a check that finds a
+    // difference go to the snapshots folder, named after the test, the client's tag and the check's
+    // number.
+    std::vector<std::string> WithRepaintChecks(const std::vector<std::string>& script, const std::string& tag)
+    {
+        const std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
+        std::filesystem::create_directories(dir);
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::vector<std::string> out, checked;
+        bool off = false;
+        for (size_t i = 0; i < script.size(); ++i) {
+            const std::string& step = script[i];
+            out.push_back(step);
+            off = step == kRepaintChecksOff || (off && step != kRepaintChecksOn);
+            if (off || i + 1 == script.size() || !ChangesTheScreen(step)) continue;
+            checked.push_back(step);
+            out.push_back("repaint-check " + dir + "/repaint_" + test + "_" + tag + "_" + std::to_string(checked.size()));
+        }
+        std::lock_guard<std::mutex> lock(m_checkedMutex);
+        m_checkedAfter[tag] = checked;
+        return out;
     }
 
     ScratchFolder m_dir;
@@ -156,6 +247,11 @@ protected:
     bool m_cookiesOnCommandLine = false;
     // Called while a client runs (RunChild's watcher).
     std::function<void(pid_t, const std::string&)> m_watch;
+    // Every client's script checks the screen against its whole repaint after each step that may
+    // change it (WithRepaintChecks); the steps checked after, by the client's tag.
+    bool m_checkRepaints = false;
+    std::map<std::string, std::vector<std::string>> m_checkedAfter;
+    std::mutex m_checkedMutex;
 };
 
 }  // namespace e2e

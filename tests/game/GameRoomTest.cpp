@@ -5,6 +5,7 @@
 #include "controls/MsgBox.h"
 #include "game/Seats.h"
 #include "lobby/ProfileDlg.h"
+#include "platform/present/RepaintCheck.h"
 
 namespace roomtest {
 namespace {
@@ -483,9 +484,10 @@ TEST_F(GameRoomTest, AShownFiveBlinksAndLosesTheLastMoveMark)
     EXPECT_GT(hidden, 0);
 }
 
-// The result's plaque lies over the board's middle; the five that ended the game stays in sight over
-// it, blinking as on the board, for a won game and a lost one.
-TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
+// The result's plaque lies over the board's middle, over the stones there, the five that ended the
+// game among them: where the plaque lies the five's stones do not show, whatever their blink; off it
+// they blink as on the board. For a won game and a lost one.
+TEST_F(GameRoomTest, TheResultPlaqueLiesOverTheDecidingFive)
 {
     const struct {
         const char* name;
@@ -497,7 +499,10 @@ TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
         {"won on the diagonal", "me", 1, 8, 8, 1, 1, 25},
         {"lost in a row", "rival", 2, 6, 10, 1, 0, -25},
     };
-    const auto mid = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13; };
+    const auto point = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13 + 4; };
+    xPage bare;
+    bare.Create(CGameView::kWidth, CGameView::kHeight, 16);
+    bare.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
     for (const auto& g : games) {
         SCOPED_TRACE(g.name);
         EnterRoom(true);
@@ -513,32 +518,96 @@ TEST_F(GameRoomTest, TheDecidingFiveShowsOverTheResultPlaque)
         CopyTextTrunc(me.userId, "me");
         me.change = g.change;
         g_Game.OnGameResult(&me, 1);
-        int shown = 0, hidden = 0;
-        for (int tick = 0; tick < 16; ++tick) {
-            Ticks(1);
+        Ticks(10);
+        // The board drawn with the five shown and hidden, the plaque shaken alike both times.
+        COLORREF at[2][5];
+        for (const int phase : {0, 1}) {
+            g_Game.m_BlinkPhase = phase;
+            std::srand(11);
             m_dlg->m_GameView.DrawBoard();
-            const bool on = g_Game.m_BlinkPhase == 1;
-            (on ? shown : hidden) += 1;
-            if (!on) continue;
-            for (int k = 0; k < 5; ++k) {
-                const COLORREF c = PagePixel(mid(g.x + k * g.dx) + 4, mid(g.y + k * g.dy) + 4);
-                const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
-                if (g.colour == 1) {
-                    EXPECT_LT(sum, 200) << "stone " << k;
-                } else {
-                    EXPECT_GT(sum, 640) << "stone " << k;
-                }
+            for (int k = 0; k < 5; ++k) at[phase][k] = PagePixel(point(g.x + k * g.dx), point(g.y + k * g.dy));
+        }
+        int under = 0;
+        for (int k = 0; k < 5; ++k) {
+            const int px = point(g.x + k * g.dx), py = point(g.y + k * g.dy);
+            const WORD b = bare.Pixels()[py * bare.m_PitchPixels + px];
+            const COLORREF wood = RGB(((b >> 10) & 31) * 255 / 31, ((b >> 5) & 31) * 255 / 31, (b & 31) * 255 / 31);
+            // With the five hidden, what is not the board's wood there is the plaque.
+            if (at[0][k] == wood) {
+                const int sum = GetRValue(at[1][k]) + GetGValue(at[1][k]) + GetBValue(at[1][k]);
+                EXPECT_TRUE(g.colour == 1 ? sum < 200 : sum > 640) << "stone " << k << " off the plaque";
+            } else {
+                ++under;
+                EXPECT_EQ(at[1][k], at[0][k]) << "stone " << k << " over the plaque";
             }
         }
-        EXPECT_GT(shown, 0);
-        EXPECT_GT(hidden, 0);
+        EXPECT_GE(under, 3) << "the five runs under the plaque";
         if (g.colour == 1) {
-            Ticks(g_Game.m_BlinkPhase == 1 ? 0 : 8);
-            m_dlg->m_GameView.DrawBoard();
+            g_Game.m_BlinkPhase = 1;
+            m_dlg->m_GameView.Invalidate(FALSE);
             platform::RunUntilIdle();
             WriteSnapshot("game_room_result_five", RECT{0, 0, 800, 600});
         }
         g_Game.ResetGame();
+    }
+}
+
+// The board as it stands is what the board painted whole shows, in every state, though its paints shake
+// the title and the result's banner at random, fade the gauge, wave the stone banner, turn the
+// prompt's colour, shake the warning and flash the double-three mark once.
+TEST_F(GameRoomTest, TheBoardPaintedWholeShowsWhatItShows)
+{
+    const auto playing = [this](int secondsLeft) {
+        EnterRoom(true);
+        StartGame(0);
+        Ticks(40);
+        platform::AdvanceClockRaw(CGame::kTurnMs - 40 * 50 - 50 - secondsLeft * 1000 - 500);
+        Ticks(1);
+        ASSERT_EQ(g_Game.m_RemainingSec, secondsLeft);
+    };
+    const auto result = [this](int change) {
+        EnterRoom(true);
+        StartGame(0);
+        Ticks(40);
+        GameResultEntry me{};
+        CopyTextTrunc(me.userId, "me");
+        me.change = change;
+        g_Game.OnGameResult(&me, 1);
+        Ticks(30);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> into;
+    } states[] = {
+        {"waiting alone", [this] { EnterRoom(true, true); Ticks(3); }},
+        {"waiting with the opponent ready", [this] {
+             EnterRoom(true);
+             g_Players[1].m_Ready = 1;
+             Ticks(20);
+         }},
+        {"the intro", [this] { EnterRoom(true); StartGame(0); Ticks(5); }},
+        {"eleven seconds left", [&] { playing(11); }},
+        {"a double three refused", [&] {
+             playing(20);
+             for (const auto& [x, y] : {std::pair{8, 10}, {9, 10}, {10, 8}, {10, 9}}) EchoMove("me", x, y, 1);
+             TurnInfo turn{};
+             CopyTextTrunc(turn.userId, "me");
+             g_Game.OnTurn(&turn);
+             ClickCell(10, 10);
+             ASSERT_EQ(g_Field.m_DoubleThreeMark, 1);
+             Ticks(1);
+         }},
+        {"won", [&] { result(25); }},
+        {"lost", [&] { result(-25); }},
+        {"drawn", [&] { result(0); }},
+    };
+    for (const auto& st : states) {
+        SCOPED_TRACE(st.name);
+        st.into();
+        const platform::RepaintCheckResult check = platform::CheckScreenAgainstWholeRepaint();
+        EXPECT_EQ(check.differing, 0) << platform::DescribeRepaintCheck(check);
+        g_Game.ResetGame();
+        g_CurRoom.playing = 0;
     }
 }
 

@@ -329,19 +329,74 @@ TEST_F(PanelTest, TheClockShowsTheOwnSecondsWithItsDigits)
     EXPECT_TRUE(drawn(0, 0));
 }
 
-// A game that ends on the own turn without an own stone, and a room that resets, put the clock back
-// to its rest: 35 and a full blue bar, not the second where it stopped.
-TEST_F(PanelTest, TheClockRestsWhenAGameEndsOrTheRoomResets)
+// The clock's digits follow the own turn's seconds as they pass, not its once-a-second steps (which
+// keep their own phase: here none comes).
+TEST_F(PanelTest, TheClockShowsEachSecondAsItPasses)
+{
+    m_dlg->m_TimeView.KillTimer(CTimeView::kTimerId);
+    EnterRoom(true);
+    StartGame(0);
+    platform::RunUntilIdle();
+    ASSERT_TRUE(ClockShows(3, 5));
+    Ticks(21);
+    EXPECT_TRUE(ClockShows(3, 3));
+    Ticks(19);
+    EXPECT_TRUE(ClockShows(3, 3));
+    Ticks(1);
+    EXPECT_TRUE(ClockShows(3, 2));
+}
+
+// A turn the server gives shows on the screen at once, without waiting for the panels' next tick: the
+// tab of the player to move and the clock's full 35 seconds.
+TEST_F(PanelTest, ATurnShowsOnThePanelsAndTheClockAtOnce)
+{
+    EnterRoom(true);
+    StartGame(0);
+    platform::RunUntilIdle();
+    const auto toMoveShown = [this](int panel) {
+        CRect r;
+        m_dlg->m_CharView[panel].GetWindowRect(&r);
+        const COLORREF c = platform::ComposeScreen().GetXrgb(r.left + 92, r.top + 3);
+        const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+        return red > 200 && green > 140 && blue < 130;
+    };
+    ASSERT_TRUE(toMoveShown(0));
+    for (const int slot : {1, 0, 1}) {
+        SCOPED_TRACE(slot);
+        g_Game.m_RemainingSec = 4;
+        m_dlg->m_TimeView.Step();
+        platform::RunUntilIdle();
+        TurnInfo turn{};
+        CopyTextTrunc(turn.userId, FieldText(g_Players[slot].m_Info.userId));
+        g_Game.OnTurn(&turn);
+        EXPECT_EQ(toMoveShown(0), slot == 0);
+        EXPECT_EQ(toMoveShown(1), slot == 1);
+        if (slot == 1) {
+            EXPECT_TRUE(ClockShows(3, 5));
+        }
+    }
+}
+
+// The opponent's turn after an own one that ran out, a game that ends on the own turn without an own
+// stone, and a room that resets put the clock back to its rest: 35 and a full blue bar, not the second
+// where it stopped.
+TEST_F(PanelTest, TheClockRestsOnTheOpponentsTurnWhenAGameEndsOrTheRoomResets)
 {
     const auto result = [] {
         const GameResultEntry none[] = {GameResultEntry{}};
         g_Game.OnGameResult(none, 1);
+    };
+    const auto opponentsTurn = [] {
+        TurnInfo turn{};
+        CopyTextTrunc(turn.userId, FieldText(g_Players[1].m_Info.userId));
+        g_Game.OnTurn(&turn);
     };
     const struct {
         const char* name;
         int secondsLeft;
         std::function<void()> end;
     } ends[] = {
+        {"the opponent's turn after an own time-out", 0, opponentsTurn},
         {"the result of a time-out", 0, result},
         {"the result of a forfeit", 12, result},
         {"the room's reset", 20, [] { g_Game.ResetGame(); }},

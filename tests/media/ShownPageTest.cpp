@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/ShownPage.h"
+#include "platform/present/RepaintCheck.h"
 #include "tests/platform/WindowTestSupport.h"
 
 namespace {
@@ -229,6 +230,31 @@ TEST_F(ShownPageTest, WhatTheWindowShowsIsForgottenWhenSomethingElseMayHaveChang
     }
 }
 
+// A window painted at once (as a panel repaints itself when its user changes) while the paint of its
+// screen, just shown, is still to come: that paint covers it, so it is painted again after it, and
+// what it then shows is what the record knows.
+TEST_F(ShownPageTest, APaintAheadOfItsParentsPaintIsPaintedAgainAfterIt)
+{
+    m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+    PaintNow();
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the screen shown again" : "a part of the screen invalidated");
+        Set(5, 5, whole ? 0x7C00 : 0x001F);
+        if (whole) {
+            m_Top.ShowWindow(SW_HIDE);
+            m_Top.ShowWindow(SW_SHOW);
+        } else {
+            const RECT part{0, 0, 30, 20};
+            m_Top.InvalidateRect(&part, FALSE);
+        }
+        m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+        PaintNow();
+        platform::RunUntilIdle();
+        EXPECT_TRUE(Same(Tick(), RECT{})) << "the page is known shown";
+        EXPECT_TRUE(ShowsWhatAWholePaintShows());
+    }
+}
+
 TEST_F(ShownPageTest, TicksWithoutPaintsAreShownByThePaintThatComes)
 {
     m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
@@ -269,6 +295,37 @@ TEST_F(ShownPageTest, PagesOfEveryDepthAreComparedByTheirOwnRows)
         PaintNow();
         EXPECT_TRUE(m_Shown.Changed(m_Page).empty()) << c.bpp;
     }
+}
+
+// A page drawn ahead of its paint from a state that then changes with nothing to tell (no message
+// moved the count of changes) is what the window's next paint would copy: the check of the screen
+// against its whole repaint forgets it, draws the state anew, and finds what the window missed.
+TEST_F(ShownPageTest, TheCheckOfTheWholeRepaintForgetsAPageDrawnAheadOfItsPaint)
+{
+    CFreshPage fresh;
+    WORD state = 0x1234;
+    m_Wnd.onMessage = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg != WM_PAINT) return -12345;
+        CPaintDC dc(&m_Wnd);
+        if (!fresh.TakeFresh()) Fill(state);
+        m_Page.PresentAt(dc.GetSafeHdc(), 0, 0, 1);
+        m_Shown.Painted(m_Wnd, m_Page);
+        return 0;
+    };
+    // Two ticks as a list's: each draws its page and asks for a paint where it changed.
+    for (int tick = 0; tick < 2; ++tick) {
+        Fill(state);
+        fresh.Drawn();
+        m_Shown.InvalidateIfChanged(m_Wnd, m_Page);
+        PaintNow();
+    }
+    EXPECT_EQ(platform::CheckScreenAgainstWholeRepaint().differing, 0);
+    Fill(state);
+    fresh.Drawn();
+    EXPECT_FALSE(m_Shown.InvalidateIfChanged(m_Wnd, m_Page));
+    state = 0x7C00;
+    EXPECT_EQ(platform::CheckScreenAgainstWholeRepaint().differing, 64 * 48);
+    EXPECT_EQ(ScreenPixel(10, 10), RGB(255, 0, 0)) << "painted whole, the window shows its state";
 }
 
 }  // namespace

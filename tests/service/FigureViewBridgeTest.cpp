@@ -17,6 +17,7 @@
 #include "platform/system/Registry.h"
 #include "service/AvatarResource.h"
 #include "service/FigureViewBridge.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -308,6 +309,44 @@ TEST_F(AvatarDrawing, EveryCharacterLooksDifferentAndBlinksNowAndThen)
     Page p(72, 120);
     EXPECT_EQ(p.Draw(avatar, 0, 0), 1);
     EXPECT_GT(p.Changed(), 2000);
+}
+
+// A holder that draws two avatars a drawing, one place after the other (the user list's two
+// players): the screen painted whole draws at each place the step drawn there last, and the animation
+// goes on afterwards from where the drawings left it.
+TEST_F(AvatarDrawing, TheScreenPaintedWholeDrawsAtEachPlaceTheStepDrawnThereLast)
+{
+    const auto d = Descriptor(0);
+    auto both = [](CAvatarResource& avatar, Page& p) {
+        p.page.FillRect(0, 0, p.page.m_Width - 1, p.page.m_Height - 1, kWhite555);
+        p.Draw(avatar, 0, 0);
+        p.Draw(avatar, 0, 120);
+        return p.All();
+    };
+    CAvatarResource avatar;
+    avatar.SetAvatar(d.data());
+    // Steps 34 and 35 of the 37: the last with the eyes open, the first with them shut.
+    avatar.SetAvatarAnimationTime(34);
+    Page page(72, 240);
+    const std::vector<WORD> drawn = both(avatar, page);
+    std::vector<WORD> whole;
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop(0, 0, 10, 10));
+    wnd.onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+        if (m != WM_PAINT) return -12345;
+        CPaintDC dc(&wnd);
+        if (platform::PaintingScreenWhole()) whole = both(avatar, page);
+        return 0;
+    };
+    platform::PaintScreenWhole();
+    EXPECT_EQ(whole, drawn);
+
+    CAvatarResource fresh;
+    fresh.SetAvatar(d.data());
+    fresh.SetAvatarAnimationTime(36);
+    Page expected(72, 240);
+    EXPECT_EQ(both(avatar, page), both(fresh, expected)) << "the whole paint moved the animation";
+    wnd.DestroyWindow();
 }
 
 TEST_F(AvatarDrawing, AFigureBlendsOverTheGroundItIsDrawnOnNow)

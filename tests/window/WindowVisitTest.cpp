@@ -4,6 +4,7 @@
 // screen (scaled as the full screen shows it), click where the controls show, and leave through the
 // lobby's exit button with a real click.
 #include <fcntl.h>
+#include <signal.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ public:
         }
     }
     bool Started() const { return m_Pid > 0; }
+    void Signal(int signal) const
+    {
+        if (m_Pid > 0) ::kill(m_Pid, signal);
+    }
     // Its exit status once it has ended, waiting at most ms; -2 while it still runs, -1 for a death.
     int Wait(int ms)
     {
@@ -279,7 +284,9 @@ protected:
         m_Out = m_dir / "window-client.out";
         return std::make_unique<Background>(
             std::vector<std::string>{std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port),
-                                     "SpareParam=group=2|x=1"},
+                                     "SpareParam=group=2|x=1",
+                                     "--repaint-check-on-signal=" + Snapshots() + "/repaint_window_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name()},
             // The virtual display has no session bus (none is to be started for it) and no graphics
             // card. With a display the browser engine runs too, whose libraries' threads the leak
             // check cannot follow at exit (the headless run keeps the check).
@@ -348,6 +355,20 @@ protected:
     {
         const Spot at = Picture(window).At(from.x, from.y);
         display.Drag(at.x, at.y, at.x + dx, at.y + dy);
+    }
+
+    // The screen as the window shows it now is what painting it whole shows: the client checks it
+    // when asked (its check on the signal) and reports the pixels that differ.
+    void ExpectScreenWhole(Background& client, const std::string& what)
+    {
+        constexpr const char* kReport = "input: repaint-check ";
+        const size_t before = CountIn(m_Out, kReport);
+        client.Signal(SIGUSR2);
+        for (int waited = 0; waited < 20000 && CountIn(m_Out, kReport) == before && client.Wait(0) == -2; waited += 100)
+            SleepMs(100);
+        const std::vector<e2e::RepaintReport> reports = e2e::RepaintReports(ReadFile(m_Out));
+        ASSERT_GT(reports.size(), before) << what << ": no check ran\n" << ReadFile(m_Out);
+        EXPECT_EQ(reports.back().differing, 0) << what << ": the screen differs from its whole repaint: " << reports.back().rest;
     }
 
     bool WaitLog(const std::string& log, const std::string& part, size_t count, Background& client)
@@ -441,16 +462,19 @@ protected:
         ASSERT_TRUE(display.IconifyWhenAsked(10000)) << "the window did not ask to be minimised\n" << ReadFile(m_Out);
         Box at;
         EXPECT_FALSE(display.ProgramWindow(&at)) << "still shown: " << Describe(at);
+        ExpectScreenWhole(*client, "minimised");
 
         bringBack(display, server.Port());
         const long differ = WaitShows(display, *client, full, expected, &shown);
         WritePng(shown, 1024, 768, Snapshots() + "/" + snapshot + ".png");
         EXPECT_GE(differ, 0) << "the window did not come back";
         EXPECT_LE(differ, Tolerance(full)) << "the window brought back differs from the headless lobby";
+        ExpectScreenWhole(*client, "brought back");
         ClickOn(display, full, kNoWhisperBox);
         EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, *client)) << "the lobby brought back takes no clicks";
         ClickOn(display, full, kNoWhisperBox);
         EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client));
+        ExpectScreenWhole(*client, "brought back, after two clicks");
         LeaveByTheExitButton(display, *client, full, log);
     }
 
@@ -485,6 +509,7 @@ TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhere
     WritePng(shown, width, height, Snapshots() + "/window_" + size + "_full.png");
     ASSERT_GE(differ, 0) << "the window does not cover the " << size << " display\n" << ReadFile(m_Out);
     EXPECT_LE(differ, Tolerance(full)) << "the full screen differs from the headless lobby";
+    ExpectScreenWhole(*client, "in full screen");
 
     // To the window, of the screen's size where it was made, and back.
     ClickOn(display, full, kFullScreenButton);
@@ -494,6 +519,7 @@ TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhere
     ASSERT_GE(differ, 0) << "no " << Describe(windowed) << " window after the switch back: "
                          << (display.ProgramWindow(&at) ? Describe(at) : "none");
     EXPECT_LE(differ, Tolerance(windowed)) << "the window differs from the headless lobby";
+    ExpectScreenWhole(*client, "back in the window");
     // Where the display has room for it, a drag on the title strip moves the window by the drag's
     // distance, the picture whole inside it; from here on the window is there.
     Box window = windowed;
@@ -506,12 +532,14 @@ TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhere
         ASSERT_GE(differ, 0) << "the drag did not move the window to " << Describe(window) << ": "
                              << (display.ProgramWindow(&at) ? Describe(at) : "none");
         EXPECT_LE(differ, Tolerance(window)) << "the moved window differs from the headless lobby";
+        ExpectScreenWhole(*client, "after the drag");
     }
     ClickOn(display, window, kFullScreenButton);
     differ = WaitShows(display, *client, full, expected, &shown);
     WritePng(shown, width, height, Snapshots() + "/window_" + size + "_full_again.png");
     ASSERT_GE(differ, 0) << "no full screen the second time";
     EXPECT_LE(differ, Tolerance(full)) << "the full screen differs from the headless lobby the second time";
+    ExpectScreenWhole(*client, "in full screen again");
 
     // A control takes the clicks where it shows, in either: the whisper refusal goes to the server at
     // once.
@@ -521,6 +549,7 @@ TEST_P(WindowOnDisplays, FullScreenAndBackShowTheHeadlessLobbyAndTakeClicksWhere
     ASSERT_TRUE(WaitWindow(display, *client, window)) << "the window did not come back where it was";
     ClickOn(display, window, kNoWhisperBox);
     EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client)) << "the click in the window missed the check box";
+    ExpectScreenWhole(*client, "after the clicks in both");
 
     LeaveByTheExitButton(display, *client, window, log);
 }
@@ -594,6 +623,7 @@ TEST_F(WindowVisit, AFullScreenThatCannotCoverTheDisplayLeavesTheWindowAndSaysSo
     display.PressEnter();
     EXPECT_LE(WaitShows(display, *client, windowed, expected, &shown), Tolerance(windowed))
         << "Enter did not answer the box, or the window is not as it was";
+    ExpectScreenWhole(*client, "after the refused full screen");
     LeaveByTheExitButton(display, *client, windowed, log);
 }
 
@@ -627,6 +657,7 @@ TEST_F(WindowVisit, UnderAWindowManagerTheTitleStripDragsOneUndecoratedWindowWit
     WritePng(shown, 1024, 768, Snapshots() + "/window_wm_full_dragged.png");
     EXPECT_GE(differ, 0) << "a drag in full screen moved the window";
     EXPECT_LE(differ, Tolerance(full)) << "a drag in full screen moved the picture";
+    ExpectScreenWhole(client, "a drag in full screen");
 
     ClickOn(display, full, kFullScreenButton);
     const Box windowed{(1024 - kWidth) / 2, (768 - kHeight) / 2, kWidth, kHeight};
@@ -636,6 +667,7 @@ TEST_F(WindowVisit, UnderAWindowManagerTheTitleStripDragsOneUndecoratedWindowWit
     ASSERT_GE(differ, 0) << "no " << Describe(windowed) << " window: " << (display.ProgramWindow(&at) ? Describe(at) : "none");
     EXPECT_LE(differ, Tolerance(windowed));
     ExpectTheOneWindow(display, windowed, caption);
+    ExpectScreenWhole(client, "in the window");
 
     const Box moved{windowed.x + 90, windowed.y + 60, kWidth, kHeight};
     DragBy(display, windowed, kTitleStrip, 90, 60);
@@ -644,6 +676,7 @@ TEST_F(WindowVisit, UnderAWindowManagerTheTitleStripDragsOneUndecoratedWindowWit
     ASSERT_GE(differ, 0) << "the drag did not move the window to " << Describe(moved) << ": "
                          << (display.ProgramWindow(&at) ? Describe(at) : "none");
     EXPECT_LE(differ, Tolerance(moved)) << "the moved window differs from the headless lobby";
+    ExpectScreenWhole(client, "the window moved");
 
     ClickOn(display, moved, kFullScreenButton);
     ASSERT_TRUE(WaitWindow(display, client, full)) << "no full screen from the moved window";
@@ -654,6 +687,7 @@ TEST_F(WindowVisit, UnderAWindowManagerTheTitleStripDragsOneUndecoratedWindowWit
                          << (display.ProgramWindow(&at) ? Describe(at) : "none");
     EXPECT_LE(differ, Tolerance(moved));
     ExpectTheOneWindow(display, moved, caption);
+    ExpectScreenWhole(client, "back from full screen");
     LeaveByTheExitButton(display, client, moved, log);
 }
 

@@ -62,7 +62,8 @@ inline const std::vector<GamePlan>& GamePlans()
          {{15, 15}, {13, 13}},
          Ending::Draw, false, {}},
         {"room-timeout", "joins as guest and has the first move, but lets the 35 seconds run out; the server "
-                         "leaves the first four reports unanswered",
+                         "leaves the first four reports unanswered, passes the turn to the opponent at the fifth "
+                         "and judges the time-out a loss four seconds later",
          Entry::Guest, true, {}, {}, Ending::Timeout, false, {}},
         {"room-forfeit", "joins as guest and gives the game up after twelve stones",
          Entry::Guest, true,

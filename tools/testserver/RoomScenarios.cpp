@@ -21,6 +21,8 @@ using plans::GamePlan;
 constexpr int32_t kRoom = 7;
 constexpr int kPointsAtStake = 25;
 constexpr int kTimeoutsUnanswered = 4;
+// How long the opponent holds the turn a time-out gave it before the time-out is judged a loss.
+constexpr int kOpponentsTurnMs = 4000;
 
 road::Identity Bot()
 {
@@ -43,6 +45,7 @@ struct RoomGame {
     int clientMoves = 0;
     int clientColour = 0;
     int timeouts = 0;
+    bool opponentsTurn = false;  // the turn a time-out passed on
     CServerBoard board;
     road::Identity client;
 };
@@ -164,6 +167,9 @@ void StartGame(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame
     p.Build(info);
     s.Send(c, p);
     g.playing = true;
+    g.over = false;
+    g.botMoves = g.clientMoves = g.timeouts = 0;
+    g.opponentsTurn = false;
     g.board.Clear();
     g.clientColour = plan.clientFirst ? CBoard::kBlack : CBoard::kWhite;
     s.Log(std::string("game started, first ") + (plan.clientFirst ? "client" : "opponent"));
@@ -237,10 +243,20 @@ void OnRoomMessage(const GamePlan& plan, CTestServer& s, TestConnection& c, int 
     }
     case CL_MOVE: OnClientMove(s, c, plan, g, bytes, size); break;
     case CL_TIMEOUT:
-        // A slow judge: the first reports of a turn's end go unanswered, the client's next ones end the game.
+        // A slow judge: the first reports of a turn's end go unanswered; the next passes the turn to the
+        // opponent, and a while later the time-out is judged the game's loss.
         ++g.timeouts;
-        s.Log("timeout " + std::to_string(g.timeouts) + (g.playing ? "" : " after the game"));
-        if (g.playing && g.timeouts > kTimeoutsUnanswered) SendResult(s, c, g, -kPointsAtStake, "the client's time ran out");
+        s.Log("timeout " + std::to_string(g.timeouts) +
+              (!g.playing ? " after the game" : g.opponentsTurn ? " on the opponent's turn" : ""));
+        if (g.playing && !g.opponentsTurn && g.timeouts > kTimeoutsUnanswered) {
+            g.opponentsTurn = true;
+            SendTurn(s, c, plans::kBotId);
+            s.Log("turn to the opponent");
+            s.After(c, kOpponentsTurnMs, [](CTestServer& server, TestConnection& conn) {
+                RoomGame& game = StateOf(conn);
+                if (game.playing) SendResult(server, conn, game, -kPointsAtStake, "the client's time ran out");
+            });
+        }
         break;
     case CL_FORFEIT:
         s.Log(std::string("forfeit") + (g.playing ? "" : " after the game"));
