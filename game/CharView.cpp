@@ -50,8 +50,9 @@ void CCharView::SetInfo(const game::UserInfo& info)
 {
     std::memcpy(&m_User, &info, sizeof m_User);
     m_Avatar.SetAvatar(m_User.avatar);
-    // Each panel starts its animation at a point of its own.
-    m_Avatar.SetAvatarAnimationTime(std::rand());
+    // Each panel starts its animation at a point of its own; not when a paint of the screen painted
+    // whole calls this (the lobby's paint does), which is to show the same state and move nothing.
+    if (!platform::PaintingScreenWhole()) m_Avatar.SetAvatarAnimationTime(std::rand());
 }
 
 void CCharView::DrawAvatar(int x, int y)

@@ -591,9 +591,7 @@ void CLobyDlg::OnPaint()
         FontSubDrawText(dc, lines[i], &r, DT_WORDBREAK);
     }
     dc.SelectObject(oldFont);
-    // The panel follows every paint, and starts its animation anew; the screen painted whole shows the
-    // panel as it is.
-    if (m_CharView.GetSafeHwnd() && !platform::PaintingScreenWhole()) m_CharView.SetInfo(own);
+    if (m_CharView.GetSafeHwnd()) m_CharView.SetInfo(own);
 }
 
 void CLobyDlg::OnDestroy()

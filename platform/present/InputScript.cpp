@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/base/Changes.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Messages.h"
@@ -217,11 +218,19 @@ public:
             platform::sound::ClearRecordedEvents();
             break;
         case InputStep::RepaintCheck: {
-            // The lists draw what changed on their next tick: the screen stands still once the queue
-            // is idle a while after the step came.
-            if (m_SettleFrom < 0) m_SettleFrom = NowMs();
-            if (NowMs() - m_SettleFrom < kSettleMs || win::HasPostedMessages() || win::HasInput()) return;
-            m_SettleFrom = -1;
+            // The lists draw what changed on their next tick (which moves nothing): the screen stands
+            // still once nothing else has happened for a few of their ticks, or, where something
+            // always happens, a while after the step came.
+            const int64_t now = NowMs();
+            if (m_StepFrom < 0) m_StepFrom = now;
+            if (m_QuietFrom < 0 || m_QuietAt != ChangeCount()) {
+                m_QuietFrom = now;
+                m_QuietAt = ChangeCount();
+            }
+            if ((now - m_QuietFrom < kSettleMs && now - m_StepFrom < kSettleAtMostMs) || win::HasPostedMessages() ||
+                win::HasInput())
+                return;
+            m_StepFrom = m_QuietFrom = -1;
             const RepaintCheckResult result = CheckScreenAgainstWholeRepaint(s.text);
             WriteTerminalLine(stderr, ("input: " + DescribeRepaintCheck(result)).c_str());
             ++m_Next;
@@ -245,13 +254,15 @@ public:
     bool NeedsPolling() const override { return m_Next < m_Steps.size(); }
 
 private:
-    // Three ticks of the lists and of the board.
+    // Three ticks of the lists and of the board; and the longest a check waits for them.
     static constexpr int64_t kSettleMs = 150;
+    static constexpr int64_t kSettleAtMostMs = 2000;
 
     std::vector<InputStep> m_Steps;
     size_t m_Next = 0;
     int64_t m_SleepUntil = -1;
-    int64_t m_SettleFrom = -1;
+    int64_t m_StepFrom = -1, m_QuietFrom = -1;
+    uint64_t m_QuietAt = 0;  // the count of changes since m_QuietFrom
 };
 
 }  // namespace

@@ -18,14 +18,15 @@
 //   snapshot PATH       write a PNG of the screen as it is now
 //   sounds              report how many sounds started playing since the start or the last
 //                       `sounds` step ("input: sounds N"), and begin counting anew
-//   repaint-check [PATH]  once the screen has stood still for a moment (the windows' own ticks have
-//                       drawn what the last step changed), check it against its whole repaint: the
-//                       screen as it stands, then every window made to forget what it shows and
-//                       painted whole at once (nothing else runs in between), compared pixel by
-//                       pixel; reported as "input: repaint-check N" with N the pixels that differ
-//                       (0 when the screen shows what its state paints), followed, when they differ,
-//                       by where they lie and, with PATH, the pictures written (PATH_shown.png,
-//                       PATH_whole.png, PATH_difference.png; platform/present/RepaintCheck.h)
+//   repaint-check [PATH]  once the screen has stood still for a moment (nothing has happened for a
+//                       few of the windows' own ticks, which draw what changed), check it against its
+//                       whole repaint: the screen as it stands, then every window made to forget what
+//                       it shows and painted whole at once (nothing else runs in between), compared
+//                       pixel by pixel; reported as "input: repaint-check N" with N the pixels that
+//                       differ (0 when the screen shows what its state paints), followed, when they
+//                       differ, by where they lie and, with PATH, the pictures written
+//                       (PATH_shown.png, PATH_whole.png, PATH_difference.png;
+//                       platform/present/RepaintCheck.h)
 //   crash KIND          make the program fail there, for the tests of the crash report: segv, fpe,
 //                       ill, abort, stack (a stack overflow) or cpp (an exception nothing catches)
 //

@@ -4,6 +4,7 @@
 // character, the room details panel, and the switch to full screen and back.
 #include "tests/lobby/LobbyFixture.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "controls/ChatViewEdit.h"
@@ -549,6 +550,13 @@ TEST_F(LobbyTest, TheRefusalBoxesAndTheRoomDetails)
         EXPECT_EQ(Lobby().m_CharView.m_Mode, CCharView::MODE_LOBBY);
         EXPECT_EQ(std::memcmp(Lobby().m_CharView.m_User.userId, g_Players[0].m_Info.userId, sizeof(UserInfo::userId)), 0);
         EXPECT_TRUE(Lobby().m_CharView.HasUser());
+        // The screen painted whole draws no random number: the lobby's paint hands its character the
+        // user again, and the character's animation goes on where it was.
+        std::srand(11);
+        const int next = std::rand();
+        std::srand(11);
+        platform::PaintScreenWhole();
+        EXPECT_EQ(std::rand(), next);
     }));
     // The details of room 6 with one player: the panel shows them; its join button joins.
     steps.push_back(Send(1, [](ScriptedServer& s, int c) {
