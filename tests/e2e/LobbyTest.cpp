@@ -177,8 +177,8 @@ TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
         // The locked room 2 (the first page again): a wrong password, then the right one.
         kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp, kRoomsUp,
         DoubleClickRoomRow(1), "text 4321", "key RETURN",
-        DoubleClickRoomRow(1), "text 1234", kRepaintChecksOff, "key RETURN", kWaitRoom, "sleep 300", kRoomExit,
-        kRepaintChecksOn, kWaitLobby, "sleep 300",
+        DoubleClickRoomRow(1), "text 1234", "key RETURN", kWaitRoom, "sleep 300", kRoomExit,
+        kWaitLobby, "sleep 300",
     };
     Visit v = Run("lobby", Script(steps));
     ExpectEndedByItself(v);
@@ -208,7 +208,7 @@ TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
 TEST_F(VisitTest, QuickStartTakesTheFirstRoomTheUserMay)
 {
     m_checkRepaints = true;
-    Visit v = Run("lobby", Script({kRepaintChecksOff, kQuickStart, kWaitRoom, "sleep 300", kRoomExit, kRepaintChecksOn,
+    Visit v = Run("lobby", Script({kQuickStart, kWaitRoom, "sleep 300", kRoomExit,
                                    kWaitLobby, "sleep 300"}));
     ExpectEndedByItself(v);
     // Rooms 1 to 4 are for higher grades, locked or full: room 5 is the first one for this user.
@@ -223,8 +223,8 @@ TEST_F(VisitTest, ARoomOpenedWithAPassword)
     // Its lock at (130, 82) and its password at (254, 82) of the dialog.
     m_checkRepaints = true;
     Visit v = Run("lobby", Script({kCreateRoom, Snapshot("lobby_create.png"), Utf8(u8"text 비밀 대국"),
-                                   "click 380 279", "click 512 279", "text 1234", kRepaintChecksOff, kCreateOk, kWaitRoom,
-                                   "sleep 300", kRoomExit, kRepaintChecksOn, kWaitLobby, "sleep 300"}));
+                                   "click 380 279", "click 512 279", "text 1234", kCreateOk, kWaitRoom,
+                                   "sleep 300", kRoomExit, kWaitLobby, "sleep 300"}));
     ExpectEndedByItself(v);
     const std::vector<std::string> made = v.Lines("create-room ");
     ASSERT_EQ(made.size(), 1u) << v.client.output;

@@ -179,8 +179,7 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
         s.push_back(kInviteSend);
         s.push_back(kPause);
     };
-    // The room's own screens are the room visits' to check.
-    std::vector<std::string> host = {kWaitLobby, kPause, kCreateRoom, kPause, kRepaintChecksOff, kCreateOk, kWaitRoom, kPause,
+    std::vector<std::string> host = {kWaitLobby, kPause, kCreateRoom, kPause, kCreateOk, kWaitRoom, kPause,
                                      Utf8(u8"wait-text [귓말:백호] 왔어요")};
     invite(host, "e2e_social_invite");
     host.push_back(Utf8(u8"wait-text 백호님이 초대를 거절하였습니다"));
@@ -207,7 +206,6 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     Say(host, kRoomChat, u8"안녕히 가세요");
     host.push_back(Utf8(u8"wait-text ## <백호>님 퇴장 ##"));
     host.push_back(kRoomExit);
-    host.push_back(kRepaintChecksOn);
     host.push_back(kWaitLobby);
     host.push_back(kPause);
     host.push_back(kClickLogout);
@@ -228,12 +226,10 @@ TEST_F(SocialTest, InvitationsRefusedRefusedByTheBoxAndAccepted)
     Say(guest, kLobbyChat, u8"/w 흑룡 받을게요");
     guest.push_back(Utf8(u8"wait-caption 게임 초대"));
     guest.push_back(kPause);
-    guest.push_back(kRepaintChecksOff);
     guest.push_back(kCardAccept);
     guest.push_back(kWaitRoom);
     guest.push_back(Utf8(u8"wait-text 흑룡> 안녕히 가세요"));
     guest.push_back(kRoomExit);
-    guest.push_back(kRepaintChecksOn);
     guest.push_back(kWaitLobby);
     guest.push_back(kPause);
     guest.push_back(kClickLogout);

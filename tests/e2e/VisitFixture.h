@@ -55,11 +55,6 @@ inline bool ChangesTheScreen(const std::string& step)
     return false;
 }
 
-// Comments of a script between which WithRepaintChecks checks nothing: for a screen whose own
-// faults other visits check.
-constexpr const char* kRepaintChecksOff = "# repaint-check off";
-constexpr const char* kRepaintChecksOn = "# repaint-check on";
-
 // The reports of the checks of the screen against its whole repaint in a program's output: the
 // pixels that differ, and what the report says after the number.
 struct RepaintReport {
@@ -223,12 +218,10 @@ protected:
         std::filesystem::create_directories(dir);
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::vector<std::string> out, checked;
-        bool off = false;
         for (size_t i = 0; i < script.size(); ++i) {
             const std::string& step = script[i];
             out.push_back(step);
-            off = step == kRepaintChecksOff || (off && step != kRepaintChecksOn);
-            if (off || i + 1 == script.size() || !ChangesTheScreen(step)) continue;
+            if (i + 1 == script.size() || !ChangesTheScreen(step)) continue;
             checked.push_back(step);
             out.push_back("repaint-check " + dir + "/repaint_" + test + "_" + tag + "_" + std::to_string(checked.size()));
         }
