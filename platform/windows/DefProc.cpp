@@ -182,10 +182,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE) {
             HWND f = GetFocus();
             if (!f || RootOf(f) != hwnd) {
-                if (w->lastFocus && IsWindow(w->lastFocus) && RootOf(w->lastFocus) == hwnd)
-                    SetFocus(w->lastFocus);
-                else
-                    SetFocus(hwnd);
+                // The control that had the focus last, if it can still take it (it may have been
+                // disabled or hidden meanwhile); else the window itself, where a dialog gives it to
+                // its first control.
+                const HWND last = w->lastFocus;
+                if (last && IsWindow(last) && RootOf(last) == hwnd) SetFocus(last);
+                if (IsWindow(hwnd) && (!GetFocus() || RootOf(GetFocus()) != hwnd)) SetFocus(hwnd);
             }
         }
         return 0;
