@@ -4,6 +4,7 @@
 
 #include "platform/base/Encoding.h"
 #include "platform/present/Presenter.h"
+#include "platform/windows/Menu.h"
 #include "platform/windows/WindowManager.h"
 
 using namespace platform;
@@ -159,6 +160,24 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             TrackSystemMenu(hwnd);
         }
         return 0;
+    // A right click asks for the menu of what it points at; a child hands the question to its
+    // parent, and a top-level window opens its window menu there when the point is its caption.
+    case WM_RBUTTONUP: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &p);
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(static_cast<DWORD>(p.x), static_cast<DWORD>(p.y)));
+        return 0;
+    }
+    case WM_NCRBUTTONUP:
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+        return 0;
+    case WM_CONTEXTMENU: {
+        if (!IsTopLevel(w)) return w->parent ? SendMessage(w->parent, WM_CONTEXTMENU, wParam, lParam) : 0;
+        const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, lParam);
+        if (hit == HTCAPTION || hit == HTSYSMENU)
+            TrackSystemMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, TPM_RIGHTBUTTON);
+        return 0;
+    }
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) SendMessage(RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         else if (wParam == VK_SPACE) SendMessage(RootOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
