@@ -49,19 +49,12 @@ void CMyButton::RememberTemplateSize()
     m_TemplateSize = CSize(r.Width(), r.Height());
 }
 
-bool CMyButton::FitsTemplate(int w, int h) const
-{
-    // A face of less than half the control's designed size either way is taken for a damaged one: it
-    // could be too small to find or to hit (a 1 x 1 picture is a dot).
-    return w > 0 && h > 0 && 2 * w >= m_TemplateSize.cx && 2 * h >= m_TemplateSize.cy;
-}
-
-bool CMyButton::Shows(const CMyBitmap& bmp) const { return bmp.IsLoaded() && FitsTemplate(bmp.GetWidth(), bmp.GetHeight()); }
+bool CMyButton::Shows(const CMyBitmap& bmp) const { return bmp.CanFace(m_TemplateSize); }
 
 void CMyButton::TakeFace(int w, int h)
 {
     // Without a picture fit to show, the button keeps its template's place and shows its caption.
-    m_PlainFace = !FitsTemplate(w, h);
+    m_PlainFace = !FitsDesign(w, h, m_TemplateSize);
     if (m_PlainFace) {
         w = m_TemplateSize.cx;
         h = m_TemplateSize.cy;

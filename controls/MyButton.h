@@ -54,7 +54,6 @@ public:
 
 private:
     void RememberTemplateSize();
-    bool FitsTemplate(int w, int h) const;
     bool Shows(const CMyBitmap& bmp) const;
     // Sized to the face of w x h, or, when that is no face to show, to the template's size.
     void TakeFace(int w, int h);
