@@ -103,7 +103,7 @@ int CMyButton::SetBitmaps(UINT idNormal, UINT idHover, UINT idPushed, UINT idDis
         if (ids[i]) bitmaps[i]->LoadFromResource(ids[i]);
     }
     m_ClickSound = clickSound ? clickSound : "";
-    if (m_hWnd) TakeFace(m_BmpNormal.IsLoaded() ? m_BmpNormal.GetWidth() : 0, m_BmpNormal.IsLoaded() ? m_BmpNormal.GetHeight() : 0);
+    if (m_hWnd) TakeFace(m_BmpNormal.GetWidth(), m_BmpNormal.GetHeight());  // 0 x 0 when it did not load
     return PicturesChanged();
 }
 
