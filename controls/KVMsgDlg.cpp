@@ -56,6 +56,7 @@ BOOL CKVMsgDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_Background.LoadFromFile(".\\Image\\Alert_Back.bmp");
+    m_Background.KeepIfFaceOf(SIZE{kWidth, kHeight});
     m_Shape.SetFromBitmap(m_hWnd, static_cast<HBITMAP>(m_Background.m_hObject), RGB(255, 0, 255), RGB(16, 16, 16));
     SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 

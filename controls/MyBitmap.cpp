@@ -19,6 +19,16 @@ int CMyBitmap::LoadFromFile(const char* path)
     return 1;
 }
 
+bool CMyBitmap::KeepIfFaceOf(SIZE designed)
+{
+    if (IsLoaded() && !CanFace(designed)) {
+        DeleteObject();
+        m_Width = 0;
+        m_Height = 0;
+    }
+    return IsLoaded();
+}
+
 int CMyBitmap::LoadFromResource(UINT id)
 {
     DeleteObject();

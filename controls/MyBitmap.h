@@ -4,6 +4,10 @@
 
 #include "platform/Platform.h"
 
+// A picture of w x h can stand for something designed at `designed`: at least half that size each
+// way. A smaller one is taken for a damaged picture (a 1 x 1 one is a dot nobody finds or hits).
+inline bool FitsDesign(int w, int h, SIZE designed) { return w > 0 && h > 0 && 2 * w >= designed.cx && 2 * h >= designed.cy; }
+
 class CMyBitmap : public CBitmap {
 public:
     CMyBitmap() = default;
@@ -17,6 +21,10 @@ public:
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
     bool IsLoaded() const { return m_hObject != nullptr; }
+    // Whether it is loaded and fit to be the face of what was designed at that size (its template).
+    bool CanFace(SIZE designed) const { return IsLoaded() && FitsDesign(m_Width, m_Height, designed); }
+    // Drops a loaded bitmap that cannot; whether one is left.
+    bool KeepIfFaceOf(SIZE designed);
 
     // Draws the w x h part at (srcX, srcY) to (x, y), leaving out the pixels of keyColour; w or h
     // 0 draws the whole bitmap. 0 when nothing is loaded. Leaves the target's background white and

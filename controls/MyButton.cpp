@@ -1,6 +1,11 @@
 #include "controls/MyButton.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/base/Encoding.h"
 #include "platform/sound/PlaySound.h"
+#include "platform/windows/Controls.h"
 
 void CMyButton::TakeCapture()
 {
@@ -36,9 +41,31 @@ int CMyButton::PicturesChanged()
     return m_Enabled;
 }
 
+void CMyButton::RememberTemplateSize()
+{
+    if (!m_hWnd || m_TemplateSize.cx || m_TemplateSize.cy) return;
+    CRect r;
+    GetClientRect(&r);
+    m_TemplateSize = CSize(r.Width(), r.Height());
+}
+
+bool CMyButton::Shows(const CMyBitmap& bmp) const { return bmp.CanFace(m_TemplateSize); }
+
+void CMyButton::TakeFace(int w, int h)
+{
+    // Without a picture fit to show, the button keeps its template's place and shows its caption.
+    m_PlainFace = !FitsDesign(w, h, m_TemplateSize);
+    if (m_PlainFace) {
+        w = m_TemplateSize.cx;
+        h = m_TemplateSize.cy;
+    }
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int CMyButton::SetStripBitmap(const char* file, int frames, const char* clickSound)
 {
     DropCapture();
+    RememberTemplateSize();
     m_StripMode = 1;
     for (Frame& f : m_Frames) f = Frame{};
     m_Strip.DeleteObject();
@@ -46,13 +73,12 @@ int CMyButton::SetStripBitmap(const char* file, int frames, const char* clickSou
     if (frames > 4) frames = 4;
     bool loaded = m_Strip.LoadFromFile(file) != 0;
     m_ClickSound = clickSound ? clickSound : "";
-    if (m_hWnd && loaded) {
-        int frameHeight = m_Strip.GetHeight() / frames;
-        int width = m_Strip.GetWidth();
-        if (width > 0 && frameHeight > 0) {
-            ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_hWnd) {
+        const int frameHeight = loaded ? m_Strip.GetHeight() / frames : 0;
+        const int width = loaded ? m_Strip.GetWidth() : 0;
+        TakeFace(width, frameHeight);
+        if (!m_PlainFace)
             for (int i = 0; i < frames; ++i) m_Frames[i] = Frame{1, 0, frameHeight * i, width, frameHeight};
-        }
     }
     return PicturesChanged();
 }
@@ -67,6 +93,7 @@ int CMyButton::SetStripBitmapAt(int x, int y, const char* file, int frames, cons
 int CMyButton::SetBitmaps(UINT idNormal, UINT idHover, UINT idPushed, UINT idDisabled, const char* clickSound)
 {
     DropCapture();
+    RememberTemplateSize();
     m_StripMode = 0;
     CMyBitmap* bitmaps[4] = {&m_BmpNormal, &m_BmpHover, &m_BmpPushed, &m_BmpDisabled};
     UINT ids[4] = {idNormal, idHover, idPushed, idDisabled};
@@ -76,9 +103,7 @@ int CMyButton::SetBitmaps(UINT idNormal, UINT idHover, UINT idPushed, UINT idDis
         if (ids[i]) bitmaps[i]->LoadFromResource(ids[i]);
     }
     m_ClickSound = clickSound ? clickSound : "";
-    if (m_hWnd && m_BmpNormal.IsLoaded() && m_BmpNormal.GetWidth() > 0 && m_BmpNormal.GetHeight() > 0)
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_BmpNormal.GetWidth(), m_BmpNormal.GetHeight(),
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_hWnd) TakeFace(m_BmpNormal.GetWidth(), m_BmpNormal.GetHeight());  // 0 x 0 when it did not load
     return PicturesChanged();
 }
 
@@ -112,7 +137,7 @@ void CMyButton::BlitFrame(HDC dc, HDC mem, int frame)
 
 void CMyButton::BlitBitmap(HDC dc, HDC mem, CMyBitmap& bmp)
 {
-    if (!bmp.IsLoaded()) return;
+    if (!Shows(bmp)) return;
     CRect r;
     GetClientRect(&r);
     HGDIOBJ old = ::SelectObject(mem, bmp.m_hObject);
@@ -148,9 +173,9 @@ void CMyButton::Paint(HDC dc)
         }
         BlitFrame(dc, mem, frame);
     } else {
-        auto first = [](std::initializer_list<CMyBitmap*> order) -> CMyBitmap* {
+        auto first = [this](std::initializer_list<CMyBitmap*> order) -> CMyBitmap* {
             for (CMyBitmap* b : order)
-                if (b->IsLoaded()) return b;
+                if (Shows(*b)) return b;
             return nullptr;
         };
         CMyBitmap* pick = nullptr;
@@ -174,6 +199,73 @@ void CMyButton::Paint(HDC dc)
         }
     }
     ::DeleteDC(mem);
+}
+
+namespace {
+
+// The caption in the largest face from 12 pixels down to 8 that fits the room, on one line or else
+// broken in two (at a space near the middle, or between two characters there); when nothing fits,
+// the smallest in two lines.
+void DrawFittedCaption(HDC dc, const RECT& room, const std::string& caption)
+{
+    const size_t space = caption.find(' ', caption.size() / 2 > 0 ? caption.size() / 2 - 1 : 0);
+    const size_t cut = space != std::string::npos ? space : platform::Cp949SafeCut(caption, caption.size() / 2);
+    const std::string halves[2] = {caption.substr(0, cut), caption.substr(space != std::string::npos ? cut + 1 : cut)};
+    const int roomW = room.right - room.left, roomH = room.bottom - room.top;
+    auto size = [&](const std::string& text) {
+        RECT r{0, 0, 0, 0};
+        ::DrawText(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    };
+    for (int lines = 1; lines <= 2; ++lines) {
+        for (int height = 12; height >= 8; --height) {
+            CFont font;
+            font.CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "굴림");
+            HGDIOBJ old = ::SelectObject(dc, font.GetSafeHandle());
+            const bool lastTry = lines == 2 && height == 8;
+            bool drawn = false;
+            if (lines == 1) {
+                const SIZE whole = size(caption);
+                if (whole.cx <= roomW && whole.cy <= roomH) {
+                    RECT r = room;
+                    ::DrawText(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                    drawn = true;
+                }
+            } else {
+                const SIZE a = size(halves[0]), b = size(halves[1]);
+                if ((std::max(a.cx, b.cx) <= roomW && a.cy + b.cy <= roomH) || lastTry) {
+                    const int top = room.top + (roomH - a.cy - b.cy) / 2;
+                    RECT first{room.left, top, room.right, top + a.cy};
+                    RECT second{room.left, top + a.cy, room.right, top + a.cy + b.cy};
+                    ::DrawText(dc, halves[0].c_str(), -1, &first, DT_CENTER | DT_SINGLELINE);
+                    ::DrawText(dc, halves[1].c_str(), -1, &second, DT_CENTER | DT_SINGLELINE);
+                    drawn = true;
+                }
+            }
+            ::SelectObject(dc, old);
+            if (drawn) return;
+        }
+    }
+}
+
+}  // namespace
+
+void CMyButton::PaintPlainFace(HDC dc)
+{
+    CRect r;
+    GetClientRect(&r);
+    const bool pushed = m_Enabled && m_State == kPushed;
+    platform::win::DrawPushButtonFace(dc, r, pushed);
+    CString caption;
+    GetWindowText(caption);
+    if (caption.IsEmpty()) return;
+    CRect room = r;
+    room.DeflateRect(3, 2);
+    if (pushed) room.OffsetRect(1, 1);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, GetSysColor(m_Enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    DrawFittedCaption(dc, room, caption.GetString());
 }
 
 void CMyButton::OnMouse(UINT message, CPoint point)
@@ -238,12 +330,13 @@ LRESULT CMyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(m_hWnd, &ps);
-        Paint(dc);
+        if (m_PlainFace) PaintPlainFace(dc);
+        else Paint(dc);
         ::EndPaint(m_hWnd, &ps);
         return 0;
     }
     case WM_ERASEBKGND:
-        Paint(reinterpret_cast<HDC>(wParam));
+        if (!m_PlainFace) Paint(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

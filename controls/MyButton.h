@@ -47,8 +47,16 @@ public:
     CString m_ClickSound;
     int m_DisabledFrame = 0;
     int m_Toggle = 0;
+    // The size the template gave the button, taken before the first picture sized it; and whether the
+    // button shows a plain face with its caption there, having no picture fit to show.
+    CSize m_TemplateSize;
+    bool m_PlainFace = false;
 
 private:
+    void RememberTemplateSize();
+    bool Shows(const CMyBitmap& bmp) const;
+    // Sized to the face of w x h, or, when that is no face to show, to the template's size.
+    void TakeFace(int w, int h);
     void UpdateToggle();
     // After new pictures: the toggle and enabled state read again, the button painted again.
     int PicturesChanged();
@@ -57,6 +65,8 @@ private:
     void Repaint() { ::InvalidateRect(m_hWnd, nullptr, FALSE); }
     bool IsChecked() const { return ::SendMessage(m_hWnd, BM_GETCHECK, 0, 0) == 1; }
     void Paint(HDC dc);
+    // The window system's plain button with the caption, pushed while the press is on it.
+    void PaintPlainFace(HDC dc);
     void BlitFrame(HDC dc, HDC mem, int frame);
     void BlitBitmap(HDC dc, HDC mem, CMyBitmap& bmp);
     void OnMouse(UINT message, CPoint point);

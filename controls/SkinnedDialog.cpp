@@ -21,7 +21,12 @@ BOOL CSkinnedDialog::OnInitDialog()
         CDialogCtrlReposition layout;
         layout.Reposition(m_hWnd, 1);
     }
+    // A background that cannot be the dialog's face (missing, damaged, far smaller than the template)
+    // leaves the dialog its template's size and shape, shown plain.
+    CRect designed;
+    GetClientRect(&designed);
     m_Background.LoadFromFile(m_BackgroundFile);
+    m_Background.KeepIfFaceOf(designed.Size());
     m_Background.FitWindow(this, 0, 0, TRUE, m_CentreOn);
     HBITMAP picture = static_cast<HBITMAP>(m_Background.m_hObject);
     switch (m_ShapeKind) {
@@ -45,6 +50,8 @@ void CSkinnedDialog::OnPaint()
         CGdiObject* old = mem.SelectObject(&m_Background);
         dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
         mem.SelectObject(old);
+    } else {
+        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
     }
     dc.SetBkMode(TRANSPARENT);
     DrawSkinContents(dc);

@@ -406,7 +406,6 @@ void CClientDlg::OnLButtonDown(UINT flags, CPoint point) { DragMainWindow(flags,
 
 void CClientDlg::DragByCaptionStrip(CPoint point)
 {
-    constexpr int kCaptionStripHeight = 28;
     if (point.y < kCaptionStripHeight && !g_Display.m_Active)
         PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
 }
@@ -416,6 +415,13 @@ LRESULT CClientDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SERVER_PACKET: return OnServerMessage(wParam, lParam);
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_NCHITTEST: {
+        // The window has no caption of its own: the title strip the screens draw is its caption.
+        const LRESULT hit = CDialog::WindowProc(message, wParam, lParam);
+        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ScreenToClient(&p);
+        return hit == HTCLIENT && p.y < kCaptionStripHeight ? HTCAPTION : hit;
+    }
     default: return CDialog::WindowProc(message, wParam, lParam);
     }
 }

@@ -66,8 +66,11 @@ public:
     void ShowItemUsage();
     // A press on a screen drags the whole window.
     void DragMainWindow(UINT flags, CPoint point);
-    // A press on the title strip (above y 28) drags the window, except in full screen; offered to the
-    // screens, which drag by any press instead.
+    // The title strip the screens draw along the top: the window's caption, whose right click opens
+    // the window menu.
+    static constexpr int kCaptionStripHeight = 28;
+    // A press on the title strip drags the window, except in full screen; offered to the screens,
+    // which drag by any press instead.
     void DragByCaptionStrip(CPoint point);
 
     // Per-user options of config\config.ini, in the section of the user id: 1, or 0 for no id.

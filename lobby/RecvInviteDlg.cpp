@@ -66,7 +66,10 @@ BOOL CRecvInviteDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (!m_Background.IsLoaded()) {
+        CRect designed;
+        GetClientRect(&designed);
         m_Background.LoadFromFile(".\\image\\Recv_Invite.bmp");
+        m_Background.KeepIfFaceOf(designed.Size());
         m_Super.LoadFromFile(".\\Image\\super.bmp");
         m_Lock.LoadFromFile(".\\Image\\lock.bmp");
     }
@@ -86,7 +89,13 @@ BOOL CRecvInviteDlg::OnInitDialog()
 void CRecvInviteDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (m_Background.IsLoaded()) m_Background.Draw(&dc);
+    if (m_Background.IsLoaded()) {
+        m_Background.Draw(&dc);
+    } else {
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    }
     if (m_RoomPicture.IsLoaded()) m_RoomPicture.DrawTransparent(dc.GetSafeHdc(), 116, 65, 0, 0, 0, 0, kMagenta);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kInk);

@@ -326,8 +326,13 @@ LRESULT ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case kMsgDeliver:
         Deliver(hwnd);
         return 0;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
+        // The page takes every key but Escape, which stays the dialog's cancel, as a browser
+        // control in a dialog leaves it.
+        const auto* m = reinterpret_cast<const MSG*>(lParam);
+        if (m && m->message == WM_KEYDOWN && m->wParam == VK_ESCAPE) return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
         return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
+    }
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
     case WM_SETFOCUS:

@@ -192,18 +192,7 @@ void PaintButton(HWND hwnd)
     SetTextColor(dc, enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
     if (IsPush(s)) {
         bool down = d && (d->pushed || (((s & BS_PUSHLIKE) != 0) && d->check));
-        FillBox(dc, r, GetSysColor(COLOR_BTNFACE));
-        if (down) {
-            Edge(dc, r, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-            RECT in = r;
-            InflateRect(&in, -1, -1);
-            Edge(dc, in, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
-        } else {
-            Edge(dc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-            RECT in = r;
-            InflateRect(&in, -1, -1);
-            Edge(dc, in, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
-        }
+        win::DrawPushButtonFace(dc, r, down);
         RECT tr = r;
         if (down) OffsetRect(&tr, 1, 1);
         DrawText(dc, text, -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -267,6 +256,24 @@ void PaintButton(HWND hwnd)
     }
     EndPaint(hwnd, &ps);
 }
+
+}  // namespace
+
+void platform::win::DrawPushButtonFace(HDC dc, const RECT& r, bool pushed)
+{
+    FillBox(dc, r, GetSysColor(COLOR_BTNFACE));
+    RECT in = r;
+    InflateRect(&in, -1, -1);
+    if (pushed) {
+        Edge(dc, r, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        Edge(dc, in, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
+    } else {
+        Edge(dc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+        Edge(dc, in, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    }
+}
+
+namespace {
 
 LRESULT CALLBACK_Button(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

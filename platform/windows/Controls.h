@@ -76,6 +76,9 @@ void RegisterDialogTemplate(const DialogTemplate& t);
 const DialogTemplate* LookupDialogTemplate(UINT id);
 
 namespace win {
+// The face of a push button in the window system's look: filled, with its raised edges, or sunken
+// while it is pushed.
+void DrawPushButtonFace(HDC dc, const RECT& r, bool pushed);
 // The dialog's own font (made from its template; deleted with the dialog).
 void SetDialogFont(HWND dlg, HFONT font);
 // Registers a window class of the layer (controls of later parts register theirs too).

@@ -4,6 +4,7 @@
 
 #include "platform/base/Encoding.h"
 #include "platform/present/Presenter.h"
+#include "platform/windows/Menu.h"
 #include "platform/windows/WindowManager.h"
 
 using namespace platform;
@@ -159,6 +160,24 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             TrackSystemMenu(hwnd);
         }
         return 0;
+    // A right click asks for the menu of what it points at; a child hands the question to its
+    // parent, and a top-level window opens its window menu there when the point is its caption.
+    case WM_RBUTTONUP: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &p);
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(static_cast<DWORD>(p.x), static_cast<DWORD>(p.y)));
+        return 0;
+    }
+    case WM_NCRBUTTONUP:
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+        return 0;
+    case WM_CONTEXTMENU: {
+        if (!IsTopLevel(w)) return w->parent ? SendMessage(w->parent, WM_CONTEXTMENU, wParam, lParam) : 0;
+        const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, lParam);
+        if (hit == HTCAPTION || hit == HTSYSMENU)
+            TrackSystemMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, TPM_RIGHTBUTTON);
+        return 0;
+    }
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) SendMessage(RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         else if (wParam == VK_SPACE) SendMessage(RootOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
@@ -182,10 +201,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE) {
             HWND f = GetFocus();
             if (!f || RootOf(f) != hwnd) {
-                if (w->lastFocus && IsWindow(w->lastFocus) && RootOf(w->lastFocus) == hwnd)
-                    SetFocus(w->lastFocus);
-                else
-                    SetFocus(hwnd);
+                // The control that had the focus last, if it can still take it (it may have been
+                // disabled or hidden meanwhile); else the window itself, where a dialog gives it to
+                // its first control.
+                const HWND last = w->lastFocus;
+                if (last && IsWindow(last) && RootOf(last) == hwnd) SetFocus(last);
+                if (IsWindow(hwnd) && (!GetFocus() || RootOf(GetFocus()) != hwnd)) SetFocus(hwnd);
             }
         }
         return 0;

@@ -131,6 +131,20 @@ void Fill(MSG* m, HWND h, UINT msg, WPARAM w, LPARAM l)
     m->pt = g_cursor;
 }
 
+// The activation a press asks of the window under it when its top-level window is not the active
+// one; false when the press is eaten (or its window went meanwhile).
+bool MouseActivate(HWND target, HWND root, LRESULT hit, UINT msg)
+{
+    if (root == g_active) return true;
+    const LRESULT ma =
+        SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(static_cast<DWORD>(hit), msg));
+    if (ma == MA_ACTIVATE || ma == 2 /* MA_ACTIVATEANDEAT */) {
+        SetActiveWindow(root);
+        BringWindowToTop(root);
+    }
+    return ma != 2 && ma != 4 && IsWindow(target);
+}
+
 // Converts one mouse event into its message; false when it produces none.
 bool RouteMouse(const InputEvent& e, MSG* out)
 {
@@ -162,21 +176,21 @@ bool RouteMouse(const InputEvent& e, MSG* out)
                 g_lastClick = LastClick{g_capture, e.button, now, g_cursor};
             }
         }
-        Fill(out, g_capture, msg, KeyFlags(), ClientPoint(g_capture, g_cursor));
+        // A press on a control of an inactive window activates that window, a control that follows
+        // the mouse (and so holds the capture since the pointer came over it) included. Pop-ups that
+        // hold it (a menu, a drop-down list) never take the activation.
+        const HWND holder = g_capture;
+        const HWND holderRoot = RootOf(holder);
+        if (e.kind == InputEvent::Kind::MouseDown && holderRoot != holder && !MouseActivate(holder, holderRoot, HTCLIENT, msg))
+            return false;
+        if (!IsWindow(holder)) return false;
+        Fill(out, holder, msg, KeyFlags(), ClientPoint(holder, g_cursor));
         return true;
     }
     HWND target = nullptr, root = nullptr;
     LRESULT hit = HTNOWHERE;
     if (!HitTest(g_cursor, &target, &hit, &root)) return false;
-    if (e.kind == InputEvent::Kind::MouseDown && root != g_active) {
-        LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(static_cast<DWORD>(hit), msg));
-        if (ma == MA_ACTIVATE || ma == 2 /* MA_ACTIVATEANDEAT */) {
-            SetActiveWindow(root);
-            BringWindowToTop(root);
-        }
-        if (ma == 2 || ma == 4) return false;
-        if (!IsWindow(target)) return false;
-    }
+    if (e.kind == InputEvent::Kind::MouseDown && !MouseActivate(target, root, hit, msg)) return false;
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<DWORD>(hit), msg));
     if (!IsWindow(target)) return false;
     if (hit == HTNOWHERE || hit == HTERROR) return false;

@@ -477,11 +477,16 @@ namespace platform::win {
 
 void TrackSystemMenu(HWND hwnd)
 {
+    RECT wr;
+    if (GetWindowRect(hwnd, &wr)) TrackSystemMenu(hwnd, POINT{wr.left, wr.top}, 0);
+}
+
+void TrackSystemMenu(HWND hwnd, POINT at, UINT flags)
+{
     if (!IsWindowVisible(hwnd)) return;
     const HMENU menu = GetSystemMenu(hwnd, FALSE);
-    RECT wr;
-    if (!menu || !GetWindowRect(hwnd, &wr)) return;
-    const UINT id = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, wr.left, wr.top, 0, hwnd, nullptr));
+    if (!menu) return;
+    const UINT id = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | flags, at.x, at.y, 0, hwnd, nullptr));
     if (id && IsWindow(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, id, 0);
 }
 

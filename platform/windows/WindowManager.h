@@ -163,9 +163,10 @@ void RunMoveLoop(HWND hwnd, POINT start);
 // Whether the window is the application's main window, which the program's window on the desktop
 // stands for.
 bool IsMainWindow(HWND hwnd);
-// The window menu: shown at the window's top-left corner (a pick posts WM_SYSCOMMAND with the item's
-// id), and forgotten with its window.
+// The window menu: shown at the window's top-left corner, or at a screen point (a pick posts
+// WM_SYSCOMMAND with the item's id), and forgotten with its window.
 void TrackSystemMenu(HWND hwnd);
+void TrackSystemMenu(HWND hwnd, POINT at, UINT flags);
 void ForgetSystemMenu(HWND hwnd);
 
 // The cursor the mouse shows (set by WM_SETCURSOR handling).

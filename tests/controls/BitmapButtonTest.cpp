@@ -233,17 +233,58 @@ TEST_F(BitmapButtons, LosingTheCaptureLeavesNoHoverBehind)
     EXPECT_EQ(Look(), kHover);
 }
 
-TEST_F(BitmapButtons, ABitmapThatFailsToLoadDrawsNothingAndStillClicks)
+// A picture that does not load, or one too small to be the button's face (less than half the
+// template's size either way), leaves the button where it is with its template's size, showing a
+// plain face with its caption; it clicks, and shows the press. A fit picture gives it its look back.
+TEST_F(BitmapButtons, APictureMissingOrTooSmallLeavesATemplateSizedFaceWithTheCaption)
 {
+    const std::string dot = WriteStrip(m_Dir, "dot.bmp", 1, 1, {kNormal});
+    const std::string flat = WriteStrip(m_Dir, "flat.bmp", 40, 2, {kNormal, kHover, kPushed, kDisabled});
+    const struct {
+        const char* name;
+        std::function<void(CMyButton&)> setUp;
+    } cases[] = {
+        {"a resource that does not load", [](CMyButton& b) { b.SetBitmaps(99999, 0, 0, 0, nullptr); }},
+        {"a strip that does not load", [&](CMyButton& b) { b.SetStripBitmapAt(20, 30, (m_Dir / "none.bmp").c_str(), 4, nullptr); }},
+        {"a 1 x 1 strip", [&](CMyButton& b) { b.SetStripBitmapAt(20, 30, dot.c_str(), 1, nullptr); }},
+        {"frames 2 pixels high", [&](CMyButton& b) { b.SetStripBitmapAt(20, 30, flat.c_str(), 4, nullptr); }},
+    };
     MakeButton();
-    CMyBitmap probe;
-    EXPECT_EQ(probe.LoadFromResource(99999), 0);
-    EXPECT_EQ(m_Button.SetBitmaps(99999, 0, 0, 0, nullptr), 1);
-    EXPECT_EQ(m_Button.m_StripMode, 0);
-    // No bitmap loaded: nothing is drawn and the parent shows through; clicks still work.
-    m_Parent.Invalidate();
-    EXPECT_EQ(Look(), kBack);
-    EXPECT_EQ(CommandsOfAClick(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp(m_Button);
+        EXPECT_TRUE(m_Button.m_PlainFace);
+        CRect r;
+        m_Button.GetWindowRect(&r);
+        EXPECT_EQ(r, CRect(120, 130, 180, 150)) << "the template's 60 x 20 where the button is";
+        EXPECT_EQ(Look(), GetSysColor(COLOR_BTNFACE));
+        int caption = 0;
+        for (int y = r.top + 3; y < r.bottom - 3; ++y)
+            for (int x = r.left + 3; x < r.right - 3; ++x) {
+                const COLORREF p = ScreenPixel(x, y);
+                caption += GetRValue(p) + GetGValue(p) + GetBValue(p) < 300;  // the dark of the caption's strokes
+            }
+        EXPECT_GT(caption, 10) << "no caption on the face";
+        EXPECT_EQ(ScreenPixel(r.left, r.top), GetSysColor(COLOR_BTNHIGHLIGHT));
+        MouseMove(kInX, kInY);
+        MouseDown(kInX, kInY);
+        EXPECT_EQ(Look(), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(ScreenPixel(r.left, r.top), GetSysColor(COLOR_3DDKSHADOW)) << "the press shows";
+        MouseUp(kInX, kInY);
+        MouseMove(kOutX, kOutY);
+        platform::AdvanceClock(1000);
+        EXPECT_EQ(ScreenPixel(r.left, r.top), GetSysColor(COLOR_BTNHIGHLIGHT));
+        EXPECT_EQ(CommandsOfAClick(), 1u);
+        WriteWindowSnapshot(m_Parent, "plain_face_button");
+        platform::AdvanceClock(1000);
+        MouseMove(kOutX, kOutY);
+
+        m_Button.SetStripBitmapAt(20, 30, m_Strip.c_str(), 4, nullptr);
+        EXPECT_FALSE(m_Button.m_PlainFace);
+        m_Button.GetWindowRect(&r);
+        EXPECT_EQ(r, CRect(120, 130, 150, 140)) << "the strip's frame again";
+        EXPECT_EQ(Look(), kNormal);
+    }
 }
 
 // Check and radio buttons of a dialog: one picture for the checked state, notices sent at once.

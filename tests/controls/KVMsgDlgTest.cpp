@@ -1,4 +1,7 @@
+#include <filesystem>
+
 #include "controls/KVMsgDlg.h"
+#include "controls/MyButton.h"
 #include "controls/MsgBox.h"
 #include "core/ClientApp.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -81,6 +84,38 @@ TEST_F(KVMsgDlgs, TheBoxIsSkinnedShapedAndSitsAtItsOwnersCorner)
     EXPECT_EQ(okRect, CRect(20 + 85, 20 + 107, 20 + 85 + 90, 20 + 107 + 30));
     EXPECT_EQ(cancelRect.left, 20 + 176);
     EXPECT_TRUE(shaped);
+}
+
+// Run from a folder whose box pictures are a dot of 1 x 1: the box keeps its size, takes no shape
+// from the dot, and its buttons show their plain faces where they belong and answer.
+TEST_F(KVMsgDlgs, PicturesThatAreNoFaceLeaveAPlainBoxThatAnswers)
+{
+    for (const char* file : {"Image/Alert_Back.bmp", "Image/Alert_OK.BMP", "Image/Alert_Cancel.bmp"})
+        WriteBmp(m_Dir, file, 1, 1, [](int, int) { return RGB(255, 0, 255); });
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_Dir.Path());
+    CKVMsgDlg box("접속이 원활하지 않습니다.", "알림", 1, &m_Main);
+    CRect where;
+    bool plain = false, whole = false;
+    IdleScript user({[&] {
+        box.GetWindowRect(&where);
+        auto plainFace = [&](int id) {
+            auto* b = dynamic_cast<CMyButton*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, id)));
+            return b && b->m_PlainFace;
+        };
+        plain = plainFace(IDOK) && plainFace(IDCANCEL);
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        whole = GetWindowRgn(box.m_hWnd, r) == ERROR;
+        DeleteObject(r);
+        ClickBox(85 + 10, 107 + 8);
+    },
+                     [] { Key(VK_ESCAPE); }});  // the way out left when the click found nothing
+    const INT_PTR answer = box.DoModal();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(answer, IDOK) << "the plain OK did not answer";
+    EXPECT_EQ(where, CRect(20, 20, 20 + 350, 20 + 163));
+    EXPECT_TRUE(plain);
+    EXPECT_TRUE(whole) << "shaped by a dot";
 }
 
 TEST_F(KVMsgDlgs, ACaptionThatIsTheApplicationsNameShowsNone)

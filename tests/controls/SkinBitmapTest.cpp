@@ -167,6 +167,7 @@ public:
         dc.SetTextColor(RGB(0, 0, 0));
         dc.TextOut(10, 10, "방 만들기");
     }
+    bool HasBackground() const { return m_Background.IsLoaded(); }
     int oks = 0, contents = 0;
     CMyButton m_Ok;
     std::string m_Strip;
@@ -215,6 +216,40 @@ TEST_F(SkinBitmap, TheRecipeSizesCentresShapesPaintsAndDrags)
         dlg.GetWindowRect(&moved);
         EXPECT_EQ(moved.left, r.left + 30);
         EXPECT_EQ(moved.top, r.top + 40);
+        EXPECT_EQ(dlg.oks, 1);
+        dlg.DestroyWindow();
+        platform::AdvanceClock(1000);
+    }
+}
+
+// A background that cannot be the dialog's face (missing, or a dot of 1 x 1) leaves the dialog its
+// template's size, unshaped and plain, with its button's plain face where the recipe puts it.
+TEST_F(SkinBitmap, ABackgroundThatIsNoFaceLeavesThePlainTemplate)
+{
+    platform::DialogTemplate t{9201, WS_POPUP, 0, 0, 0, 100, 60, "", "굴림", 9,
+                               {{"Button", "확인", IDOK, 10, 10, 40, 14, WS_VISIBLE | BS_PUSHBUTTON}}};
+    platform::RegisterDialogTemplate(t);
+    const std::string dot = WriteBmp(m_Dir, "image/dot.bmp", 1, 1, [](int, int) { return RGB(200, 170, 120); });
+    FeltWindow owner;
+    ASSERT_TRUE(owner.Create());
+    for (const std::string& back : {dot, m_Dir / "image/none.bmp"}) {
+        SCOPED_TRACE(back);
+        RecipeDialog dlg(back, dot, CSkinnedDialog::Shape::FromTopLeft, &owner);
+        ASSERT_TRUE(dlg.Create(9201, &owner));
+        dlg.ShowWindow(SW_SHOW);
+        platform::RunUntilIdle();
+        EXPECT_FALSE(dlg.HasBackground());
+        CRect r;
+        dlg.GetClientRect(&r);
+        EXPECT_EQ(r.Size(), CSize(175, 90)) << "the template's 100 x 60 dialog units";
+        dlg.GetWindowRect(&r);
+        EXPECT_EQ(ScreenPixel(r.left + 1, r.top + 1), GetSysColor(COLOR_BTNFACE)) << "unshaped and plain";
+        EXPECT_TRUE(dlg.m_Ok.m_PlainFace);
+        CRect ok;
+        dlg.m_Ok.GetWindowRect(&ok);
+        EXPECT_EQ(ok, CRect(r.left + 40, r.top + 60, r.left + 40 + 70, r.top + 60 + 21));
+        platform::input::Click(ok.CenterPoint().x, ok.CenterPoint().y);
+        platform::RunUntilIdle();
         EXPECT_EQ(dlg.oks, 1);
         dlg.DestroyWindow();
         platform::AdvanceClock(1000);

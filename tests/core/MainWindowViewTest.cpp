@@ -332,6 +332,53 @@ TEST_F(MainWindowTest, TheAboutBoxOpensFromTheWindowMenu)
     EXPECT_EQ(opened, 2);
 }
 
+// The title strip is the window's caption: a right click there opens the window menu where it was
+// clicked, and its last entry the About box; a right click below the strip, or on a button in it,
+// opens nothing.
+TEST_F(MainWindowTest, ARightClickOnTheTitleStripOpensTheWindowMenu)
+{
+    HWND about = nullptr;
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Settle());
+    steps.push_back(Do([] {
+        platform::input::Click(300, 200, 1);  // the lobby, below the strip
+        platform::input::Click(736, 16, 1);   // the lobby's exit button, in the strip
+    }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        EXPECT_EQ(platform::ShownPopupMenu(), nullptr);
+        EXPECT_TRUE(m_dlg->IsWindowVisible());
+        platform::input::Click(300, 12, 1);
+    }));
+    steps.push_back(WaitFor([] { return platform::ShownPopupMenu() != nullptr; }));
+    steps.push_back(Settle());
+    steps.push_back(Do([&] {
+        RECT menu;
+        ::GetWindowRect(platform::ShownPopupMenu(), &menu);
+        EXPECT_EQ(menu.left, 300) << "at the click";
+        EXPECT_EQ(menu.top, 12);
+        WriteSnapshot("main_window_menu_right_click", RECT{280, 0, 540, 140});
+        RECT last{};
+        ASSERT_TRUE(platform::GetShownMenuItemRect(2, &last));
+        const POINT p{(last.left + last.right) / 2, (last.top + last.bottom) / 2};
+        platform::input::MouseMove(p.x, p.y);
+        platform::input::Click(p.x, p.y);
+    }));
+    steps.push_back(WaitFor([&] {
+        about = ::FindWindow(nullptr, "About...");
+        return about && ::IsWindowVisible(about);
+    }));
+    steps.push_back(Do([] { platform::input::Key(VK_RETURN); }));
+    steps.push_back(WaitFor([&] { return !::IsWindow(about); }));
+    steps.push_back(Do([&] {
+        EXPECT_EQ(platform::ShownPopupMenu(), nullptr);
+        m_dlg->m_ExitNow = 1;
+        m_dlg->OnCancel();
+    }));
+    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(m_stepsDone, m_stepsTotal);
+}
+
 TEST(MainWindowUtil, UrlEncodeKeepsALongerTextsSchemeAndEncodesTheRest)
 {
     struct Case {

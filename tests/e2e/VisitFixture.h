@@ -133,11 +133,11 @@ protected:
         for (const std::string& line : m_checkRepaints ? WithRepaintChecks(script, tag) : script) scriptText += line + "\n";
         timeLimitMs = WithChecksTime(script, timeLimitMs);
         const std::string scriptPath = m_dir.Write(tag + ".script", scriptText);
-        const std::string lumo = std::string(LUMO_RUN_DIR) + "/lumo";
+        const std::string lumo = m_runDir + "/lumo";
         std::vector<std::string> args = {"--input-script=" + scriptPath, "ServIP=127.0.0.1",
                                          "ServPort=" + std::to_string(port), "SpareParam=group=2|x=1"};
         std::vector<std::pair<std::string, std::string>> env = {
-            {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
+            {"KVENV_CommonPath", m_runDir + "/Common"},
             {"LUMO_NAMED_OBJECT_DIR", m_dir / ("named-" + tag)},
         };
         for (const auto& [name, value] : m_cookies) {
@@ -231,6 +231,8 @@ protected:
     }
 
     ScratchFolder m_dir;
+    // The folder the client runs from: the generated run folder, or a copy of it a test changes.
+    std::string m_runDir = LUMO_RUN_DIR;
     // The file-size limit the client runs under, in the shell's blocks; -1 for none.
     int m_fileSizeLimitBlocks = -1;
     // The cookies the launcher hands over: privately (in the environment), or, as a launcher of old

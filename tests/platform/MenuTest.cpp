@@ -163,6 +163,50 @@ TEST_F(MenuTest, KeepsToTheScreenAndDrawsItsItems)
     EXPECT_EQ(plain, GetSysColor(COLOR_MENU));
 }
 
+// A right click on a window's caption opens its window menu where it was clicked: on a frame's caption
+// bar, and on a child lying over a part that the window's own hit test calls its caption; anywhere
+// else it opens nothing.
+TEST_F(MenuTest, ARightClickOnTheCaptionOpensTheWindowMenuThere)
+{
+    RecordingWnd framed, strip, child;
+    ASSERT_TRUE(framed.CreateTop(300, 300, 200, 100, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU));
+    // A borderless window whose top 20 pixels are its caption, all covered by a child.
+    strip.onMessage = [&](UINT msg, WPARAM, LPARAM l) -> LRESULT {
+        if (msg != WM_NCHITTEST) return -12345;
+        POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        ::ScreenToClient(strip.m_hWnd, &p);
+        return p.y < 20 ? HTCAPTION : HTCLIENT;
+    };
+    ASSERT_TRUE(strip.CreateTop(20, 20, 200, 100));
+    ASSERT_TRUE(child.CreateChild(&strip, 0, 0, 200, 100, 3));
+    struct Case {
+        POINT at;
+        HWND menuOf;  // null: no menu
+    } cases[] = {
+        {{350, 308}, framed.m_hWnd}, {{350, 360}, nullptr}, {{60, 30}, strip.m_hWnd}, {{60, 50}, nullptr},
+    };
+    for (const Case& c : cases) {
+        HWND shownFor = nullptr;
+        RECT shown{};
+        platform::SetIdleHandler([&] {
+            const HWND popup = platform::ShownPopupMenu();
+            if (!popup) return false;
+            shownFor = ::GetWindow(popup, GW_OWNER);
+            ::GetWindowRect(popup, &shown);
+            platform::input::Key(VK_ESCAPE);
+            return true;
+        });
+        platform::input::Click(c.at.x, c.at.y, 1);
+        platform::RunUntilIdle();
+        platform::SetIdleHandler(nullptr);
+        EXPECT_EQ(shownFor, c.menuOf) << c.at.x << "," << c.at.y;
+        if (c.menuOf) {
+            EXPECT_EQ(shown.left, c.at.x);
+            EXPECT_EQ(shown.top, c.at.y);
+        }
+    }
+}
+
 // Every top-level window has a window menu with its standard close entry; Alt+Space opens it at the
 // window's corner, from whichever of its windows has the focus, and a pick comes back as WM_SYSCOMMAND.
 TEST_F(MenuTest, TopLevelWindowsHaveAWindowMenu)

@@ -94,6 +94,22 @@ TEST_F(ItemShopTest, TheShopOpensModelessOnceWithATabControlEachAndItsPage)
     EXPECT_EQ(m_Shop.Close(), 0);
 }
 
+// Escape is the shop's cancel as the dialog manager gives it, also while its page has the keys (a
+// click in the page gives them to it; the page takes every other key).
+TEST_F(ItemShopTest, EscapeClosesTheShopAlsoFromItsPage)
+{
+    for (const bool inPage : {false, true}) {
+        ASSERT_NE(m_Shop.ShowModeless(1, 0, 0, 1), 0);
+        platform::RunUntilIdle();
+        if (inPage) ::SetFocus(Tab(1));
+        ASSERT_EQ(::GetFocus() == Tab(1), inPage);
+        platform::input::Key(VK_ESCAPE);
+        platform::RunUntilIdle();
+        EXPECT_FALSE(m_Shop.GetSafeHwnd()) << (inPage ? "from the page" : "from the shop");
+        if (m_Shop.GetSafeHwnd()) m_Shop.DestroyWindow();
+    }
+}
+
 TEST_F(ItemShopTest, AModalOpeningPreselectsItsItemAndIsRefusedWhileTheShopIsOpen)
 {
     std::string functional;

@@ -152,6 +152,19 @@ TEST_F(ItemShopEngineTest, ABuyAndAUseInThePagesReachTheGameServer)
     EXPECT_TRUE(used) << "the item-use page was not asked for";
 }
 
+// The page takes the keys once clicked, all but Escape, which closes the shop as the dialog manager
+// gives it.
+TEST_F(ItemShopEngineTest, EscapeInThePageClosesTheShop)
+{
+    ASSERT_NE(ClientDlgHost().OpenItemShop(1), 0);
+    ASSERT_TRUE(PageShows(1, kShopBar));
+    PumpFor(300);
+    ClickAt(OnPage(1, POINT{200, 300}));
+    ASSERT_EQ(GetFocus(), GetPassgateCtrlHandle(m_Shop.m_TabCtrl[1])) << "the click did not give the page the keys";
+    platform::input::Key(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !m_Shop.GetSafeHwnd(); })) << "Escape in the page left the shop open";
+}
+
 TEST_F(ItemShopEngineTest, TheCashLinkOpensTheTopUpWhoseCloseEndsItAndTheShopReloads)
 {
     ASSERT_NE(ClientDlgHost().OpenItemShop(1), 0);

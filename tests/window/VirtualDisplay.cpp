@@ -82,23 +82,33 @@ void PointerTo(Display* d, int x, int y)
     XSync(d, False);
 }
 
-void LeftButton(Display* d, bool down)
+// Button 1 is the left one, 3 the right one.
+void Button(Display* d, unsigned button, bool down)
 {
-    XTestFakeButtonEvent(d, 1, down ? True : False, CurrentTime);
+    XTestFakeButtonEvent(d, button, down ? True : False, CurrentTime);
     XSync(d, False);
+}
+void LeftButton(Display* d, bool down) { Button(d, 1, down); }
+
+void ClickWith(Display* d, unsigned button, int x, int y)
+{
+    PointerTo(d, x, y);
+    ::usleep(100000);
+    Button(d, button, true);
+    ::usleep(60000);
+    Button(d, button, false);
 }
 
 }  // namespace
 
 void VirtualDisplay::Click(int x, int y) const
 {
-    if (!m_X) return;
-    Display* d = X(m_X);
-    PointerTo(d, x, y);
-    ::usleep(100000);
-    LeftButton(d, true);
-    ::usleep(60000);
-    LeftButton(d, false);
+    if (m_X) ClickWith(X(m_X), 1, x, y);
+}
+
+void VirtualDisplay::RightClick(int x, int y) const
+{
+    if (m_X) ClickWith(X(m_X), 3, x, y);
 }
 
 void VirtualDisplay::Drag(int fromX, int fromY, int toX, int toY) const

@@ -48,6 +48,8 @@ public:
     Pixels Grab() const;
     // A press and release of the left button at a point of the display, as the pointer gives them.
     void Click(int x, int y) const;
+    // The same with the right button.
+    void RightClick(int x, int y) const;
     // A press of the left button at a point, the pointer moved in small steps to another, and the
     // release there, as a hand drags.
     void Drag(int fromX, int fromY, int toX, int toY) const;

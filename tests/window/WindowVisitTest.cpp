@@ -266,16 +266,30 @@ protected:
 
     // The lobby as the headless client shows it, once the rating notice beside it has gone again: the
     // reference.
-    Pixels HeadlessLobby()
+    Pixels HeadlessLobby() { return HeadlessScreens({}, {}).front(); }
+    // The lobby as above, then the screen after each of the steps (a name each): the references of a
+    // visit that goes on from the lobby. The visit leaves by the lobby's exit button.
+    std::vector<Pixels> HeadlessScreens(const std::vector<std::string>& steps, const std::vector<std::string>& names)
     {
-        const std::string shot = Snapshots() + "/window_lobby_headless.png";
-        std::filesystem::remove(shot);
-        e2e::Visit reference = Run("master", {e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 4500",
-                                              "snapshot " + shot, e2e::kClickLogout});
+        std::vector<std::string> shots = {Snapshots() + "/window_lobby_headless.png"};
+        for (const std::string& name : names) shots.push_back(Snapshots() + "/window_" + name + "_headless.png");
+        for (const std::string& shot : shots) std::filesystem::remove(shot);
+        std::vector<std::string> script = {e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 4500",
+                                           "snapshot " + shots[0]};
+        for (size_t i = 0; i < steps.size(); ++i) {
+            script.push_back(steps[i]);
+            script.push_back("sleep 500");
+            script.push_back("snapshot " + shots[i + 1]);
+        }
+        script.push_back(e2e::kClickLogout);
+        e2e::Visit reference = Run("master", script);
         ExpectEndedByItself(reference);
-        const Pixels px = ReadPng(shot);
-        EXPECT_FALSE(px.empty()) << reference.client.output;
-        return px;
+        std::vector<Pixels> out;
+        for (const std::string& shot : shots) {
+            out.push_back(ReadPng(shot));
+            EXPECT_FALSE(out.back().empty()) << shot << "\n" << reference.client.output;
+        }
+        return out;
     }
 
     // The client program in a window on the display, against the server on the port.
@@ -689,6 +703,41 @@ TEST_F(WindowVisit, UnderAWindowManagerTheTitleStripDragsOneUndecoratedWindowWit
     ExpectTheOneWindow(display, moved, caption);
     ExpectScreenWhole(client, "back from full screen");
     LeaveByTheExitButton(display, client, moved, log);
+}
+
+// Under the window manager Alt+Space is the manager's: a right click on the title strip opens the
+// program's window menu there instead, and its last entry the About box, which Enter closes; each as
+// the headless client shows it.
+TEST_F(WindowVisit, UnderAWindowManagerARightClickOnTheTitleStripOpensTheWindowMenuAndItsAboutBox)
+{
+    constexpr Spot kAboutEntry{340, 51};  // the menu's last entry, the menu at the click
+    const std::vector<Pixels> expected =
+        HeadlessScreens({"rclick " + std::to_string(kTitleStrip.x) + " " + std::to_string(kTitleStrip.y),
+                         "click " + std::to_string(kAboutEntry.x) + " " + std::to_string(kAboutEntry.y), "key RETURN"},
+                        {"window_menu", "about_box", "about_closed"});
+    ASSERT_EQ(expected.size(), 4u);
+    for (const Pixels& px : expected) ASSERT_FALSE(px.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "master"));
+    const VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    ASSERT_TRUE(WaitLobby(desktop.log, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+    ASSERT_LE(WaitShows(display, client, full, expected[0], &shown), Tolerance(full)) << ReadFile(m_Out);
+
+    const Spot strip = Picture(full).At(kTitleStrip.x, kTitleStrip.y);
+    display.RightClick(strip.x, strip.y);
+    long differ = WaitShows(display, client, full, expected[1], &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_window_menu.png");
+    EXPECT_LE(differ, Tolerance(full)) << "no window menu at the right click\n" << ReadFile(m_Out);
+    ClickOn(display, full, kAboutEntry);
+    differ = WaitShows(display, client, full, expected[2], &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_about_box.png");
+    EXPECT_LE(differ, Tolerance(full)) << "the menu's last entry did not open the About box\n" << ReadFile(m_Out);
+    display.PressEnter();
+    EXPECT_LE(WaitShows(display, client, full, expected[3], &shown), Tolerance(full)) << "Enter did not close the About box";
+    LeaveByTheExitButton(display, client, full, desktop.log);
 }
 
 // The room in full screen under the window manager: its screen-mode button between 초대 and 나가기
