@@ -451,7 +451,7 @@ LRESULT CClientDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SERVER_PACKET: return OnServerMessage(wParam, lParam);
     case WM_SERVER_MOVE_GIVEN_UP:
-        // Unless the move went on meanwhile (its box was given up as the new server took the user in).
+        // Unless the move is over meanwhile (the new server took the user in, or a newer move waits).
         if (ServerMoveUnderWay() && !g_RequestWait.IsOpen(WAIT_SERVER_MOVE)) EndServerMove(kTextMoveFailed);
         return 0;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(m_hIcon);

@@ -378,9 +378,8 @@ void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
     // The answer of the re-login on a new server ends the move's wait; any other ends the entry's, and
     // a late one (its entry given up) nothing.
     const bool reloginAnswer = m_ReloginAnswerDue && g_ClientState == CS_CHANNEL_SELECT;
-    if (g_RequestWait.Answered(reloginAnswer ? WAIT_SERVER_MOVE : WAIT_CHANNEL_ENTRY) != CRequestWait::Due &&
-        !reloginAnswer)
-        return;
+    const CRequestWait::Answer answer = g_RequestWait.Answered(reloginAnswer ? WAIT_SERVER_MOVE : WAIT_CHANNEL_ENTRY);
+    if (!reloginAnswer && answer != CRequestWait::Due) return;
     if (m_TitleDlg.GetSafeHwnd())
         if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
     m_TitleDlg.m_MsgDlg.OnOK();

@@ -4,6 +4,7 @@
 // request the screen offers goes out again; each wait is ended only by its own answer, refusal, time-
 // out or box. And a game whose server leaves the own time-out unanswered ends the visit.
 #include "tests/core/RoomWindowFixture.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -177,6 +178,14 @@ protected:
             EXPECT_EQ(Count(CL_LEAVE_ROOM), 1) << "the late seating was not undone";
             EXPECT_EQ(g_ClientState, CS_LOBBY);
         }));
+        LobbyRequestsGoOut(steps);
+        End(steps);
+    }
+    // From the channel screen back to the lobby, every one of its requests, and the end of the visit.
+    void ReturnToTheLobby(std::vector<Step>& steps)
+    {
+        steps.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
+        steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
         LobbyRequestsGoOut(steps);
         End(steps);
     }
@@ -557,10 +566,7 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
                  EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
                  m_services.itemDialog = IDCANCEL;
              }));
-             s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
-             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
-             LobbyRequestsGoOut(s);
-             End(s);
+             ReturnToTheLobby(s);
          }},
         {"a channel entry answered by a server move",
          [this](std::vector<Step>& s) {
@@ -717,10 +723,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
                 EXPECT_TRUE(EnterButton() && EnterButton()->IsWindowEnabled());
                 EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
             }));
-            s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
-            s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
-            LobbyRequestsGoOut(s);
-            End(s);
+            ReturnToTheLobby(s);
         };
     };
     const std::vector<Case> cases = {
@@ -794,10 +797,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
                  EXPECT_FALSE(Boxed("요청한 채널은 최대 수용인원을 초과하였습니다.")) << "the late refusal spoke";
                  EXPECT_TRUE(EnterButton() && EnterButton()->IsWindowEnabled());
              }));
-             s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
-             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
-             LobbyRequestsGoOut(s);
-             End(s);
+             ReturnToTheLobby(s);
          }},
         {"a server move after its entry was given up: a box of its own, and the new server's lobby",
          [this](std::vector<Step>& s) {
@@ -805,6 +805,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
              OutwaitAndClose(s, TitleBox(), 25000);
              MovedToANewServer(s);
              MoveWaits(s);
+             s.push_back(Do([] { WriteSnapshot("ways_out_server_move_box", RECT{0, 0, 800, 600}); }));
              s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
              s.push_back(WaitReceived(Conn(1), CL_RELOGIN));
              MoveWaits(s);
@@ -880,12 +881,14 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
              s.push_back(Expect([this] {
                  EXPECT_FALSE(Lobby().m_MsgDlg.GetSafeHwnd()) << "the lobby's download box stayed over the channel screen";
                  EXPECT_TRUE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
+                 WriteSnapshot("ways_out_channel_screen_left_lobby", RECT{0, 0, 800, 600});
              }));
              s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
              s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
              s.push_back(Settle(20));
              s.push_back(Expect([this] {
                  EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()) << "the channel list's box stayed over the lobby";
+                 WriteSnapshot("ways_out_lobby_left_channel_screen", RECT{0, 0, 800, 600});
              }));
              // The answers come late, to the screens they were asked for.
              s.push_back(SendPacket<CChannelListPacket>(lobbytest::FreeGroup(), lobbytest::FreeChannels(2, 100)));
@@ -962,8 +965,8 @@ TEST_F(WaysOutTest, AGameServerSilentForAMinuteEndsTheVisitInEveryStateOfTheGame
         steps.push_back(Advance(1));
         EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
         EXPECT_EQ(m_stepsDone, m_stepsTotal);
-        ASSERT_EQ(PlainBoxes().size(), 1u);
-        EXPECT_EQ(PlainBoxes()[0].text, "게임 서버와의 접속이 끊어졌습니다");
+        EXPECT_EQ(PlainBoxes().size(), 1u);
+        for (const auto& box : PlainBoxes()) EXPECT_EQ(box.text, "게임 서버와의 접속이 끊어졌습니다");
         EXPECT_EQ(m_server.Count(Conn(1), CL_LOGOUT), 0);
         if (state.name == states[0].name) {
             EXPECT_GE(m_server.Count(Conn(1), CL_TIMEOUT), 20) << "the reports of the own time-out";
