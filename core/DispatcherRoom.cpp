@@ -346,9 +346,10 @@ void CClientDlg::GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly)
         if (m_ConnectDlg.GetSafeHwnd() && (!connectBoxVisibleOnly || m_ConnectDlg.IsWindowVisible()))
             m_ConnectDlg.OnCancel();
     } else if (kind == 2) {
-        // The channel entry it held up is given up, or the server move that answered it.
-        if (g_RequestWait.IsOpen(WAIT_CHANNEL_ENTRY) || g_RequestWait.IsOpen(WAIT_SERVER_MOVE))
-            g_RequestWait.GiveUp(g_RequestWait.Ticket());
+        // The prompt was the channel entry's answer: closed unanswered, the entry is over. During a
+        // server move it held up the new server's taking the user in: the move is given up.
+        g_RequestWait.Ended(WAIT_CHANNEL_ENTRY);
+        if (g_RequestWait.IsOpen(WAIT_SERVER_MOVE)) g_RequestWait.GiveUp(g_RequestWait.Ticket());
         if (m_TitleDlg.GetSafeHwnd())
             if (CWnd* enter = m_TitleDlg.GetDlgItem(1017)) enter->EnableWindow(TRUE);
         if (m_TitleDlg.m_MsgDlg.GetSafeHwnd()) m_TitleDlg.m_MsgDlg.OnOK();

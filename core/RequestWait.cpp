@@ -47,6 +47,22 @@ void CRequestWait::Release()
         r.ticket = 0;
         r.since = GetTickCount();
     }
+    ForgetOverdue();
+}
+
+void CRequestWait::ForgetOverdue()
+{
+    const DWORD now = GetTickCount();
+    std::erase_if(m_Requests, [now](const Request& r) { return r.ticket == 0 && now - r.since > kOwedAnswerMs; });
+    size_t owed = static_cast<size_t>(std::count_if(m_Requests.begin(), m_Requests.end(), [](const Request& r) { return r.ticket == 0; }));
+    for (auto r = m_Requests.begin(); owed > kMostOwed && r != m_Requests.end();) {
+        if (r->ticket != 0) {
+            ++r;
+            continue;
+        }
+        r = m_Requests.erase(r);
+        --owed;
+    }
 }
 
 int CRequestWait::Open(WaitKind kind, int32_t subject)
@@ -58,12 +74,15 @@ int CRequestWait::Open(WaitKind kind, int32_t subject)
     return m_LastTicket;
 }
 
-void CRequestWait::Owe(WaitKind kind, int32_t subject) { m_Requests.push_back({kind, subject, 0, GetTickCount()}); }
+void CRequestWait::Owe(WaitKind kind, int32_t subject)
+{
+    m_Requests.push_back({kind, subject, 0, GetTickCount()});
+    ForgetOverdue();
+}
 
 CRequestWait::Answer CRequestWait::Answered(WaitKind kind, int32_t subject)
 {
-    const DWORD now = GetTickCount();
-    std::erase_if(m_Requests, [now](const Request& r) { return r.ticket == 0 && now - r.since > kOwedAnswerMs; });
+    ForgetOverdue();
     auto found = m_Requests.end();
     if (subject != 0)
         found = std::find_if(m_Requests.begin(), m_Requests.end(),

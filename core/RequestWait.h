@@ -34,6 +34,9 @@ enum WaitKind : int32_t {
 class CRequestWait {
 public:
     static constexpr DWORD kOwedAnswerMs = 60000;
+    // At most this many answers are owed at once: a server that sends seatings nobody asked for
+    // without end cannot make the waits grow without end; the oldest owed are forgotten first.
+    static constexpr size_t kMostOwed = 64;
 
     // What an answer is to the waits: the answer of the open wait (which it ends), the late answer of
     // a request nobody waits for any more, or the answer of nothing the client asked for.
@@ -48,7 +51,8 @@ public:
     // An answer or refusal of the kind came, for what it names (0: nothing).
     Answer Answered(WaitKind kind, int32_t subject = 0);
     // What the open wait of the kind waited for came about otherwise (an expulsion took the user out
-    // of the room being left): it ends, without its answer; the answers owed stay owed. True when it did.
+    // of the room being left, an item prompt answered the channel entry): it ends, and no answer is
+    // owed for it; the answers owed stay owed. True when it did.
     bool Ended(WaitKind kind);
     // The request's time-out ran out or its box was closed: when its wait is still the open one, it
     // ends and its answer is owed; the listener hears of it. True when it did.
@@ -73,6 +77,8 @@ private:
     const Request* OpenRequest() const;
     // The open wait, if any, stops holding anything back; its answer stays owed.
     void Release();
+    // Forgets the answers owed too long, and the oldest beyond kMostOwed.
+    void ForgetOverdue();
 
     // Every request whose answer is owed, in the order they went out.
     std::deque<Request> m_Requests;

@@ -113,6 +113,17 @@ TEST(RequestWait, AnAnswerBelongsToTheOldestRequestOfItsKind)
     }
 }
 
+TEST(RequestWait, TheAnswersOwedAreBoundedTheOldestForgottenFirst)
+{
+    CRequestWait wait;
+    const int open = wait.Open(WAIT_ROOM_LEAVE, 8);
+    for (size_t i = 0; i < 3 * CRequestWait::kMostOwed; ++i) wait.Owe(WAIT_ROOM_LEAVE, static_cast<int32_t>(100 + i));
+    EXPECT_EQ(wait.Ticket(), open) << "the open wait was forgotten";
+    EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE, 100), Due) << "no longer owed: the oldest of its kind, the open one";
+    for (size_t i = 0; i < CRequestWait::kMostOwed; ++i) EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Late);
+    EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Unasked);
+}
+
 TEST(RequestWait, AWaitGivenUpIsToldOnceWithItsKind)
 {
     CRequestWait wait;
