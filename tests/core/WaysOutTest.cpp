@@ -835,6 +835,15 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
              OutwaitAndCloseLast(s, TitleBox());
          },
          EndedWith("채널 이동에 실패하였습니다")},
+        {"a server move whose new server refuses the re-login",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             MovedToANewServer(s);
+             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
+             s.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+             s.push_back(Send(Conn(1), Packet_<CLoginFailPacket>([](auto& p) { p.Build(1, "인증에 실패하였습니다"); })));
+         },
+         EndedWith("인증에 실패하였습니다")},
         {"a server move to a server of another version",
          [this](std::vector<Step>& s) {
              EnterAChannel(s);
