@@ -273,6 +273,12 @@ protected:
         steps.push_back(WaitFor([this, moved] { return m_server.Connections() > moved; }));
         ++m_firstConn;
     }
+    // The new server's version, answered with the move's re-login.
+    void ReloginGoesOut(std::vector<Step>& steps)
+    {
+        steps.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
+        steps.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+    }
     // The channel screen's box waits for a server move: the screens take no request meanwhile.
     void MoveWaits(std::vector<Step>& steps)
     {
@@ -579,8 +585,7 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              s.push_back(WaitFor([this, moved] { return m_server.Connections() > moved; }));
              // The new server is the game server of the steps from here on.
              ++m_firstConn;
-             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
-             s.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+             ReloginGoesOut(s);
              s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendLoginOk(srv, c, "tester", "자유-2"); }));
              s.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
              SendLists(s);
@@ -806,8 +811,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
              MovedToANewServer(s);
              MoveWaits(s);
              s.push_back(Do([] { WriteSnapshot("ways_out_server_move_box", RECT{0, 0, 800, 600}); }));
-             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
-             s.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+             ReloginGoesOut(s);
              MoveWaits(s);
              s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendLoginOk(srv, c, "tester", "자유-2"); }));
              s.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
@@ -820,8 +824,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
          [this](std::vector<Step>& s) {
              EnterAChannel(s);
              MovedToANewServer(s);
-             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
-             s.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+             ReloginGoesOut(s);
              OutwaitAndCloseLast(s, TitleBox());
          },
          EndedWith("채널 이동에 실패하였습니다")},
@@ -839,8 +842,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
          [this](std::vector<Step>& s) {
              EnterAChannel(s);
              MovedToANewServer(s);
-             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
-             s.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+             ReloginGoesOut(s);
              s.push_back(Send(Conn(1), Packet_<CLoginFailPacket>([](auto& p) { p.Build(1, "인증에 실패하였습니다"); })));
          },
          EndedWith("인증에 실패하였습니다")},
