@@ -118,10 +118,12 @@ CClientDlg::CClientDlg() : CDialog(IDD, nullptr)
     m_PlayHours = 0;
     m_PlayTimePending = 0;
     m_hIcon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(128));
+    g_RequestWait.SetGiveUpListener([this](WaitKind kind) { OnWaitGivenUp(kind); });
 }
 
 CClientDlg::~CClientDlg()
 {
+    g_RequestWait.SetGiveUpListener(nullptr);
     SetControlsHost(nullptr);
     if (MainItemDlg() == &m_ItemDlg) SetMainItemDlg(nullptr);
     if (g_pClientDlg == this) g_pClientDlg = nullptr;
@@ -218,15 +220,11 @@ BOOL CClientDlg::OnInitDialog()
 
 void CClientDlg::OnConnectFailedAtOnce(bool serverMove)
 {
-    g_RequestWait.Reset();
     if (serverMove) {
-        g_ClientState = CS_MASTER;
-        g_Relogin = 0;
-        AfxMessageBox(kTextMoveFailed);
-        m_ExitNow = 1;
-        OnCancel();
+        EndServerMove(kTextMoveFailed);
         return;
     }
+    g_RequestWait.Reset();
     g_ClientState = CS_MASTER;
     AfxMessageBox(kTextMasterConnectFailed);
     CancelConnectBox();
@@ -234,6 +232,34 @@ void CClientDlg::OnConnectFailedAtOnce(bool serverMove)
         m_ExitNow = 1;
         OnCancel();
     }
+}
+
+void CClientDlg::EndServerMove(const char* text)
+{
+    g_RequestWait.Reset();
+    g_ClientState = CS_MASTER;
+    g_Relogin = 0;
+    m_ReloginAnswerDue = 0;
+    // The new server hears nothing more: it never took the user in.
+    if (g_GameSock >= 0) {
+        g_SockMan.CloseSocket(g_GameSock);
+        g_GameSock = -1;
+    }
+    if (text && *text) AfxMessageBox(text);
+    m_ExitNow = 1;
+    OnCancel();
+}
+
+bool CClientDlg::ServerMoveUnderWay() const
+{
+    return g_ClientState == CS_CHANNEL_SELECT && (g_Relogin != 0 || m_ReloginAnswerDue != 0);
+}
+
+void CClientDlg::OnWaitGivenUp(WaitKind kind)
+{
+    if (kind == WAIT_CHANNEL_ENTRY && m_TitleDlg.GetSafeHwnd())
+        if (CWnd* enter = m_TitleDlg.GetDlgItem(CTitleDlg::IDC_ENTER_CHANNEL)) enter->EnableWindow(TRUE);
+    if (kind == WAIT_SERVER_MOVE && m_hWnd) PostMessage(WM_SERVER_MOVE_GIVEN_UP, 0, 0);
 }
 
 void CClientDlg::NoteLoginProgress() { SetTimer(IDT_LOGIN_STALL, LOGIN_STALL_INTERVAL); }
@@ -284,6 +310,7 @@ void CClientDlg::ChangeView(int view)
     // not stay, and cannot be accepted, over another screen.
     CRecvInviteDlg& card = m_GameDlg.m_RecvInviteDlg;
     if (view != VIEW_LOBBY && card.GetSafeHwnd() && card.IsWindowVisible()) card.ShowWindow(SW_HIDE);
+    LeaveScreens(view);
     m_TitleDlg.FreeBanner();
 
     const int32_t points = g_Players[0].m_Info.points;
@@ -346,6 +373,14 @@ void CClientDlg::ChangeView(int view)
         break;
     default: break;
     }
+}
+
+void CClientDlg::LeaveScreens(int shown)
+{
+    // A progress box that holds no wait (a download's) does not stay over another screen; one that
+    // holds a wait stays until its own end (the screens are not left while one waits).
+    if (shown != VIEW_LOBBY && !m_LobyDlg.m_MsgDlg.WaitTicket()) m_LobyDlg.m_MsgDlg.OnOK();
+    if (shown != VIEW_CHANNEL) m_TitleDlg.LeaveScreen();
 }
 
 void CClientDlg::EnterLobby()
@@ -414,6 +449,10 @@ LRESULT CClientDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SERVER_PACKET: return OnServerMessage(wParam, lParam);
+    case WM_SERVER_MOVE_GIVEN_UP:
+        // Unless the move is over meanwhile (the new server took the user in, or a newer move waits).
+        if (ServerMoveUnderWay() && !g_RequestWait.IsOpen(WAIT_SERVER_MOVE)) EndServerMove(kTextMoveFailed);
+        return 0;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(m_hIcon);
     case WM_NCHITTEST: {
         // The window has no caption of its own: the title strip the screens draw is its caption.

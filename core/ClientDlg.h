@@ -29,9 +29,17 @@ constexpr UINT LOGIN_STALL_INTERVAL = 30000;
 // A profile request that no answer ends: given up after the join's wait.
 constexpr UINT_PTR IDT_PROFILE_WAIT = 2134;
 constexpr UINT PROFILE_WAIT_MS = 25000;
+// The game server's watch while a game runs: a server that says nothing this long is lost. A game's
+// server speaks at least once a turn, and a turn lasts 35 seconds.
+constexpr UINT_PTR IDT_GAME_SILENCE = 2135;
+constexpr DWORD GAME_SILENCE_MS = 60000;
 
 constexpr UINT KEEPALIVE_INTERVAL = 1140000;
 constexpr UINT PLAYTIME_INTERVAL = 3600000;
+
+// Posted to the main window when a server move is given up: the visit ends once the box that gave it
+// up has gone.
+constexpr UINT WM_SERVER_MOVE_GIVEN_UP = WM_USER + 510;
 
 // The system menu's About entry.
 constexpr UINT IDM_ABOUTBOX = 0x0010;
@@ -152,6 +160,20 @@ private:
     // could not even be started (the master's or the game server's, or the new one of a server move):
     // there would be nothing left to wait for.
     void OnConnectFailedAtOnce(bool serverMove);
+    // A server move that cannot go on (its new server could not be reached, refused the user or was
+    // given up): the old server is gone, and a lobby on a server that has not taken the user in would
+    // refuse every request, so the visit ends after the text (none: no box).
+    void EndServerMove(const char* text);
+    // A wait was given up: what its request took from a screen comes back (the channel screen's entry
+    // button), and a server move given up ends the visit.
+    void OnWaitGivenUp(WaitKind kind);
+    // True while a server move is under way: from SV_MOVE_SERVER until the new server takes the user in.
+    bool ServerMoveUnderWay() const;
+    // The game server was heard now, or a game began or ended: while a game runs the watch waits for
+    // the rest of the minute since the server last spoke, and past it the server is lost.
+    void WatchGameServer();
+    // A screen is no longer shown: what it waited for that holds nothing back goes with it.
+    void LeaveScreens(int shown);
 
     // The cases of the dispatcher, one per message type; each parses and tests its own gates.
     void OnMasterVersion(const ServerPacketMsg& m);
@@ -240,4 +262,6 @@ private:
     int m_ReloginAnswerDue = 0;
     // 1 once the options of the user have been applied after the first login.
     int m_OptionsApplied = 0;
+    // The tick count of the game server's last message.
+    DWORD m_GameServerHeardAt = 0;
 };

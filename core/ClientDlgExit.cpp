@@ -178,6 +178,7 @@ void CClientDlg::OnTimer(UINT_PTR id)
         KillTimer(IDT_PROFILE_WAIT);
         g_RequestWait.GiveUp(m_ProfileWaitTicket);
     }
+    if (id == IDT_GAME_SILENCE) WatchGameServer();
     if (id == IDT_LOGIN_STALL) {
         // A server that took the connection but says nothing (or nothing readable) must not keep the
         // loading screen up without a way out.
@@ -186,6 +187,23 @@ void CClientDlg::OnTimer(UINT_PTR id)
             EnableConnectCancel();
     }
     CDialog::OnTimer(id);
+}
+
+void CClientDlg::WatchGameServer()
+{
+    // In every state of a game alike (either player's turn, a move sent and not echoed, a five echoed
+    // and no result): a game's server speaks at least once a turn.
+    if (g_ClientState != CS_ROOM || g_CurRoom.playing != 1) {
+        KillTimer(IDT_GAME_SILENCE);
+        return;
+    }
+    const DWORD silent = GetTickCount() - m_GameServerHeardAt;
+    if (silent < GAME_SILENCE_MS) {
+        SetTimer(IDT_GAME_SILENCE, GAME_SILENCE_MS - silent);
+        return;
+    }
+    KillTimer(IDT_GAME_SILENCE);
+    m_SockCmnd.LoseGameServer();
 }
 
 void CClientDlg::AwaitProfile(int ticket)

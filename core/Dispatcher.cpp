@@ -69,6 +69,8 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
 {
     const auto* m = reinterpret_cast<const ServerPacketMsg*>(msg);
     if (!m) return 0;
+    const bool fromGameServer = m->slot >= 0 && m->slot == g_GameSock;
+    if (fromGameServer) m_GameServerHeardAt = GetTickCount();
     // While the run ends (the logout sent, or the end due now) nothing new opens: the server's last
     // words are not acted on, but for a forced exit.
     if ((m_Closing || m_ExitNow) && m->type != SV_FORCE_EXIT) return 1;
@@ -126,6 +128,8 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
     case SV_AUGUSTEVENTMSG_POINTUP: OnEventPointUp(*m); break;
     default: break;  // a type the client does not know
     }
+    // A game may have begun or ended with it.
+    if (fromGameServer) WatchGameServer();
     return 1;
 }
 
@@ -203,6 +207,11 @@ void CClientDlg::OnVersion(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     if (p.m_Version < 0) return;
     if (p.m_Version != PROTOCOL_VERSION) {
+        // The new server of a move cannot take the user in, and the old one is gone.
+        if (ServerMoveUnderWay()) {
+            EndServerMove(kTextGameVersion);
+            return;
+        }
         AfxMessageBox(kTextGameVersion);
         CancelConnectBox();
         return;
@@ -211,11 +220,11 @@ void CClientDlg::OnVersion(const ServerPacketMsg& m)
         SendLogin();
         NoteLoginProgress();
     } else if (g_ClientState == CS_CHANNEL_SELECT && g_Relogin) {
+        // The move's wait goes on until the new server takes the user in: the screens stay shut.
         CReloginPacket r;
         r.Build(g_MoveTicket);
         Send(g_GameSock, r);
         g_Relogin = 0;
-        g_RequestWait.Answered(WAIT_SERVER_MOVE);
         m_ReloginAnswerDue = 1;
     }
 }
@@ -250,7 +259,9 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
 
     m_ConnectDlg.OnOK();
     if (!firstLogin) {
-        // After a server move this answers the channel entry too: its box goes, its button comes back.
+        // After a server move this answers the move, and the channel entry with it: its box goes, its
+        // button comes back.
+        g_RequestWait.Answered(WAIT_SERVER_MOVE);
         if (m_TitleDlg.GetSafeHwnd())
             if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
         m_TitleDlg.m_MsgDlg.OnOK();
@@ -313,6 +324,11 @@ void CClientDlg::OnLoginFail(const ServerPacketMsg& m)
     if (!LoginAnswerDue(m.slot)) return;
     CLoginFailPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
+    // The new server of a move refused the user: the visit has no server left.
+    if (ServerMoveUnderWay()) {
+        EndServerMove(std::string(p.m_Text.substr(0, p.m_Text.find('\0'))).c_str());
+        return;
+    }
     ShowServerText(p.m_Text);
     CancelConnectBox();
 }
@@ -332,12 +348,12 @@ void CClientDlg::OnMoveServer(const ServerPacketMsg& m)
     if (m.slot != g_GameSock || g_GameSock < 0 || g_ClientState != CS_CHANNEL_SELECT) return;
     CMoveServerPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    // The move answers the channel entry; the old server's answers will never come. The entry's box
-    // stands for the move from now on: once its time has passed, closing it gives the move up.
-    g_RequestWait.Answered(WAIT_CHANNEL_ENTRY);
+    // The move answers the channel entry, whether it still waits or was given up; the old server's
+    // answers will never come. The entry's box stands for the move from now on, or a box of its own
+    // when the entry's has gone: once its time has passed, closing it gives the move up.
     g_RequestWait.Reset();
     const int ticket = g_RequestWait.Open(WAIT_SERVER_MOVE);
-    if (m_TitleDlg.m_MsgDlg.WaitTicket()) m_TitleDlg.m_MsgDlg.HoldWait(ticket);
+    m_TitleDlg.ShowEntryBox(ticket);
     g_Relogin = 1;
     g_ServIP = std::string(FieldText(p.m_Address));
     g_ServPort = p.m_Port;
@@ -359,8 +375,11 @@ void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     const EnterChannelResult& r = p.m_Result;
     if (r.result <= -100) return;
+    // The answer of the re-login on a new server ends the move's wait; any other ends the entry's, and
+    // a late one (its entry given up) nothing.
     const bool reloginAnswer = m_ReloginAnswerDue && g_ClientState == CS_CHANNEL_SELECT;
-    if (g_RequestWait.Answered(WAIT_CHANNEL_ENTRY) != CRequestWait::Due && !reloginAnswer) return;
+    const CRequestWait::Answer answer = g_RequestWait.Answered(reloginAnswer ? WAIT_SERVER_MOVE : WAIT_CHANNEL_ENTRY);
+    if (!reloginAnswer && answer != CRequestWait::Due) return;
     if (m_TitleDlg.GetSafeHwnd())
         if (CWnd* enter = m_TitleDlg.GetDlgItem(kEnterChannelButton)) enter->EnableWindow(TRUE);
     m_TitleDlg.m_MsgDlg.OnOK();

@@ -209,11 +209,12 @@ void CClientDlg::OnFindUser(const ServerPacketMsg& m)
     if (!FromGameServer(m)) return;
     CFindUserResultPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
+    // The answer of a find given up (its time ran out, or its screen was left) says nothing: the find
+    // box was freed when it was given up.
+    if (g_RequestWait.Answered(WAIT_FIND) == CRequestWait::Late) return;
     const FindUserResult& r = p.m_Result;
-    CWnd* box = nullptr;
     if (m_TitleDlg.GetSafeHwnd()) {
-        box = m_TitleDlg.GetDlgItem(kFindBox);
-        if (box) box->EnableWindow(TRUE);
+        if (CWnd* box = m_TitleDlg.GetDlgItem(kFindBox)) box->EnableWindow(TRUE);
         if (CWnd* button = m_TitleDlg.GetDlgItem(kFindButton)) button->EnableWindow(TRUE);
     }
     const std::string nick = Text(r.nickname);
@@ -232,7 +233,8 @@ void CClientDlg::OnFindUser(const ServerPacketMsg& m)
         }
     }
     AfxMessageBox(text.c_str());
-    if (box && box->GetSafeHwnd()) box->SetFocus();
+    // The find box takes the keys again only on its own screen, shown.
+    if (m_TitleDlg.GetSafeHwnd()) m_TitleDlg.EndFindUser();
 }
 
 // The answer of the chat's detail command, which holds no request back: nothing to end.

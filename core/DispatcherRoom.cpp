@@ -36,11 +36,13 @@ constexpr int kItemTabFunctional = 1;
 constexpr int kItemTabMine = 2;
 constexpr int kItemPrompted = 201;
 
-// A second SV_GAME_START while the first one's boxes are open is dropped, and so is a second item
-// prompt while one is up.
+// A second SV_GAME_START while the first one's boxes are open is dropped, and so is a second
+// SV_ITEM_MESSAGE while one is handled. The shop is one window: while an item prompt is up, of either
+// message, another is dropped, so that it neither takes the first one's window nor gives up the step
+// the first one holds.
 int g_BusyGameStart = 0;
 int g_BusyItemMessage = 0;
-int g_BusyItemInfo = 0;
+int g_ItemPromptUp = 0;
 
 std::string Nick(const UserInfo& info) { return std::string(FieldText(info.nickname)); }
 
@@ -101,6 +103,8 @@ void CClientDlg::LeaveUnshownRoom(int32_t roomNo)
     CLeaveRoomPacket leave;
     leave.Build(roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(leave);
+    // Its answer is this leave's, and takes the user out of nothing.
+    g_RequestWait.Owe(WAIT_ROOM_LEAVE, roomNo);
 }
 
 void CClientDlg::OnRoomCreated(const ServerPacketMsg& m)
@@ -227,8 +231,8 @@ void CClientDlg::OnRoomExpel(const ServerPacketMsg& m)
     if (m.slot < 0 || m.slot != g_GameSock) return;
     CRoomExpelPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    // Out of the room: a leave that waits has its answer.
-    g_RequestWait.Answered(WAIT_ROOM_LEAVE);
+    // Out of the room: a leave of it that waits is over; a leave of another room has its own answer to come.
+    g_RequestWait.Ended(WAIT_ROOM_LEAVE);
     if (g_ClientState != CS_ROOM) return;
     m_GameDlg.m_LeaveFlag = 1;
     m_GameDlg.LeaveRoom();
@@ -237,7 +241,8 @@ void CClientDlg::OnRoomExpel(const ServerPacketMsg& m)
 void CClientDlg::OnLeaveRoomOk(const ServerPacketMsg& m)
 {
     if (m.slot < 0 || m.slot != g_GameSock) return;
-    // The answer of a leave given up comes wherever the user is by then, and takes him out of nothing.
+    // The answer of a leave nobody waits for (one given up, or one of a room the client never showed)
+    // comes wherever the user is by then, and takes him out of nothing.
     if (g_RequestWait.Answered(WAIT_ROOM_LEAVE) == CRequestWait::Late || g_ClientState != CS_ROOM) return;
     m_GameDlg.BackToLobby();
 }
@@ -341,8 +346,10 @@ void CClientDlg::GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly)
         if (m_ConnectDlg.GetSafeHwnd() && (!connectBoxVisibleOnly || m_ConnectDlg.IsWindowVisible()))
             m_ConnectDlg.OnCancel();
     } else if (kind == 2) {
-        // The channel entry it held up is given up.
-        if (g_RequestWait.IsOpen(WAIT_CHANNEL_ENTRY)) g_RequestWait.GiveUp(g_RequestWait.Ticket());
+        // The prompt was the channel entry's answer: closed unanswered, the entry is over. During a
+        // server move it held up the new server's taking the user in: the move is given up.
+        g_RequestWait.Ended(WAIT_CHANNEL_ENTRY);
+        if (g_RequestWait.IsOpen(WAIT_SERVER_MOVE)) g_RequestWait.GiveUp(g_RequestWait.Ticket());
         if (m_TitleDlg.GetSafeHwnd())
             if (CWnd* enter = m_TitleDlg.GetDlgItem(1017)) enter->EnableWindow(TRUE);
         if (m_TitleDlg.m_MsgDlg.GetSafeHwnd()) m_TitleDlg.m_MsgDlg.OnOK();
@@ -363,10 +370,8 @@ void CClientDlg::OnItemInfo(const ServerPacketMsg& m)
     }
     ClientDlgHost().OnMyItemsChanged();
     const int kind = p.m_Head.kind;
-    if ((kind != 1 && kind != 2) || g_BusyItemInfo) return;
-    g_BusyItemInfo = 1;
+    if ((kind != 1 && kind != 2) || g_ItemPromptUp) return;
     const int result = OpenItemPrompt(kItemTabMine, kItemPrompted);
-    g_BusyItemInfo = 0;
     if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(kind, false);
 }
 
@@ -376,7 +381,10 @@ int CClientDlg::OpenItemPrompt(int tab, int itemCode)
     // not be shown at all is one closed unanswered.
     ClientDlgHost().CloseItemDialog();
     g_ItemPromptPending = 1;
-    return ClientDlgHost().OpenItemDialogModal(tab, 1, itemCode);
+    g_ItemPromptUp = 1;
+    const int result = ClientDlgHost().OpenItemDialogModal(tab, 1, itemCode);
+    g_ItemPromptUp = 0;
+    return result;
 }
 
 void CClientDlg::OnItemMessage(const ServerPacketMsg& m)
@@ -385,7 +393,7 @@ void CClientDlg::OnItemMessage(const ServerPacketMsg& m)
     CItemMessagePacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     g_BusyItemMessage = 1;
-    if (p.m_Head.textLength > 0) {
+    if (p.m_Head.textLength > 0 && !g_ItemPromptUp) {
         const int result = OpenItemPrompt(kItemTabFunctional, p.m_Head.itemCode);
         if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(p.m_Head.kind, true);
     }

@@ -19,63 +19,111 @@ void ShowFlags(WaitKind kind)
 
 }  // namespace
 
-int CRequestWait::Open(WaitKind kind, int32_t subject)
+const CRequestWait::Request* CRequestWait::OpenRequest() const
 {
-    m_Kind = kind;
-    m_Subject = subject;
-    ++m_Ticket;
-    if (m_Ticket <= 0) m_Ticket = 1;
-    ShowFlags(m_Kind);
-    return m_Ticket;
+    for (const Request& r : m_Requests)
+        if (r.ticket != 0) return &r;
+    return nullptr;
 }
 
-void CRequestWait::Close()
+WaitKind CRequestWait::Kind() const
 {
-    m_Kind = WAIT_NONE;
-    m_Subject = 0;
-    ShowFlags(m_Kind);
+    const Request* open = OpenRequest();
+    return open ? open->kind : WAIT_NONE;
+}
+
+int CRequestWait::Ticket() const
+{
+    const Request* open = OpenRequest();
+    return open ? open->ticket : 0;
+}
+
+void CRequestWait::Release()
+{
+    for (Request& r : m_Requests) {
+        if (r.ticket == 0) continue;
+        r.ticket = 0;
+        r.since = GetTickCount();
+    }
+    ForgetOverdue();
 }
 
 void CRequestWait::ForgetOverdue()
 {
     const DWORD now = GetTickCount();
-    while (!m_Owed.empty() && now - m_Owed.front().since > kOwedAnswerMs) m_Owed.pop_front();
+    std::erase_if(m_Requests, [now](const Request& r) { return r.ticket == 0 && now - r.since > kOwedAnswerMs; });
+    size_t owed = static_cast<size_t>(std::count_if(m_Requests.begin(), m_Requests.end(), [](const Request& r) { return r.ticket == 0; }));
+    for (auto r = m_Requests.begin(); owed > kMostOwed && r != m_Requests.end();) {
+        if (r->ticket != 0) {
+            ++r;
+            continue;
+        }
+        r = m_Requests.erase(r);
+        --owed;
+    }
+}
+
+int CRequestWait::Open(WaitKind kind, int32_t subject)
+{
+    Release();
+    if (++m_LastTicket <= 0) m_LastTicket = 1;
+    m_Requests.push_back({kind, subject, m_LastTicket, 0});
+    ShowFlags(kind);
+    return m_LastTicket;
+}
+
+void CRequestWait::Owe(WaitKind kind, int32_t subject)
+{
+    m_Requests.push_back({kind, subject, 0, GetTickCount()});
+    ForgetOverdue();
 }
 
 CRequestWait::Answer CRequestWait::Answered(WaitKind kind, int32_t subject)
 {
     ForgetOverdue();
-    if (m_Kind != kind || (subject != 0 && subject != m_Subject)) {
-        // The owed answer it is, and those of its kind owed before it, which will not come any more.
-        const auto owed = std::find_if(m_Owed.begin(), m_Owed.end(), [kind, subject](const Owed& o) {
-            return o.kind == kind && (subject == 0 || o.subject == subject);
-        });
-        if (owed != m_Owed.end()) {
-            for (auto i = owed - m_Owed.begin() + 1; i-- > 0;)
-                if (m_Owed[static_cast<size_t>(i)].kind == kind) m_Owed.erase(m_Owed.begin() + i);
-            return Late;
-        }
-        // It names something else and nothing older is owed it: the open request's answer all the same.
-        if (m_Kind != kind) return Unasked;
+    auto found = m_Requests.end();
+    if (subject != 0)
+        found = std::find_if(m_Requests.begin(), m_Requests.end(),
+                             [kind, subject](const Request& r) { return r.kind == kind && r.subject == subject; });
+    if (found == m_Requests.end())
+        found = std::find_if(m_Requests.begin(), m_Requests.end(), [kind](const Request& r) { return r.kind == kind; });
+    if (found == m_Requests.end()) return Unasked;
+    const Answer answer = found->ticket != 0 ? Due : Late;
+    // Those of its kind that went out before it and that nobody waits for will not be answered any
+    // more; an open wait ends only with its own answer.
+    const size_t answered = static_cast<size_t>(found - m_Requests.begin());
+    for (size_t i = answered + 1; i-- > 0;) {
+        const Request& r = m_Requests[i];
+        if (r.kind == kind && (r.ticket == 0 || i == answered)) m_Requests.erase(m_Requests.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    // The server answers in order: what older requests of its kind still owed will not come any more.
-    if (subject != 0) std::erase_if(m_Owed, [kind](const Owed& o) { return o.kind == kind; });
-    Close();
-    return Due;
+    if (answer == Due) ShowFlags(WAIT_NONE);
+    return answer;
+}
+
+bool CRequestWait::Ended(WaitKind kind)
+{
+    const auto open = std::find_if(m_Requests.begin(), m_Requests.end(), [](const Request& r) { return r.ticket != 0; });
+    if (open == m_Requests.end() || open->kind != kind) return false;
+    m_Requests.erase(open);
+    ShowFlags(WAIT_NONE);
+    return true;
 }
 
 bool CRequestWait::GiveUp(int ticket)
 {
-    if (m_Kind == WAIT_NONE || ticket != m_Ticket) return false;
-    m_Owed.push_back({m_Kind, m_Subject, GetTickCount()});
-    Close();
+    const Request* open = OpenRequest();
+    if (!open || ticket != open->ticket) return false;
+    const WaitKind kind = open->kind;
+    Release();
+    ShowFlags(WAIT_NONE);
+    if (m_Listener) m_Listener(kind);
     return true;
 }
 
 void CRequestWait::Reset()
 {
-    m_Owed.clear();
-    Close();
+    m_Requests.clear();
+    ShowFlags(WAIT_NONE);
 }
 
 int32_t WaitSubject(std::string_view text)

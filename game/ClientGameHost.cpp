@@ -1,6 +1,5 @@
 #include "game/ClientGameHost.h"
 
-#include "core/ClientDlg.h"
 #include "core/Globals.h"
 #include "core/SockMan.h"
 #include "game/Field.h"
@@ -39,11 +38,6 @@ void CClientGameHost::SendExitReserve(const ExitReservation& request)
     CExitReservePacket packet;
     packet.Build(request.roomNo, request.serial, FieldText(request.userId), request.flag);
     SendOnGameSock(packet);
-}
-
-void CClientGameHost::LoseGameServer()
-{
-    if (g_pClientDlg) g_pClientDlg->m_SockCmnd.LoseGameServer();
 }
 
 void CClientGameHost::PlaySound(int index) { g_Sound.Play(index, 0, 100); }

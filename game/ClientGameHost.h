@@ -17,8 +17,6 @@ public:
     void SendMove(const MoveRecord& move) override;
     void SendTimeout(const TimeoutRequest& request) override;
     void SendExitReserve(const ExitReservation& request) override;
-    // The main window's socket window closes the connections and ends the visit with its box.
-    void LoseGameServer() override;
 
     // g_Sound: loop 0, volume 100.
     void PlaySound(int index) override;

@@ -33,7 +33,6 @@ void CGame::ResetGame()
     m_Remaining = kTurnMs;
     m_TurnStart = timeGetTime();
     m_RemainingSec = kTurnSeconds;
-    m_TimeoutReported = 0;
     m_Board.Clear();
     m_Board.ClearStones();
     m_Board.m_MoveCount = 0;
@@ -118,7 +117,6 @@ void CGame::OnTurn(const game::TurnInfo* info)
     m_MyTurn = 0;
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
-    m_TimeoutReported = 0;
     if (slot == 0)
         m_MyTurn = 1;
     else
@@ -146,7 +144,6 @@ void CGame::OnMove(const game::MoveRecord* move)
     if (m_Board.Cell(move->x, move->y) != CBoard::kEmpty) return;
     const int slot = SlotOfId(move->userId);
     if (slot < 0) return;
-    m_TimeoutReported = 0;
 
     if (slot == 0) {
         m_MyTurn = 0;
@@ -185,7 +182,6 @@ void CGame::OnGameResult(const game::GameResultEntry* list, int count)
     m_MyTurn = 0;
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
-    m_TimeoutReported = 0;
     m_ResultShown = 1;
     host.StopAllSounds();
 
@@ -259,17 +255,8 @@ void CGame::Tick()
     if (timedOut) {
         // Reported on every tick until the server answers with the next turn, a move or the result: a
         // server that defers or drops a report hears the next one. The client neither moves nor passes
-        // by itself. A server that leaves the reports unanswered this long has left the game, and the
-        // user with it: the visit ends as it does when the connection is lost.
-        const DWORD now = GetTickCount();
-        if (!m_TimeoutReported) {
-            m_TimeoutReported = 1;
-            m_TimeoutReportedAt = now;
-        } else if (now - m_TimeoutReportedAt >= kUnansweredTimeoutMs) {
-            m_TimeoutReported = 0;
-            host.LoseGameServer();
-            return;
-        }
+        // by itself. A server that answers nothing at all is lost after a minute of silence, as the main
+        // window watches in every state of a game.
         game::TimeoutRequest request;
         game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
         host.SendTimeout(request);

@@ -18,8 +18,6 @@ public:
     static constexpr int kIntroFadeDone = 100;  // the field leaves its intro at this fade
     static constexpr int kResultFade = 200;
     static constexpr int kBlinkTicks = 8;       // ticks of 50 ms per blink phase
-    // Own time-out reports left unanswered this long end the visit.
-    static constexpr DWORD kUnansweredTimeoutMs = 60000;
 
     // Sound effects of the game.
     static constexpr int kSoundGameStart = 0;
@@ -95,8 +93,6 @@ public:
     int m_BlinkCounter = 0;
     int m_Countdown = 0;      // counted down by the tick while positive
     int m_GameNumber = 0;     // counts the games started; a question answered after its game ended acts no more
-    int m_TimeoutReported = 0;     // 1 while the own time-out is reported and not answered yet
-    DWORD m_TimeoutReportedAt = 0; // the tick count of the first of those reports
 };
 
 extern CGame g_Game;

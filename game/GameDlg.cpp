@@ -307,7 +307,7 @@ void CGameDlg::LeaveRoom()
     CLeaveRoomPacket p;
     p.Build(g_CurRoom.roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(p);
-    m_LeaveTicket = g_RequestWait.Open(WAIT_ROOM_LEAVE);
+    m_LeaveTicket = g_RequestWait.Open(WAIT_ROOM_LEAVE, g_CurRoom.roomNo);
     m_LeaveSent = 1;
     if (m_hWnd) m_LeaveTimerId = SetTimer(kLeaveTimer, kLeaveWaitMs);
 }

@@ -37,8 +37,6 @@ public:
     virtual void SendMove(const MoveRecord& move) = 0;
     virtual void SendTimeout(const TimeoutRequest& request) = 0;
     virtual void SendExitReserve(const ExitReservation& request) = 0;
-    // The game server left the own time-out unanswered: the visit ends as a lost connection ends it.
-    virtual void LoseGameServer() = 0;
 
     // g_Sound.
     virtual void PlaySound(int index) = 0;         // CSound::Play (index, 0, 100)

@@ -179,8 +179,12 @@ void CTitleDlg::EnterChannel()
     CEnterChannelPacket p;
     p.Build(group, channel);
     SendOnGameSock(p);
-    const int ticket = g_RequestWait.Open(WAIT_CHANNEL_ENTRY);
-    m_MsgDlg.ShowProgress(MSGDLG_WAIT, kWaitEnter, MSGSKIN_NORMAL);
+    ShowEntryBox(g_RequestWait.Open(WAIT_CHANNEL_ENTRY));
+}
+
+void CTitleDlg::ShowEntryBox(int ticket)
+{
+    if (!m_MsgDlg.WaitTicket()) m_MsgDlg.ShowProgress(MSGDLG_WAIT, kWaitEnter, MSGSKIN_NORMAL);
     m_MsgDlg.HoldWait(ticket);
 }
 
@@ -199,15 +203,32 @@ void CTitleDlg::FindUser()
     CFindUserPacket p;
     p.Build(m_FindText.GetString());
     SendOnGameSock(p);
+    m_FindAwaited = true;
     // An answer that never comes must not leave the box shut for the rest of the visit.
     SetTimer(IDT_FIND_TIMEOUT, kFindTimeoutMs);
 }
 
 void CTitleDlg::EndFindUser()
 {
-    KillTimer(IDT_FIND_TIMEOUT);
+    m_FindAwaited = false;
+    if (m_hWnd) KillTimer(IDT_FIND_TIMEOUT);
     EnableFind(TRUE);
+    if (!m_hWnd || !IsWindowVisible()) return;
     if (CWnd* find = GetDlgItem(IDC_FIND_TEXT)) find->SetFocus();
+}
+
+void CTitleDlg::GiveUpFind()
+{
+    if (m_FindAwaited) g_RequestWait.Owe(WAIT_FIND);
+    m_FindAwaited = false;
+    if (m_hWnd) KillTimer(IDT_FIND_TIMEOUT);
+    EnableFind(TRUE);
+}
+
+void CTitleDlg::LeaveScreen()
+{
+    if (!m_MsgDlg.WaitTicket()) m_MsgDlg.OnOK();
+    if (m_FindAwaited) GiveUpFind();
 }
 
 void CTitleDlg::ReturnToLobby()
@@ -276,8 +297,7 @@ void CTitleDlg::OnTimer(UINT_PTR id)
 {
     if (id == IDT_LIST_TIMEOUT) return EndChannelList();
     if (id != IDT_FIND_TIMEOUT) return CDialog::OnTimer(id);
-    KillTimer(IDT_FIND_TIMEOUT);
-    EnableFind(TRUE);
+    GiveUpFind();
 }
 
 void CTitleDlg::OnDestroy()

@@ -65,10 +65,18 @@ public:
     // The hidden web view the main window sends to the service's start page once per login.
     // The hidden web view goes to the start page the login built.
     void NavigateWebStart(const char* url);
-    // The answer to the find request came: the box and its button take text again, the box the focus.
+    // The answer to the find request came: the box and its button take text again, the box the focus
+    // while the screen is shown.
     void EndFindUser();
+    // The screen is no longer shown: the list's progress box goes, and a find that waits for its
+    // answer is given up (the answer, when it comes, is owed to it and says nothing).
+    void LeaveScreen();
     // The channel list came, or its wait ran out: the refresh button takes presses again.
     void EndChannelList();
+
+    // The entry's progress box stands for the wait with this ticket (a channel entry, or the server
+    // move that answers it); one is shown when the screen's box holds no wait.
+    void ShowEntryBox(int ticket);
 
     void RequestChannelList();
     void EnterChannel();
@@ -120,4 +128,9 @@ public:
 private:
     // The find box and its button, both on or both off.
     void EnableFind(BOOL on);
+    // The find's answer is no longer waited for; it is owed all the same.
+    void GiveUpFind();
+
+    // A find went out and its answer is waited for.
+    bool m_FindAwaited = false;
 };

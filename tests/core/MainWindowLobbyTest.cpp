@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, AServerMoveLogsInAgainWithTheTicket)
         ASSERT_TRUE(m_server.Received(2)[0].ParseInto(r));
         EXPECT_EQ(Hex(r.m_Ticket.data, 28), Hex(Ticket(-2).data, 28));
         EXPECT_EQ(g_Relogin, 0);
-        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_EQ(g_RequestPending, 1) << "the screens take requests before the new server took the user in";
         EXPECT_EQ(m_server.Count(2, CL_LOGIN), 0);
     }));
     steps.push_back(Send(2, [](ScriptedServer& s, int c) { SendLoginOk(s, c, "tester", "고수-2"); }));
@@ -420,8 +420,9 @@ TEST_F(MainWindowTest, AnOptionsFileTooLargeToSaveShowsNoBoxInTheRun)
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
-// A profile request that is never answered gives the user's requests back after the join's wait; one
-// that is answered leaves the wait of a request sent right after it alone.
+// A profile request that is not answered in time gives the user's requests back after the join's
+// wait, and its answer, late, ends nothing; one that is answered leaves the wait of a request sent
+// right after it alone.
 TEST_F(MainWindowTest, AnUnansweredProfileRequestEndsAfterItsWait)
 {
     const int64_t wait = PROFILE_WAIT_MS;
@@ -437,11 +438,16 @@ TEST_F(MainWindowTest, AnUnansweredProfileRequestEndsAfterItsWait)
     steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
     steps.push_back(Do([&] { RequestUserProfile(7, "other"); }));
     steps.push_back(WaitReceived(1, CL_PROFILE_REQ, 2));
-    steps.push_back(Send(1, [](ScriptedServer& s, int c) {
+    // The answers in their order: the first is the request's given up, the second the one waited for.
+    auto noSuchUser = [](ScriptedServer& s, int c) {
         CProfilePacket p;
         p.Build(UserInfo{});  // no such user: no card
         s.Send(c, p);
-    }));
+    };
+    steps.push_back(Send(1, noSuchUser));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] { EXPECT_EQ(g_RequestPending, 1) << "the answer of the request given up ended the next"; }));
+    steps.push_back(Send(1, noSuchUser));
     steps.push_back(WaitFor([] { return g_RequestPending == 0; }));
     steps.push_back(Do([] { g_RequestWait.Open(WAIT_JOIN); }));  // another request, waited on by its own
     steps.push_back(Advance(wait));

@@ -4,11 +4,16 @@
 // request the screen offers goes out again; each wait is ended only by its own answer, refusal, time-
 // out or box. And a game whose server leaves the own time-out unanswered ends the visit.
 #include "tests/core/RoomWindowFixture.h"
+#include "tests/controls/ControlsTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/KVMsgDlg.h"
+#include "core/AboutDlg.h"
 #include "controls/MsgBox.h"
+#include "game/Field.h"
+#include "game/GameHost.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "lobby/CreateRoomDlg.h"
@@ -45,6 +50,7 @@ protected:
     struct Case {
         const char* name;
         std::function<void(std::vector<Step>&)> play;
+        std::function<void()> after = nullptr;  // what the ended run must show
     };
 
     // Each case is a visit of its own; it must end with the run (IDCANCEL) and all its steps done.
@@ -58,8 +64,12 @@ protected:
             c.play(steps);
             EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
             EXPECT_EQ(m_stepsDone, m_stepsTotal);
+            if (c.after) c.after();
+            m_services.onItemDialog = nullptr;
+            m_services.itemDialog = IDCANCEL;
         }
     }
+
 
     // Waits at most `turns` turns of the loop, so that what did not happen shows in the expectation
     // after it.
@@ -171,6 +181,14 @@ protected:
         LobbyRequestsGoOut(steps);
         End(steps);
     }
+    // From the channel screen back to the lobby, every one of its requests, and the end of the visit.
+    void ReturnToTheLobby(std::vector<Step>& steps)
+    {
+        steps.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
+        steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+        LobbyRequestsGoOut(steps);
+        End(steps);
+    }
     // The lobby again with its lists, every one of its requests, and the end of the visit.
     void LobbyAgain(std::vector<Step>& steps)
     {
@@ -246,6 +264,69 @@ protected:
         steps.push_back(WaitReceived(Conn(1), CL_ENTER_CHANNEL));
     }
     CWnd* EnterButton() { return m_dlg->m_TitleDlg.GetDlgItem(CTitleDlg::IDC_ENTER_CHANNEL); }
+    // The server answers the entry with a move to a new game server (this same port), which is the
+    // game server of the steps from then on.
+    void MovedToANewServer(std::vector<Step>& steps)
+    {
+        steps.push_back(Send(Conn(1), Packet_<CMoveServerPacket>([](auto& p) { p.Build("127.0.0.1", g_ServPort, MoveTicket{}); })));
+        const int moved = Conn(2);
+        steps.push_back(WaitFor([this, moved] { return m_server.Connections() > moved; }));
+        ++m_firstConn;
+    }
+    // The new server's version, answered with the move's re-login.
+    void ReloginGoesOut(std::vector<Step>& steps)
+    {
+        steps.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
+        steps.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+    }
+    // The channel screen's box waits for a server move: the screens take no request meanwhile.
+    void MoveWaits(std::vector<Step>& steps)
+    {
+        steps.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
+        steps.push_back(Settle(20));
+        steps.push_back(Expect([this] {
+            EXPECT_EQ(g_RequestPending, 1);
+            EXPECT_TRUE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd() && m_dlg->m_TitleDlg.m_MsgDlg.WaitTicket() != 0)
+                << "the move has no box that stands for it";
+            EXPECT_EQ(g_ClientState, CS_CHANNEL_SELECT) << "a lobby on a server that has not taken the user in";
+        }));
+    }
+    // Once its time has passed the box offers its close button, the last thing the run sees.
+    void OutwaitAndCloseLast(std::vector<Step>& steps, BoxOf box)
+    {
+        steps.push_back(Advance(25000));
+        steps.push_back(Settle(20));
+        steps.push_back(Expect([box] { EXPECT_TRUE(Offered(box())) << "no way out once its time has passed"; }));
+        steps.push_back(Press(CloseOf(std::move(box))));
+    }
+    // The visit ended, after the text, on no lobby: nothing went to the new server but the re-login.
+    std::function<void()> EndedWith(const char* text)
+    {
+        return [this, text] {
+            EXPECT_TRUE(Boxed(text)) << text;
+            for (int type : {CL_JOIN_ROOM, CL_ROOM_LIST_REQ, CL_LOGOUT}) EXPECT_EQ(Count(type), 0) << type;
+        };
+    }
+    // An item prompt of the kind that holds the channel entry up.
+    Step ItemInfoPrompt()
+    {
+        return Send(Conn(1), Packet_<CItemInfoPacket>([](auto& p) {
+            ItemInfoHead head{};
+            head.kind = 2;
+            head.listFlag = 1;
+            p.Build(head, std::vector<ItemRecord>{}, "", "");
+        }));
+    }
+    Step ItemMessagePrompt()
+    {
+        return Send(Conn(1), Packet_<CItemMessagePacket>([](auto& p) {
+            ItemMessageHead head{};
+            head.kind = 2;
+            head.itemCode = 402;
+            head.textLength = 4;
+            p.Build(head, "item");
+        }));
+    }
 
     // In room 8 as rival's guest, locked into a game that runs.
     void LockedRoom(std::vector<Step>& steps)
@@ -491,10 +572,7 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
                  EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
                  m_services.itemDialog = IDCANCEL;
              }));
-             s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
-             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
-             LobbyRequestsGoOut(s);
-             End(s);
+             ReturnToTheLobby(s);
          }},
         {"a channel entry answered by a server move",
          [this](std::vector<Step>& s) {
@@ -507,27 +585,12 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              s.push_back(WaitFor([this, moved] { return m_server.Connections() > moved; }));
              // The new server is the game server of the steps from here on.
              ++m_firstConn;
-             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION); }));
-             s.push_back(WaitReceived(Conn(1), CL_RELOGIN));
+             ReloginGoesOut(s);
              s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendLoginOk(srv, c, "tester", "자유-2"); }));
              s.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
              SendLists(s);
              s.push_back(Expect([this] { EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()); }));
              LobbyRequestsGoOut(s);
-             End(s);
-         }},
-        {"a channel entry answered by a move to a server that says nothing",
-         [this](std::vector<Step>& s) {
-             EnterAChannel(s);
-             s.push_back(Send(Conn(1), Packet_<CMoveServerPacket>([](auto& p) { p.Build("127.0.0.1", g_ServPort, MoveTicket{}); })));
-             const int moved = Conn(2);
-             s.push_back(WaitFor([this, moved] { return m_server.Connections() > moved; }));
-             ++m_firstConn;
-             OutwaitAndClose(s, TitleBox(), 25000);
-             s.push_back(Expect([] { EXPECT_EQ(g_RequestPending, 0) << "a silent new server holds the channel screen"; }));
-             s.push_back(TitleCommand(CTitleDlg::IDC_CHANNEL_LIST));
-             s.push_back(Within([this] { return Count(CL_CHANNEL_LIST_REQ) > 0; }));
-             s.push_back(Expect([this] { EXPECT_EQ(Count(CL_CHANNEL_LIST_REQ), 1); }));
              End(s);
          }},
         {"the exit question, and an expulsion while it is asked",
@@ -617,30 +680,309 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
     RunCases(cases);
 }
 
-// Both seats locked into the game and the own turn run out: the server answers no time-out report.
-// A minute of that ends the visit as a lost connection does.
-TEST_F(WaysOutTest, AGameServerThatLeavesTheTimeOutUnansweredEndsTheVisit)
+// The answers in the order the server gives them, each to its own request: a leave's answer is that
+// leave's, a refusal is the oldest join's still owed one, a server move has a box and ends on a server
+// that took the user in or ends the visit, a given-up entry gives its button back, one item prompt at
+// a time, and what a screen waits for goes with the screen.
+TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
 {
-    std::vector<Step> steps = Lobby2();
-    LockedRoom(steps);
-    auto tick = [this](int64_t ms) {
-        return std::vector<Step>{Advance(ms), Do([] { g_Game.Tick(); }), Settle(5)};
+    auto prompts = std::make_shared<int>(0);
+    // The shop as a modal window that takes no second prompt while it is up (the shop is one window).
+    auto modalShop = [this, prompts] {
+        m_services.onItemDialog = [this, prompts] {
+            if (*prompts > 0) {
+                m_services.itemDialog = -1;
+                return;
+            }
+            ++*prompts;
+            CAboutDlg shop;
+            shop.DoModal();
+            --*prompts;
+            m_services.itemDialog = IDCANCEL;
+        };
     };
-    Append(steps, tick(CGame::kTurnMs + 50));
-    steps.push_back(WaitReceived(Conn(1), CL_TIMEOUT));
-    for (int i = 0; i < 59; ++i) Append(steps, tick(1000));
-    steps.push_back(Expect([this] {
-        EXPECT_EQ(g_ClientState, CS_ROOM) << "the visit ended before its minute";
-        EXPECT_TRUE(PlainBoxes().empty());
-    }));
-    steps.push_back(Advance(1000));
-    steps.push_back(Do([] { g_Game.Tick(); }));
-    EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
-    EXPECT_EQ(m_stepsDone, m_stepsTotal);
-    EXPECT_GE(m_server.Count(1, CL_TIMEOUT), 60);
-    ASSERT_EQ(PlainBoxes().size(), 1u);
-    EXPECT_EQ(PlainBoxes()[0].text, "게임 서버와의 접속이 끊어졌습니다");
-    EXPECT_EQ(m_server.Count(1, CL_LOGOUT), 0);
+    // Two item prompts, the second while the first is up: the first keeps its window and its step.
+    auto overlapping = [this, modalShop](bool itemInfoFirst) {
+        return [=, this](std::vector<Step>& s) {
+            const Step first = itemInfoFirst ? ItemInfoPrompt() : ItemMessagePrompt();
+            const Step second = itemInfoFirst ? ItemMessagePrompt() : ItemInfoPrompt();
+            EnterAChannel(s);
+            s.push_back(Do([this, modalShop] {
+                modalShop();
+                m_services.calls.clear();
+            }));
+            s.push_back(first);
+            s.push_back(WaitFor([] { return Active<CAboutDlg>(); }));
+            s.push_back(second);
+            s.push_back(Settle(40));
+            s.push_back(Expect([this] {
+                EXPECT_TRUE(Active<CAboutDlg>()) << "the second prompt took the first one's window";
+                EXPECT_EQ(std::count(m_services.calls.begin(), m_services.calls.end(), "CloseItemDialog"), 1);
+                EXPECT_EQ(g_RequestPending, 1) << "the second prompt gave up the first one's entry";
+                EXPECT_EQ(g_ItemPromptPending, 1);
+            }));
+            // The first closed unanswered: its entry is given up, and the screen takes requests again.
+            s.push_back(Keys({VK_ESCAPE}));
+            s.push_back(WaitFor([] { return g_RequestPending == 0; }));
+            s.push_back(Expect([this] {
+                EXPECT_TRUE(EnterButton() && EnterButton()->IsWindowEnabled());
+                EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
+            }));
+            ReturnToTheLobby(s);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"the answer of a leave for a room never shown, a game running",
+         [this](std::vector<Step>& s) {
+             Append(s, Lobby2());
+             LockedRoom(s);
+             s.push_back(Joined(9));
+             s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM));
+             s.push_back(SendPacket<CLeaveRoomOkPacket>());
+             s.push_back(Settle(40));
+             s.push_back(Expect([] {
+                 EXPECT_EQ(g_ClientState, CS_ROOM) << "the leave of room 9 took the user out of room 8";
+                 EXPECT_EQ(g_CurRoom.roomNo, 8);
+                 EXPECT_EQ(g_CurRoom.playing, 1);
+             }));
+             // The game ends; the room's own leave has its own answer.
+             s.push_back(Result(25));
+             s.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
+             s.push_back(RoomCommand(CGameDlg::IDC_EXIT));
+             s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM, 2));
+             s.push_back(SendPacket<CLeaveRoomOkPacket>());
+             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+             LobbyAgain(s);
+         }},
+        {"refusals in order: each is the oldest join's",
+         [this](std::vector<Step>& s) {
+             Append(s, RoadWithLists({lobbytest::Room(5), lobbytest::Room(6), lobbytest::Room(7)}));
+             for (int32_t room : {5, 6}) {
+                 s.push_back(Do([this, room] { Lobby().JoinRoom(room); }));
+                 s.push_back(WaitFor([] { return g_RequestPending == 1; }));
+                 OutwaitAndClose(s, LobbyBox(), CLobyDlg::kRoomRequestWaitMs);
+             }
+             s.push_back(Do([this] { Lobby().JoinRoom(7); }));
+             s.push_back(WaitReceived(Conn(1), CL_JOIN_ROOM, 3));
+             // Room 5's refusal, then room 6's seating: both late, the join of room 7 still waits.
+             s.push_back(SendPacket<CJoinRoomFailPacket>(int32_t{4}));
+             s.push_back(Joined(6));
+             s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM));
+             s.push_back(Settle(40));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(Boxed("[알림] 최대 인원이 초과되었습니다")) << "a late refusal spoke for the open join";
+                 EXPECT_EQ(g_RequestPending, 1) << "a late answer ended the open join";
+                 EXPECT_EQ(g_ClientState, CS_LOBBY);
+             }));
+             s.push_back(Joined(7));
+             s.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+             s.push_back(Expect([this] {
+                 EXPECT_EQ(g_CurRoom.roomNo, 7) << "seated in a room the user did not last ask for";
+                 EXPECT_EQ(Count(CL_LEAVE_ROOM), 1);
+             }));
+             s.push_back(Expel());
+             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+             LobbyAgain(s);
+         }},
+        {"a channel entry given up, and its late refusal",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             OutwaitAndClose(s, TitleBox(), 25000);
+             s.push_back(Expect([this] {
+                 EXPECT_EQ(g_RequestPending, 0);
+                 EXPECT_TRUE(EnterButton() && EnterButton()->IsWindowEnabled()) << "the entry button stays shut";
+             }));
+             s.push_back(Send(Conn(1), Packet_<CEnterChannelResultPacket>([](auto& p) {
+                 EnterChannelResult r{};
+                 r.result = -1;
+                 p.Build(r);
+             })));
+             s.push_back(Settle(40));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(Boxed("요청한 채널은 최대 수용인원을 초과하였습니다.")) << "the late refusal spoke";
+                 EXPECT_TRUE(EnterButton() && EnterButton()->IsWindowEnabled());
+             }));
+             ReturnToTheLobby(s);
+         }},
+        {"a server move after its entry was given up: a box of its own, and the new server's lobby",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             OutwaitAndClose(s, TitleBox(), 25000);
+             MovedToANewServer(s);
+             MoveWaits(s);
+             s.push_back(Do([] { WriteSnapshot("ways_out_server_move_box", RECT{0, 0, 800, 600}); }));
+             ReloginGoesOut(s);
+             MoveWaits(s);
+             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendLoginOk(srv, c, "tester", "자유-2"); }));
+             s.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
+             s.push_back(Expect([this] { EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()); }));
+             SendLists(s);
+             LobbyRequestsGoOut(s);
+             End(s);
+         }},
+        {"a server move given up ends the visit",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             MovedToANewServer(s);
+             ReloginGoesOut(s);
+             OutwaitAndCloseLast(s, TitleBox());
+         },
+         EndedWith("채널 이동에 실패하였습니다")},
+        {"a server move after an item prompt closed unanswered, given up",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             s.push_back(ItemInfoPrompt());
+             s.push_back(WaitFor([] { return g_RequestPending == 0; }));
+             MovedToANewServer(s);
+             MoveWaits(s);
+             OutwaitAndCloseLast(s, TitleBox());
+         },
+         EndedWith("채널 이동에 실패하였습니다")},
+        {"a server move whose new server refuses the re-login",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             MovedToANewServer(s);
+             ReloginGoesOut(s);
+             s.push_back(Send(Conn(1), Packet_<CLoginFailPacket>([](auto& p) { p.Build(1, "인증에 실패하였습니다"); })));
+         },
+         EndedWith("인증에 실패하였습니다")},
+        {"a server move to a server of another version",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             MovedToANewServer(s);
+             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) { SendVersion(srv, c, PROTOCOL_VERSION - 1); }));
+         },
+         EndedWith("프로그램의 버전이 일치하지 않습니다. 최신 버전을 다운받으세요")},
+        {"an item message's prompt while an item prompt is up", overlapping(true)},
+        {"an item prompt while an item message's prompt is up", overlapping(false)},
+        {"a find answered after the channel screen was left",
+         [this](std::vector<Step>& s) {
+             Append(s, Lobby2());
+             ChannelScreen(s);
+             s.push_back(Do([this] {
+                 m_dlg->m_TitleDlg.GetDlgItem(CTitleDlg::IDC_FIND_TEXT)->SetWindowText("바둑왕");
+                 m_dlg->m_TitleDlg.PostMessage(WM_COMMAND, CTitleDlg::IDC_FIND_USER, 0);
+             }));
+             s.push_back(WaitReceived(Conn(1), CL_FIND_USER));
+             s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
+             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+             s.push_back(SendPacket<CFindUserResultPacket>(FindUserResult{}));
+             s.push_back(Settle(40));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(Boxed("현재 서버에 접속하지 않았거나 존재하지 않는 사용자입니다."))
+                     << "the answer of the channel screen's find spoke over the lobby";
+                 EXPECT_EQ(::GetFocus(), Lobby().m_ChatInput.m_hWnd) << "the hidden find box took the keys";
+             }));
+             s.push_back(Do([] {
+                 platform::input::Text("안녕");
+                 platform::input::Key(VK_RETURN);
+             }));
+             s.push_back(Within([this] { return Count(CL_LOBBY_CHAT) > 0; }));
+             s.push_back(Expect([this] { EXPECT_EQ(Count(CL_LOBBY_CHAT), 1) << "the chat line was lost"; }));
+             LobbyRequestsGoOut(s);
+             End(s);
+         }},
+        {"the progress boxes of a screen left",
+         [this](std::vector<Step>& s) {
+             Append(s, RoadToLobby());
+             s.push_back(WaitReceived(Conn(1), CL_USER_LIST_REQ));
+             s.push_back(LobbyCommand(CLobyDlg::IDC_CHANGE_CHANNEL));
+             s.push_back(WaitReceived(Conn(1), CL_CHANNEL_LIST_REQ));
+             s.push_back(Settle(20));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(Lobby().m_MsgDlg.GetSafeHwnd()) << "the lobby's download box stayed over the channel screen";
+                 EXPECT_TRUE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd());
+                 WriteSnapshot("ways_out_channel_screen_left_lobby", RECT{0, 0, 800, 600});
+             }));
+             s.push_back(TitleCommand(CTitleDlg::IDC_RETURN));
+             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+             s.push_back(Settle(20));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()) << "the channel list's box stayed over the lobby";
+                 WriteSnapshot("ways_out_lobby_left_channel_screen", RECT{0, 0, 800, 600});
+             }));
+             // The answers come late, to the screens they were asked for.
+             s.push_back(SendPacket<CChannelListPacket>(lobbytest::FreeGroup(), lobbytest::FreeChannels(2, 100)));
+             LobbyAgain(s);
+         }},
+    };
+    RunCases(cases);
+}
+
+// Both seats locked into a running game, and the game server falls silent in one of the game's states:
+// a minute after its last message the visit ends as a lost connection does, whatever the state, and
+// not a moment before; the time-out reports of the own turn and a quit meanwhile change nothing.
+TEST_F(WaysOutTest, AGameServerSilentForAMinuteEndsTheVisitInEveryStateOfTheGame)
+{
+    struct State {
+        const char* name;
+        std::function<void(std::vector<Step>&)> reach;  // ends with the server's last message
+    };
+    auto turnOf = [this](const char* id) {
+        return Send(Conn(1), Packet_<CTurnPacket>([id](auto& p) {
+            TurnInfo t{};
+            CopyTextTrunc(t.userId, id);
+            p.Build(t);
+        }));
+    };
+    // The board past its intro, and a click on the cell (10, 10): the own move goes out.
+    auto ownMove = [this](std::vector<Step>& s) {
+        s.push_back(Do([] {
+            for (int i = 0; i < 100 && g_Field.m_State != game::FIELD_PLAYING; ++i) g_Game.Tick();
+            const int at = CField::kCellOrigin + CField::kCellSize * 9 + CField::kCellSize / 2;
+            g_Game.OnLButtonDown(at, at);
+        }));
+        s.push_back(WaitReceived(Conn(1), CL_MOVE));
+    };
+    const State states[] = {
+        {"the own turn", [&](std::vector<Step>& s) { s.push_back(turnOf("tester")); }},
+        {"the opponent's turn, the quit pressed",
+         [&](std::vector<Step>& s) {
+             s.push_back(turnOf("rival"));
+             s.push_back(Command([this]() -> CWnd& { return *m_dlg; }, IDCANCEL));
+             s.push_back(WaitFor([] { return Active<CMsgBox>(); }));
+         }},
+        {"the own move sent and never echoed",
+         [&](std::vector<Step>& s) {
+             s.push_back(turnOf("tester"));
+             ownMove(s);
+         }},
+        {"the own winning move echoed and no result",
+         [&](std::vector<Step>& s) {
+             s.push_back(turnOf("tester"));
+             ownMove(s);
+             s.push_back(Move("tester", 10, 10, CBoard::kBlack, 1));
+             s.push_back(WaitFor([] { return g_Game.m_Board.Cell(10, 10) == CBoard::kBlack; }));
+         }},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        NextVisit();
+        std::vector<Step> steps = Lobby2();
+        LockedRoom(steps);
+        state.reach(steps);
+        auto heardAt = std::make_shared<DWORD>(0);
+        steps.push_back(Settle(20));
+        steps.push_back(Do([heardAt] { *heardAt = GetTickCount(); }));
+        // The board's ticks go on, a second apart: on the own turn they report the time-out.
+        for (int i = 0; i < 59; ++i) Append(steps, {Advance(1000), Do([] { g_Game.Tick(); }), Settle(5)});
+        steps.push_back(Advance(999));
+        steps.push_back(Settle(20));
+        steps.push_back(Expect([this, heardAt] {
+            EXPECT_EQ(GetTickCount() - *heardAt, GAME_SILENCE_MS - 1);
+            EXPECT_EQ(g_ClientState, CS_ROOM) << "the visit ended before its minute";
+            EXPECT_TRUE(PlainBoxes().empty());
+        }));
+        steps.push_back(Advance(1));
+        EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+        EXPECT_EQ(m_stepsDone, m_stepsTotal);
+        EXPECT_EQ(PlainBoxes().size(), 1u);
+        for (const auto& box : PlainBoxes()) EXPECT_EQ(box.text, "게임 서버와의 접속이 끊어졌습니다");
+        EXPECT_EQ(m_server.Count(Conn(1), CL_LOGOUT), 0);
+        if (state.name == states[0].name) {
+            EXPECT_GE(m_server.Count(Conn(1), CL_TIMEOUT), 20) << "the reports of the own time-out";
+        }
+    }
 }
 
 }  // namespace

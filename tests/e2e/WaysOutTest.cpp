@@ -1,21 +1,15 @@
 // The boxes the program waits on, met through the whole program: the loading screen's keys act on no
 // screen before the login and Escape there quits; the connect box, clicked and given Enter, still
 // ends the program when the login is refused later; the exit box given Escape, Enter and Space still
-// ends the program when the server says nothing after the logout.
-#include "tests/e2e/VisitFixture.h"
+// ends the program when the server says nothing after the logout. And a locked game whose server
+// falls silent, in each of its states, ends the visit as a lost connection does a minute later.
+#include "tests/e2e/RoomScript.h"
 
-#include <filesystem>
+#include <cstdlib>
+#include <string>
 
 namespace e2e {
 namespace {
-
-const std::string kWaitLobby = Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]");
-
-// A step that writes what the screen shows then.
-std::string Shot(const char* name)
-{
-    return "snapshot " + (std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots" / name).string();
-}
 
 struct BoxVisit {
     const char* name;
@@ -48,18 +42,43 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, BoxVisits,
     ::testing::Values(
         // The master says nothing: the loading screen stays up, and its keys reach no hidden screen.
-        BoxVisit{"loading_keys", "silent", {"sleep 500", "key RETURN", "key SPACE", "sleep 500", Shot("e2e_loading_after_keys.png"), "key ESCAPE"}, nullptr,
+        BoxVisit{"loading_keys", "silent", {"sleep 500", "key RETURN", "key SPACE", "sleep 500", Snapshot("e2e_loading_after_keys"), "key ESCAPE"}, nullptr,
                  u8"알맞는 방을 찾을수 없어서 방을 만듭니다", 0},
         // The connect box, in the middle of the screen, clicked and given its keys before the refusal.
         BoxVisit{"connect_box", "login-refuse-late", {"sleep 500", "click 400 300", "key RETURN", "key ESCAPE", "key SPACE", "sleep 300",
-                  Shot("e2e_connect_box_after_keys.png")},
+                  Snapshot("e2e_connect_box_after_keys")},
                  u8"] 인증 정보가 올바르지 않습니다.", nullptr, 0},
         // The exit box over the lobby, clicked and given its keys; the server neither answers nor closes.
         BoxVisit{"exit_box", "logout-silent",
                  {kWaitLobby, kClickLogout, "sleep 300", "click 330 260", "key ESCAPE", "key RETURN", "key SPACE", "sleep 300",
-                  Shot("e2e_exit_box_after_keys.png")}, nullptr,
+                  Snapshot("e2e_exit_box_after_keys")}, nullptr,
                  nullptr, 1}),
     [](const ::testing::TestParamInfo<BoxVisit>& info) { return std::string(info.param.name); });
+
+class SilentGames : public VisitTest, public ::testing::WithParamInterface<const char*> {};
+
+// Both seats locked into the game, the server says nothing more from a state of it on (the server's
+// log tells how long its silence lasted when the client went).
+TEST_P(SilentGames, EndAsALostConnectionAMinuteAfterTheServersLastMessage)
+{
+    const GamePlan& plan = Plan(GetParam());
+    Visit v = Run(plan.name, PlayScript(plan), 0, {}, 120000);
+    ExpectEndedByItself(v);
+    EXPECT_TRUE(v.Said(Utf8(u8"게임 서버와의 접속이 끊어졌습니다"))) << v.client.output;
+    EXPECT_TRUE(v.Lines("type=102 ").empty()) << "a logout";
+    const std::vector<std::string> closed = v.Lines("ms of silence");
+    ASSERT_EQ(closed.size(), 1u) << "the server never fell silent, or the client stayed";
+    const long silence = std::atol(closed[0].c_str() + std::string("closed after ").size());
+    EXPECT_GE(silence, 59000) << closed[0];
+    EXPECT_LT(silence, 66000) << closed[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SilentGames,
+                         ::testing::Values("room-silent-turn", "room-silent-opponent", "room-silent-move", "room-silent-five"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param + std::string("room-silent-").size();
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -59,7 +59,6 @@ public:
         exitReserves.push_back(r);
         log.push_back("send exit reserve");
     }
-    void LoseGameServer() override { log.push_back("lose game server"); }
     void PlaySound(int index) override
     {
         sounds.push_back(index);

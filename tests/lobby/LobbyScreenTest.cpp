@@ -304,7 +304,7 @@ TEST_F(LobbyTest, TheCreationDialogChecksItsFieldsAndTheRequestCarriesThem)
 }
 
 // A room creation waits under the join's box; unanswered, it holds the lobby's requests back no
-// longer than the join's wait, and an answer closes the box.
+// longer than the join's wait, and its own answer closes the box.
 TEST_F(LobbyTest, AnUnansweredCreationFreesTheLobbyAfterTheWait)
 {
     auto createRoom = [this](int nth) {
@@ -344,7 +344,11 @@ TEST_F(LobbyTest, AnUnansweredCreationFreesTheLobbyAfterTheWait)
     // Refused, that join frees the lobby again; the next creation is answered and its box goes.
     steps.push_back(SendPacket<CJoinRoomFailPacket>(int32_t{4}));
     steps.push_back(WaitFor([] { return g_RequestPending == 0 && g_pLobyDlg->m_RoomRequestPending == 0; }));
+    // The creation given up is answered at last: its answer is its own, and ends nothing newer.
     Append(steps, createRoom(2));
+    steps.push_back(SendPacket<CCreateRoomFailPacket>(int32_t{999}));
+    steps.push_back(Settle(30));
+    steps.push_back(Do([&] { EXPECT_EQ(Lobby().m_RoomRequestPending, 1) << "the late refusal ended the next creation"; }));
     steps.push_back(SendPacket<CRoomCreatedPacket>(Room(301)));
     steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
     steps.push_back(Do([&] { EXPECT_FALSE(Lobby().m_MsgDlg.GetSafeHwnd()) << "the answer closed the box"; }));

@@ -20,6 +20,11 @@ enum class Ending {
     Forfeit,     // the client gives the game up
     Expel,       // the client is removed from the room when it readies
     Leave,       // no game: the client talks and leaves
+    // The game never ends: the server says nothing more from a state of the game on.
+    SilentOnOwnTurn,        // once the client has the turn (its time-out reports go unanswered)
+    SilentOnOpponentsTurn,  // once the opponent has the turn
+    SilentAfterOwnMove,     // once the client moved (the move is not echoed)
+    SilentAfterOwnFive,     // once the client's five is echoed (no result follows)
 };
 
 struct GamePlan {
@@ -80,6 +85,19 @@ inline const std::vector<GamePlan>& GamePlans()
         {"room-chat", "joins as guest; the opponent talks, the client's own lines are relayed back, then it leaves",
          Entry::Guest, true, {}, {}, Ending::Leave, false,
          {"안녕하세요, 한 판 부탁드립니다", "바보 같은 수는 두지 마세요"}},
+        {"room-silent-turn", "joins as guest into a locked seat and has the first move; the server then says nothing",
+         Entry::Guest, true, {}, {}, Ending::SilentOnOwnTurn, true, {}},
+        {"room-silent-opponent", "joins as guest into a locked seat; the server gives the opponent the first move and "
+                                 "then says nothing",
+         Entry::Guest, false, {}, {}, Ending::SilentOnOpponentsTurn, true, {}},
+        {"room-silent-move", "joins as guest into a locked seat and moves first; the server never echoes the move",
+         Entry::Guest, true, {{10, 10}}, {}, Ending::SilentAfterOwnMove, true, {}},
+        {"room-silent-five", "joins as guest into a locked seat and makes five; the server echoes the winning move "
+                             "and then says nothing",
+         Entry::Guest, true,
+         {{8, 10}, {9, 10}, {10, 10}, {11, 10}, {12, 10}},
+         {{8, 11}, {9, 11}, {10, 11}, {11, 11}},
+         Ending::SilentAfterOwnFive, true, {}},
     };
     return all;
 }

@@ -46,9 +46,17 @@ struct RoomGame {
     int clientColour = 0;
     int timeouts = 0;
     bool opponentsTurn = false;  // the turn a time-out passed on
+    bool silent = false;         // the server says nothing more
     CServerBoard board;
     road::Identity client;
 };
+
+// From now on the server answers nothing in this game.
+void FallSilent(CTestServer& s, RoomGame& g, const char* when)
+{
+    g.silent = true;
+    s.Log(std::string("silent ") + when);
+}
 
 RoomGame& StateOf(TestConnection& c)
 {
@@ -173,10 +181,15 @@ void StartGame(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame
     g.board.Clear();
     g.clientColour = plan.clientFirst ? CBoard::kBlack : CBoard::kWhite;
     s.Log(std::string("game started, first ") + (plan.clientFirst ? "client" : "opponent"));
-    if (plan.clientFirst)
+    if (plan.clientFirst) {
         SendTurn(s, c, g.client.id);
-    else
+        if (plan.ending == Ending::SilentOnOwnTurn) FallSilent(s, g, "on the client's turn");
+    } else if (plan.ending == Ending::SilentOnOpponentsTurn) {
+        SendTurn(s, c, plans::kBotId);
+        FallSilent(s, g, "on the opponent's turn");
+    } else {
         BotMove(s, c, plan, g);
+    }
 }
 
 void OnClientMove(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame& g, BYTE* bytes, int size)
@@ -190,7 +203,15 @@ void OnClientMove(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomG
           CServerBoard::Name(v) + (five != (m.win != 0) ? " claim-differs" : ""));
     if (v != CServerBoard::PLACED && !five) return;
     ++g.clientMoves;
+    if (plan.ending == Ending::SilentAfterOwnMove) {
+        FallSilent(s, g, "after the client's move");
+        return;
+    }
     SendEcho(s, c, g.client.id, m.x, m.y, m.colour, five);
+    if (five && plan.ending == Ending::SilentAfterOwnFive) {
+        FallSilent(s, g, "after the client's five");
+        return;
+    }
     if (five) {
         SendResult(s, c, g, kPointsAtStake, "the client's five");
         return;
@@ -205,6 +226,10 @@ void OnClientMove(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomG
 void OnRoomMessage(const GamePlan& plan, CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
 {
     RoomGame& g = StateOf(c);
+    if (g.silent) {
+        s.Log("unanswered type=" + std::to_string(type));
+        return;
+    }
     switch (type) {
     case CL_LOGIN:
         road::SendLoginAnswers(s, c, g.client);
@@ -309,6 +334,11 @@ Scenario RoomScenario(const GamePlan& plan)
             return;
         }
         OnRoomMessage(plan, s, c, type, b, n);
+    };
+    sc.onClosed = [](CTestServer& s, TestConnection& c) {
+        if (c.accepted == 1 || !c.state) return;
+        const RoomGame& g = StateOf(c);
+        if (g.silent) s.Log("closed after " + std::to_string(CTestServer::NowMs() - c.lastSentAt) + " ms of silence");
     };
     return sc;
 }

@@ -16,13 +16,6 @@
 
 namespace {
 
-int64_t MonotonicMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
 
 // Open connections at once: a relay visit of 64 clients, each with its master connection still open
@@ -53,6 +46,13 @@ CTestServer::~CTestServer()
     if (m_ListenFd >= 0) ::close(m_ListenFd);
     if (m_SecondFd >= 0) ::close(m_SecondFd);
     if (m_Log) std::fclose(m_Log);
+}
+
+int64_t CTestServer::NowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 void CTestServer::Log(const std::string& line)
@@ -127,6 +127,7 @@ void CTestServer::Send(TestConnection& c, CPacket& packet)
 void CTestServer::SendRaw(TestConnection& c, const std::vector<BYTE>& bytes)
 {
     c.out.insert(c.out.end(), bytes.begin(), bytes.end());
+    c.lastSentAt = NowMs();
 }
 
 void CTestServer::Accept(int listenFd, bool secondPort)
@@ -206,7 +207,7 @@ void CTestServer::Flush(TestConnection& c)
     if (!c.out.empty()) {
         if (c.bytewise) {
             // Paced, so that the client's reads see the bytes one by one.
-            const int64_t now = MonotonicMs();
+            const int64_t now = NowMs();
             if (now < c.nextByteAt) return;
             c.nextByteAt = now + 3;
         }
@@ -227,7 +228,7 @@ void CTestServer::Flush(TestConnection& c)
 
 void CTestServer::After(TestConnection& c, int ms, std::function<void(CTestServer&, TestConnection&)> action)
 {
-    c.later.emplace_back(MonotonicMs() + ms, std::move(action));
+    c.later.emplace_back(NowMs() + ms, std::move(action));
 }
 
 void CTestServer::Close(TestConnection& c)
@@ -241,8 +242,8 @@ void CTestServer::Close(TestConnection& c)
 
 void CTestServer::Run()
 {
-    const int64_t deadline = MonotonicMs() + int64_t{m_Options.maxSeconds} * 1000;
-    while (!m_Stop && MonotonicMs() < deadline) {
+    const int64_t deadline = NowMs() + int64_t{m_Options.maxSeconds} * 1000;
+    while (!m_Stop && NowMs() < deadline) {
         if (m_Options.stopAfterClosed > 0 && m_Closed >= m_Options.stopAfterClosed) break;
         std::vector<pollfd> fds;
         fds.push_back({m_ListenFd, POLLIN, 0});
@@ -270,7 +271,7 @@ void CTestServer::Run()
         for (auto& c : m_Conns) {
             if (c->fd >= 0 && c->bytewise && !c->out.empty()) Flush(*c);
         }
-        const int64_t now = MonotonicMs();
+        const int64_t now = NowMs();
         for (size_t k = 0; k < m_Conns.size(); ++k) {
             TestConnection& c = *m_Conns[k];
             for (size_t i = 0; c.fd >= 0 && i < c.later.size();) {

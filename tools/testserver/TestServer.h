@@ -21,6 +21,7 @@ struct TestConnection {
     int fd = -1;
     int accepted = 0;  // 1 for the first connection, 2 for the next, ...
     DWORD sequence = 0;  // messages sent on this connection
+    int64_t lastSentAt = 0;  // when the last of them was queued (CTestServer::NowMs)
     CPacketFramer framer;
     std::vector<BYTE> out;  // bytes queued for sending
     bool closeAfterFlush = false;
@@ -109,6 +110,8 @@ public:
     // Runs the action on the connection once `ms` milliseconds have passed (not once it has closed).
     void After(TestConnection& c, int ms, std::function<void(CTestServer&, TestConnection&)> action);
     void Log(const std::string& line);
+    // Milliseconds on the machine's monotonic clock.
+    static int64_t NowMs();
 
 private:
     int ListenOn(int port);
