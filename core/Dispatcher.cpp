@@ -378,6 +378,12 @@ void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
     // The answer of the re-login on a new server ends the move's wait; any other ends the entry's, and
     // a late one (its entry given up) nothing.
     const bool reloginAnswer = m_ReloginAnswerDue && g_ClientState == CS_CHANNEL_SELECT;
+    // A new server that refuses the channel to the re-login has not taken the user in, and the old one
+    // is gone: the visit ends with the refusal's text.
+    if (reloginAnswer && r.result < 0) {
+        EndServerMove(EnterChannelRefusal(r.result));
+        return;
+    }
     const CRequestWait::Answer answer = g_RequestWait.Answered(reloginAnswer ? WAIT_SERVER_MOVE : WAIT_CHANNEL_ENTRY);
     if (!reloginAnswer && answer != CRequestWait::Due) return;
     if (m_TitleDlg.GetSafeHwnd())

@@ -846,6 +846,18 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
              s.push_back(Send(Conn(1), Packet_<CLoginFailPacket>([](auto& p) { p.Build(1, "인증에 실패하였습니다"); })));
          },
          EndedWith("인증에 실패하였습니다")},
+        {"a server move whose new server refuses the channel",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             MovedToANewServer(s);
+             ReloginGoesOut(s);
+             s.push_back(Send(Conn(1), Packet_<CEnterChannelResultPacket>([](auto& p) {
+                 EnterChannelResult r{};
+                 r.result = -1;
+                 p.Build(r);
+             })));
+         },
+         EndedWith("요청한 채널은 최대 수용인원을 초과하였습니다.")},
         {"a server move to a server of another version",
          [this](std::vector<Step>& s) {
              EnterAChannel(s);

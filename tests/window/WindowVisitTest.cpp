@@ -455,41 +455,75 @@ protected:
 
     // The lobby in a window on a display, minimised with its minimise button and brought back by
     // `bringBack` (given the display and the server's port): then the lobby shows again, as the
-    // headless client shows it (written as the snapshot), and takes clicks.
-    void MinimiseAndBringBack(const std::string& snapshot, const std::function<void(VirtualDisplay&, int)>& bringBack)
+    // headless client shows it (written as the snapshot), and takes clicks. On a desktop the window
+    // manager minimises the window; else the test's display does what it asks.
+    void MinimiseAndBringBack(const std::string& snapshot, const std::function<void(VirtualDisplay&, int)>& bringBack,
+                              bool onADesktop = false)
     {
         const Pixels expected = HeadlessLobby();
         ASSERT_FALSE(expected.empty());
-        VirtualDisplay display(1024, 768);
-        ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
-        const std::string log = m_dir / "window-server.log";
-        TestServerProcess server("master", log, kServerSeconds);
-        ASSERT_GT(server.Port(), 0);
-        std::unique_ptr<Background> client = StartWindowed(display, server.Port());
-        ASSERT_TRUE(client->Started());
-        ASSERT_TRUE(WaitLobby(log, *client)) << ReadFile(m_Out);
+        Desktop desktop;
+        if (onADesktop) {
+            ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "master"));
+        } else {
+            ASSERT_TRUE(desktop.display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+            desktop.log = m_dir / "window-server.log";
+            desktop.server = std::make_unique<TestServerProcess>("master", desktop.log, kServerSeconds);
+            ASSERT_GT(desktop.server->Port(), 0);
+            desktop.client = StartWindowed(desktop.display, desktop.server->Port());
+            ASSERT_TRUE(desktop.client->Started());
+        }
+        VirtualDisplay& display = desktop.display;
+        Background& client = *desktop.client;
+        const std::string& log = desktop.log;
+        ASSERT_TRUE(WaitLobby(log, client)) << ReadFile(m_Out);
         const Box full{0, 0, 1024, 768};
         Pixels shown;
-        ASSERT_LE(WaitShows(display, *client, full, expected, &shown), Tolerance(full));
+        ASSERT_LE(WaitShows(display, client, full, expected, &shown), Tolerance(full));
 
         ClickOn(display, full, kMinimiseButton);
-        ASSERT_TRUE(display.IconifyWhenAsked(10000)) << "the window did not ask to be minimised\n" << ReadFile(m_Out);
         Box at;
-        EXPECT_FALSE(display.ProgramWindow(&at)) << "still shown: " << Describe(at);
-        ExpectScreenWhole(*client, "minimised");
+        if (onADesktop) {
+            bool gone = false;
+            for (int waited = 0; waited < 10000 && !gone; waited += 100) {
+                SleepMs(100);
+                gone = !display.ProgramWindow(&at);
+            }
+            ASSERT_TRUE(gone) << "the window manager did not minimise the window: " << Describe(at) << "\n" << ReadFile(m_Out);
+        } else {
+            ASSERT_TRUE(display.IconifyWhenAsked(10000)) << "the window did not ask to be minimised\n" << ReadFile(m_Out);
+            EXPECT_FALSE(display.ProgramWindow(&at)) << "still shown: " << Describe(at);
+        }
+        ExpectScreenWhole(client, "minimised");
 
-        bringBack(display, server.Port());
-        const long differ = WaitShows(display, *client, full, expected, &shown);
+        bringBack(display, desktop.server->Port());
+        const long differ = WaitShows(display, client, full, expected, &shown);
         WritePng(shown, 1024, 768, Snapshots() + "/" + snapshot + ".png");
         EXPECT_GE(differ, 0) << "the window did not come back";
         EXPECT_LE(differ, Tolerance(full)) << "the window brought back differs from the headless lobby";
-        ExpectScreenWhole(*client, "brought back");
+        ExpectScreenWhole(client, "brought back");
         ClickOn(display, full, kNoWhisperBox);
-        EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, *client)) << "the lobby brought back takes no clicks";
+        EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 1, client)) << "the lobby brought back takes no clicks";
         ClickOn(display, full, kNoWhisperBox);
-        EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client));
-        ExpectScreenWhole(*client, "brought back, after two clicks");
-        LeaveByTheExitButton(display, *client, full, log);
+        EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, client));
+        ExpectScreenWhole(client, "brought back, after two clicks");
+        LeaveByTheExitButton(display, client, full, log);
+    }
+
+    // The second copy as the launcher starts it, by the same user: refused with its box.
+    void StartASecondCopy(int port)
+    {
+        const ChildResult second = RunChild(std::string(LUMO_RUN_DIR) + "/lumo",
+                                            {"--headless", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port)},
+                                            {{"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
+                                             {"KVRUNPARAM_AuthCookie", e2e::kAuthCookie},
+                                             {"KVRUNPARAM_DataCookie", e2e::kDataCookie},
+                                             {"KVRUNPARAM_CpCookie", e2e::kCpCookie},
+                                             {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
+                                            {"DISPLAY", "WAYLAND_DISPLAY"}, 60000);
+        EXPECT_EQ(second.exitCode, 1) << second.output;
+        EXPECT_NE(second.output.find(e2e::Utf8(u8"[lumo] 이미 다른 켈베인 프로그램이 실행중입니다")), std::string::npos)
+            << second.output;
     }
 
     std::string m_Out;
@@ -585,20 +619,13 @@ TEST_F(WindowVisit, TheMinimiseButtonIconifiesTheWindowAndARestoreBringsTheLobby
 // window to the front: here back from minimised, showing its lobby as before and taking clicks.
 TEST_F(WindowVisit, ASecondStartBringsTheRunningWindowBack)
 {
-    MinimiseAndBringBack("window_second_start", [this](VirtualDisplay&, int port) {
-        // The second copy as the launcher starts it, by the same user.
-        const ChildResult second = RunChild(std::string(LUMO_RUN_DIR) + "/lumo",
-                                            {"--headless", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port)},
-                                            {{"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
-                                             {"KVRUNPARAM_AuthCookie", e2e::kAuthCookie},
-                                             {"KVRUNPARAM_DataCookie", e2e::kDataCookie},
-                                             {"KVRUNPARAM_CpCookie", e2e::kCpCookie},
-                                             {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
-                                            {"DISPLAY", "WAYLAND_DISPLAY"}, 60000);
-        EXPECT_EQ(second.exitCode, 1) << second.output;
-        EXPECT_NE(second.output.find(e2e::Utf8(u8"[lumo] 이미 다른 켈베인 프로그램이 실행중입니다")), std::string::npos)
-            << second.output;
-    });
+    MinimiseAndBringBack("window_second_start", [this](VirtualDisplay&, int port) { StartASecondCopy(port); });
+}
+
+// The same on a desktop, where the window manager minimised the window and must give it back.
+TEST_F(WindowVisit, UnderAWindowManagerASecondStartBringsTheMinimisedWindowBack)
+{
+    MinimiseAndBringBack("window_wm_second_start", [this](VirtualDisplay&, int port) { StartASecondCopy(port); }, true);
 }
 
 // Where the window cannot come to cover the display, the switch has failed: the window stays as it
