@@ -469,6 +469,7 @@ TEST_F(PanelTest, AFiveOnTheBoardLeavesNobodyToMove)
     }
     EchoMove("rival", 10, 10, CBoard::kBlack);
     Ticks(1);
+    while (g_Game.m_BlinkPhase == 0) Ticks(1);  // the five in the lit half of its blink
     EXPECT_FALSE(ShowsToMove(0));
     EXPECT_FALSE(ShowsToMove(1));
     EXPECT_TRUE(ClockShows(3, 5));
