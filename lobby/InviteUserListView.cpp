@@ -22,8 +22,6 @@ constexpr int kTickCut = 9;  // 10 ticked
 constexpr int kThumbX = 362;
 constexpr int kClickSound = 16;
 constexpr int kHoldRepeatTicks = 4;  // a held scroll button steps every 200 ms
-// Beyond this corner of the list the sprite buttons lose their hover look.
-constexpr int kHoverRight = 476, kHoverBottom = 379;
 
 bool SameId(const char* a, const char* b) { return std::strncmp(a, b, sizeof(UserEntry::userId)) == 0; }
 
@@ -373,10 +371,8 @@ void CInviteUserListView::OnTimer(UINT_PTR id)
         m_HoldTicks = 0;
     }
     ForgetHoverOffList(*this, m_HoverRow);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    if (::GetFocus() != m_hWnd || cursor.x < 0 || cursor.x > kHoverRight || cursor.y < 0 || cursor.y > kHoverBottom) {
+    // Off the list, or while it lacks the focus, the sprite buttons lose their hover look.
+    if (::GetFocus() != m_hWnd || !PointerOnList(*this)) {
         // Only their hover look: a button held down keeps repeating.
         m_BtnUp.m_Hover = 0;
         m_BtnDown.m_Hover = 0;

@@ -299,4 +299,30 @@ TEST_F(InviteWindow, AHeldScrollButtonRepeatsEvery200ms)
     EXPECT_EQ(list.m_FirstRow, 5);
 }
 
+// A scroll button's hover look leaves with the pointer, also while the list keeps the focus.
+TEST_F(InviteWindow, AScrollButtonsHoverGoesWhenThePointerLeavesTheList)
+{
+    CInviteUserListView& list = m_Dlg.m_WaitList;
+    for (int i = 0; i < 8; ++i) list.AddUser(Entry(100 + i, ("w" + std::to_string(i)).c_str(), "w", 1));
+    auto screen = [&list](int x, int y) {
+        POINT p{x, y};
+        list.ClientToScreen(&p);
+        return p;
+    };
+    const POINT row = screen(300, CInviteUserListView::kRowTop + 5);
+    platform::input::Click(row.x, row.y);
+    const CGraphButton& down = list.m_BtnDown;
+    const POINT on = screen(down.m_X + down.m_Width / 2, down.m_Y + down.m_Height / 2);
+    platform::input::MouseMove(on.x, on.y);
+    platform::AdvanceClock(100);
+    ASSERT_EQ(::GetFocus(), list.m_hWnd);
+    ASSERT_TRUE(down.m_Hover);
+    // Beside the list, inside the dialog.
+    CRect r;
+    list.GetWindowRect(&r);
+    platform::input::MouseMove(r.right + 20, on.y);
+    platform::AdvanceClock(100);
+    EXPECT_FALSE(down.m_Hover);
+}
+
 }  // namespace
