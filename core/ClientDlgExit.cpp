@@ -154,7 +154,9 @@ void CClientDlg::OnTimer(UINT_PTR id)
 {
     if (id == IDT_GRADE_NOTICE) {
         KillTimer(IDT_GRADE_NOTICE);
-        if (g_ClientState != CS_ROOM && m_LobyDlg.GetSafeHwnd()) m_LobyDlg.m_GradeDlg.Show(&m_LobyDlg, 735, 33, 1);
+        // Beside the lobby only: not over a room, nor over the channel screen.
+        if (g_ClientState != CS_ROOM && g_ClientState != CS_CHANNEL_SELECT && m_LobyDlg.GetSafeHwnd())
+            m_LobyDlg.m_GradeDlg.Show(&m_LobyDlg, 735, 33, 1);
     }
     if (id == IDT_REPORT_COOLDOWN) StopReportCooldown();
     if (id == IDT_KEEPALIVE && !m_Closing && !m_ExitNow && g_ClientState != CS_MASTER && g_ClientState != CS_LOGIN) {
