@@ -8,9 +8,11 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "tests/e2e/VisitFixture.h"
 #include "tests/window/VirtualDisplay.h"
@@ -136,7 +138,7 @@ size_t CountIn(const std::string& path, const std::string& part)
 }
 
 // Where the client's 800x600 screen shows inside its window: scaled to fit, its aspect kept, each
-// window pixel showing the screen pixel it falls on.
+// window pixel the mean of the screen pixels its area covers.
 struct Picture {
     Box window;
     Box area;  // display coordinates
@@ -155,31 +157,63 @@ struct Picture {
         return Spot{area.x + static_cast<int>((2L * x + 1) * area.w / (2L * kWidth)),
                     area.y + static_cast<int>((2L * y + 1) * area.h / (2L * kHeight))};
     }
-    // How many of the window's pixels differ from the screen shown this way (bars are black).
+    // The screen columns (rows) that the picture's column (row) d covers: [*from, *to].
+    static void Covers(long d, long picture, long screen, long* from, long* to)
+    {
+        *from = d * screen / picture;
+        *to = ((d + 1) * screen - 1) / picture;
+    }
+    // How many of the window's pixels differ from the screen shown this way (bars are black): a window
+    // pixel inside one screen pixel shows that one, and one across the edges of several a mix of them,
+    // each of its channels between theirs.
     size_t Differ(const Pixels& display, int displayWidth, const Pixels& screen) const
     {
         size_t n = 0;
         for (int y = window.y; y < window.y + window.h; ++y)
             for (int x = window.x; x < window.x + window.w; ++x) {
-                uint32_t want = 0;
-                if (x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h) {
-                    const long sx = static_cast<long>(x - area.x) * kWidth / area.w, sy = static_cast<long>(y - area.y) * kHeight / area.h;
-                    want = screen[static_cast<size_t>(sy * kWidth + sx)];
+                const uint32_t got = display[static_cast<size_t>(y) * static_cast<size_t>(displayWidth) + static_cast<size_t>(x)];
+                if (x < area.x || x >= area.x + area.w || y < area.y || y >= area.y + area.h) {
+                    n += got != 0;
+                    continue;
                 }
-                n += display[static_cast<size_t>(y) * static_cast<size_t>(displayWidth) + static_cast<size_t>(x)] != want;
+                long x0, x1, y0, y1;
+                Covers(x - area.x, area.w, kWidth, &x0, &x1);
+                Covers(y - area.y, area.h, kHeight, &y0, &y1);
+                bool inside = true;
+                for (int shift = 0; shift <= 16 && inside; shift += 8) {
+                    int low = 255, high = 0;
+                    for (long sy = y0; sy <= y1; ++sy)
+                        for (long sx = x0; sx <= x1; ++sx) {
+                            const int c = static_cast<int>((screen[static_cast<size_t>(sy * kWidth + sx)] >> shift) & 0xFF);
+                            low = std::min(low, c);
+                            high = std::max(high, c);
+                        }
+                    const int c = static_cast<int>((got >> shift) & 0xFF);
+                    inside = c >= low && c <= high;
+                }
+                n += !inside;
             }
         return n;
     }
-    // The screen as the display shows it, read back through the same scale: each screen pixel from
-    // the first display pixel that shows it.
-    Pixels Screen(const Pixels& display, int displayWidth) const
+    // The screen as the display shows it, read back through the same scale: each screen pixel from a
+    // display pixel that lies wholly inside what shows it where there is one (it is marked pure), else
+    // from the one at its middle.
+    Pixels Screen(const Pixels& display, int displayWidth, std::vector<bool>* pure = nullptr) const
     {
         Pixels out(static_cast<size_t>(kWidth) * kHeight);
+        if (pure) pure->assign(out.size(), false);
+        // The display column (row) inside screen column (row) v, or -1, and the one at its middle.
+        auto inside = [](long v, long picture, long screen) {
+            const long d = (v * picture + screen - 1) / screen;
+            return (d + 1) * screen <= (v + 1) * picture ? d : -1;
+        };
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const long dx = area.x + (static_cast<long>(x) * area.w + kWidth - 1) / kWidth;
-                const long dy = area.y + (static_cast<long>(y) * area.h + kHeight - 1) / kHeight;
+                const long ix = inside(x, area.w, kWidth), iy = inside(y, area.h, kHeight);
+                const Spot middle = At(x, y);
+                const long dx = ix >= 0 ? area.x + ix : middle.x, dy = iy >= 0 ? area.y + iy : middle.y;
                 out[static_cast<size_t>(y) * kWidth + x] = display[static_cast<size_t>(dy * displayWidth + dx)];
+                if (pure) (*pure)[static_cast<size_t>(y) * kWidth + x] = ix >= 0 && iy >= 0;
             }
         return out;
     }
@@ -209,15 +243,18 @@ Pixels ReadBmp24(const std::string& path, int* width, int* height)
     return out;
 }
 
-// Where a picture shows whole in the screen (its top-left corner), or (-1, -1).
-Spot Find(const Pixels& screen, const Pixels& picture, int w, int h)
+// Where a picture shows whole in the screen (its top-left corner), or (-1, -1); only the screen's
+// pure pixels are compared (all of them where none is marked).
+Spot Find(const Pixels& screen, const Pixels& picture, int w, int h, const std::vector<bool>& pure = {})
 {
     for (int y = 0; y + h <= kHeight && !screen.empty(); ++y)
         for (int x = 0; x + w <= kWidth; ++x) {
             bool same = true;
             for (int py = 0; py < h && same; ++py)
-                same = std::equal(picture.begin() + py * w, picture.begin() + (py + 1) * w,
-                                  screen.begin() + static_cast<ptrdiff_t>((y + py) * kWidth + x));
+                for (int px = 0; px < w && same; ++px) {
+                    const size_t at = static_cast<size_t>((y + py) * kWidth + x + px);
+                    if (pure.empty() || pure[at]) same = screen[at] == picture[static_cast<size_t>(py * w + px)];
+                }
             if (same) return Spot{x, y};
         }
     return Spot{-1, -1};
@@ -786,7 +823,9 @@ TEST_F(WindowVisit, TheRoomInFullScreenShowsItsScreenModeButton)
     for (int waited = 0; waited < 20000 && found.x < 0 && client.Wait(0) == -2; waited += 200) {
         SleepMs(200);
         shown = display.Grab();
-        found = Find(Picture(full).Screen(shown, 1024), button, w, h);
+        std::vector<bool> pure;
+        const Pixels screen = Picture(full).Screen(shown, 1024, &pure);
+        found = Find(screen, button, w, h, pure);
     }
     WritePng(shown, 1024, 768, Snapshots() + "/window_wm_room_full.png");
     EXPECT_GE(found.x, 0) << "the room's screen-mode button does not show\n" << ReadFile(m_Out);
