@@ -114,6 +114,9 @@ public:
         // The screen is composed here, in memory: the window's own frame buffer takes the rectangles
         // that changed, where a texture would be uploaded and drawn whole for every one of them.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // As on the desktop, one click on the window while another is active activates it and presses
+        // what it lands on (SDL would drop a click that comes with the focus).
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (error) *error = SDL_GetError();
             return false;

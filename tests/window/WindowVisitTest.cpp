@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/e2e/RoomScript.h"
 #include "tests/e2e/VisitFixture.h"
 #include "tests/window/VirtualDisplay.h"
 
@@ -282,7 +283,11 @@ constexpr Spot kFullScreenButton{713, 15};  // at (703, 5)
 constexpr Spot kMinimiseButton{691, 15};    // at (681, 5)
 constexpr Spot kExitButton{736, 16};        // at (725, 5)
 constexpr Spot kTitleStrip{300, 12};        // the lobby's title strip, between its tabs and its buttons
+constexpr Spot kOptionsButton{657, 19};
+constexpr Spot kFirstRoomRow{200, 141};
 constexpr const char* kNoWhisperSent = "recv conn=2 type=153 ";
+constexpr const char* kRoomAsked = "recv conn=2 type=139 ";
+constexpr const char* kMoveSent = "recv conn=2 type=1014 ";
 // The server stays for as long as a test may take.
 constexpr int kServerSeconds = 240;
 
@@ -329,10 +334,11 @@ protected:
         return out;
     }
 
-    // The client program in a window on the display, against the server on the port.
-    std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port)
+    // The client program in a window on the display, against the server on the port; its output goes
+    // to m_Out, or for a copy beside it to `out`.
+    std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port, const std::string& out = {})
     {
-        m_Out = m_dir / "window-client.out";
+        if (out.empty()) m_Out = m_dir / "window-client.out";
         return std::make_unique<Background>(
             std::vector<std::string>{std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port),
                                      "SpareParam=group=2|x=1",
@@ -350,7 +356,7 @@ protected:
                                                              {"KVRUNPARAM_DataCookie", e2e::kDataCookie},
                                                              {"KVRUNPARAM_CpCookie", e2e::kCpCookie},
                                                              {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
-            std::vector<std::string>{"WAYLAND_DISPLAY"}, m_Out);
+            std::vector<std::string>{"WAYLAND_DISPLAY"}, out.empty() ? m_Out : out);
     }
 
     // Waits until the program's window has the place and size wanted and shows the screen; the
@@ -563,6 +569,18 @@ protected:
             << second.output;
     }
 
+    // Another program's window, active: the client's window is not. Made the first time, after that
+    // activated again as a task bar does.
+    void AnotherWindowActive(VirtualDisplay& display, unsigned long* other)
+    {
+        if (!*other) *other = display.OpenOtherWindow(400, 620, 240, 120);
+        else display.Activate(*other);
+        ASSERT_NE(*other, 0u);
+        for (int waited = 0; waited < 5000 && display.Focused() != *other; waited += 50) SleepMs(50);
+        ASSERT_EQ(display.Focused(), *other) << "the other program's window did not become active";
+        SleepMs(300);
+    }
+
     std::string m_Out;
 };
 
@@ -663,6 +681,82 @@ TEST_F(WindowVisit, ASecondStartBringsTheRunningWindowBack)
 TEST_F(WindowVisit, UnderAWindowManagerASecondStartBringsTheMinimisedWindowBack)
 {
     MinimiseAndBringBack("window_wm_second_start", [this](VirtualDisplay&, int port) { StartASecondCopy(port); }, true);
+}
+
+// On a desktop with another program's window active, one click on the client activates it and presses
+// what it lands on: 옵션 opens the options dialog (Enter closes it), a room row asks for its room.
+TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheInactiveWindowPressesWhatItLandsOn)
+{
+    const std::vector<Pixels> expected =
+        HeadlessScreens({"click " + std::to_string(kOptionsButton.x) + " " + std::to_string(kOptionsButton.y), "key RETURN"},
+                        {"options", "options_closed"});
+    ASSERT_EQ(expected.size(), 3u);
+    for (const Pixels& px : expected) ASSERT_FALSE(px.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "master"));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    ASSERT_TRUE(WaitLobby(desktop.log, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+    ASSERT_LE(WaitShows(display, client, full, expected[0], &shown), Tolerance(full)) << ReadFile(m_Out);
+
+    unsigned long other = 0;
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    WritePng(display.Grab(), 1024, 768, Snapshots() + "/window_wm_other_active.png");
+    ClickOn(display, full, kOptionsButton);
+    long differ = WaitShows(display, client, full, expected[1], &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_first_click_options.png");
+    EXPECT_LE(differ, Tolerance(full)) << "one click on the inactive window did not open the options dialog\n" << ReadFile(m_Out);
+    ExpectScreenWhole(client, "the options dialog after the first click");
+    display.PressEnter();
+    EXPECT_LE(WaitShows(display, client, full, expected[2], &shown), Tolerance(full)) << "Enter did not close the options dialog";
+
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    ClickOn(display, full, kFirstRoomRow);
+    EXPECT_TRUE(WaitLog(desktop.log, kRoomAsked, 1, client)) << "one click on a row of the inactive window asked for no room";
+    ExpectScreenWhole(client, "the row clicked");
+    LeaveByTheExitButton(display, client, full, desktop.log);
+}
+
+// The same for the board in a room: with another window active, one click on the board, in the own
+// turn, is the move.
+TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheBoardOfAnInactiveWindowIsTheMove)
+{
+    const plans::GamePlan& plan = e2e::Plan("room-win");
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "room-win"));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    ASSERT_TRUE(WaitLog(desktop.log, "room joined as guest", 1, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    ASSERT_TRUE(WaitWindow(display, client, full)) << "the room is not in full screen";
+    SleepMs(1500);
+    ClickOn(display, full, Spot{589, 281});  // ready
+    ASSERT_TRUE(WaitLog(desktop.log, "game started, first client", 1, client)) << ReadFile(m_Out);
+    SleepMs(2500);  // the game's intro keeps clicks off the board
+    unsigned long other = 0;
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    ClickOn(display, full, Spot{e2e::Mid(plan.client[0].x), e2e::Mid(plan.client[0].y)});
+    EXPECT_TRUE(WaitLog(desktop.log, kMoveSent, 1, client)) << "one click on the board of the inactive window was no move";
+    // The client in front again, its stone on the board.
+    const Spot stone = Picture(full).At(e2e::Mid(plan.client[0].x) + 4, e2e::Mid(plan.client[0].y) + 4);
+    auto near = [](uint32_t p, uint32_t want, int by) {
+        for (int shift = 0; shift <= 16; shift += 8)
+            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > by) return false;
+        return true;
+    };
+    Pixels shown;
+    bool shows = false;
+    for (int waited = 0; waited < 10000 && !shows; waited += 100) {
+        SleepMs(100);
+        shown = display.Grab();
+        shows = near(shown[static_cast<size_t>(stone.y * 1024 + stone.x)], 0x2F2F33, 40) &&
+                shown[static_cast<size_t>(680 * 1024 + 520)] != 0x3060A0;
+    }
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_first_click_board.png");
+    EXPECT_TRUE(shows) << "the room is not in front with its stone";
+    ExpectScreenWhole(client, "the move made by the first click");
 }
 
 // Where the window cannot come to cover the display, the switch has failed: the window stays as it
