@@ -759,6 +759,57 @@ TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheBoardOfAnInactiveWindowIsThe
     ExpectScreenWhole(client, "the move made by the first click");
 }
 
+// A second start on a desktop: its refusal box shows above the running client, where the player sees
+// it, and takes the keys; answered by Enter or closed as the window manager closes a window, the
+// second process ends, and the running client keeps its screen.
+TEST_F(WindowVisit, UnderAWindowManagerASecondStartShowsItsBoxOnTopAndEndsWhenItIsAnswered)
+{
+    const Pixels expected = HeadlessLobby();
+    ASSERT_FALSE(expected.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "master"));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    ASSERT_TRUE(WaitLobby(desktop.log, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+    ASSERT_LE(WaitShows(display, client, full, expected, &shown), Tolerance(full)) << ReadFile(m_Out);
+    const std::string caption = e2e::Utf8(u8"켈베인 루모 Ver1.66 - [자유-1]");
+    const Box box{(1024 - kWidth) / 2, (768 - kHeight) / 2, kWidth, kHeight};  // the second copy's window
+
+    for (const bool byEnter : {true, false}) {
+        const std::string how = byEnter ? "answered by Enter" : "closed";
+        const std::string out = m_dir / (byEnter ? "second-enter.out" : "second-closed.out");
+        std::unique_ptr<Background> second = StartWindowed(display, desktop.server->Port(), out);
+        ASSERT_TRUE(second->Started());
+        // The box is up once the second window is on top of the stack and shows something other than
+        // the lobby.
+        bool onTop = false;
+        window::Managed top;
+        for (int waited = 0; waited < 20000 && !onTop && second->Wait(0) == -2; waited += 200) {
+            SleepMs(200);
+            const std::vector<window::Managed> stack = display.ManagedWindows(true);
+            if (stack.size() != 2) continue;
+            top = stack.back();
+            shown = display.Grab();
+            onTop = Same(top.box, box) && top.shown && Picture(full).Differ(shown, 1024, expected) > static_cast<size_t>(Tolerance(full));
+        }
+        WritePng(shown, 1024, 768, Snapshots() + std::string("/window_wm_second_start_box_") + (byEnter ? "enter" : "close") + ".png");
+        ASSERT_TRUE(onTop) << how << ": the second copy's box is not on top\n" << ReadFile(out) << ReadFile(m_Out);
+        EXPECT_EQ(display.Focused(), top.id) << how << ": the box does not have the keys";
+        SleepMs(300);
+        if (byEnter) display.PressEnter();
+        else display.Close(top.id);
+        EXPECT_EQ(second->Wait(10000), 1) << how << ": the second copy did not end\n" << ReadFile(out);
+        EXPECT_LE(WaitShows(display, client, full, expected, &shown), Tolerance(full)) << how << ": the running client's screen changed";
+        ExpectTheOneWindow(display, full, caption);
+        ExpectScreenWhole(client, "after the second start, " + how);
+    }
+    ClickOn(display, full, kNoWhisperBox);
+    EXPECT_TRUE(WaitLog(desktop.log, kNoWhisperSent, 1, client)) << "the running client takes no clicks after the second start";
+    LeaveByTheExitButton(display, client, full, desktop.log);
+}
+
 // Where the window cannot come to cover the display, the switch has failed: the window stays as it
 // was and the box says so, as it does where there is no display at all.
 TEST_F(WindowVisit, AFullScreenThatCannotCoverTheDisplayLeavesTheWindowAndSaysSo)
