@@ -480,6 +480,16 @@ protected:
         ASSERT_TRUE(d.client->Started());
     }
 
+    // A desktop whose client shows the lobby in full screen, as `lobby` is.
+    void StartDesktopInTheLobby(Desktop& d, const Pixels& lobby)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(d, "master"));
+        ASSERT_TRUE(WaitLobby(d.log, *d.client)) << ReadFile(m_Out);
+        const Box full{0, 0, 1024, 768};
+        Pixels shown;
+        ASSERT_LE(WaitShows(d.display, *d.client, full, lobby, &shown), Tolerance(full)) << ReadFile(m_Out);
+    }
+
     // The window manager has the program's one window, there, titled with the caption, and draws no
     // frame around it.
     static void ExpectTheOneWindow(const VirtualDisplay& display, const Box& where, const std::string& caption)
@@ -693,13 +703,11 @@ TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheInactiveWindowPressesWhatItL
     ASSERT_EQ(expected.size(), 3u);
     for (const Pixels& px : expected) ASSERT_FALSE(px.empty());
     Desktop desktop;
-    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "master"));
+    ASSERT_NO_FATAL_FAILURE(StartDesktopInTheLobby(desktop, expected[0]));
     VirtualDisplay& display = desktop.display;
     Background& client = *desktop.client;
-    ASSERT_TRUE(WaitLobby(desktop.log, client)) << ReadFile(m_Out);
     const Box full{0, 0, 1024, 768};
     Pixels shown;
-    ASSERT_LE(WaitShows(display, client, full, expected[0], &shown), Tolerance(full)) << ReadFile(m_Out);
 
     unsigned long other = 0;
     ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
@@ -767,13 +775,11 @@ TEST_F(WindowVisit, UnderAWindowManagerASecondStartShowsItsBoxOnTopAndEndsWhenIt
     const Pixels expected = HeadlessLobby();
     ASSERT_FALSE(expected.empty());
     Desktop desktop;
-    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "master"));
+    ASSERT_NO_FATAL_FAILURE(StartDesktopInTheLobby(desktop, expected));
     VirtualDisplay& display = desktop.display;
     Background& client = *desktop.client;
-    ASSERT_TRUE(WaitLobby(desktop.log, client)) << ReadFile(m_Out);
     const Box full{0, 0, 1024, 768};
     Pixels shown;
-    ASSERT_LE(WaitShows(display, client, full, expected, &shown), Tolerance(full)) << ReadFile(m_Out);
     const std::string caption = e2e::Utf8(u8"켈베인 루모 Ver1.66 - [자유-1]");
     const Box box{(1024 - kWidth) / 2, (768 - kHeight) / 2, kWidth, kHeight};  // the second copy's window
 
