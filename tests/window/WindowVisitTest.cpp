@@ -8,10 +8,13 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
+#include "tests/e2e/RoomScript.h"
 #include "tests/e2e/VisitFixture.h"
 #include "tests/window/VirtualDisplay.h"
 
@@ -136,7 +139,7 @@ size_t CountIn(const std::string& path, const std::string& part)
 }
 
 // Where the client's 800x600 screen shows inside its window: scaled to fit, its aspect kept, each
-// window pixel showing the screen pixel it falls on.
+// window pixel the mean of the screen pixels its area covers.
 struct Picture {
     Box window;
     Box area;  // display coordinates
@@ -155,31 +158,63 @@ struct Picture {
         return Spot{area.x + static_cast<int>((2L * x + 1) * area.w / (2L * kWidth)),
                     area.y + static_cast<int>((2L * y + 1) * area.h / (2L * kHeight))};
     }
-    // How many of the window's pixels differ from the screen shown this way (bars are black).
+    // The screen columns (rows) that the picture's column (row) d covers: [*from, *to].
+    static void Covers(long d, long picture, long screen, long* from, long* to)
+    {
+        *from = d * screen / picture;
+        *to = ((d + 1) * screen - 1) / picture;
+    }
+    // How many of the window's pixels differ from the screen shown this way (bars are black): a window
+    // pixel inside one screen pixel shows that one, and one across the edges of several a mix of them,
+    // each of its channels between theirs.
     size_t Differ(const Pixels& display, int displayWidth, const Pixels& screen) const
     {
         size_t n = 0;
         for (int y = window.y; y < window.y + window.h; ++y)
             for (int x = window.x; x < window.x + window.w; ++x) {
-                uint32_t want = 0;
-                if (x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h) {
-                    const long sx = static_cast<long>(x - area.x) * kWidth / area.w, sy = static_cast<long>(y - area.y) * kHeight / area.h;
-                    want = screen[static_cast<size_t>(sy * kWidth + sx)];
+                const uint32_t got = display[static_cast<size_t>(y) * static_cast<size_t>(displayWidth) + static_cast<size_t>(x)];
+                if (x < area.x || x >= area.x + area.w || y < area.y || y >= area.y + area.h) {
+                    n += got != 0;
+                    continue;
                 }
-                n += display[static_cast<size_t>(y) * static_cast<size_t>(displayWidth) + static_cast<size_t>(x)] != want;
+                long x0, x1, y0, y1;
+                Covers(x - area.x, area.w, kWidth, &x0, &x1);
+                Covers(y - area.y, area.h, kHeight, &y0, &y1);
+                bool inside = true;
+                for (int shift = 0; shift <= 16 && inside; shift += 8) {
+                    int low = 255, high = 0;
+                    for (long sy = y0; sy <= y1; ++sy)
+                        for (long sx = x0; sx <= x1; ++sx) {
+                            const int c = static_cast<int>((screen[static_cast<size_t>(sy * kWidth + sx)] >> shift) & 0xFF);
+                            low = std::min(low, c);
+                            high = std::max(high, c);
+                        }
+                    const int c = static_cast<int>((got >> shift) & 0xFF);
+                    inside = c >= low && c <= high;
+                }
+                n += !inside;
             }
         return n;
     }
-    // The screen as the display shows it, read back through the same scale: each screen pixel from
-    // the first display pixel that shows it.
-    Pixels Screen(const Pixels& display, int displayWidth) const
+    // The screen as the display shows it, read back through the same scale: each screen pixel from a
+    // display pixel that lies wholly inside what shows it where there is one (it is marked pure), else
+    // from the one at its middle.
+    Pixels Screen(const Pixels& display, int displayWidth, std::vector<bool>* pure = nullptr) const
     {
         Pixels out(static_cast<size_t>(kWidth) * kHeight);
+        if (pure) pure->assign(out.size(), false);
+        // The display column (row) inside screen column (row) v, or -1, and the one at its middle.
+        auto inside = [](long v, long picture, long screen) {
+            const long d = (v * picture + screen - 1) / screen;
+            return (d + 1) * screen <= (v + 1) * picture ? d : -1;
+        };
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const long dx = area.x + (static_cast<long>(x) * area.w + kWidth - 1) / kWidth;
-                const long dy = area.y + (static_cast<long>(y) * area.h + kHeight - 1) / kHeight;
+                const long ix = inside(x, area.w, kWidth), iy = inside(y, area.h, kHeight);
+                const Spot middle = At(x, y);
+                const long dx = ix >= 0 ? area.x + ix : middle.x, dy = iy >= 0 ? area.y + iy : middle.y;
                 out[static_cast<size_t>(y) * kWidth + x] = display[static_cast<size_t>(dy * displayWidth + dx)];
+                if (pure) (*pure)[static_cast<size_t>(y) * kWidth + x] = ix >= 0 && iy >= 0;
             }
         return out;
     }
@@ -209,15 +244,18 @@ Pixels ReadBmp24(const std::string& path, int* width, int* height)
     return out;
 }
 
-// Where a picture shows whole in the screen (its top-left corner), or (-1, -1).
-Spot Find(const Pixels& screen, const Pixels& picture, int w, int h)
+// Where a picture shows whole in the screen (its top-left corner), or (-1, -1); only the screen's
+// pure pixels are compared (all of them where none is marked).
+Spot Find(const Pixels& screen, const Pixels& picture, int w, int h, const std::vector<bool>& pure = {})
 {
     for (int y = 0; y + h <= kHeight && !screen.empty(); ++y)
         for (int x = 0; x + w <= kWidth; ++x) {
             bool same = true;
             for (int py = 0; py < h && same; ++py)
-                same = std::equal(picture.begin() + py * w, picture.begin() + (py + 1) * w,
-                                  screen.begin() + static_cast<ptrdiff_t>((y + py) * kWidth + x));
+                for (int px = 0; px < w && same; ++px) {
+                    const size_t at = static_cast<size_t>((y + py) * kWidth + x + px);
+                    if (pure.empty() || pure[at]) same = screen[at] == picture[static_cast<size_t>(py * w + px)];
+                }
             if (same) return Spot{x, y};
         }
     return Spot{-1, -1};
@@ -245,7 +283,11 @@ constexpr Spot kFullScreenButton{713, 15};  // at (703, 5)
 constexpr Spot kMinimiseButton{691, 15};    // at (681, 5)
 constexpr Spot kExitButton{736, 16};        // at (725, 5)
 constexpr Spot kTitleStrip{300, 12};        // the lobby's title strip, between its tabs and its buttons
+constexpr Spot kOptionsButton{657, 19};
+constexpr Spot kFirstRoomRow{200, 141};
 constexpr const char* kNoWhisperSent = "recv conn=2 type=153 ";
+constexpr const char* kRoomAsked = "recv conn=2 type=139 ";
+constexpr const char* kMoveSent = "recv conn=2 type=1014 ";
 // The server stays for as long as a test may take.
 constexpr int kServerSeconds = 240;
 
@@ -292,10 +334,11 @@ protected:
         return out;
     }
 
-    // The client program in a window on the display, against the server on the port.
-    std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port)
+    // The client program in a window on the display, against the server on the port; its output goes
+    // to m_Out, or for a copy beside it to `out`.
+    std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port, const std::string& out = {})
     {
-        m_Out = m_dir / "window-client.out";
+        if (out.empty()) m_Out = m_dir / "window-client.out";
         return std::make_unique<Background>(
             std::vector<std::string>{std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port),
                                      "SpareParam=group=2|x=1",
@@ -313,7 +356,7 @@ protected:
                                                              {"KVRUNPARAM_DataCookie", e2e::kDataCookie},
                                                              {"KVRUNPARAM_CpCookie", e2e::kCpCookie},
                                                              {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
-            std::vector<std::string>{"WAYLAND_DISPLAY"}, m_Out);
+            std::vector<std::string>{"WAYLAND_DISPLAY"}, out.empty() ? m_Out : out);
     }
 
     // Waits until the program's window has the place and size wanted and shows the screen; the
@@ -437,6 +480,16 @@ protected:
         ASSERT_TRUE(d.client->Started());
     }
 
+    // A desktop whose client shows the lobby in full screen, as `lobby` is.
+    void StartDesktopInTheLobby(Desktop& d, const Pixels& lobby)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(d, "master"));
+        ASSERT_TRUE(WaitLobby(d.log, *d.client)) << ReadFile(m_Out);
+        const Box full{0, 0, 1024, 768};
+        Pixels shown;
+        ASSERT_LE(WaitShows(d.display, *d.client, full, lobby, &shown), Tolerance(full)) << ReadFile(m_Out);
+    }
+
     // The window manager has the program's one window, there, titled with the caption, and draws no
     // frame around it.
     static void ExpectTheOneWindow(const VirtualDisplay& display, const Box& where, const std::string& caption)
@@ -524,6 +577,18 @@ protected:
         EXPECT_EQ(second.exitCode, 1) << second.output;
         EXPECT_NE(second.output.find(e2e::Utf8(u8"[lumo] 이미 다른 켈베인 프로그램이 실행중입니다")), std::string::npos)
             << second.output;
+    }
+
+    // Another program's window, active: the client's window is not. Made the first time, after that
+    // activated again as a task bar does.
+    void AnotherWindowActive(VirtualDisplay& display, unsigned long* other)
+    {
+        if (!*other) *other = display.OpenOtherWindow(400, 620, 240, 120);
+        else display.Activate(*other);
+        ASSERT_NE(*other, 0u);
+        for (int waited = 0; waited < 5000 && display.Focused() != *other; waited += 50) SleepMs(50);
+        ASSERT_EQ(display.Focused(), *other) << "the other program's window did not become active";
+        SleepMs(300);
     }
 
     std::string m_Out;
@@ -626,6 +691,129 @@ TEST_F(WindowVisit, ASecondStartBringsTheRunningWindowBack)
 TEST_F(WindowVisit, UnderAWindowManagerASecondStartBringsTheMinimisedWindowBack)
 {
     MinimiseAndBringBack("window_wm_second_start", [this](VirtualDisplay&, int port) { StartASecondCopy(port); }, true);
+}
+
+// On a desktop with another program's window active, one click on the client activates it and presses
+// what it lands on: 옵션 opens the options dialog (Enter closes it), a room row asks for its room.
+TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheInactiveWindowPressesWhatItLandsOn)
+{
+    const std::vector<Pixels> expected =
+        HeadlessScreens({"click " + std::to_string(kOptionsButton.x) + " " + std::to_string(kOptionsButton.y), "key RETURN"},
+                        {"options", "options_closed"});
+    ASSERT_EQ(expected.size(), 3u);
+    for (const Pixels& px : expected) ASSERT_FALSE(px.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktopInTheLobby(desktop, expected[0]));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+
+    unsigned long other = 0;
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    WritePng(display.Grab(), 1024, 768, Snapshots() + "/window_wm_other_active.png");
+    ClickOn(display, full, kOptionsButton);
+    long differ = WaitShows(display, client, full, expected[1], &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_first_click_options.png");
+    EXPECT_LE(differ, Tolerance(full)) << "one click on the inactive window did not open the options dialog\n" << ReadFile(m_Out);
+    ExpectScreenWhole(client, "the options dialog after the first click");
+    display.PressEnter();
+    EXPECT_LE(WaitShows(display, client, full, expected[2], &shown), Tolerance(full)) << "Enter did not close the options dialog";
+
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    ClickOn(display, full, kFirstRoomRow);
+    EXPECT_TRUE(WaitLog(desktop.log, kRoomAsked, 1, client)) << "one click on a row of the inactive window asked for no room";
+    ExpectScreenWhole(client, "the row clicked");
+    LeaveByTheExitButton(display, client, full, desktop.log);
+}
+
+// The same for the board in a room: with another window active, one click on the board, in the own
+// turn, is the move.
+TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheBoardOfAnInactiveWindowIsTheMove)
+{
+    const plans::GamePlan& plan = e2e::Plan("room-win");
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "room-win"));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    ASSERT_TRUE(WaitLog(desktop.log, "room joined as guest", 1, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    ASSERT_TRUE(WaitWindow(display, client, full)) << "the room is not in full screen";
+    SleepMs(1500);
+    ClickOn(display, full, Spot{589, 281});  // ready
+    ASSERT_TRUE(WaitLog(desktop.log, "game started, first client", 1, client)) << ReadFile(m_Out);
+    SleepMs(2500);  // the game's intro keeps clicks off the board
+    unsigned long other = 0;
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    ClickOn(display, full, Spot{e2e::Mid(plan.client[0].x), e2e::Mid(plan.client[0].y)});
+    EXPECT_TRUE(WaitLog(desktop.log, kMoveSent, 1, client)) << "one click on the board of the inactive window was no move";
+    // The client in front again, its stone on the board.
+    const Spot stone = Picture(full).At(e2e::Mid(plan.client[0].x) + 4, e2e::Mid(plan.client[0].y) + 4);
+    auto near = [](uint32_t p, uint32_t want, int by) {
+        for (int shift = 0; shift <= 16; shift += 8)
+            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > by) return false;
+        return true;
+    };
+    Pixels shown;
+    bool shows = false;
+    for (int waited = 0; waited < 10000 && !shows; waited += 100) {
+        SleepMs(100);
+        shown = display.Grab();
+        shows = near(shown[static_cast<size_t>(stone.y * 1024 + stone.x)], 0x2F2F33, 40) &&
+                shown[static_cast<size_t>(680 * 1024 + 520)] != 0x3060A0;
+    }
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_first_click_board.png");
+    EXPECT_TRUE(shows) << "the room is not in front with its stone";
+    ExpectScreenWhole(client, "the move made by the first click");
+}
+
+// A second start on a desktop: its refusal box shows above the running client, where the player sees
+// it, and takes the keys; answered by Enter or closed as the window manager closes a window, the
+// second process ends, and the running client keeps its screen.
+TEST_F(WindowVisit, UnderAWindowManagerASecondStartShowsItsBoxOnTopAndEndsWhenItIsAnswered)
+{
+    const Pixels expected = HeadlessLobby();
+    ASSERT_FALSE(expected.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktopInTheLobby(desktop, expected));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+    const std::string caption = e2e::Utf8(u8"켈베인 루모 Ver1.66 - [자유-1]");
+    const Box box{(1024 - kWidth) / 2, (768 - kHeight) / 2, kWidth, kHeight};  // the second copy's window
+
+    for (const bool byEnter : {true, false}) {
+        const std::string how = byEnter ? "answered by Enter" : "closed";
+        const std::string out = m_dir / (byEnter ? "second-enter.out" : "second-closed.out");
+        std::unique_ptr<Background> second = StartWindowed(display, desktop.server->Port(), out);
+        ASSERT_TRUE(second->Started());
+        // The box is up once the second window is on top of the stack and shows something other than
+        // the lobby.
+        bool onTop = false;
+        window::Managed top;
+        for (int waited = 0; waited < 20000 && !onTop && second->Wait(0) == -2; waited += 200) {
+            SleepMs(200);
+            const std::vector<window::Managed> stack = display.ManagedWindows(true);
+            if (stack.size() != 2) continue;
+            top = stack.back();
+            shown = display.Grab();
+            onTop = Same(top.box, box) && top.shown && Picture(full).Differ(shown, 1024, expected) > static_cast<size_t>(Tolerance(full));
+        }
+        WritePng(shown, 1024, 768, Snapshots() + std::string("/window_wm_second_start_box_") + (byEnter ? "enter" : "close") + ".png");
+        ASSERT_TRUE(onTop) << how << ": the second copy's box is not on top\n" << ReadFile(out) << ReadFile(m_Out);
+        EXPECT_EQ(display.Focused(), top.id) << how << ": the box does not have the keys";
+        SleepMs(300);
+        if (byEnter) display.PressEnter();
+        else display.Close(top.id);
+        EXPECT_EQ(second->Wait(10000), 1) << how << ": the second copy did not end\n" << ReadFile(out);
+        EXPECT_LE(WaitShows(display, client, full, expected, &shown), Tolerance(full)) << how << ": the running client's screen changed";
+        ExpectTheOneWindow(display, full, caption);
+        ExpectScreenWhole(client, "after the second start, " + how);
+    }
+    ClickOn(display, full, kNoWhisperBox);
+    EXPECT_TRUE(WaitLog(desktop.log, kNoWhisperSent, 1, client)) << "the running client takes no clicks after the second start";
+    LeaveByTheExitButton(display, client, full, desktop.log);
 }
 
 // Where the window cannot come to cover the display, the switch has failed: the window stays as it
@@ -786,7 +974,9 @@ TEST_F(WindowVisit, TheRoomInFullScreenShowsItsScreenModeButton)
     for (int waited = 0; waited < 20000 && found.x < 0 && client.Wait(0) == -2; waited += 200) {
         SleepMs(200);
         shown = display.Grab();
-        found = Find(Picture(full).Screen(shown, 1024), button, w, h);
+        std::vector<bool> pure;
+        const Pixels screen = Picture(full).Screen(shown, 1024, &pure);
+        found = Find(screen, button, w, h, pure);
     }
     WritePng(shown, 1024, 768, Snapshots() + "/window_wm_room_full.png");
     EXPECT_GE(found.x, 0) << "the room's screen-mode button does not show\n" << ReadFile(m_Out);
