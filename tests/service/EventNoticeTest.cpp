@@ -1,6 +1,6 @@
 // The event notices: the point counter's digits, each button's answer and what the quit makes of
-// it, "not today" kept per user for the day, and the pages handed to the system's browser (a
-// recording stand-in for the desktop's opener).
+// it, "not today" kept per user as the day of the month, and the pages handed to the system's
+// browser (a recording stand-in for the desktop's opener).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -126,11 +126,11 @@ TEST_F(EventNoticeTest, EachButtonsAnswerDecidesTheQuit)
     EXPECT_NE(opened.find("1|http://127.0.0.1:8090/igame/\n"), std::string::npos) << opened;
 }
 
-TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeForTheDayOnly)
+TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeOnThatDayOfTheMonth)
 {
     bool shown = false;
     EXPECT_EQ(Show([] { return EventNotice(0); }, {1110}, &shown, "event_notice_pop"), IDOK);
-    EXPECT_EQ(ReadConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, 0), TodayStamp());
+    EXPECT_EQ(ReadConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, 0), TodayOfMonth());
     EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
     EXPECT_FALSE(shown) << "the announcement again on the same day";
     EXPECT_EQ(Show([] { return EventNotice(1); }, {1114}, &shown), IDOK);
@@ -140,9 +140,17 @@ TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeForTheDayO
     EXPECT_EQ(Show(WebNotice, {1}, &shown), IDCANCEL);
     EXPECT_FALSE(shown);
 
-    // Another day (the same day of another month included) shows them again.
-    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, TodayStamp() % 100);
-    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsWebNoticeNewThisDay, TodayStamp() - 100);
+    // Only the day of the month is kept: the same day of the next month is silent too.
+    const int day = TodayOfMonth();
+    constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+    platform::AdvanceClockRaw(28 * kDayMs);
+    while (TodayOfMonth() != day) platform::AdvanceClockRaw(kDayMs);
+    EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
+    EXPECT_FALSE(shown) << "the announcement on the same day of the next month";
+
+    // Another day of the month shows them again.
+    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, TodayOfMonth() % 31 + 1);
+    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsWebNoticeNewThisDay, TodayOfMonth() % 31 + 1);
     EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
     EXPECT_TRUE(shown);
     EXPECT_EQ(Show(WebNotice, {1}, &shown), IDOK);
