@@ -187,6 +187,54 @@ TEST_F(EventNoticeTest, TheEndOfTheVisitShowsTheNicknameAndThePoints)
     for (int i = 1; i < 5; ++i) EXPECT_GT(light[i], 8) << "digit " << i;
 }
 
+// Every notice's buttons stand inside its frame: within a few pixels of its edge the window shows its
+// background's own pixels, whatever buttons it has there.
+TEST_F(EventNoticeTest, TheButtonsStandInsideTheFrame)
+{
+    constexpr int kBand = 5;
+    const struct {
+        int mode;  // 0 and 1 the event's notice, 2 the web notice
+        const char* background;
+    } cases[] = {{0, ".\\image\\Event\\Event20071002_Pop_bg.bmp"},
+                 {1, ".\\image\\Event\\Event20071002_End_bg.bmp"},
+                 {2, ".\\image\\Event\\Event20071113_Bg.BMP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        CMyBitmap background;
+        ASSERT_TRUE(background.LoadFromFile(c.background));
+        CDC picture;
+        picture.CreateCompatibleDC(nullptr);
+        CGdiObject* old = picture.SelectObject(&background);
+        int differ = -1;
+        POINT first{};
+        platform::SetModalDialogHook([&](CDialog& d) {
+            platform::RunUntilIdle();
+            CRect r;
+            d.GetWindowRect(&r);
+            EXPECT_EQ(r.Width(), background.GetWidth());
+            EXPECT_EQ(r.Height(), background.GetHeight());
+            const GdiBitmap& screen = platform::ComposeScreen();
+            differ = 0;
+            for (int y = 0; y < r.Height(); ++y)
+                for (int x = 0; x < r.Width(); ++x) {
+                    if (x >= kBand && x < r.Width() - kBand && y >= kBand && y < r.Height() - kBand) continue;
+                    const COLORREF want = picture.GetPixel(x, y);
+                    if (want == RGB(255, 0, 255)) continue;  // outside the shape
+                    const uint32_t shown = screen.GetXrgb(r.left + x, r.top + y);
+                    if (RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF) != want && differ++ == 0) first = {x, y};
+                }
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        if (c.mode == 2)
+            ClientDlgHost().ShowWebNotice(nullptr, 0, 1);
+        else
+            ClientDlgHost().ShowEventNotice(nullptr, c.mode, 1);
+        platform::SetModalDialogHook(nullptr);
+        picture.SelectObject(old);
+        EXPECT_EQ(differ, 0) << "the first pixel that differs at " << first.x << "," << first.y;
+    }
+}
+
 // The quit's two notices have no shape, so every pixel of their pictures shows: none may be the key
 // colour that a shaped window cuts away.
 TEST_F(EventNoticeTest, TheUnshapedNoticesShowNoKeyColour)
