@@ -29,8 +29,10 @@
 
 namespace {
 
-// The early crash-report registration, the last of the program's static initialisation: from here
-// on, a crash is reported (with the program's own names once the start-up has registered them).
+// The early crash-report registration, made during the program's static initialisation (this file's
+// objects may be built before those of any other file): from here on, a crash is reported (with the
+// program's own names once the start-up has registered them). What it reads is constant-initialised
+// or built on first use, never an object another file builds when its turn comes.
 const bool g_EarlyCrashReport = (SetupCrashReportEarly(), true);
 
 int AnswerOnTheTerminal(const platform::MessageBoxRequest& box)

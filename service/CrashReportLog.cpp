@@ -44,12 +44,14 @@ bool CCrashReportLog::WriteFile()
     // report.
     platform::FileReplacement file(m_OutputPath);
     bool ok = file.IsOpen();
+    // As the C library's text mode writes a line: every line feed becomes a carriage return and a
+    // line feed, so a line that ends in "\r\n" ends in "\r\r\n" in the file, as the service's
+    // reports always have.
     char out[2 * kMaxLine + 2];
     for (size_t i = 0; ok && i < m_LineCount; ++i) {
         size_t n = 0;
-        char previous = '\0';
-        for (const char* c = m_Lines[i].text; *c; previous = *c++) {
-            if (*c == '\n' && previous != '\r') out[n++] = '\r';
+        for (const char* c = m_Lines[i].text; *c; ++c) {
+            if (*c == '\n') out[n++] = '\r';
             out[n++] = *c;
         }
         ok = file.Write(out, n);

@@ -32,8 +32,8 @@ public:
     // Writes every line, in order, to a new file readable by this user alone that then takes the
     // output path's place (a file or a link there is replaced; where the place cannot be had, the
     // output path becomes the new file's own name), and empties the list, also when no file can be
-    // made (then false). Line breaks are written as carriage return and line feed: a line feed
-    // without its carriage return gets one.
+    // made (then false). Every line feed is written as a carriage return and a line feed, as the C
+    // library's text mode writes it (also one that follows a carriage return already).
     bool WriteFile();
     // Joins the lines for the dump: each line follows on the previous line's zero, so the buffer
     // holds their texts one after another and one zero at the end. The size counts every line's

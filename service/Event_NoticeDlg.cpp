@@ -25,17 +25,17 @@ void Click() { g_Sound.Play(kClickSound, 0, 100); }
 
 }  // namespace
 
-int TodayStamp()
+int TodayOfMonth()
 {
     const std::time_t now = platform::WallTime();
     std::tm local{};
     localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    return local.tm_mday;
 }
 
-bool SilencedToday(const char* key) { return ReadConfigInt(g_UserId.c_str(), key, 0) == TodayStamp(); }
+bool SilencedToday(const char* key) { return ReadConfigInt(g_UserId.c_str(), key, 0) == TodayOfMonth(); }
 
-void SilenceToday(const char* key) { WriteConfigInt(g_UserId.c_str(), key, TodayStamp()); }
+void SilenceToday(const char* key) { WriteConfigInt(g_UserId.c_str(), key, TodayOfMonth()); }
 
 std::string ServicePage(const char* hostKey, const char* path)
 {
@@ -61,6 +61,8 @@ INT_PTR CEvent_NoticeDlg::ShowIfWanted(int force)
 
 std::vector<std::pair<int, int>> CEvent_NoticeDlg::CounterDigits(int64_t counter)
 {
+    // Five digits at most: a larger counter shows 99999, where its first five digits would show a
+    // number many times too small (and a negative one shows 0).
     char text[8];
     std::snprintf(text, sizeof text, "%05d", static_cast<int>(std::clamp<int64_t>(counter, 0, 99999)));
     std::vector<std::pair<int, int>> out;

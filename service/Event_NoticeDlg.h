@@ -2,8 +2,8 @@
 // in mode 1 (End) it stops the user on quitting while the event runs and shows the event points the
 // user has collected. Built on the stack, shown with ShowIfWanted and gone after it returns.
 //
-// "Not today" silences the announcement for the rest of the day: the date (yyyymmdd, local clock)
-// is kept per user in the options file.
+// "Not today" silences the announcement for the rest of the day: the day of the month (local clock)
+// is kept per user in the options file, so the same day of a later month is silent too.
 #pragma once
 
 #include <utility>
@@ -48,8 +48,9 @@ protected:
     void DrawSkinContents(CDC& dc) override;
 };
 
-// Today's date of the local clock as yyyymmdd, and whether the user chose not to see a notice today.
-int TodayStamp();
+// Today's day of the month (1 to 31) of the local clock, and whether the user chose not to see a
+// notice on this day of the month.
+int TodayOfMonth();
 bool SilencedToday(const char* key);
 void SilenceToday(const char* key);
 // A page of the service's web site: the host is a setting ("Web" section of the options file; else

@@ -269,10 +269,10 @@ std::string CNewGameItemDlg::UseItemUrl(int itemCode, int itemNo, const char* mo
 
 void CNewGameItemDlg::UseItem(int itemCode, int itemNo, const char* mode, int gameCode)
 {
+    // The item-use page shows in the my-items tab; the current tab stays what it was.
     EnableTabButtons();
     CreateTabCtrl(kMyItems);
     ShowOnly(kMyItems);
-    m_CurTab = kMyItems;
     m_MyItems.DisableWithFrame(3);
     NavigateTab(UseItemUrl(itemCode, itemNo, mode, gameCode), kMyItems, 1);
 }

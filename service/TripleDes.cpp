@@ -465,10 +465,11 @@ int TripleDesCryptFile(int direction, int32_t mode, int32_t padding, const char*
     if (!inputPath || !outputPath) return TDES_ERR_FILE_OPEN;
     FILE* in = platform::OpenFile(inputPath, "rb");
     if (!in) return TDES_ERR_FILE_OPEN;
-    // The output is written beside its place and takes it only when whole, readable by this user
-    // alone; so the input may be the output as well (it is read from the file as it was).
+    // The output is written beside its place and takes it only when whole; so the input may be the
+    // output as well (it is read from the file as it was). A file it replaces keeps its mode; a new
+    // one is readable by this user alone.
     platform::FileReplacement out(platform::ResolvePath(outputPath).c_str());
-    if (!out.IsOpen()) {
+    if (!out.IsOpen() || !out.KeepTargetMode()) {
         std::fclose(in);
         return TDES_ERR_FILE_OPEN;
     }

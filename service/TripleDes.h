@@ -97,8 +97,9 @@ int TripleDesCryptText(int direction, int32_t mode, int32_t padding, const char*
 int SingleDesCryptText(int direction, int32_t mode, int32_t padding, const char* keyText, const char* input,
                        char* output, size_t outputSize);
 // A whole file into another, streamed through fixed buffers. The output is made new beside its place
-// and put there when it is whole, readable by this user alone: on a failure nothing is left behind
-// and a file already at the output's name stays as it was. The input may be the output.
+// and put there when it is whole, with the mode of the file it replaces, or readable by this user
+// alone when there was none (a link at its name is replaced, not followed): on a failure nothing is
+// left behind and a file already at the output's name stays as it was. The input may be the output.
 int TripleDesCryptFile(int direction, int32_t mode, int32_t padding, const char* keyText, const char* inputPath,
                        const char* outputPath);
 // CBC with PKCS#5: 1 on success, 0 on any failure (a key text, input or output missing as well).

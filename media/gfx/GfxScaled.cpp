@@ -13,7 +13,7 @@ constexpr int ColumnStep = O == Orient::Mirrored ? -1 : 1;
 template <Orient O, class DrawRow>
 void ScaledRows(int x, int y, int sw, int sh, WORD* bits, int dw, int dh, DrawRow drawRow)
 {
-    ForEachScaledRow<O == Orient::Mirrored, O == Orient::Flipped, false>(x, y, sw, sh, bits, dw, dh, drawRow);
+    ForEachScaledRow<O == Orient::Mirrored, O == Orient::Flipped>(x, y, sw, sh, bits, dw, dh, drawRow);
 }
 
 template <Orient O, class Rule>

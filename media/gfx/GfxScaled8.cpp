@@ -20,13 +20,10 @@ struct PerPixel {
 template <Orient8 O>
 constexpr int kStep = RunsBackward(O) ? -1 : 1;
 
-// A clipped 8-bit draw samples its visible part anew rather than continuing the unclipped pattern.
-constexpr bool kFresh = true;
-
 template <Orient8 O, class Rule>
 void ScaledRaw(int x, int y, int sw, int sh, BYTE* bits, int dw, int dh, const BYTE* data, Rule rule)
 {
-    gfx::ForEachScaledRow<RunsBackward(O), RowsUpward(O), kFresh>(
+    gfx::ForEachScaledRow<RunsBackward(O), RowsUpward(O)>(
         x, y, sw, sh, bits, dw, dh, [&](BYTE* trow, int r, const Axis& cols) {
             gfx::RawRow<kStep<O>>(trow, data + static_cast<size_t>(r) * static_cast<size_t>(sw), nullptr, cols, sw,
                                   BYTE{0}, PerPixel<Rule>{rule});
@@ -36,7 +33,7 @@ void ScaledRaw(int x, int y, int sw, int sh, BYTE* bits, int dw, int dh, const B
 template <Orient8 O, class Rule>
 void ScaledRle(int x, int y, int sw, int sh, BYTE* bits, int dw, int dh, const BYTE* data, Rule rule)
 {
-    gfx::ForEachScaledRow<RunsBackward(O), RowsUpward(O), kFresh>(
+    gfx::ForEachScaledRow<RunsBackward(O), RowsUpward(O)>(
         x, y, sw, sh, bits, dw, dh, [&](BYTE* trow, int r, const Axis& cols) {
             gfx::RleRow<kStep<O>, RleRowReader8, Run8>(trow, data, r, nullptr, cols, PerPixel<Rule>{rule});
         });

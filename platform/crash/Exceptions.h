@@ -132,7 +132,8 @@ const CrashThread& CrashThreadAt(size_t i);
 
 // Gives the calling thread an alternate signal stack of its own, kept until the thread ends, so a
 // fault that spends the thread's stack is still handled. The thread that installs the first filter
-// gets one then; every other thread the program starts calls this first (StartThread does).
+// gets one then; every other thread the program starts calls this first (StartThread does), and a
+// thread of a library's that runs the program's code calls it there (the audio callback does).
 void PrepareThreadForCrashes();
 // A thread of the program's: prepared for crashes, then running body.
 std::thread StartThread(std::function<void()> body);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/crash/Exceptions.h"
 
 namespace platform::sound {
 namespace {
@@ -158,6 +159,9 @@ std::shared_ptr<Engine> Engine::Open(HRESULT* result)
 
 void Engine::SdlCallback(void* self, uint8_t* stream, int len)
 {
+    // The audio library's own thread runs the mixer here: its first call gives it the alternate
+    // signal stack the program's threads have (the later calls find it there).
+    platform::PrepareThreadForCrashes();
     auto* e = static_cast<Engine*>(self);
     e->m_Mixer.Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / 4);
 }

@@ -156,6 +156,16 @@ bool FileReplacement::SetMode(unsigned mode)
     return m_fd >= 0 && ::fchmod(m_fd, static_cast<mode_t>(mode & 07777)) == 0;
 }
 
+bool FileReplacement::KeepTargetMode()
+{
+    if (m_fd < 0) return false;
+    char target[sizeof m_target];
+    SafeSystemPath(m_target, target, sizeof target);
+    struct stat st;
+    if (::lstat(target, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    return SetMode(st.st_mode);
+}
+
 bool FileReplacement::Replace(bool keepWhenRefused)
 {
     if (m_done) return false;

@@ -46,6 +46,10 @@ public:
     bool Write(const void* data, size_t size);
     // Gives the new file this mode (permission bits, as stat gives them), whatever the creation mask.
     bool SetMode(unsigned mode);
+    // Gives the new file the mode of the file it is to replace, when a file stands at the target's
+    // name (a link there is not followed: what takes its place is a new file); true when there is
+    // none or the mode was taken.
+    bool KeepTargetMode();
     // Closes the new file and renames it over the target: true once it is there. False when a write
     // or the close failed (the new file goes), or when the target's name cannot be taken: then the
     // new file goes too, unless keepWhenRefused, which leaves it whole under its own name (Path()).

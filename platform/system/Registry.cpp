@@ -24,10 +24,17 @@ struct RegKeyObject {
     std::map<std::string, RegValue> values;  // by folded name; "" is the default value
 };
 
-std::mutex g_lock;
-std::string g_fileOverride;
+std::mutex g_lock;  // constant-initialised: usable by the static initialisation of any file
 
-// Never destroyed, so a key can still be used by a destructor that runs at exit.
+// Built on first use, so the crash registration of the program's static initialisation can read
+// it whichever file's objects are built first; never destroyed, so a destructor that runs at exit
+// can still use it (the same for the keys).
+std::string& FileOverride()
+{
+    static auto* path = new std::string;
+    return *path;
+}
+
 std::set<RegKeyObject*>& Keys()
 {
     static auto* k = new std::set<RegKeyObject*>;
@@ -180,14 +187,14 @@ const char* RootName(HKEY key)
 void SetRegistryFile(const char* path)
 {
     std::lock_guard<std::mutex> lock(g_lock);
-    g_fileOverride = path ? path : "";
+    FileOverride() = path ? path : "";
 }
 
 std::string RegistryFile()
 {
     {
         std::lock_guard<std::mutex> lock(g_lock);
-        if (!g_fileOverride.empty()) return g_fileOverride;
+        if (!FileOverride().empty()) return FileOverride();
     }
     std::string exe = ExecutablePath();
     size_t slash = exe.rfind('/');

@@ -70,8 +70,8 @@ TEST_F(CrashTest, ACrashIsReportedHandedToTheSenderAndEndsQuietly)
     const std::string report = ReadFile(rpt.path);
     ASSERT_FALSE(report.empty()) << "no Exception.RPT beside the program\n" << v.client.output;
     for (const std::string& part :
-         {kRunDir + "/lumo\r\n", std::string("GameName : KelvaneLumo \r\n"), std::string("Version : 166 \r\n"),
-          std::string("KIND: CLIENT MODULE \r\n"), std::string("Exception code: 0xc0000005\tEXCEPTION_ACCESS_VIOLATION\r\n"),
+         {kRunDir + "/lumo\r\r\n", std::string("GameName : KelvaneLumo \r\r\n"), std::string("Version : 166 \r\r\n"),
+          std::string("KIND: CLIENT MODULE \r\r\n"), std::string("Exception code: 0xc0000005\tEXCEPTION_ACCESS_VIOLATION\r\r\n"),
           std::string("Fault address: 0x"), std::string("CrashOnPurpose"), std::string("\tlumo\t"),
           std::string("InitInstance"), "Crush Module: " + kRunDir + "/lumo\r\n"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;

@@ -51,34 +51,14 @@ std::vector<Member> Members()
     };
 }
 
-// Target pixel t of a stretch from s to d shows source pixel ceil((t + 1) s / d) - 1.
-int SourceOf(int t, int s, int d) { return ((t + 1) * s + d - 1) / d - 1; }
-
-// The stretched cut pixel by pixel as a clipped draw samples it: the source columns and rows in
-// proportion to the target pixels the clip takes off each side (truncated) are dropped, and the rest
-// are stretched anew over the visible part. A member's walk starts where its first source pixel
-// lands (a mirrored one at the area's right, a flipped one at its bottom), so the source pixels it
-// drops first are those of the clip on that side.
+// The stretched cut pixel by pixel as a clipped draw samples it (ForEachScaledPixel).
 void RefScaled8(Canvas8& canvas, const Cut8& cut, int x, int y, int dw, int dh, Turn t, const Rule8& rule)
 {
     const bool mirrored = t == Turn::Mirrored || t == Turn::HalfTurn, flipped = t == Turn::Flipped || t == Turn::HalfTurn;
-    const int L = g_GfxClipLeft, T = g_GfxClipTop, R = g_GfxClipRight, B = g_GfxClipBottom;
-    if (x > R || y > B || x + dw - 1 < L || y + dh - 1 < T) return;
-    const int cl = std::max(L - x, 0), cr = std::max(x + dw - 1 - R, 0);
-    const int ct = std::max(T - y, 0), cb = std::max(y + dh - 1 - B, 0);
-    const int firstCol = cut.w * (mirrored ? cr : cl) / dw, lastCols = cut.w * (mirrored ? cl : cr) / dw;
-    const int firstRow = cut.h * (flipped ? cb : ct) / dh, lastRows = cut.h * (flipped ? ct : cb) / dh;
-    const int vw = dw - cl - cr, vh = dh - ct - cb;
-    const int sw = cut.w - firstCol - lastCols, sh = cut.h - firstRow - lastRows;
-    for (int v = 0; v < vh; ++v)
-        for (int u = 0; u < vw; ++u) {
-            // u and v count from where the walk starts.
-            const int tx = mirrored ? x + dw - 1 - cr - u : x + cl + u;
-            const int ty = flipped ? y + dh - 1 - cb - v : y + ct + v;
-            const int c = firstCol + SourceOf(u, sw, vw), r = firstRow + SourceOf(v, sh, vh);
-            const BYTE s = cut.pixels[static_cast<size_t>(r) * cut.w + c];
-            if (s) canvas.At(tx, ty) = rule(s, canvas.At(tx, ty));
-        }
+    gfxtest::ForEachScaledPixel(x, y, cut.w, cut.h, dw, dh, mirrored, flipped, [&](int tx, int ty, int c, int r) {
+        const BYTE s = cut.pixels[static_cast<size_t>(r) * cut.w + c];
+        if (s) canvas.At(tx, ty) = rule(s, canvas.At(tx, ty));
+    });
 }
 
 class Gfx8Scaled : public BlendTableSuite<51, kLow, kHigh> {};
@@ -155,7 +135,7 @@ TEST_F(Gfx8Scaled, AClippedDrawSamplesItsVisiblePartAnew)
         for (int x = 0; x < 20; ++x) row.push_back(canvas.At(x, 7));
         for (int x = 0; x < 5; ++x) want.push_back(0x55);
         for (int k = 0; k < 15; ++k) {
-            const int c = SourceOf(mirrored ? 14 - k : k, 8, 15);  // from where the walk starts
+            const int c = gfxtest::ScaledSource(mirrored ? 14 - k : k, 8, 15);  // from where the walk starts
             want.push_back(static_cast<BYTE>(mirrored ? c + 1 : c + 3));
         }
         EXPECT_EQ(row, want) << (mirrored ? "mirrored" : "upright");

@@ -6,6 +6,7 @@
 
 #include "media/gfx/Gfx.h"
 #include "tests/media/support/GfxTestKit.h"
+#include "tests/media/support/PageTestKit.h"
 
 using namespace gfxtest;
 
@@ -40,32 +41,6 @@ std::vector<ScaledMember> Members()
         {"rle multiply", true, Fx::Multiply, [](int x, int y, const TestCut& c, WORD* b, int dw, int dh, int l) { gfxBlitScaledRleMultiply(x, y, c.w, c.h, b, dw, dh, c.rle.data(), l); }},
         {"rle alpha map", true, Fx::AlphaMap, [](int x, int y, const TestCut& c, WORD* b, int dw, int dh, int l) { gfxBlitScaledRleAlphaMap(x, y, c.w, c.h, b, dw, dh, c.rle.data(), c.alpha.data(), l); }},
     };
-}
-
-// Target pixel t of a stretch from s to d shows source pixel ceil((t + 1) s / d) - 1.
-int SourceOf(int t, int s, int d) { return ((t + 1) * s + d - 1) / d - 1; }
-
-void ReferenceScaled(Canvas& canvas, const TestCut& cut, int x, int y, int dw, int dh, Fx fx, int level)
-{
-    if (fx == Fx::Alpha && level == 0) return;
-    for (int ty = 0; ty < dh; ++ty)
-        for (int tx = 0; tx < dw; ++tx) {
-            const int px = x + tx, py = y + ty;
-            if (px < g_GfxClipLeft || px > g_GfxClipRight || py < g_GfxClipTop || py > g_GfxClipBottom) continue;
-            const int at = SourceOf(ty, cut.h, dh) * cut.w + SourceOf(tx, cut.w, dw);
-            const WORD s = cut.pixels[at];
-            if (s == cut.key) continue;
-            WORD& t = canvas.At(px, py);
-            switch (fx) {
-            case Fx::Plain: t = s; break;
-            case Fx::Half: t = RefHalf(s, t); break;
-            case Fx::Alpha: t = RefMix(s, t, level); break;
-            case Fx::Screen: t = RefScreen(s, t, level); break;
-            case Fx::Multiply: t = RefMultiply(s, t, level); break;
-            case Fx::AlphaMap: t = RefAlphaMap(s, t, cut.alpha[at], level); break;
-            default: break;
-            }
-        }
 }
 
 TestCut RowCut(std::vector<WORD> px)
@@ -151,20 +126,34 @@ TEST_F(GfxScaled, SmallCasesAtTheEdges)
     EXPECT_TRUE(e.GuardsIntact());
 }
 
-TEST_F(GfxScaled, AWideCutClippedOnTheLeftShowsItsRightPart)
+// A row clipped on the left: its visible part is stretched anew. A 100-pixel row stretched to 200 at
+// x = -50 loses 25 source pixels, and the other 75 fill the 150 visible columns, two each; 3 pixels
+// stretched to 4 with one column clipped off lose none (3 x 1 / 4 is 0), so the 3 visible columns
+// show each pixel once, where the whole image shows 1, 2, 3, 3.
+TEST_F(GfxScaled, AClippedRowIsStretchedAnewOverItsVisiblePart)
 {
-    std::vector<WORD> px;
-    for (int i = 0; i < 100; ++i) px.push_back(static_cast<WORD>(i + 1));
-    const TestCut cut = RowCut(px);
-    for (bool rle : {false, true}) {
-        Canvas c(160, 1);
-        if (rle)
-            gfxBlitScaledRle(-50, 0, 100, 1, c.Bits(), 200, 1, cut.rle.data());
-        else
-            gfxBlitScaledKeyed(-50, 0, 100, 1, c.Bits(), 200, 1, cut.pixels.data(), cut.key);
-        // 25 source columns are cut off; the other 75 fill the 150 visible columns, two each.
-        for (int x = 0; x < 150; ++x) ASSERT_EQ(c.At(x, 0), 26 + x / 2) << x;
-        EXPECT_EQ(c.At(150, 0), 0);
+    std::vector<WORD> wide, narrow = {1, 2, 3, 0};
+    for (int i = 0; i < 100; ++i) wide.push_back(static_cast<WORD>(i + 1));
+    std::vector<WORD> wideShown;
+    for (int x = 0; x < 160; ++x) wideShown.push_back(static_cast<WORD>(x < 150 ? 26 + x / 2 : 0));
+    const struct Case {
+        std::vector<WORD> row;
+        int x, dw;
+        std::vector<WORD> shown;  // from the clip's left edge on
+    } cases[] = {{wide, -50, 200, wideShown}, {{1, 2, 3}, -1, 4, narrow}};
+    for (const Case& k : cases) {
+        const TestCut cut = RowCut(k.row);
+        const int sw = static_cast<int>(k.row.size());
+        for (bool rle : {false, true}) {
+            Canvas c(static_cast<int>(k.shown.size()), 1);
+            if (rle)
+                gfxBlitScaledRle(k.x, 0, sw, 1, c.Bits(), k.dw, 1, cut.rle.data());
+            else
+                gfxBlitScaledKeyed(k.x, 0, sw, 1, c.Bits(), k.dw, 1, cut.pixels.data(), cut.key);
+            std::vector<WORD> got;
+            for (int x = 0; x < c.Width(); ++x) got.push_back(c.At(x, 0));
+            EXPECT_EQ(got, k.shown) << sw << " to " << k.dw << (rle ? " (run-length)" : "");
+        }
     }
 }
 
@@ -184,7 +173,7 @@ TEST_F(GfxScaled, LevelZeroLeavesTheTarget)
 }
 
 // Every routine on random cuts, stretched up and down, at random places and clips, against the
-// nearest-pixel reference: a clipped draw shows exactly what the unclipped one shows there.
+// nearest-pixel reference: a clipped draw samples its visible part anew.
 TEST_F(GfxScaled, EveryRoutineMatchesTheReferenceUnderClipping)
 {
     std::mt19937 rng(21);
@@ -199,7 +188,7 @@ TEST_F(GfxScaled, EveryRoutineMatchesTheReferenceUnderClipping)
             const int x = pos(rng), y = pos(rng) / 2, level = lvl(rng);
             Canvas want = got;
             got.Activate(l, t, r, b);
-            ReferenceScaled(want, cut, x, y, dw, dh, m.fx, level);
+            pagetest::ReferenceScaled(want, cut, x, y, dw, dh, Orient::Upright, Effect{m.fx, level});
             m.blit(x, y, cut, got.Bits(), dw, dh, level);
             ASSERT_EQ(got, want) << m.name << " " << cut.w << "x" << cut.h << " to " << dw << "x" << dh << " at " << x
                                  << "," << y << " clip " << l << "," << t << "-" << r << "," << b << "\n"

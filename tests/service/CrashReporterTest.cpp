@@ -144,7 +144,7 @@ TEST(CrashReport, ParametersChangeOnlyWhatIsGiven)
     }
 }
 
-TEST(CrashReport, TheLogWritesItsLinesWithCarriageReturnsAndFlattensThemForTheDump)
+TEST(CrashReport, TheLogWritesItsLinesAsTextModeDoesAndFlattensThemForTheDump)
 {
     ScratchFolder dir;
     CCrashReportLog log;
@@ -157,7 +157,8 @@ TEST(CrashReport, TheLogWritesItsLinesWithCarriageReturnsAndFlattensThemForTheDu
     log.SetOutputPath((dir / "Exception.RPT").c_str());
     ASSERT_TRUE(log.WriteFile());
     EXPECT_EQ(log.LineCount(), 0u);
-    EXPECT_EQ(dir.Read("Exception.RPT"), "a line 1\r\nno break, a line feed alone\r\n" + std::string(4095, 'x'));
+    // Every line feed gets its carriage return, also one that has one already.
+    EXPECT_EQ(dir.Read("Exception.RPT"), "a line 1\r\r\nno break, a line feed alone\r\n" + std::string(4095, 'x'));
     // The dump's lines follow one another on their zeros.
     log.AddLine("[Version : %d]", 166);
     log.AddLine("[GameName : %s]", "KelvaneLumo");
@@ -279,19 +280,19 @@ TEST(CrashReportDeathTest, AClientCrashIsReportedSentAndEndsQuietly)
     const std::string report = dir.Read("Exception.RPT");
     ASSERT_FALSE(report.empty()) << "no report beside the executable";
     for (const std::string& part :
-         {dir.Path() + "/Lumo.exe\r\n", std::string("GameName : KelvaneLumo \r\n"), std::string("Version : 166 \r\n"),
-          std::string("Exception Handler: 2009.08.10\r\n"), std::string("KIND: CLIENT MODULE \r\n"),
-          std::string("Exception code: 0xc0000005\tEXCEPTION_ACCESS_VIOLATION\r\n"),
-          std::string("ExceptionCode : 3221225477 \r\n"), std::string("********** Registers ********** \r\n"),
+         {dir.Path() + "/Lumo.exe\r\r\n", std::string("GameName : KelvaneLumo \r\r\n"), std::string("Version : 166 \r\r\n"),
+          std::string("Exception Handler: 2009.08.10\r\r\n"), std::string("KIND: CLIENT MODULE \r\r\n"),
+          std::string("Exception code: 0xc0000005\tEXCEPTION_ACCESS_VIOLATION\r\r\n"),
+          std::string("ExceptionCode : 3221225477 \r\r\n"), std::string("********** Registers ********** \r\r\n"),
           std::string("CS:RIP: 0033:0x"), std::string("CrashOnPurpose"), std::string("Call stack: "),
-          std::string("Address  Frame     Logical addr\t\tModule\r\n"), std::string("service_tests\t"),
+          std::string("Address  Frame     Logical addr\t\tModule\r\r\n"), std::string("service_tests\t"),
           std::string("Crush Module: ")})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
     // The fault lies in the test program itself, whose path is the crash module.
     EXPECT_NE(report.find("Crush Module: /"), std::string::npos);
     EXPECT_NE(report.find("Fault address: 0x"), std::string::npos);
     // With the source file of the fault.
-    EXPECT_NE(report.find("platform/crash/Exceptions.cpp\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("platform/crash/Exceptions.cpp\r\r\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("S3CRET"), std::string::npos);
 
     // The sender kept both files; the dump moved from the temporary folder into the spool.
@@ -324,7 +325,7 @@ TEST(CrashReportDeathTest, AStackOverflowIsReportedFromAnotherThread)
         ScratchFolder dir;
         EXPECT_EXIT(Crash({dir.Path(), 1, how}), ::testing::ExitedWithCode(128 + SIGSEGV), "");
         const std::string report = dir.Read("Exception.RPT");
-        EXPECT_NE(report.find("Exception code: 0xc00000fd\tEXCEPTION_STACK_OVERFLOW\r\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("Exception code: 0xc00000fd\tEXCEPTION_STACK_OVERFLOW\r\r\n"), std::string::npos) << report;
         EXPECT_NE(report.find("Recurse"), std::string::npos) << report;
         bool dumped = false;
         for (const fs::path& p : FilesUnder(dir / "spool")) dumped |= p.extension() == ".dmp" && fs::file_size(p) > 1000;
@@ -448,7 +449,7 @@ TEST(CrashReportDeathTest, AnUnknownModuleReportsAndLeavesTheFaultToTheSystem)
     ScratchFolder dir;
     EXPECT_EXIT(Crash({dir.Path(), 0, "segv"}), DiedOfTheFault, "");
     const std::string report = dir.Read("Exception.RPT");
-    EXPECT_NE(report.find("KIND: UNKNOWN MODULE \r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("KIND: UNKNOWN MODULE \r\r\n"), std::string::npos) << report;
     // No sender for it; the dump lies beside the executable.
     EXPECT_FALSE(fs::exists(dir / "spool"));
     bool dumped = false;
@@ -463,9 +464,9 @@ TEST(CrashReportDeathTest, EveryFaultHasItsCode)
         int signal;
         const char* line;
     } cases[] = {
-        {"fpe", SIGFPE, "Exception code: 0xc0000094\tEXCEPTION_INT_DIVIDE_BY_ZERO\r\n"},
-        {"ill", SIGILL, "Exception code: 0xc000001d\tEXCEPTION_ILLEGAL_INSTRUCTION\r\n"},
-        {"abort", SIGABRT, "Exception code: 0x40000015\tUnknown exception raised: 40000015\r\n"},
+        {"fpe", SIGFPE, "Exception code: 0xc0000094\tEXCEPTION_INT_DIVIDE_BY_ZERO\r\r\n"},
+        {"ill", SIGILL, "Exception code: 0xc000001d\tEXCEPTION_ILLEGAL_INSTRUCTION\r\r\n"},
+        {"abort", SIGABRT, "Exception code: 0x40000015\tUnknown exception raised: 40000015\r\r\n"},
         {"cpp", SIGABRT, "Exception code: 0xe06d7363\t"},
     };
     for (const Case& c : cases) {

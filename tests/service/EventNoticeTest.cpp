@@ -1,6 +1,6 @@
 // The event notices: the point counter's digits, each button's answer and what the quit makes of
-// it, "not today" kept per user for the day, and the pages handed to the system's browser (a
-// recording stand-in for the desktop's opener).
+// it, "not today" kept per user as the day of the month, and the pages handed to the system's
+// browser (a recording stand-in for the desktop's opener).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -126,11 +126,11 @@ TEST_F(EventNoticeTest, EachButtonsAnswerDecidesTheQuit)
     EXPECT_NE(opened.find("1|http://127.0.0.1:8090/igame/\n"), std::string::npos) << opened;
 }
 
-TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeForTheDayOnly)
+TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeOnThatDayOfTheMonth)
 {
     bool shown = false;
     EXPECT_EQ(Show([] { return EventNotice(0); }, {1110}, &shown, "event_notice_pop"), IDOK);
-    EXPECT_EQ(ReadConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, 0), TodayStamp());
+    EXPECT_EQ(ReadConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, 0), TodayOfMonth());
     EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
     EXPECT_FALSE(shown) << "the announcement again on the same day";
     EXPECT_EQ(Show([] { return EventNotice(1); }, {1114}, &shown), IDOK);
@@ -140,9 +140,17 @@ TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeForTheDayO
     EXPECT_EQ(Show(WebNotice, {1}, &shown), IDCANCEL);
     EXPECT_FALSE(shown);
 
-    // Another day (the same day of another month included) shows them again.
-    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, TodayStamp() % 100);
-    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsWebNoticeNewThisDay, TodayStamp() - 100);
+    // Only the day of the month is kept: the same day of the next month is silent too.
+    const int day = TodayOfMonth();
+    constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+    platform::AdvanceClockRaw(28 * kDayMs);
+    while (TodayOfMonth() != day) platform::AdvanceClockRaw(kDayMs);
+    EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
+    EXPECT_FALSE(shown) << "the announcement on the same day of the next month";
+
+    // Another day of the month shows them again.
+    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsNewThisDay, TodayOfMonth() % 31 + 1);
+    WriteConfigInt("tester", ConfigKey::DoNotShowWhatsWebNoticeNewThisDay, TodayOfMonth() % 31 + 1);
     EXPECT_EQ(Show([] { return EventNotice(0); }, {1112}, &shown), IDCANCEL);
     EXPECT_TRUE(shown);
     EXPECT_EQ(Show(WebNotice, {1}, &shown), IDOK);
@@ -177,6 +185,54 @@ TEST_F(EventNoticeTest, TheEndOfTheVisitShowsTheNicknameAndThePoints)
     ASSERT_EQ(light.size(), 5u);
     EXPECT_EQ(light[0], 0) << "no leading zero";
     for (int i = 1; i < 5; ++i) EXPECT_GT(light[i], 8) << "digit " << i;
+}
+
+// Every notice's buttons stand inside its frame: within a few pixels of its edge the window shows its
+// background's own pixels, whatever buttons it has there.
+TEST_F(EventNoticeTest, TheButtonsStandInsideTheFrame)
+{
+    constexpr int kBand = 5;
+    const struct {
+        int mode;  // 0 and 1 the event's notice, 2 the web notice
+        const char* background;
+    } cases[] = {{0, ".\\image\\Event\\Event20071002_Pop_bg.bmp"},
+                 {1, ".\\image\\Event\\Event20071002_End_bg.bmp"},
+                 {2, ".\\image\\Event\\Event20071113_Bg.BMP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        CMyBitmap background;
+        ASSERT_TRUE(background.LoadFromFile(c.background));
+        CDC picture;
+        picture.CreateCompatibleDC(nullptr);
+        CGdiObject* old = picture.SelectObject(&background);
+        int differ = -1;
+        POINT first{};
+        platform::SetModalDialogHook([&](CDialog& d) {
+            platform::RunUntilIdle();
+            CRect r;
+            d.GetWindowRect(&r);
+            EXPECT_EQ(r.Width(), background.GetWidth());
+            EXPECT_EQ(r.Height(), background.GetHeight());
+            const GdiBitmap& screen = platform::ComposeScreen();
+            differ = 0;
+            for (int y = 0; y < r.Height(); ++y)
+                for (int x = 0; x < r.Width(); ++x) {
+                    if (x >= kBand && x < r.Width() - kBand && y >= kBand && y < r.Height() - kBand) continue;
+                    const COLORREF want = picture.GetPixel(x, y);
+                    if (want == RGB(255, 0, 255)) continue;  // outside the shape
+                    const uint32_t shown = screen.GetXrgb(r.left + x, r.top + y);
+                    if (RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF) != want && differ++ == 0) first = {x, y};
+                }
+            d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        if (c.mode == 2)
+            ClientDlgHost().ShowWebNotice(nullptr, 0, 1);
+        else
+            ClientDlgHost().ShowEventNotice(nullptr, c.mode, 1);
+        platform::SetModalDialogHook(nullptr);
+        picture.SelectObject(old);
+        EXPECT_EQ(differ, 0) << "the first pixel that differs at " << first.x << "," << first.y;
+    }
 }
 
 // The quit's two notices have no shape, so every pixel of their pictures shows: none may be the key

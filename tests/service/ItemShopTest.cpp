@@ -133,11 +133,14 @@ TEST_F(ItemShopTest, AModalOpeningPreselectsItsItemAndIsRefusedWhileTheShopIsOpe
 TEST_F(ItemShopTest, ThePagesStatusTextsActOnTheMainWindowsShop)
 {
     ASSERT_NE(m_Shop.ShowModeless(1, 0, 0, 1), 0);
-    // Using an item: the page asks the client, which loads the item-use page in the my-items tab; the
-    // page's mode reaches it as one value.
+    // Using an item: the page asks the client, which loads the item-use page in the my-items tab (the
+    // current tab stays the one the user chose); the page's mode reaches it as one value.
     PageGoesTo(1, kHost + "/shop/status?Status=_nowuse_&Itemcode=201&Itemno=77&mode=use%26itemno%3D9&gamecode=30");
-    EXPECT_EQ(m_Shop.m_CurTab, 2);
+    EXPECT_EQ(m_Shop.m_CurTab, 1);
     EXPECT_TRUE(IsWindowVisible(Tab(2)));
+    EXPECT_FALSE(IsWindowVisible(Tab(1)));
+    EXPECT_FALSE(m_Shop.m_MyItems.m_Enabled);
+    EXPECT_TRUE(m_Shop.m_Functional.m_Enabled);
     const std::string use = Location(2);
     EXPECT_EQ(use.rfind(kHost + "/gameshop/client/Myitem/GameMyItemUse.asp?itemno=77&ItemCode=201&gamecode=30&mode=", 0),
               0u)

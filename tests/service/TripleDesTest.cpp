@@ -442,35 +442,46 @@ TEST(TripleDes, AFileThatCannotBeOpenedIsRefused)
     EXPECT_NE(::access((dir / "p").c_str(), F_OK), 0);
 }
 
-// A file may be encrypted or decrypted in its own place; the output is this user's alone, whatever
-// the creation mask, whatever mode a file at its name had, and a link at its name is replaced rather
-// than written through.
-TEST(TripleDes, OneFileForBothWaysAndAnOutputOfTheUsersAlone)
+// A file may be encrypted or decrypted in its own place; a file it rewrites keeps its mode, a new
+// output is this user's alone whatever the creation mask, and a link at its name is replaced by a
+// new file rather than written through (nor does the new file take the mode of what it points to).
+TEST(TripleDes, OneFileForBothWaysARewrittenFileKeepsItsModeANewOneIsTheUsersAlone)
 {
     ScratchFolder dir;
     const std::string plain = Data(3000, 7);
     const std::string file = dir.Write("file", plain);
+    const auto modeOf = [&](const char* name) {
+        return static_cast<unsigned>(std::filesystem::status(dir / name).permissions());
+    };
+    std::filesystem::permissions(file, std::filesystem::perms(0640));
     ASSERT_EQ(TripleDesCryptFile(0, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", file.c_str(), (dir / "apart").c_str()),
               TDES_OK);
     ASSERT_EQ(TripleDesCryptFile(0, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", file.c_str(), file.c_str()), TDES_OK);
     EXPECT_TRUE(dir.Read("file") == dir.Read("apart")) << "the file holds " << dir.Read("file").size() << " bytes";
     ASSERT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", file.c_str(), file.c_str()), TDES_OK);
     EXPECT_TRUE(dir.Read("file") == plain);
+    EXPECT_EQ(modeOf("file"), 0640u) << "rewritten in its place";
 
     const std::string victim = dir.Write("victim", "another file");
+    std::filesystem::permissions(victim, std::filesystem::perms(0644));
     std::filesystem::create_symlink(victim, dir / "link");
-    const std::string old = dir.Write("old", "a file that was there");
-    std::filesystem::permissions(old, std::filesystem::perms(0644));
+    struct Case {
+        const char* name;
+        unsigned before;  // the mode of the file at the name; 0: none there
+        unsigned after;
+    } cases[] = {{"new", 0, 0600}, {"old", 0644, 0644}, {"narrow", 0400, 0400}, {"link", 0, 0600}};
     const mode_t mask = ::umask(0);
-    for (const char* name : {"new", "old", "link"}) {
-        EXPECT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", (dir / "apart").c_str(), (dir / name).c_str()),
+    for (const Case& c : cases) {
+        if (c.before) std::filesystem::permissions(dir.Write(c.name, "a file that was there"), std::filesystem::perms(c.before));
+        EXPECT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", (dir / "apart").c_str(), (dir / c.name).c_str()),
                   TDES_OK)
-            << name;
-        EXPECT_TRUE(dir.Read(name) == plain) << name;
-        EXPECT_FALSE(std::filesystem::is_symlink(dir / name)) << name;
-        EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(dir / name).permissions()), 0600u) << name;
+            << c.name;
+        EXPECT_TRUE(dir.Read(c.name) == plain) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir / c.name)) << c.name;
+        EXPECT_EQ(modeOf(c.name), c.after) << c.name;
     }
     ::umask(mask);
+    EXPECT_EQ(modeOf("victim"), 0644u);
     EXPECT_EQ(dir.Read("victim"), "another file");
     // A failure leaves what was at the output's name as it was.
     dir.Write("junk", std::string(16, 'x'));

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,13 +25,12 @@ struct ChildResult {
     std::string output;
 };
 
-// With a time limit (milliseconds, 0 for none), a child still running at the limit is killed.
-inline ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                            const std::vector<std::pair<std::string, std::string>>& env = {},
-                            const std::vector<std::string>& unset = {}, int timeLimitMs = 0,
-                            const std::function<void(pid_t, const std::string&)>& watch = {})
+// A child's environment ("NAME=value" entries): this process's, without the names to unset, with the
+// given variables set. Sanitizer options given for the child come after this process's own, so the
+// checks the tests run with (the initialization order's among them) stay on in the child too.
+inline std::vector<std::string> ChildEnvironment(const std::vector<std::pair<std::string, std::string>>& env,
+                                                 const std::vector<std::string>& unset)
 {
-    ChildResult result;
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
@@ -40,7 +40,22 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
         for (const auto& kv : env) drop |= name == kv.first;
         if (!drop) envStrings.push_back(entry);
     }
-    for (const auto& kv : env) envStrings.push_back(kv.first + "=" + kv.second);
+    for (const auto& [name, value] : env) {
+        const bool sanitizer = name == "ASAN_OPTIONS" || name == "UBSAN_OPTIONS" || name == "LSAN_OPTIONS";
+        const char* own = sanitizer ? std::getenv(name.c_str()) : nullptr;
+        envStrings.push_back(name + "=" + (own && *own ? std::string(own) + ":" : std::string()) + value);
+    }
+    return envStrings;
+}
+
+// With a time limit (milliseconds, 0 for none), a child still running at the limit is killed.
+inline ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::pair<std::string, std::string>>& env = {},
+                            const std::vector<std::string>& unset = {}, int timeLimitMs = 0,
+                            const std::function<void(pid_t, const std::string&)>& watch = {})
+{
+    ChildResult result;
+    std::vector<std::string> envStrings = ChildEnvironment(env, unset);
     std::vector<char*> envp;
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);

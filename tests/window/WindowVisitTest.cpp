@@ -39,15 +39,7 @@ public:
     Background(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
                const std::vector<std::string>& unset, const std::string& outPath)
     {
-        std::vector<std::string> envStrings;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry(*e), name = entry.substr(0, entry.find('='));
-            bool drop = false;
-            for (const auto& u : unset) drop |= name == u;
-            for (const auto& kv : env) drop |= name == kv.first;
-            if (!drop) envStrings.push_back(entry);
-        }
-        for (const auto& kv : env) envStrings.push_back(kv.first + "=" + kv.second);
+        std::vector<std::string> envStrings = ChildEnvironment(env, unset);
         std::vector<char*> envp, argv;
         for (auto& s : envStrings) envp.push_back(s.data());
         envp.push_back(nullptr);

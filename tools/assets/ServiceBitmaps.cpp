@@ -102,9 +102,20 @@ void Coin(SkinCanvas& c, double cx, double cy, double r)
     PaintStone(c, cx, cy, r * 0.45, true);
 }
 
+// The announcement's foot, below its divider, is flat paper, the colour behind its two buttons: "not
+// today" at (2, 547), whose face keeps clear of the frame by its picture's inset, and the close
+// button at (341, 547), both 24 high with room below them to the bottom edge.
+constexpr int kPopFoot = 535;
+
 void EventPop(SkinCanvas& c)
 {
-    Panel(c, 30);
+    PanelSpec spec;
+    spec.bandHeight = 30;
+    spec.flatFrom = kPopFoot;
+    PaintPanel(c, spec);
+    // The frame's inner light line stops at the foot, where the buttons stand at the edge.
+    c.FillRect(2, kPopFoot, 3, c.Height() - 12, kPaperShade);
+    c.FillRect(c.Width() - 3, kPopFoot, c.Width() - 2, c.Height() - 12, kPaperShade);
     Title(c, "이벤트 안내", 30);
     Ribbon(c, 48, 100, "가을맞이 승리 포인트 이벤트", 20);
     c.Text("10월 한 달 동안 이기면 이벤트 포인트가 쌓입니다!", RECT{20, 110, 380, 140}, kHeadline, 14, true,
@@ -113,13 +124,13 @@ void EventPop(SkinCanvas& c)
     Coin(c, 290, 180, 24);
     c.Text("한 판 이길 때마다 1점", RECT{140, 160, 262, 200}, kInk, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     // The view button sits at (127, 214), 146 x 34.
-    c.FillRound(20, 266, 380, 530, 8, kWell, Rgb{250, 244, 230});
-    c.StrokeRound(20, 266, 380, 530, 8, 1, kWellEdge);
+    c.FillRound(20, 266, 380, 524, 8, kWell, Rgb{250, 244, 230});
+    c.StrokeRound(20, 266, 380, 524, 8, 1, kWellEdge);
     c.Text("이벤트 선물", RECT{36, 274, 364, 300}, kHeadline, 14, true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     Lines(c, 40, 304, 364,
           {"1등 (최다 포인트 1명): 고급 바둑판 세트", "2등 (10명): 슈퍼 방장 아이템 30일", "3등 (100명): 플러스 포인트 아이템 7일",
            "참가상: 포인트 50점 이상 모든 분께 점프 입장권", "", "기간: 10월 1일 ~ 10월 31일", "발표: 11월 7일 공지사항"});
-    c.HLine(14, c.Width() - 14, 540, kWellEdge);
+    c.HLine(14, c.Width() - 14, kPopFoot - 1, kWellEdge);
 }
 
 void EventEnd(SkinCanvas& c)
@@ -259,7 +270,7 @@ bool GenerateServiceBitmap(const AssetSpec& spec, const GenerateContext&, std::v
     };
     static const Recipe recipes[] = {
         {"shop", 487, 458, Shop},           {"cash", 516, 598, Cash},
-        {"event_pop", 400, 575, EventPop},  {"event_end", 400, 528, EventEnd},
+        {"event_pop", 400, 584, EventPop},  {"event_end", 400, 528, EventEnd},
         {"event_digits", 200, 25, EventDigits}, {"web_notice", 400, 472, WebNotice},
         {"login_notice", 400, 472, LoginNotice},
     };

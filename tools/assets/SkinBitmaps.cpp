@@ -4,7 +4,9 @@
 //   image/Alert_OK.BMP    skinbmp  recipe=button look=primary label=확인 w=90 h=30 behind=F3EBDA
 //   image/VSUpArrow.bmp   skinbmp  recipe=vs_arrow dir=up
 //
-// Button strips hold four frames from the top: normal, hover, pushed, disabled. Scroll-bar parts
+// Button strips hold four frames from the top: normal, hover, pushed, disabled; with inset=N the
+// face begins N pixels in, the colour behind it before (for a button placed at a window's very edge,
+// whose face is to keep clear of the frame). Scroll-bar parts
 // hold a normal and a pressed frame side by side. Shaped backgrounds are magenta outside their
 // outline, and nothing inside is exactly magenta.
 #include <cstdio>
@@ -55,7 +57,10 @@ bool GenerateSkinBitmap(const AssetSpec& spec, const GenerateContext&, std::vect
     }
     if (recipe == "button") {
         long w = 0, h = 0;
-        if (!spec.GetInt("w", 90, 8, 400, w, error) || !spec.GetInt("h", 30, 8, 100, h, error)) return false;
+        long inset = 0;
+        if (!spec.GetInt("w", 90, 8, 400, w, error) || !spec.GetInt("h", 30, 8, 100, h, error) ||
+            !spec.GetInt("inset", 0, 0, w - 8, inset, error))
+            return false;
         ButtonLook look;
         if (!ParseLook(spec.Get("look", "primary"), look)) {
             error = "look must be primary or secondary";
@@ -69,7 +74,8 @@ bool GenerateSkinBitmap(const AssetSpec& spec, const GenerateContext&, std::vect
         const std::string label = LabelFromManifest(spec.Get("label"));
         const int fw = static_cast<int>(w), fh = static_cast<int>(h);
         SkinCanvas c(fw, fh * 4, behind);
-        for (int i = 0; i < 4; ++i) PaintButtonFace(c, 0, fh * i, fw, fh, look, StateOfFrame(i), label);
+        const int face = static_cast<int>(inset);
+        for (int i = 0; i < 4; ++i) PaintButtonFace(c, face, fh * i, fw - face, fh, look, StateOfFrame(i), label);
         out = c.Bmp();
         return true;
     }

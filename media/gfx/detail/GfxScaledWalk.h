@@ -18,18 +18,10 @@ struct Axis {
     int s, d;       // the sizes stepped between
 };
 
-// A draw whose first `cut` target pixels are clipped off starts at the source pixel that target `cut`
-// shows, with the accumulator as the unclipped walk has it there less the targets it skips, so the
-// visible pixels are the same as those of the unclipped image.
-inline Axis ContinuedAxis(long long cut, int s, int d, int count)
-{
-    const long long first = ((cut + 1) * s + d - 1) / d - 1;
-    return {static_cast<int>(first), first * d - cut * s, count, s, d};
-}
-
-// The visible part sampled anew: the source pixels in proportion to the target pixels clipped off at
-// each end (truncated) are dropped, and the rest are stepped onto the count visible target pixels
-// from an accumulator of 0.
+// A clipped draw samples its visible part anew: the source pixels in proportion to the target pixels
+// clipped off at each end (truncated) are dropped, and the rest are stepped onto the count visible
+// target pixels from an accumulator of 0 (so a clipped image is not the unclipped one cut: its
+// visible part is stretched afresh).
 inline Axis FreshAxis(long long cut, long long cutEnd, int s, int d, int count)
 {
     const long long drop = s * cut / d, dropEnd = s * cutEnd / d;
@@ -40,8 +32,8 @@ inline Axis FreshAxis(long long cut, long long cutEnd, int s, int d, int count)
 // rows are stepped. Upright, the walk starts at the image's top-left pixel; mirrored at its top-right
 // and goes left; flipped at its bottom-left and goes up. The clip is cut off on the side where the
 // walk starts first, so a turned image shows exactly the upright image's pixels turned over. A clipped
-// walk continues the unclipped image's pattern, or with Fresh samples its visible part anew.
-template <bool Mirrored, bool Flipped, bool Fresh, class Pixel, class DrawRow>
+// walk samples its visible part anew (FreshAxis).
+template <bool Mirrored, bool Flipped, class Pixel, class DrawRow>
 void ForEachScaledRow(int x, int y, int sw, int sh, Pixel* bits, int dw, int dh, DrawRow drawRow)
 {
     using ll = long long;
@@ -55,10 +47,8 @@ void ForEachScaledRow(int x, int y, int sw, int sh, Pixel* bits, int dw, int dh,
     if (vw <= 0 || vh <= 0) return;
     const ll colsCut = Mirrored ? right : left, colsCutEnd = Mirrored ? left : right;
     const ll rowsCut = Flipped ? bottom : top, rowsCutEnd = Flipped ? top : bottom;
-    const Axis cols = Fresh ? FreshAxis(colsCut, colsCutEnd, sw, dw, static_cast<int>(vw))
-                            : ContinuedAxis(colsCut, sw, dw, static_cast<int>(vw));
-    const Axis rows = Fresh ? FreshAxis(rowsCut, rowsCutEnd, sh, dh, static_cast<int>(vh))
-                            : ContinuedAxis(rowsCut, sh, dh, static_cast<int>(vh));
+    const Axis cols = FreshAxis(colsCut, colsCutEnd, sw, dw, static_cast<int>(vw));
+    const Axis rows = FreshAxis(rowsCut, rowsCutEnd, sh, dh, static_cast<int>(vh));
     const ll tx = Mirrored ? x2 - right : x + left, ty = Flipped ? y2 - bottom : y + top;
     Pixel* trow = bits + static_cast<ptrdiff_t>(ty * g_GfxPitch + tx);
     const ptrdiff_t rowStep = Flipped ? -static_cast<ptrdiff_t>(g_GfxPitch) : g_GfxPitch;

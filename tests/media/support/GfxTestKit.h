@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -226,6 +227,32 @@ struct Effect {
     int level = 31;
     WORD colour = 0;
 };
+
+// Target pixel t of a stretch from s to d shows source pixel ceil((t + 1) s / d) - 1.
+inline int ScaledSource(long long t, int s, int d) { return static_cast<int>(((t + 1) * s + d - 1) / d - 1); }
+
+// The pixels a stretched draw of a w x h cut to dw x dh at (x, y) touches under the clip, as the
+// stretched blits sample them: the source columns and rows in proportion to the target pixels the
+// clip takes off each side (truncated) are dropped, and the rest are stretched anew over the visible
+// part. A mirrored draw's walk starts at the area's right and a flipped one's at its bottom, so the
+// source pixels it drops first are those of the clip on that side. fn(target x, target y, source
+// column, source row) for each.
+template <class Fn>
+void ForEachScaledPixel(int x, int y, int w, int h, int dw, int dh, bool mirrored, bool flipped, Fn fn)
+{
+    const int L = g_GfxClipLeft, T = g_GfxClipTop, R = g_GfxClipRight, B = g_GfxClipBottom;
+    if (dw < 1 || dh < 1 || x > R || y > B || x + dw - 1 < L || y + dh - 1 < T) return;
+    const int cl = std::max(L - x, 0), cr = std::max(x + dw - 1 - R, 0);
+    const int ct = std::max(T - y, 0), cb = std::max(y + dh - 1 - B, 0);
+    const int firstCol = w * (mirrored ? cr : cl) / dw, lastCols = w * (mirrored ? cl : cr) / dw;
+    const int firstRow = h * (flipped ? cb : ct) / dh, lastRows = h * (flipped ? ct : cb) / dh;
+    const int vw = dw - cl - cr, vh = dh - ct - cb;
+    const int sw = w - firstCol - lastCols, sh = h - firstRow - lastRows;
+    for (int v = 0; v < vh; ++v)
+        for (int u = 0; u < vw; ++u)
+            fn(mirrored ? x + dw - 1 - cr - u : x + cl + u, flipped ? y + dh - 1 - cb - v : y + ct + v,
+               firstCol + ScaledSource(u, sw, vw), firstRow + ScaledSource(v, sh, vh));
+}
 
 // Draws the cut onto the canvas pixel by pixel, as the blits are defined: source pixel (c, r)
 // lands on (x + c, y + r), mirrored on (x + w - 1 - c, y + r), flipped on (x + c, y + h - 1 - r),

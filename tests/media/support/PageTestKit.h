@@ -134,35 +134,31 @@ inline void ExpectSame(const Canvas& got, const Canvas& want, const std::string&
                   << std::hex << got.At(fx, fy) << ", want " << want.At(fx, fy);
 }
 
-// The stretched draws pixel by pixel from their definition: target column t (counted from the image's
-// left edge) shows source column ceil((t + 1) sw / dw) - 1, rows likewise; mirrored, column t shows
-// what the upright image shows at dw - 1 - t, flipped the same by rows. Only pixels inside the clip
-// are touched; key pixels (the pixels between runs, for a run-length cut) are left out.
+// The stretched draws pixel by pixel from their definition: unclipped, target column t (counted
+// from the image's left edge) shows source column ceil((t + 1) sw / dw) - 1, rows likewise; mirrored,
+// column t shows what the upright image shows at dw - 1 - t, flipped the same by rows; a clipped draw
+// samples its visible part anew (ForEachScaledPixel). Only pixels inside the clip are touched; key
+// pixels (the pixels between runs, for a run-length cut) are left out.
 inline void ReferenceScaled(Canvas& canvas, const TestCut& cut, int x, int y, int dw, int dh, gfxtest::Orient o,
                             gfxtest::Effect e)
 {
     using gfxtest::Fx;
-    if (dw < 1 || dh < 1) return;
     if (e.fx == Fx::Alpha && e.level <= 0) return;
-    auto map = [](long long t, int s, int d) { return static_cast<int>(((t + 1) * s + d - 1) / d - 1); };
-    for (int ty = 0; ty < dh; ++ty)
-        for (int tx = 0; tx < dw; ++tx) {
-            const int px = x + tx, py = y + ty;
-            if (px < g_GfxClipLeft || px > g_GfxClipRight || py < g_GfxClipTop || py > g_GfxClipBottom) continue;
-            const int c = map(o == gfxtest::Orient::Mirrored ? dw - 1 - tx : tx, cut.w, dw);
-            const int r = map(o == gfxtest::Orient::Flipped ? dh - 1 - ty : ty, cut.h, dh);
-            const WORD s = cut.pixels[static_cast<size_t>(r) * cut.w + c];
-            if (s == cut.key) continue;
-            WORD& t = canvas.At(px, py);
-            switch (e.fx) {
-            case Fx::Half: t = gfxtest::RefHalf(s, t); break;
-            case Fx::Alpha: t = gfxtest::RefMix(s, t, e.level); break;
-            case Fx::Screen: t = gfxtest::RefScreen(s, t, e.level); break;
-            case Fx::Multiply: t = gfxtest::RefMultiply(s, t, e.level); break;
-            case Fx::AlphaMap: t = gfxtest::RefAlphaMap(s, t, cut.alpha[static_cast<size_t>(r) * cut.w + c], e.level); break;
-            default: t = s; break;
-            }
-        }
+    gfxtest::ForEachScaledPixel(x, y, cut.w, cut.h, dw, dh, o == gfxtest::Orient::Mirrored, o == gfxtest::Orient::Flipped,
+                                [&](int px, int py, int c, int r) {
+                                    const size_t at = static_cast<size_t>(r) * cut.w + c;
+                                    const WORD s = cut.pixels[at];
+                                    if (s == cut.key) return;
+                                    WORD& t = canvas.At(px, py);
+                                    switch (e.fx) {
+                                    case Fx::Half: t = gfxtest::RefHalf(s, t); break;
+                                    case Fx::Alpha: t = gfxtest::RefMix(s, t, e.level); break;
+                                    case Fx::Screen: t = gfxtest::RefScreen(s, t, e.level); break;
+                                    case Fx::Multiply: t = gfxtest::RefMultiply(s, t, e.level); break;
+                                    case Fx::AlphaMap: t = gfxtest::RefAlphaMap(s, t, cut.alpha[at], e.level); break;
+                                    default: t = s; break;
+                                    }
+                                });
 }
 
 // A 32-bit memory surface to present pages into.

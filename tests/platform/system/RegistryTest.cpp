@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/system/Registry.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
+
+// Asked for during the static initialisation of another file, as the program's early crash
+// registration asks for it: whichever file's objects are built first, the answer is the one given
+// later.
+const std::string g_fileAtStart = platform::RegistryFile();
+
+TEST(RegistryAtStart, TheFileIsKnownBeforeAnyObjectOfTheRegistrysOwnIsBuilt)
+{
+    EXPECT_EQ(g_fileAtStart, platform::RegistryFile());
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
