@@ -1,0 +1,51 @@
+#include "platform/windows/Clipboard.h"
+
+#include "platform/base/Encoding.h"
+#include "platform/present/Presenter.h"
+
+namespace platform {
+
+namespace {
+
+// Where no presenter is, the process keeps the clipboard itself.
+std::string& OwnClipboard()
+{
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
+std::string GetClipboardText()
+{
+    Presenter* p = ActivePresenter();
+    const std::string utf8 = p ? p->ClipboardText() : OwnClipboard();
+    std::string in = Utf8ToCp949(utf8), out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '\r' || in[i] == '\n') {
+            out += "\r\n";
+            if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') ++i;
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+void SetClipboardText(std::string_view cp949)
+{
+    std::string lf;
+    lf.reserve(cp949.size());
+    for (size_t i = 0; i < cp949.size(); i += Cp949CharLength(cp949, i)) {
+        if (cp949[i] == '\r' && i + 1 < cp949.size() && cp949[i + 1] == '\n') continue;
+        lf.append(cp949.substr(i, Cp949CharLength(cp949, i)));
+    }
+    const std::string utf8 = Cp949ToUtf8(lf);
+    if (Presenter* p = ActivePresenter())
+        p->SetClipboardText(utf8);
+    else
+        OwnClipboard() = utf8;
+}
+
+}  // namespace platform
