@@ -48,4 +48,16 @@ void SetClipboardText(std::string_view cp949)
         OwnClipboard() = utf8;
 }
 
+std::string PastableText(std::string_view cp949, bool lines)
+{
+    if (!lines) cp949 = cp949.substr(0, cp949.find_first_of("\r\n"));
+    std::string kept;
+    for (size_t i = 0; i < cp949.size(); i += Cp949CharLength(cp949, i)) {
+        const unsigned char c = static_cast<unsigned char>(cp949[i]);
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) continue;
+        kept.append(cp949.substr(i, Cp949CharLength(cp949, i)));
+    }
+    return kept;
+}
+
 }  // namespace platform

@@ -12,5 +12,9 @@ namespace platform {
 std::string GetClipboardText();
 // Puts the text on the clipboard.
 void SetClipboardText(std::string_view cp949);
+// What of the clipboard's text a paste puts into an edit box: its first line where the box takes
+// one (all of it where it has lines), without the control characters typing could not give (all
+// but a tab, and the line breaks of a box with lines).
+std::string PastableText(std::string_view cp949, bool lines);
 
 }  // namespace platform

@@ -358,9 +358,10 @@ void EditControl::OnChar(BYTE ch)
     switch (ch) {
     case 8: DeleteSelectionOrChar(false); return;
     case 1: m_model.Select(0, m_model.Size()); InvalidateText(); UpdateCaret(); return;  // Ctrl+A
-    case 3: Copy(); return;    // Ctrl+C
-    case 0x16: Paste(); return;  // Ctrl+V
-    case 0x18: Cut(); return;  // Ctrl+X
+    // The clipboard's keys send the edit its own messages, so a window that subclasses it sees them.
+    case 3: SendMessage(m_hwnd, WM_COPY, 0, 0); return;      // Ctrl+C
+    case 0x16: SendMessage(m_hwnd, WM_PASTE, 0, 0); return;  // Ctrl+V
+    case 0x18: SendMessage(m_hwnd, WM_CUT, 0, 0); return;    // Ctrl+X
     case '\r':
         if (Multi() && ((s & ES_WANTRETURN) || !InDialog())) InsertUser("\r\n");
         return;
@@ -428,12 +429,14 @@ void EditControl::OnKeyDown(UINT vk)
         return moveTo(m_model.PosInLine(target, x - AlignOffset(target)), true);
     }
     case VK_DELETE:
-        if (shift) return Cut();
+        if (shift) {
+            SendMessage(m_hwnd, WM_CUT, 0, 0);
+            return;
+        }
         DeleteSelectionOrChar(true);
         return;
     case VK_INSERT:
-        if (shift) return Paste();
-        if (ctrl) return Copy();
+        if (shift || ctrl) SendMessage(m_hwnd, shift ? WM_PASTE : WM_COPY, 0, 0);
         return;
     case VK_RETURN:
         if (Multi() && !(Style() & ES_WANTRETURN) && InDialog()) {
@@ -469,20 +472,10 @@ void EditControl::Cut()
 void EditControl::Paste()
 {
     if (ReadOnly()) return;
-    const std::string all = GetClipboardText();
-    std::string_view text = all;
-    if (!Multi()) text = text.substr(0, text.find_first_of("\r\n"));
-    // What typing could not put there stays out: control characters other than a tab and the
-    // line breaks of a box that has lines.
-    std::string kept;
-    for (size_t i = 0; i < text.size(); i += Cp949CharLength(text, i)) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) continue;
-        kept.append(text.substr(i, Cp949CharLength(text, i)));
-    }
-    if (kept.empty()) return;
+    const std::string text = PastableText(GetClipboardText(), Multi());
+    if (text.empty()) return;
     m_pendingLead = 0;
-    ReplaceSelection(kept, true);
+    ReplaceSelection(text, true);
 }
 
 bool EditControl::HandleOwn(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
