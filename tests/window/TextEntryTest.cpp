@@ -45,30 +45,21 @@ protected:
         std::vector<std::string> shots;
         for (size_t i = 0; i < steps.size(); ++i) {
             shots.push_back(Snapshots() + "/window_" + name + "_" + std::to_string(i + 1) + "_headless.png");
-            std::filesystem::remove(shots.back());
             script.push_back(steps[i]);
             script.push_back("snapshot " + shots.back());
         }
         script.push_back(e2e::kClickLogout);
-        const e2e::Visit reference = Run("lobby", script);
-        ExpectEndedByItself(reference);
-        std::vector<Pixels> out;
-        for (const std::string& shot : shots) {
-            out.push_back(ReadPng(shot));
-            EXPECT_FALSE(out.back().empty()) << shot << "\n" << reference.client.output;
-        }
-        return out;
+        return HeadlessShots("lobby", script, shots);
     }
 
     // Waits until the chat field shows as in the reference; the screen then (written as the snapshot).
     Pixels WaitField(const VirtualDisplay& display, Background& client, const Pixels& reference, const std::string& snapshot,
                      size_t* differ)
     {
-        const Box full{0, 0, kWidth, kHeight};
         Pixels shown;
         *differ = static_cast<size_t>(kChatField.w) * kChatField.h;
         for (int waited = 0; waited < 10000 && client.Wait(0) == -2; waited += 100) {
-            shown = Picture(full).Screen(display.Grab(), display.Width());
+            shown = Picture(kFull).Screen(display.Grab(), display.Width());
             *differ = DifferIn(shown, reference, kChatField);
             if (*differ <= kCaretPixels) break;
             SleepMs(100);
@@ -81,6 +72,28 @@ protected:
     {
         for (const char* k : keys) display.PressKey(k);
     }
+
+    // The server's lobby scenario and the client in a window against it, in its lobby (full screen on
+    // the display of the screen's size), with `env` added to its environment.
+    struct Lobby {
+        std::string log;
+        std::unique_ptr<TestServerProcess> server;
+        std::unique_ptr<Background> client;
+    };
+    void StartLobby(const VirtualDisplay& display, Lobby& l, const std::vector<std::pair<std::string, std::string>>& env = {})
+    {
+        l.log = m_dir / "window-server.log";
+        l.server = std::make_unique<TestServerProcess>("lobby", l.log, kServerSeconds);
+        ASSERT_GT(l.server->Port(), 0);
+        l.client = StartWindowed(display, l.server->Port(), env);
+        ASSERT_TRUE(l.client->Started());
+        ASSERT_TRUE(WaitLobby(l.log, *l.client)) << ReadFile(m_Out);
+        ASSERT_TRUE(WaitWindow(display, *l.client, kFull));
+        // The lists and the rating notice settle.
+        SleepMs(1500);
+    }
+
+    static constexpr Box kFull{0, 0, kWidth, kHeight};
 };
 
 // The desktop's input method: a session bus of the test's own (dbus-daemon) and IBus on it (its
@@ -157,37 +170,32 @@ TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt
     ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
     InputMethod ime(display.Name(), m_dir.MakeFolder("ime"));
     ASSERT_TRUE(ime.Ready()) << "the input method did not start\n" << ReadFile(m_dir / "ime/ibus.out") << ReadFile(m_dir / "ime/engine.out");
-    const std::string log = m_dir / "window-server.log";
-    TestServerProcess server("lobby", log, kServerSeconds);
-    ASSERT_GT(server.Port(), 0);
-    std::unique_ptr<Background> client = StartWindowed(display, server.Port(), ime.ClientEnv());
-    ASSERT_TRUE(client->Started());
-    ASSERT_TRUE(WaitLobby(log, *client)) << ReadFile(m_Out);
-    const Box full{0, 0, kWidth, kHeight};
-    ASSERT_TRUE(WaitWindow(display, *client, full));
-    SleepMs(1500);
+    Lobby lobby;
+    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby, ime.ClientEnv()));
+    Background& client = *lobby.client;
+    const std::string& log = lobby.log;
 
-    ClickOn(display, full, kChatInput);
+    ClickOn(display, kFull, kChatInput);
     display.PressKey("space", {"Shift_L"});
     Keys(display, {"g", "k", "s"});
     size_t differ = 0;
-    WaitField(display, *client, expected[0], "window_ime_composing_first", &differ);
+    WaitField(display, client, expected[0], "window_ime_composing_first", &differ);
     EXPECT_LE(differ, kCaretPixels) << "the composed syllable does not show at the caret as the headless client shows it";
     Keys(display, {"r", "m", "f"});
-    WaitField(display, *client, expected[2], "window_ime_composing", &differ);
+    WaitField(display, client, expected[2], "window_ime_composing", &differ);
     EXPECT_LE(differ, kCaretPixels) << "the second syllable does not show composed after the first";
-    ExpectScreenWhole(*client, "composing");
+    ExpectScreenWhole(client, "composing");
     display.PressKey("Return");
-    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=한글\n", 1, *client)) << "one Enter did not send 한글\n" << ReadFile(log);
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=한글\n", 1, client)) << "one Enter did not send 한글\n" << ReadFile(log);
 
     // 안녕 하세요, with a space between, the last syllable taken back by a letter and composed again.
     Keys(display, {"d", "k", "s", "s", "u", "d", "space", "g", "k", "t", "p", "d", "y", "BackSpace", "y", "Return"});
-    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=안녕 하세요\n", 1, *client)) << ReadFile(log);
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=안녕 하세요\n", 1, client)) << ReadFile(log);
     // Enter with nothing composed sends nothing more, and takes nothing away.
     display.PressKey("Return");
     SleepMs(500);
     EXPECT_EQ(CountIn(log, "lobby-chat "), 2u) << ReadFile(log);
-    LeaveByTheExitButton(display, *client, full, log);
+    LeaveByTheExitButton(display, client, kFull, log);
 }
 
 // Text put on the desktop's clipboard is pasted by Ctrl+V, its first line, and sent by Enter; part of
@@ -197,15 +205,10 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
     ASSERT_TRUE(Installed("/usr/bin/xclip")) << "no xclip (scripts/setup installs it)";
     VirtualDisplay display;
     ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
-    const std::string log = m_dir / "window-server.log";
-    TestServerProcess server("lobby", log, kServerSeconds);
-    ASSERT_GT(server.Port(), 0);
-    std::unique_ptr<Background> client = StartWindowed(display, server.Port());
-    ASSERT_TRUE(client->Started());
-    ASSERT_TRUE(WaitLobby(log, *client)) << ReadFile(m_Out);
-    const Box full{0, 0, kWidth, kHeight};
-    ASSERT_TRUE(WaitWindow(display, *client, full));
-    SleepMs(1500);
+    Lobby lobby;
+    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby));
+    Background& client = *lobby.client;
+    const std::string& log = lobby.log;
 
     const std::string text = m_dir.Write("clipboard.txt", e2e::Utf8(u8"붙여 넣은 줄\n둘째 줄"));
     const std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display.Name()}};
@@ -217,11 +220,11 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
     };
     std::unique_ptr<Background> owner = offer();
     SleepMs(300);
-    ClickOn(display, full, kChatInput);
+    ClickOn(display, kFull, kChatInput);
     display.PressKey("v", {"Control_L"});
     EXPECT_EQ(owner->Wait(5000), 0) << "the clipboard was not asked for\n" << ReadFile(m_dir / "xclip-in.out");
     display.PressKey("Return");
-    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 1, *client)) << ReadFile(log);
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 1, client)) << ReadFile(log);
 
     owner = offer();
     SleepMs(300);
@@ -235,8 +238,8 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
     EXPECT_EQ(read.Wait(5000), 0);
     EXPECT_EQ(ReadFile(m_dir / "xclip-out.txt"), e2e::Utf8(u8"은 줄"));
     display.PressKey("Return");
-    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 2, *client)) << ReadFile(log);
-    LeaveByTheExitButton(display, *client, full, log);
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 2, client)) << ReadFile(log);
+    LeaveByTheExitButton(display, client, kFull, log);
 }
 
 }  // namespace

@@ -227,6 +227,22 @@ protected:
         return dir;
     }
 
+    // Runs the script headless against the scenario, a visit that ends by itself, and reads the
+    // snapshots it wrote: the references of what a window shows.
+    std::vector<Pixels> HeadlessShots(const std::string& scenario, const std::vector<std::string>& script,
+                                      const std::vector<std::string>& shots)
+    {
+        for (const std::string& shot : shots) std::filesystem::remove(shot);
+        const e2e::Visit reference = Run(scenario, script);
+        ExpectEndedByItself(reference);
+        std::vector<Pixels> out;
+        for (const std::string& shot : shots) {
+            out.push_back(ReadPng(shot));
+            EXPECT_FALSE(out.back().empty()) << shot << "\n" << reference.client.output;
+        }
+        return out;
+    }
+
     // The client program in a window on the display, against the server on the port; `env` adds to
     // its environment or takes the place of what is set here.
     std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port,

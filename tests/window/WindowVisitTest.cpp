@@ -68,7 +68,6 @@ protected:
     {
         std::vector<std::string> shots = {Snapshots() + "/window_lobby_headless.png"};
         for (const std::string& name : names) shots.push_back(Snapshots() + "/window_" + name + "_headless.png");
-        for (const std::string& shot : shots) std::filesystem::remove(shot);
         std::vector<std::string> script = {e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 4500",
                                            "snapshot " + shots[0]};
         for (size_t i = 0; i < steps.size(); ++i) {
@@ -77,14 +76,7 @@ protected:
             script.push_back("snapshot " + shots[i + 1]);
         }
         script.push_back(e2e::kClickLogout);
-        e2e::Visit reference = Run("master", script);
-        ExpectEndedByItself(reference);
-        std::vector<Pixels> out;
-        for (const std::string& shot : shots) {
-            out.push_back(ReadPng(shot));
-            EXPECT_FALSE(out.back().empty()) << shot << "\n" << reference.client.output;
-        }
-        return out;
+        return HeadlessShots("master", script, shots);
     }
 
     // A visit on a desktop: a 1024x768 display with its window manager (openbox, from Debian's
