@@ -114,8 +114,9 @@ struct Layout {
 // window-system event) shows a key that SDL did not deliver, and one the input method gave back is
 // delivered from that record. The input method gave a key back when its composition ends with the key
 // and nothing follows; it kept one it composed with (the composition goes on), Backspace while it
-// composes, Space with a modifier (its switch between Hangul and Latin) and a key after which it does
-// nothing at all (a key of its candidate list).
+// composes, Space with a modifier (its switch between Hangul and Latin), a key after which it does
+// nothing at all (a key of its candidate list) and one after which it commits something else than it
+// composed (the candidate chosen).
 class KeyboardFeed {
 public:
     KeyboardFeed() : m_Recovers(SpeaksToIBus()) {}
@@ -127,7 +128,7 @@ public:
         m_Pending = k;
         m_HavePending = true;
         m_PendingAt = m_Seq++;
-        m_PendingComposing = m_Composing;
+        m_PendingComposition = m_Composition;
     }
 
     // A key SDL delivered.
@@ -144,26 +145,26 @@ public:
         e.alt = alt;
         Queue(e);
         // Keys that type a control character arrive as characters too, as the system translates them.
-        if (key.type == SDL_KEYDOWN && !alt)
-            if (const char ch = input::ControlCharOf(vk, ctrl)) QueueChar(static_cast<BYTE>(ch));
+        if (key.type == SDL_KEYDOWN)
+            if (const char ch = input::ControlCharOf(vk, ctrl && !alt)) QueueChar(static_cast<BYTE>(ch));
     }
 
     void Editing(const char* utf8)
     {
         Settle();
-        const std::string cp = Utf8ToCp949(utf8);
-        m_Composing = !cp.empty();
-        (m_Composing ? m_LastFull : m_LastEmpty) = m_Seq++;
+        m_Composition = Utf8ToCp949(utf8);
+        (m_Composition.empty() ? m_LastEmpty : m_LastFull) = m_Seq++;
         InputEvent e{InputEvent::Kind::Compose};
-        e.text = cp;
+        e.text = m_Composition;
         win::QueueInput(e);
     }
 
     void Text(const char* utf8)
     {
         Settle();
-        ++m_Seq;
-        for (char ch : Utf8ToCp949(utf8)) {
+        m_Committed = Utf8ToCp949(utf8);
+        m_LastCommit = m_Seq++;
+        for (char ch : m_Committed) {
             InputEvent c{InputEvent::Kind::Char};
             c.ch = static_cast<BYTE>(ch);
             win::QueueInput(c);
@@ -191,7 +192,7 @@ private:
         InputEvent event{InputEvent::Kind::KeyDown};  // a delivered key or character
         x11::Key key{};                                // a key SDL did not deliver
         uint64_t at = 0;
-        bool composing = false;                        // the input method composed when it came
+        std::string composition;                       // what the input method composed when it came
     };
 
     // SDL speaks to fcitx where asked to (SDL_IM_MODULE) or where the X input method is fcitx, and to
@@ -213,7 +214,7 @@ private:
         h.raw = true;
         h.key = m_Pending;
         h.at = m_PendingAt;
-        h.composing = m_PendingComposing;
+        h.composition = m_PendingComposition;
         m_Held.push_back(h);
     }
 
@@ -222,7 +223,8 @@ private:
         const x11::Key& k = h.key;
         if (!k.press) return m_Down.count(k.keycode) != 0;
         if (k.sym == SDLK_SPACE && (k.shift || k.ctrl || k.alt || k.super)) return false;
-        if (k.sym == SDLK_BACKSPACE && h.composing) return false;
+        if (k.sym == SDLK_BACKSPACE && !h.composition.empty()) return false;
+        if (!h.composition.empty() && m_LastCommit > h.at && m_Committed != h.composition) return false;
         return m_LastEmpty > h.at && m_LastEmpty > m_LastFull;
     }
 
@@ -245,8 +247,7 @@ private:
             e.alt = k.alt;
             win::QueueInput(e);
         }
-        if (k.alt) return;
-        const char ch = vk ? input::ControlCharOf(vk, k.ctrl) : 0;
+        const char ch = vk ? input::ControlCharOf(vk, k.ctrl && !k.alt) : 0;
         if (ch || k.text) {
             InputEvent c{InputEvent::Kind::Char};
             c.ch = static_cast<BYTE>(ch ? ch : k.text);
@@ -257,7 +258,7 @@ private:
     // While the input method composes, a key waits for what it commits in this batch.
     void Queue(const InputEvent& e)
     {
-        if (!m_Composing && m_Held.empty()) {
+        if (m_Composition.empty() && m_Held.empty()) {
             win::QueueInput(e);
             return;
         }
@@ -273,12 +274,14 @@ private:
     }
 
     const bool m_Recovers;
-    bool m_Composing = false;
+    std::string m_Composition;  // what the input method composes now
+    std::string m_Committed;    // what it committed last
     x11::Key m_Pending{};
     bool m_HavePending = false;
     uint64_t m_PendingAt = 0;
-    bool m_PendingComposing = false;
-    uint64_t m_Seq = 1, m_LastEmpty = 0, m_LastFull = 0;
+    std::string m_PendingComposition;
+    // The order of the events: where the last empty and non-empty composition and the last commit came.
+    uint64_t m_Seq = 1, m_LastEmpty = 0, m_LastFull = 0, m_LastCommit = 0;
     std::vector<Held> m_Held;
     std::set<unsigned> m_Down;  // keys delivered from the display's record, until they come up
 };

@@ -157,7 +157,8 @@ private:
 // Shift+Space to Hangul, then g k s: the syllable 한 shows at the caret, composed and not yet typed,
 // as the headless client shows the same composition; r m f commits 한 and composes 글; one Enter
 // completes 글 and sends 한글. The keys the input method hands back go on too: a space between two
-// words, Backspace taking back a letter of the syllable being composed, Enter with nothing composed.
+// words, Backspace taking back a letter of the syllable being composed, Enter with nothing composed;
+// the keys it keeps do not (Enter choosing a Chinese character in its list).
 TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt)
 {
     ASSERT_TRUE(Installed("/usr/bin/ibus-daemon") && Installed("/usr/libexec/ibus-engine-hangul"))
@@ -195,6 +196,14 @@ TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt
     display.PressKey("Return");
     SleepMs(500);
     EXPECT_EQ(CountIn(log, "lobby-chat "), 2u) << ReadFile(log);
+    // F9 opens the input method's list of Chinese characters for the syllable; Enter there chooses
+    // one, which is typed, and sends nothing; the next Enter sends it.
+    Keys(display, {"g", "k", "s", "F9", "Return"});
+    SleepMs(500);
+    EXPECT_EQ(CountIn(log, "lobby-chat "), 2u) << "Enter in the input method's list sent the line\n" << ReadFile(log);
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat ", 3, client)) << ReadFile(log);
+    EXPECT_EQ(CountIn(log, "lobby-chat id=tester text=한\n"), 0u) << "the syllable went, not the character chosen for it";
     LeaveByTheExitButton(display, client, kFull, log);
 }
 
