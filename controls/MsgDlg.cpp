@@ -166,7 +166,7 @@ void CMsgDlg::EndFor(int ticket)
 BOOL CMsgDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case IDOK: return TRUE;
+    case IDOK:
     case kCloseButton: {
         const CGraphButton* close = CloseButton();
         if (close && close->m_Visible && close->m_Enabled) OnCancel();

@@ -35,8 +35,8 @@ public:
     // the program quits or the box closes.
     void OnCancel() override;
 
-    // The box is ended by its owner: Enter never ends it, and Escape presses the close button only
-    // while the button is offered.
+    // The box is ended by its owner: Enter and Escape press the close button while the button is
+    // offered, and do nothing before.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -216,6 +216,10 @@ LRESULT CSkinVerticleScrollbar::WindowProc(UINT message, WPARAM wParam, LPARAM l
     case WM_TIMER:
         OnTimerTick(wParam);
         break;
+    case WM_MOUSEWHEEL:
+        // The wheel over the bar scrolls the view it belongs to, as over the view itself.
+        if (m_pEdit && m_pEdit->m_hWnd) return m_pEdit->SendMessage(message, wParam, lParam);
+        break;
     }
     return CStatic::WindowProc(message, wParam, lParam);
 }

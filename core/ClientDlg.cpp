@@ -312,6 +312,8 @@ void CClientDlg::ChangeView(int view)
     if (view != VIEW_LOBBY && card.GetSafeHwnd() && card.IsWindowVisible()) card.ShowWindow(SW_HIDE);
     LeaveScreens(view);
     m_TitleDlg.FreeBanner();
+    // The lobby's rating notice goes with the lobby: it does not stay over another screen.
+    if (view != VIEW_LOBBY && m_LobyDlg.m_GradeDlg.GetSafeHwnd()) m_LobyDlg.m_GradeDlg.DestroyWindow();
 
     const int32_t points = g_Players[0].m_Info.points;
     switch (view) {
@@ -320,6 +322,7 @@ void CClientDlg::ChangeView(int view)
         g_PointsBaseDue = 1;
         m_TitleDlg.CreateBanner();
         if (!g_UrlTitleBanner.empty()) m_TitleDlg.NavigateBanner(g_UrlTitleBanner.c_str());
+        m_TitleDlg.TakeFocus();
         break;
     case VIEW_NONE:
         SetCaption(VIEW_NONE);
@@ -348,7 +351,6 @@ void CClientDlg::ChangeView(int view)
             AddLobbyLine(line, inRoom >= 0 ? kGain : kLoss);
             ShowItemUsage();
         }
-        FocusChatInput(m_LobyDlg.m_ChatInput);
         if (m_PlayTimePending) {
             m_PlayTimePending = 0;
             SetTimer(IDT_PLAYTIME_DEFERRED, 1000);
@@ -359,12 +361,12 @@ void CClientDlg::ChangeView(int view)
             SetTimer(IDT_GRADE_NOTICE, 3000);
         }
         if (!m_LobyDlg.m_GradeDlg.GetSafeHwnd()) m_LobyDlg.m_GradeDlg.Show(&m_LobyDlg, 735, 33, 1);
+        // After the notice, which opens active: the keys are the chat input's.
+        FocusChatInput(m_LobyDlg.m_ChatInput);
         break;
     }
     case VIEW_ROOM:
         SetCaption(VIEW_ROOM);
-        // The lobby's rating notice does not stay over a room that opens at once.
-        if (m_LobyDlg.m_GradeDlg.GetSafeHwnd()) m_LobyDlg.m_GradeDlg.DestroyWindow();
         m_LobyDlg.m_HiddenChat.Clear();
         g_PointsAtRoomEntry = points;
         ClearChat(m_GameDlg.m_ChatView, m_GameDlg.m_ChatInput);

@@ -29,8 +29,9 @@ constexpr UINT LOGIN_STALL_INTERVAL = 30000;
 // A profile request that no answer ends: given up after the join's wait.
 constexpr UINT_PTR IDT_PROFILE_WAIT = 2134;
 constexpr UINT PROFILE_WAIT_MS = 25000;
-// The game server's watch while a game runs: a server that says nothing this long is lost. A game's
-// server speaks at least once a turn, and a turn lasts 35 seconds.
+// The game server's watch while a game runs: a game that has not moved on this long (no start, turn,
+// move or result, whatever else the server says) is a lost server. A game's server moves it on at
+// least once a turn, and a turn lasts 35 seconds.
 constexpr UINT_PTR IDT_GAME_SILENCE = 2135;
 constexpr DWORD GAME_SILENCE_MS = 60000;
 
@@ -170,7 +171,7 @@ private:
     // True while a server move is under way: from SV_MOVE_SERVER until the new server takes the user in.
     bool ServerMoveUnderWay() const;
     // The game server was heard now, or a game began or ended: while a game runs the watch waits for
-    // the rest of the minute since the server last spoke, and past it the server is lost.
+    // the rest of the minute since the game last moved on, and past it the server is lost.
     void WatchGameServer();
     // A screen is no longer shown: what it waited for that holds nothing back goes with it.
     void LeaveScreens(int shown);
@@ -262,6 +263,4 @@ private:
     int m_ReloginAnswerDue = 0;
     // 1 once the options of the user have been applied after the first login.
     int m_OptionsApplied = 0;
-    // The tick count of the game server's last message.
-    DWORD m_GameServerHeardAt = 0;
 };

@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/SockMan.h"
 #include "core/Utilities.h"
+#include "game/Game.h"
 #include "game/Player.h"
 #include "media/Sound.h"
 #include "net/Packets.h"
@@ -153,7 +154,9 @@ void CClientDlg::OnTimer(UINT_PTR id)
 {
     if (id == IDT_GRADE_NOTICE) {
         KillTimer(IDT_GRADE_NOTICE);
-        if (g_ClientState != CS_ROOM && m_LobyDlg.GetSafeHwnd()) m_LobyDlg.m_GradeDlg.Show(&m_LobyDlg, 735, 33, 1);
+        // Beside the lobby only: not over a room, nor over the channel screen.
+        if (g_ClientState != CS_ROOM && g_ClientState != CS_CHANNEL_SELECT && m_LobyDlg.GetSafeHwnd())
+            m_LobyDlg.m_GradeDlg.Show(&m_LobyDlg, 735, 33, 1);
     }
     if (id == IDT_REPORT_COOLDOWN) StopReportCooldown();
     if (id == IDT_KEEPALIVE && !m_Closing && !m_ExitNow && g_ClientState != CS_MASTER && g_ClientState != CS_LOGIN) {
@@ -191,13 +194,15 @@ void CClientDlg::OnTimer(UINT_PTR id)
 
 void CClientDlg::WatchGameServer()
 {
-    // In every state of a game alike (either player's turn, a move sent and not echoed, a five echoed
-    // and no result): a game's server speaks at least once a turn.
+    // In every state of a game alike (either player's turn, a move sent and not echoed, a five on the
+    // board and no result): a game's server moves it on at least once a turn. Only that keeps a game
+    // alive: a server that talks of anything else meanwhile (the lobby, chat, notices, types the
+    // client does not know) holds the player in a game that never ends.
     if (g_ClientState != CS_ROOM || g_CurRoom.playing != 1) {
         KillTimer(IDT_GAME_SILENCE);
         return;
     }
-    const DWORD silent = GetTickCount() - m_GameServerHeardAt;
+    const DWORD silent = GetTickCount() - g_Game.m_MovedAt;
     if (silent < GAME_SILENCE_MS) {
         SetTimer(IDT_GAME_SILENCE, GAME_SILENCE_MS - silent);
         return;

@@ -70,7 +70,6 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
     const auto* m = reinterpret_cast<const ServerPacketMsg*>(msg);
     if (!m) return 0;
     const bool fromGameServer = m->slot >= 0 && m->slot == g_GameSock;
-    if (fromGameServer) m_GameServerHeardAt = GetTickCount();
     // While the run ends (the logout sent, or the end due now) nothing new opens: the server's last
     // words are not acted on, but for a forced exit.
     if ((m_Closing || m_ExitNow) && m->type != SV_FORCE_EXIT) return 1;
@@ -128,7 +127,7 @@ LRESULT CClientDlg::OnServerMessage(WPARAM msg, LPARAM)
     case SV_AUGUSTEVENTMSG_POINTUP: OnEventPointUp(*m); break;
     default: break;  // a type the client does not know
     }
-    // A game may have begun or ended with it.
+    // A game may have begun, moved on or ended with it.
     if (fromGameServer) WatchGameServer();
     return 1;
 }

@@ -164,7 +164,8 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
 {
     const int s = g_Game.SlotOfId(m_User.userId);
     if (g_CurRoom.playing == 1) {
-        const bool toMove = s == 0 ? g_Game.m_MyTurn != 0 : g_Game.m_MyTurn == 0;
+        // A decided game has nobody to move.
+        const bool toMove = !g_Game.m_Decided && (s == 0 ? g_Game.m_MyTurn != 0 : g_Game.m_MyTurn == 0);
         m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, toMove ? kCutToMove : kCutWaiting, 0, 31, 0);
         const int mine = g_Game.m_Board.m_MyColor;
         const int colour = s == 0 ? mine : CBoard::kBlack + CBoard::kWhite - mine;

@@ -28,6 +28,7 @@ void CGame::ResetGame()
     m_MyTurn = 0;
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
+    m_Decided = 0;
     g_FiveShown = 0;
     host.SetMoveCount(0);
     m_Remaining = kTurnMs;
@@ -104,6 +105,7 @@ void CGame::OnGameStart(const game::GameStartInfo* info)
     }
 
     ++m_GameNumber;
+    m_MovedAt = GetTickCount();
     host.SetFieldFade(0);
     host.SetFieldState(game::FIELD_INTRO);
     host.PlaySound(kSoundGameStart);
@@ -112,6 +114,8 @@ void CGame::OnGameStart(const game::GameStartInfo* info)
 void CGame::OnTurn(const game::TurnInfo* info)
 {
     if (info == nullptr) return;
+    // A five on the board decided the game: what is left to come is its result.
+    if (m_Decided) return;
     const int slot = SlotOfId(info->userId);
     if (slot < 0) return;
     m_MyTurn = 0;
@@ -121,14 +125,21 @@ void CGame::OnTurn(const game::TurnInfo* info)
         m_MyTurn = 1;
     else
         m_OpponentTurn = 1;
+    // The seconds too: the opponent's turn left them where its clock ran out (below zero after the
+    // opponent's time-out), and the clock's own step, falling before the next tick, would sound the
+    // last seconds and redden the bar at the start of the own turn.
     m_Remaining = kTurnMs;
     m_TurnStart = timeGetTime();
+    m_RemainingSec = kTurnSeconds;
+    m_MovedAt = GetTickCount();
     g_Players[slot].m_TurnFloat = info->mine;
     g_Players[1 - slot].m_TurnFloat = info->other;
     // The new turn is shown at once: the panels' tab of the player to move, and the clock, whose own
     // seconds do not tick on the opponent's turn, so the second where an own turn stopped (a time-out's
-    // 0) would stay; its paint puts the bar back.
+    // 0) would stay; its paint puts the bar back. An own turn starts with the bar blue, whatever the
+    // last one left.
     game::IGameHost& host = GameHost();
+    if (slot == 0) host.SetTurnBarColor(kTurnBarColor);
     host.RepaintPanels();
     host.RepaintClock();
 }
@@ -137,47 +148,52 @@ void CGame::OnMove(const game::MoveRecord* move)
 {
     if (move == nullptr) return;
     game::IGameHost& host = GameHost();
-    // A late echo after the result, a cell off the board or taken, or no colour: the grid has no
-    // place for it, and an echo outside a game would hand out a turn nobody plays.
-    if (host.RoomPlaying() == 0 || !m_Running) return;
+    // A late echo after the result or after the five that decided the game, a cell off the board or
+    // taken, or no colour: the grid has no place for it, and an echo outside a game would hand out a
+    // turn nobody plays.
+    if (host.RoomPlaying() == 0 || !m_Running || m_Decided) return;
     if (!CBoard::IsOnBoard(move->x, move->y) || !CBoard::IsColor(move->colour)) return;
     if (m_Board.Cell(move->x, move->y) != CBoard::kEmpty) return;
     const int slot = SlotOfId(move->userId);
     if (slot < 0) return;
 
+    m_Board.AddStone(move->x, move->y, move->colour);
+    // The game is over with this move when it makes five, whether or not the echo says so, and when
+    // the echo says so: nobody has the turn, no clock runs and no click is taken until the result.
+    const int five = CheckFive(move->x, move->y, move->colour);
+    if (five || move->win != 0) {
+        m_Decided = 1;
+        m_OpponentTurn = 0;
+    }
+    m_MovedAt = GetTickCount();
     if (slot == 0) {
         m_MyTurn = 0;
         m_Remaining = 0;
         m_TurnStart = 0;
         m_RemainingSec = 0;
-        m_Board.AddStone(move->x, move->y, move->colour);
-        if (CheckFive(move->x, move->y, move->colour)) host.EnableForfeit(false);
         host.SetTurnBarColor(kTurnBarColor);
         host.EnableForfeit(false);
         host.RepaintPanels();
         host.RepaintClock();
         // No sound: the click played one already.
     } else {
-        m_MyTurn = 1;
+        m_MyTurn = m_Decided ? 0 : 1;
         m_Remaining = kTurnMs;
         m_TurnStart = timeGetTime();
         m_RemainingSec = kTurnSeconds;
         host.SetTurnBarColor(kTurnBarColor);
-        m_Board.AddStone(move->x, move->y, move->colour);
-        CheckFive(move->x, move->y, move->colour);
-        host.EnableForfeit(true);
+        host.EnableForfeit(!m_Decided);
         m_LastMover = 1;
         host.RepaintPanels();
         host.PlaySound(kSoundStone);
     }
-    // The game is over with this move: no further click is taken.
-    if (move->win != 0) m_MyTurn = 0;
 }
 
 void CGame::OnGameResult(const game::GameResultEntry* list, int count)
 {
     game::IGameHost& host = GameHost();
     host.SetRoomPlaying(0);
+    m_MovedAt = GetTickCount();
     m_Running = 0;
     m_MyTurn = 0;
     m_OpponentTurn = 0;
@@ -255,8 +271,8 @@ void CGame::Tick()
     if (timedOut) {
         // Reported on every tick until the server answers with the next turn, a move or the result: a
         // server that defers or drops a report hears the next one. The client neither moves nor passes
-        // by itself. A server that answers nothing at all is lost after a minute of silence, as the main
-        // window watches in every state of a game.
+        // by itself. A server that moves the game on no more is lost a minute after it last did, as the
+        // main window watches in every state of a game.
         game::TimeoutRequest request;
         game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
         host.SendTimeout(request);

@@ -36,10 +36,11 @@ public:
     // SV_GAME_START: clock, colours by the first mover, seat flags, intro. A start whose ids do not
     // match the seats, or whose first mover is no seat, stops the game again and leaves the room.
     void OnGameStart(const game::GameStartInfo* info);
-    // SV_TURN: gives the turn to the named player and restarts the clock.
+    // SV_TURN: gives the turn to the named player and restarts the clock; a decided game gives no turn.
     void OnTurn(const game::TurnInfo* info);
     // SV_MOVE, the only way stones enter the board: the echo of either player's move. Taken only while
-    // a game runs and only for an empty cell of the board with a colour; anything else is dropped.
+    // a game runs and is not decided, and only for an empty cell of the board with a colour; anything
+    // else is dropped. A stone that makes five, or an echo with the win flag, decides the game.
     void OnMove(const game::MoveRecord* move);
     // SV_GAME_RESULT, as its packet class read it: the first two of count entries; ends the game and
     // shows the result.
@@ -93,6 +94,12 @@ public:
     int m_BlinkCounter = 0;
     int m_Countdown = 0;      // counted down by the tick while positive
     int m_GameNumber = 0;     // counts the games started; a question answered after its game ended acts no more
+    // 1 once a five stands on the board (or an echo said the game was won), until the next reset: nobody
+    // has the turn, no clock runs and nothing is played until the result.
+    int m_Decided = 0;
+    // GetTickCount when the game last moved on: its start, a turn, a move or its result. While a game
+    // runs, nothing else the server says keeps it alive.
+    DWORD m_MovedAt = 0;
 };
 
 extern CGame g_Game;

@@ -22,8 +22,6 @@ constexpr int kTickCut = 9;  // 10 ticked
 constexpr int kThumbX = 362;
 constexpr int kClickSound = 16;
 constexpr int kHoldRepeatTicks = 4;  // a held scroll button steps every 200 ms
-// Beyond this corner of the list the sprite buttons lose their hover look.
-constexpr int kHoverRight = 476, kHoverBottom = 379;
 
 bool SameId(const char* a, const char* b) { return std::strncmp(a, b, sizeof(UserEntry::userId)) == 0; }
 
@@ -82,7 +80,6 @@ void CInviteUserListView::Configure(const Layout& layout)
     m_BtnUp.Init(this, &m_Page, kThumbX, 2, m_ButtonSprite, 0, ID_UP, 3, 0);
     m_BtnDown.Init(this, &m_Page, kThumbX, layout.downY, m_ButtonSprite, 1, ID_DOWN, 3, 0);
     m_Thumb.Init(this, &m_Page, kThumbX, 23, m_ButtonSprite, 2, ID_THUMB, 3, 0);
-    m_Thumb.Show(1);
     m_BackCut = layout.backCut;
     Clear();
 }
@@ -178,18 +175,16 @@ int CInviteUserListView::RowAt(CPoint p) const
 void CInviteUserListView::Rebuild()
 {
     const int count = GetCount();
-    if (count > m_RowCount) {
+    // The scroll buttons and the thumb are there only while the list can scroll.
+    const bool scrolls = count > m_RowCount;
+    if (scrolls) {
         m_FirstRow = std::clamp(m_FirstRow, 0, count - m_RowCount);
-        m_BtnUp.Show(1);
-        m_BtnDown.Show(1);
     } else {
         m_FirstRow = 0;
         m_HoverRow = -1;
-        m_BtnUp.Show(0);
-        m_BtnDown.Show(0);
     }
-    m_BtnUp.Enable(count > m_RowCount);
-    m_BtnDown.Enable(count > m_RowCount);
+    for (CGraphButton* b : {&m_BtnUp, &m_BtnDown, &m_Thumb})
+        if (b->m_Visible != static_cast<int>(scrolls)) b->Show(scrolls);
     UpdateThumb();
     if (m_hWnd) Invalidate(FALSE);
 }
@@ -324,6 +319,8 @@ void CInviteUserListView::OnLButtonUp(UINT flags, CPoint p)
 void CInviteUserListView::OnMouseMove(UINT flags, CPoint p)
 {
     if (m_Dragging) {
+        // A list that can no longer scroll keeps its thumb hidden until the release.
+        if (!m_Thumb.m_Visible) return;
         const int travel = std::max(1, static_cast<int>(m_TrackRect.bottom - m_TrackRect.top) - m_Thumb.m_Height);
         const int y = std::clamp(p.y - m_DragOffset, static_cast<int>(m_TrackRect.top), static_cast<int>(m_TrackRect.top) + travel);
         m_Thumb.m_Y = y;
@@ -335,7 +332,7 @@ void CInviteUserListView::OnMouseMove(UINT flags, CPoint p)
     m_BtnUp.OnMouseMove(p.x, p.y);
     m_BtnDown.OnMouseMove(p.x, p.y);
     m_Thumb.OnMouseMove(p.x, p.y);
-    m_HoverRow = m_Thumb.Contains(p.x, p.y) ? -1 : RowAt(p);
+    m_HoverRow = m_Thumb.m_Visible && m_Thumb.Contains(p.x, p.y) ? -1 : RowAt(p);
 }
 
 BOOL CInviteUserListView::OnMouseWheel(UINT flags, short delta, CPoint point)
@@ -373,10 +370,8 @@ void CInviteUserListView::OnTimer(UINT_PTR id)
         m_HoldTicks = 0;
     }
     ForgetHoverOffList(*this, m_HoverRow);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    if (::GetFocus() != m_hWnd || cursor.x < 0 || cursor.x > kHoverRight || cursor.y < 0 || cursor.y > kHoverBottom) {
+    // Off the list, or while it lacks the focus, the sprite buttons lose their hover look.
+    if (::GetFocus() != m_hWnd || !PointerOnList(*this)) {
         // Only their hover look: a button held down keeps repeating.
         m_BtnUp.m_Hover = 0;
         m_BtnDown.m_Hover = 0;

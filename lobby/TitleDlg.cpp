@@ -231,6 +231,14 @@ void CTitleDlg::LeaveScreen()
     if (m_FindAwaited) GiveUpFind();
 }
 
+void CTitleDlg::TakeFocus()
+{
+    if (!m_hWnd || !IsWindowVisible()) return;
+    CWnd* find = GetDlgItem(IDC_FIND_TEXT);
+    if (find && find->IsWindowVisible() && find->IsWindowEnabled()) find->SetFocus();
+    else if (m_ChannelList.GetSafeHwnd()) m_ChannelList.SetFocus();
+}
+
 void CTitleDlg::ReturnToLobby()
 {
     if (g_RequestPending == 1) return;

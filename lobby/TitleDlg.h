@@ -71,6 +71,9 @@ public:
     // The screen is no longer shown: the list's progress box goes, and a find that waits for its
     // answer is given up (the answer, when it comes, is owed to it and says nothing).
     void LeaveScreen();
+    // The screen is shown: the find box takes the keys (the channel list while the box is shut), so
+    // that Enter and Escape reach this screen and not the main window.
+    void TakeFocus();
     // The channel list came, or its wait ran out: the refresh button takes presses again.
     void EndChannelList();
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int T = CTitleListView::kTop;
 constexpr int kButtonFrames = 3;
-// Where the timer still lets the sprite buttons show the mouse over them.
-constexpr int kHoverRight = 394, kHoverBottom = 443;
 
 int32_t PackChannel(int16_t group, int16_t channel)
 {
@@ -387,11 +385,13 @@ void CTitleListView::OnTimer(UINT_PTR id)
         m_HoldTicks = 0;
     }
     ForgetHoverOffList(*this, m_HoverRow);
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    if (::GetFocus() != m_hWnd || cursor.x < 0 || cursor.x > kHoverRight || cursor.y < 0 || cursor.y > kHoverBottom)
+    // A lit look leaves with the pointer: the scroll buttons and the thumb keep it only while the list
+    // has the focus as well, the rows' enter buttons whatever holds it.
+    const bool onList = PointerOnList(*this);
+    if (::GetFocus() != m_hWnd || !onList)
         for (int i = 0; i < 6; ++i) SpriteButton(i)->m_Hover = 0;
+    if (!onList)
+        for (CGraphButton& b : m_RowButtons) b.m_Hover = 0;
     Invalidate(FALSE);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Grade.h"
 #include "core/SockMan.h"
+#include "lobby/ListHover.h"
 #include "lobby/ListText.h"
 #include "lobby/LobyDlg.h"
 #include "lobby/WhisperDlg.h"
@@ -90,7 +91,8 @@ CUserListView::CUserListView()
 {
     m_Scroll.m_Track = kTrack;
     m_TimerButtons.assign(std::begin(m_ListButtons), std::end(m_ListButtons));
-    m_HoverArea = RECT{0, 0, 317, 380};
+    // The buttons keep their hover look only while the pointer is on the panel.
+    m_HoverArea = RECT{0, 0, kWidth, kHeight};
 }
 
 CUserListView::~CUserListView()
@@ -642,5 +644,7 @@ void CUserListView::OnTimer(UINT_PTR id)
 {
     // A list that is not shown paints no more: its roll-over goes with it.
     if (m_RollOver.IsShown() && !IsWindowVisible()) m_RollOver.Hide();
+    // The room's join button loses its lit look once the pointer has left the panel.
+    if (id == m_TimerId && m_JoinButton.m_Hover && !PointerOnList(*this)) m_JoinButton.m_Hover = 0;
     CSpriteListWnd::OnTimer(id);
 }

@@ -13,6 +13,7 @@
 #include "platform/base/WaitSources.h"
 #include "platform/gdi/Region.h"
 #include "platform/present/Input.h"
+#include "platform/present/PictureScale.h"
 #include "platform/present/Presenter.h"
 #include "platform/present/Screen.h"
 #include "platform/present/X11Window.h"
@@ -56,12 +57,12 @@ UINT MapKey(SDL_Keycode k)
 }
 
 // Where the 800x600 screen stands in the window: scaled to fit with its aspect kept (bars at the sides
-// of a wide display, above and below a tall one), each window pixel showing the screen pixel it falls
-// on.
+// of a wide display, above and below a tall one), each window pixel the mean of the screen pixels it
+// covers.
 struct Layout {
     int windowW = 0, windowH = 0;
     SDL_Rect picture{0, 0, 0, 0};
-    std::vector<int> columnOf, rowOf;  // per picture column / row: the screen column / row it shows
+    PictureScale scale;
 
     void Fit(int w, int h, int screenW, int screenH)
     {
@@ -73,21 +74,9 @@ struct Layout {
         else
             ph = static_cast<int>(static_cast<long long>(w) * screenH / screenW);
         picture = SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-        columnOf.resize(static_cast<size_t>(pw));
-        rowOf.resize(static_cast<size_t>(ph));
-        for (int x = 0; x < pw; ++x) columnOf[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * screenW / pw);
-        for (int y = 0; y < ph; ++y) rowOf[static_cast<size_t>(y)] = static_cast<int>(static_cast<long long>(y) * screenH / ph);
+        scale.Fit(screenW, screenH, pw, ph);
     }
     bool OneToOne(int screenW, int screenH) const { return picture.w == screenW && picture.h == screenH; }
-    // The first picture column (row) that shows screen column (row) v or one after it.
-    int ColumnFrom(int v, int screenW) const
-    {
-        return static_cast<int>((static_cast<long long>(v) * picture.w + screenW - 1) / screenW);
-    }
-    int RowFrom(int v, int screenH) const
-    {
-        return static_cast<int>((static_cast<long long>(v) * picture.h + screenH - 1) / screenH);
-    }
     // A window point as a point of the screen, kept inside it.
     POINT ToScreen(int x, int y, int screenW, int screenH) const
     {
@@ -313,6 +302,9 @@ public:
         // The screen is composed here, in memory: the window's own frame buffer takes the rectangles
         // that changed, where a texture would be uploaded and drawn whole for every one of them.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // As on the desktop, one click on the window while another is active activates it and presses
+        // what it lands on (SDL would drop a click that comes with the focus).
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (error) *error = SDL_GetError();
             return false;
@@ -735,14 +727,9 @@ private:
                 std::memcpy(to.Row(p.y + y) + (p.x + r.left) * 4, m_Shown.Row(y) + r.left * 4, static_cast<size_t>(r.right - r.left) * 4);
             return SDL_Rect{p.x + r.left, p.y + r.top, r.right - r.left, r.bottom - r.top};
         }
-        const int x0 = m_Layout.ColumnFrom(r.left, sw), x1 = m_Layout.ColumnFrom(r.right, sw);
-        const int y0 = m_Layout.RowFrom(r.top, sh), y1 = m_Layout.RowFrom(r.bottom, sh);
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* from = reinterpret_cast<const uint32_t*>(m_Shown.Row(m_Layout.rowOf[static_cast<size_t>(y)]));
-            uint32_t* out = reinterpret_cast<uint32_t*>(to.Row(p.y + y)) + p.x;
-            for (int x = x0; x < x1; ++x) out[x] = from[m_Layout.columnOf[static_cast<size_t>(x)]];
-        }
-        return SDL_Rect{p.x + x0, p.y + y0, x1 - x0, y1 - y0};
+        const RECT area = m_Layout.scale.Covering(r);
+        m_Layout.scale.Draw(m_Shown, area, to, p.x, p.y);
+        return SDL_Rect{p.x + area.left, p.y + area.top, area.right - area.left, area.bottom - area.top};
     }
 
     // Whether the window has come to cover the display, as the display's server reports it; a window

@@ -114,6 +114,24 @@ bool HitTest(POINT p, HWND* target, LRESULT* hit, HWND* rootOut)
     return false;
 }
 
+// The window a turn of the wheel goes to: what is under the pointer, whether it has the focus or not
+// and in an inactive window too, while a window that holds the mouse (a dropped list, a menu, a press
+// under way) has it wherever the pointer is. A window that does not scroll hands the wheel to its
+// parent (the default procedure). Over a window that waits for a box of its own, the wheel does
+// nothing, and brings nothing forward.
+HWND WheelTarget(POINT p)
+{
+    if (g_capture && IsWindow(g_capture)) return g_capture;
+    for (HWND t : TopLevels()) {
+        Window* w = Get(t);
+        if (!w || !(w->style & WS_VISIBLE) || !ContainsScreen(w, p)) continue;
+        if (w->style & WS_DISABLED) return nullptr;
+        LRESULT hit = HTNOWHERE;
+        if (HWND r = Resolve(t, p, &hit)) return r;
+    }
+    return nullptr;
+}
+
 LPARAM ClientPoint(HWND hwnd, POINT screen)
 {
     POINT c = screen;
@@ -155,9 +173,9 @@ bool RouteMouse(const InputEvent& e, MSG* out)
     if (e.kind == InputEvent::Kind::MouseUp) g_buttons[e.button] = false;
 
     if (e.kind == InputEvent::Kind::Wheel) {
-        HWND f = g_focus ? g_focus : g_active;
-        if (!f) return false;
-        Fill(out, f, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<DWORD>(KeyFlags()), static_cast<DWORD>(e.wheel) & 0xFFFF),
+        const HWND target = WheelTarget(g_cursor);
+        if (!target) return false;
+        Fill(out, target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<DWORD>(KeyFlags()), static_cast<DWORD>(e.wheel) & 0xFFFF),
              ScreenPoint(g_cursor));
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/present/Presenter.h"
 #include "platform/present/Screen.h"
 #include "platform/text/Text.h"
 #include "platform/windows/Controls.h"
@@ -132,6 +133,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (reenable) EnableWindow(root, FALSE);
     ShowWindow(box.m_hWnd, SW_SHOW);
     if (first) SetFocus(first);
+    // A box of a program that shows no window of its own yet (a start refused) comes to the front of
+    // the desktop's windows, where the user sees it, whatever came forward meanwhile.
+    if (!root)
+        if (Presenter* presenter = ActivePresenter()) presenter->BringToFront();
     int result = box.RunModalLoop();
     if (reenable && IsWindow(root)) EnableWindow(root, TRUE);
     if (box.m_hWnd) ShowWindow(box.m_hWnd, SW_HIDE);

@@ -200,9 +200,9 @@ TEST_F(MsgDlgs, ShowingAgainLeavesOneBoxWithTheLatestKindTextAndSkin)
     EXPECT_EQ(m_Host.calls.size(), 2u);
 }
 
-// The box is ended by its owner: Enter never ends it, and Escape gives up only once the close button
-// is offered.
-TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeGivesUpOnceTheCloseIsOffered)
+// The box is ended by its owner: no key ends it before its time, and Escape or Enter gives up once
+// the close button is offered, as the button does.
+TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeOrEnterGivesUpOnceTheCloseIsOffered)
 {
     CMsgDlg box;
     box.ShowProgress(MSGDLG_WAIT, "방정보와 사용자 목록을 내려받는 중입니다", MSGSKIN_NORMAL);
@@ -210,22 +210,24 @@ TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeGivesUpOnceTheCloseIsOffered)
     EXPECT_EQ(box.m_hWnd, nullptr);
     box.OnOK();  // no window: nothing more
 
-    box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
-    box.HoldWait(g_RequestWait.Open(WAIT_JOIN));
-    box.SetActiveWindow();
-    Key(VK_RETURN);
-    Key(VK_ESCAPE);
-    Key(VK_SPACE);
-    platform::RunUntilIdle();
-    EXPECT_NE(box.m_hWnd, nullptr);
-    EXPECT_NE(box.TimeoutTimer(), 0u) << "its time-out was taken away";
-    EXPECT_EQ(g_RequestPending, 1);
-    platform::AdvanceClock(25100);
-    Key(VK_ESCAPE);
-    platform::RunUntilIdle();
-    EXPECT_EQ(box.m_hWnd, nullptr);
-    EXPECT_EQ(g_RequestPending, 0);
-    EXPECT_TRUE(m_Host.calls.empty());
+    for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+        box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+        box.HoldWait(g_RequestWait.Open(WAIT_JOIN));
+        box.SetActiveWindow();
+        Key(VK_RETURN);
+        Key(VK_ESCAPE);
+        Key(VK_SPACE);
+        platform::RunUntilIdle();
+        EXPECT_NE(box.m_hWnd, nullptr);
+        EXPECT_NE(box.TimeoutTimer(), 0u) << "its time-out was taken away";
+        EXPECT_EQ(g_RequestPending, 1);
+        platform::AdvanceClock(25100);
+        Key(key);
+        platform::RunUntilIdle();
+        EXPECT_EQ(box.m_hWnd, nullptr) << key;
+        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_TRUE(m_Host.calls.empty());
+    }
 }
 
 TEST_F(MsgDlgs, AMessageBoxSetsTheScreensBoxAsideWithoutEndingItsWait)

@@ -921,14 +921,18 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
     RunCases(cases);
 }
 
-// Both seats locked into a running game, and the game server falls silent in one of the game's states:
-// a minute after its last message the visit ends as a lost connection does, whatever the state, and
-// not a moment before; the time-out reports of the own turn and a quit meanwhile change nothing.
-TEST_F(WaysOutTest, AGameServerSilentForAMinuteEndsTheVisitInEveryStateOfTheGame)
+// Both seats locked into a running game, and the game server moves the game on no more from one of its
+// states: a minute after the game last moved the visit ends as a lost connection does, whatever the
+// state, and not a moment before. The time-out reports of the own turn and a quit meanwhile change
+// nothing, and neither does a server that keeps talking of everything but the game (users arriving in
+// the lobby, the opponent's chat, notices, a type the client does not know, turns and stones after a
+// five on the board).
+TEST_F(WaysOutTest, AGameThatDoesNotMoveForAMinuteEndsTheVisitInEveryStateOfTheGame)
 {
     struct State {
         const char* name;
-        std::function<void(std::vector<Step>&)> reach;  // ends with the server's last message
+        std::function<void(std::vector<Step>&)> reach;  // ends with the server's last message that moves the game
+        std::function<Step(int)> talk = nullptr;        // what the server says every ten seconds after it
     };
     auto turnOf = [this](const char* id) {
         return Send(Conn(1), Packet_<CTurnPacket>([id](auto& p) {
@@ -945,6 +949,15 @@ TEST_F(WaysOutTest, AGameServerSilentForAMinuteEndsTheVisitInEveryStateOfTheGame
             g_Game.OnLButtonDown(at, at);
         }));
         s.push_back(WaitReceived(Conn(1), CL_MOVE));
+    };
+    auto talk = [this](int k) -> Step {
+        switch (k % 5) {
+        case 0: return Send(Conn(1), Packet_<CUserAddedPacket>([k](auto& p) { p.Build(User(40 + k, "손님")); }));
+        case 1: return Chat(8, "rival", "빨리 두세요");
+        case 2: return Send(Conn(1), Packet_<CNoticePacket>([](auto& p) { p.Build(0, "서버 점검 안내"); }));
+        case 3: return Send(Conn(1), [](ScriptedServer& srv, int c) { srv.SendRaw(c, 4999, {1, 2, 3, 4}); });
+        default: return Send(Conn(1), Packet_<CRoomAddedPacket>([k](auto& p) { p.Build(Room(30 + k, "친구", "친구", 1)); }));
+        }
     };
     const State states[] = {
         {"the own turn", [&](std::vector<Step>& s) { s.push_back(turnOf("tester")); }},
@@ -966,6 +979,21 @@ TEST_F(WaysOutTest, AGameServerSilentForAMinuteEndsTheVisitInEveryStateOfTheGame
              s.push_back(Move("tester", 10, 10, CBoard::kBlack, 1));
              s.push_back(WaitFor([] { return g_Game.m_Board.Cell(10, 10) == CBoard::kBlack; }));
          }},
+        {"the opponent's turn, the server talking of all else",
+         [&](std::vector<Step>& s) { s.push_back(turnOf("rival")); }, talk},
+        {"the opponent's five echoed without its flag, turns and a stone after it",
+         [&](std::vector<Step>& s) {
+             for (int i = 0; i < 4; ++i) {
+                 s.push_back(Move("tester", 3 + i, 3, CBoard::kBlack));
+                 s.push_back(Move("rival", 6 + i, 10, CBoard::kWhite));
+             }
+             s.push_back(Move("rival", 10, 10, CBoard::kWhite));
+             s.push_back(WaitFor([] { return g_Game.m_Board.Cell(10, 10) == CBoard::kWhite; }));
+         },
+         [&](int k) -> Step {
+             if (k % 2 == 0) return turnOf("tester");
+             return k == 1 ? Move("rival", 12, 12, CBoard::kWhite) : talk(k);
+         }},
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.name);
@@ -977,13 +1005,21 @@ TEST_F(WaysOutTest, AGameServerSilentForAMinuteEndsTheVisitInEveryStateOfTheGame
         steps.push_back(Settle(20));
         steps.push_back(Do([heardAt] { *heardAt = GetTickCount(); }));
         // The board's ticks go on, a second apart: on the own turn they report the time-out.
-        for (int i = 0; i < 59; ++i) Append(steps, {Advance(1000), Do([] { g_Game.Tick(); }), Settle(5)});
+        for (int i = 0; i < 59; ++i) {
+            Append(steps, {Advance(1000), Do([] { g_Game.Tick(); }), Settle(5)});
+            if (state.talk && i % 10 == 4) Append(steps, {state.talk(i / 10), Settle(5)});
+        }
         steps.push_back(Advance(999));
         steps.push_back(Settle(20));
-        steps.push_back(Expect([this, heardAt] {
+        const bool afterFive = state.name == states[5].name;
+        steps.push_back(Expect([this, heardAt, afterFive] {
             EXPECT_EQ(GetTickCount() - *heardAt, GAME_SILENCE_MS - 1);
             EXPECT_EQ(g_ClientState, CS_ROOM) << "the visit ended before its minute";
             EXPECT_TRUE(PlainBoxes().empty());
+            if (afterFive) {
+                EXPECT_EQ(g_Game.m_MyTurn, 0) << "a turn after the five was taken";
+                EXPECT_EQ(g_Game.m_Board.Cell(12, 12), CBoard::kEmpty) << "a stone after the five was taken";
+            }
         }));
         steps.push_back(Advance(1));
         EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
@@ -993,6 +1029,9 @@ TEST_F(WaysOutTest, AGameServerSilentForAMinuteEndsTheVisitInEveryStateOfTheGame
         EXPECT_EQ(m_server.Count(Conn(1), CL_LOGOUT), 0);
         if (state.name == states[0].name) {
             EXPECT_GE(m_server.Count(Conn(1), CL_TIMEOUT), 20) << "the reports of the own time-out";
+        }
+        if (state.name == states[5].name) {
+            EXPECT_EQ(m_server.Count(Conn(1), CL_TIMEOUT), 0) << "a turn after the five was taken";
         }
     }
 }

@@ -15,6 +15,8 @@ constexpr const char* kLetTheListCome = "sleep 700";
 // A refusal's box is answered before the next pick.
 constexpr const char* kLetTheAnswerCome = "sleep 500";
 
+// The channel screen's way back to the lobby, at (11, 42).
+constexpr const char* kClickReturn = "click 24 54";
 // The channel list's rows on the screen: row i of the list window at (10, 92), its name and its
 // enter button.
 std::string DoubleClickRow(int i) { return "dblclick 110 " + std::to_string(142 + 27 * i); }
@@ -79,6 +81,26 @@ TEST_F(VisitTest, EntersChannelsByDoubleClickAndByTheRowsButton)
     EXPECT_GE(v.IndexOf("peer-closed conn=2"), 0);
     EXPECT_TRUE(v.Received(3, 102)) << "the logout goes to the new server";
     EXPECT_TRUE(std::filesystem::exists(snapshot));
+}
+
+// The channel screen keeps the keys: Escape and Enter leave the player there, as it was, and its way
+// back still leads to the lobby.
+TEST_F(VisitTest, EscapeAndEnterLeaveTheChannelScreenAsItWas)
+{
+    const std::filesystem::path dir = std::filesystem::path(LUMO_RUN_DIR).parent_path() / "snapshots";
+    const std::string before = (dir / "e2e_channel_before_keys.png").string();
+    const std::string after = (dir / "e2e_channel_after_keys.png").string();
+    const std::string back = (dir / "e2e_lobby_after_keys.png").string();
+    m_checkRepaints = true;
+    Visit v = Run("channels", {kWaitLobby, kClickChangeChannel, kLetTheListCome, "snapshot " + before, "key ESCAPE",
+                               "key RETURN", "key ESCAPE", "key RETURN", "sleep 300", "snapshot " + after,
+                               kClickReturn, kWaitLobby, "snapshot " + back, kClickLogout});
+    ExpectEndedByItself(v);
+    EXPECT_NE(v.client.output.find("input: snapshot " + back), std::string::npos) << "the visit ended on the channel screen";
+    EXPECT_EQ(v.Lines("channel-list ").size(), 1u) << v.client.output;
+    EXPECT_EQ(v.Lines("type=102 ").size(), 1u) << "one logout, from the lobby's exit";
+    EXPECT_TRUE(v.Lines("enter-channel ").empty());
+    EXPECT_TRUE(std::filesystem::exists(after));
 }
 
 TEST_F(VisitTest, EachRefusedEntryShowsItsTextAndTheScreenTakesTheNextPick)

@@ -2,7 +2,8 @@
 // screen before the login and Escape there quits; the connect box, clicked and given Enter, still
 // ends the program when the login is refused later; the exit box given Escape, Enter and Space still
 // ends the program when the server says nothing after the logout. And a locked game whose server
-// falls silent, in each of its states, ends the visit as a lost connection does a minute later.
+// falls silent, in each of its states, ends the visit as a lost connection does a minute later; so
+// does one whose server never moves it on but keeps talking of everything else.
 #include "tests/e2e/RoomScript.h"
 
 #include <cstdlib>
@@ -79,6 +80,29 @@ INSTANTIATE_TEST_SUITE_P(States, SilentGames,
                              std::string name = info.param + std::string("room-silent-").size();
                              return name;
                          });
+
+// The locked game on the opponent's turn, whose server never moves it on but talks every few seconds
+// (users arriving in the lobby, the opponent's chat, notices, a type the client does not know): the
+// visit ends a minute after the game last moved, however recent the server's last word.
+class TalkingServer : public VisitTest {};
+
+TEST_F(TalkingServer, ALockedGameThatNeverMovesEndsAsALostConnectionAMinuteAfterItLastMoved)
+{
+    const GamePlan& plan = Plan("room-idle");
+    Visit v = Run(plan.name, PlayScript(plan), 0, {}, 120000);
+    ExpectEndedByItself(v);
+    EXPECT_TRUE(v.Said(Utf8(u8"게임 서버와의 접속이 끊어졌습니다"))) << v.client.output;
+    EXPECT_TRUE(v.Lines("type=102 ").empty()) << "a logout";
+    EXPECT_GE(v.Lines("talk: ").size(), 8u) << "the server did not keep talking";
+    const std::vector<std::string> closed = v.Lines("ms of a game that did not move");
+    ASSERT_EQ(closed.size(), 1u) << "the game never stood still, or the client stayed";
+    const long idle = std::atol(closed[0].c_str() + std::string("closed after ").size());
+    EXPECT_GE(idle, 59000) << closed[0];
+    EXPECT_LT(idle, 66000) << closed[0];
+    const size_t since = closed[0].find("did not move, ");
+    ASSERT_NE(since, std::string::npos);
+    EXPECT_LT(std::atol(closed[0].c_str() + since + std::string("did not move, ").size()), 8000) << closed[0];
+}
 
 }  // namespace
 }  // namespace e2e

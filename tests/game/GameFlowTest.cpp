@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Field.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/Seats.h"
@@ -394,17 +395,64 @@ TEST_F(GameFlowTest, EchoesOutsideAGameOrOffTheBoardAreDropped)
     EXPECT_EQ(g_Game.m_MyTurn, 0);
 }
 
-TEST_F(GameFlowTest, WinFlagOnEitherEchoLeavesNobodyWithTheTurn)
+// A five that stands on the board decides the game whether or not its echo carries the win flag, and
+// so does the flag: nobody has the turn, no click is taken, no time-out is reported, and the turns and
+// stones the server sends meanwhile change nothing, until the result; the next game plays again.
+TEST_F(GameFlowTest, AFiveOnTheBoardOrTheWinFlagEndsPlayUntilTheResult)
 {
-    JoinAsGuest();
-    Start(StartRecord("bot", "me", 0));
-    Echo("bot", 10, 10, CBoard::kBlack, 1);
-    EXPECT_EQ(g_Game.m_MyTurn, 0);
-    EXPECT_EQ(host.sounds.back(), CGame::kSoundStone);
+    const struct {
+        const char* name;
+        bool mine;  // the deciding stone is the user's (else the opponent's); its owner moves first
+        bool five;  // it makes five (else it stands alone)
+        int flag;
+    } cases[] = {
+        {"the opponent's five without its flag", false, true, 0},
+        {"the own five without its flag", true, true, 0},
+        {"the opponent's lone stone with the flag", false, false, 1},
+        {"the own lone stone with the flag", true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        JoinAsGuest();
+        const char* winner = c.mine ? "me" : "bot";
+        const char* loser = c.mine ? "bot" : "me";
+        Start(StartRecord("bot", "me", c.mine ? 1 : 0));
+        RunTicks(34);
+        g_Field.m_IntroCounter = CField::kIntroClickLock;
+        for (int i = 0; c.five && i < 4; ++i) {
+            Turn(winner);
+            Echo(winner, 6 + i, 10, CBoard::kBlack);
+            Turn(loser);
+            Echo(loser, 6 + i, 12, CBoard::kWhite);
+        }
+        Turn(winner);
+        host.sounds.clear();
+        Echo(winner, c.five ? 10 : 3, c.five ? 10 : 3, CBoard::kBlack, c.flag);
+        EXPECT_EQ(g_FiveShown, c.five ? 1 : 0);
+        EXPECT_EQ(host.sounds, c.mine ? std::vector<int>{} : std::vector<int>{CGame::kSoundStone});
+        EXPECT_EQ(g_Game.m_MyTurn, 0);
+        EXPECT_EQ(g_Game.m_OpponentTurn, 0);
+        EXPECT_FALSE(host.forfeitEnabled);
 
-    Start(StartRecord("bot", "me", 1));
-    Echo("me", 10, 10, CBoard::kBlack, 1);
-    EXPECT_EQ(g_Game.m_MyTurn, 0);
+        // The server goes on as if nothing had been decided, and the user clicks.
+        Turn("me");
+        Echo(loser, 15, 15, CBoard::kWhite);
+        g_Field.OnClick(CField::kCellOrigin + CField::kCellSize * 15 + 13, CField::kCellOrigin + CField::kCellSize * 15 + 13);
+        RunTicks(1000);
+        EXPECT_EQ(g_Game.m_MyTurn, 0);
+        EXPECT_EQ(g_Game.m_Board.Cell(15, 15), CBoard::kEmpty);
+        EXPECT_TRUE(host.moves.empty());
+        EXPECT_TRUE(host.timeouts.empty());
+        EXPECT_FALSE(host.forfeitEnabled);
+        EXPECT_EQ(host.sounds.size(), c.mine ? 0u : 1u);
+
+        Result({ResultEntry("me", 1500, 11, 5, c.mine ? 10 : -10), ResultEntry("bot", 900, 3, 5, c.mine ? -10 : 10)});
+        EXPECT_EQ(host.fieldOutcome, c.mine ? game::OUTCOME_WIN : game::OUTCOME_LOSS);
+        Start(StartRecord("bot", "me", 0));
+        Turn("me");
+        EXPECT_EQ(g_Game.m_MyTurn, 1) << "the next game gives no turn";
+    }
 }
 
 TEST_F(GameFlowTest, OwnEchoStopsTheClockUntilTheNextTurn)

@@ -423,6 +423,62 @@ TEST_F(PanelTest, TheClockRestsOnTheOpponentsTurnWhenAGameEndsOrTheRoomResets)
     }
 }
 
+// The own turn that follows the opponent's time-out starts with its full seconds: the clock shows 35 at
+// once, and its once-a-second step, falling before the board's next tick, neither sounds the last
+// seconds nor reddens the bar.
+TEST_F(PanelTest, TheOwnTurnAfterTheOpponentsTimeOutStartsWithItsFullSeconds)
+{
+    m_dlg->m_TimeView.KillTimer(CTimeView::kTimerId);
+    EnterRoom(true);
+    StartGame(1);
+    const auto turnOf = [](int slot) {
+        TurnInfo turn{};
+        CopyTextTrunc(turn.userId, FieldText(g_Players[slot].m_Info.userId));
+        g_Game.OnTurn(&turn);
+    };
+    turnOf(1);
+    Ticks(40);
+    platform::AdvanceClockRaw(CGame::kTurnMs);
+    Ticks(1);
+    ASSERT_LT(g_Game.m_RemainingSec, 0) << "the opponent's time ran out";
+    EXPECT_TRUE(ClockShows(3, 5));
+
+    turnOf(0);
+    platform::RunUntilIdle();
+    EXPECT_EQ(g_Game.m_RemainingSec, CGame::kTurnSeconds);
+    EXPECT_TRUE(ClockShows(3, 5));
+    m_dlg->m_TimeView.Step();
+    platform::RunUntilIdle();
+    EXPECT_EQ(Played(CTimeView::kSoundLastSeconds), 0);
+    EXPECT_EQ(Played(CTimeView::kSoundElevenLeft), 0);
+    EXPECT_EQ(m_dlg->m_TurnBar.GetColor(), CGame::kTurnBarColor);
+    EXPECT_EQ(m_dlg->m_TurnBar.GetPos(), 35);
+    EXPECT_TRUE(ClockShows(3, 5));
+}
+
+// A five on the board whose echo carries no win flag leaves nobody to move: neither panel shows the
+// tab, and the clock rests at 35 and sounds nothing.
+TEST_F(PanelTest, AFiveOnTheBoardLeavesNobodyToMove)
+{
+    EnterRoom(true);
+    StartGame(1);
+    Ticks(40);
+    for (int i = 0; i < 4; ++i) {
+        EchoMove("rival", 6 + i, 10, CBoard::kBlack);
+        EchoMove("me", 6 + i, 12, CBoard::kWhite);
+    }
+    EchoMove("rival", 10, 10, CBoard::kBlack);
+    Ticks(1);
+    while (g_Game.m_BlinkPhase == 0) Ticks(1);  // the five in the lit half of its blink
+    EXPECT_FALSE(ShowsToMove(0));
+    EXPECT_FALSE(ShowsToMove(1));
+    EXPECT_TRUE(ClockShows(3, 5));
+    WriteSnapshot("game_room_five_unflagged", RECT{0, 0, 800, 600});
+    g_Game.m_RemainingSec = 3;
+    m_dlg->m_TimeView.Step();
+    EXPECT_EQ(Played(CTimeView::kSoundLastSeconds), 0);
+}
+
 TEST_F(PanelTest, NumbersAreDrawnLeftToRightWithTheirDigitCuts)
 {
     // Digit cuts of the event coin: 8 pixels wide from cut 45 on.

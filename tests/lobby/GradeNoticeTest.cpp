@@ -50,7 +50,6 @@ TEST_F(LobbyTest, TheRatingNoticeShowsThreeSecondsAndFollowsTheWindow)
         expectBeside();
         snapshot_ = WriteSnapshot("lobby_rating_notice", RECT{600, 0, 800, 140});
         // The lobby shown again while it is open: the same notice, no second one.
-        m_dlg->ChangeView(CClientDlg::VIEW_CHANNEL);
         m_dlg->ChangeView(CClientDlg::VIEW_LOBBY);
         EXPECT_EQ(notice.GetSafeHwnd(), *opened);
         EXPECT_EQ(NoticeWindows(notice), 1);
@@ -77,6 +76,28 @@ TEST_F(LobbyTest, TheRatingNoticeShowsThreeSecondsAndFollowsTheWindow)
     }));
     Run(std::move(steps));
     EXPECT_FALSE(snapshot_.empty());
+}
+
+// The notice belongs to the lobby: it goes when the channel screen opens, as when a room opens, and
+// its timer does not bring it back over that screen.
+TEST_F(LobbyTest, TheRatingNoticeGoesWhenTheChannelScreenOpens)
+{
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(Settle(20));
+    steps.push_back(Do([this] {
+        ASSERT_TRUE(Lobby().m_GradeDlg.GetSafeHwnd()) << "the lobby view opens the notice";
+        Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0);
+    }));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_CHANNEL_SELECT; }));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([this] { EXPECT_FALSE(Lobby().m_GradeDlg.GetSafeHwnd()) << "the notice stayed over the channel screen"; }));
+    steps.push_back(Advance(3000));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([this] {
+        EXPECT_FALSE(Lobby().m_GradeDlg.GetSafeHwnd()) << "the timer opened it over the channel screen";
+        EXPECT_EQ(NoticeWindows(Lobby().m_GradeDlg), 0);
+    }));
+    Run(std::move(steps));
 }
 
 }  // namespace

@@ -299,4 +299,63 @@ TEST_F(InviteWindow, AHeldScrollButtonRepeatsEvery200ms)
     EXPECT_EQ(list.m_FirstRow, 5);
 }
 
+// The scroll buttons and the thumb are there only while the list can scroll: the thumb of a list that
+// cannot is neither drawn nor dragged down its track.
+TEST_F(InviteWindow, TheThumbShowsAndDragsOnlyWhileTheListCanScroll)
+{
+    struct Case {
+        CInviteUserListView* list;
+        int users;
+        bool scrolls;
+    } cases[] = {{&m_Dlg.m_WaitList, 0, false}, {&m_Dlg.m_WaitList, 5, false}, {&m_Dlg.m_WaitList, 6, true},
+                 {&m_Dlg.m_AllList, 10, false}, {&m_Dlg.m_AllList, 11, true}};
+    for (const Case& c : cases) {
+        CInviteUserListView& list = *c.list;
+        SCOPED_TRACE(testing::Message() << list.GetDlgCtrlID() << " with " << c.users);
+        m_Dlg.ShowList(&list == &m_Dlg.m_AllList ? 1 : 0);
+        list.Clear();
+        for (int i = 0; i < c.users; ++i) list.AddUser(Entry(100 + i, ("w" + std::to_string(i)).c_str(), "w", 1));
+        EXPECT_EQ(list.m_Thumb.m_Visible != 0, c.scrolls);
+        EXPECT_EQ(list.m_BtnDown.m_Visible != 0, c.scrolls);
+        const RECT track = list.m_TrackRect;
+        const int x = list.m_Thumb.m_X + 4;
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, list.m_Thumb.m_Y + 4));
+        list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, track.bottom + 20));
+        const int draggedTo = list.m_Thumb.m_Y;
+        list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, track.bottom + 20));
+        platform::RunUntilIdle();
+        EXPECT_EQ(draggedTo == track.top, !c.scrolls) << "the thumb went to " << draggedTo;
+        EXPECT_EQ(list.m_FirstRow, c.scrolls ? c.users - list.m_RowCount : 0);
+    }
+    m_Dlg.ShowList(0);
+    m_Dlg.m_WaitList.Clear();
+    Snapshot("invite_empty_waiting_list");
+}
+
+// A scroll button's hover look leaves with the pointer, also while the list keeps the focus.
+TEST_F(InviteWindow, AScrollButtonsHoverGoesWhenThePointerLeavesTheList)
+{
+    CInviteUserListView& list = m_Dlg.m_WaitList;
+    for (int i = 0; i < 8; ++i) list.AddUser(Entry(100 + i, ("w" + std::to_string(i)).c_str(), "w", 1));
+    auto screen = [&list](int x, int y) {
+        POINT p{x, y};
+        list.ClientToScreen(&p);
+        return p;
+    };
+    const POINT row = screen(300, CInviteUserListView::kRowTop + 5);
+    platform::input::Click(row.x, row.y);
+    const CGraphButton& down = list.m_BtnDown;
+    const POINT on = screen(down.m_X + down.m_Width / 2, down.m_Y + down.m_Height / 2);
+    platform::input::MouseMove(on.x, on.y);
+    platform::AdvanceClock(100);
+    ASSERT_EQ(::GetFocus(), list.m_hWnd);
+    ASSERT_TRUE(down.m_Hover);
+    // Beside the list, inside the dialog.
+    CRect r;
+    list.GetWindowRect(&r);
+    platform::input::MouseMove(r.right + 20, on.y);
+    platform::AdvanceClock(100);
+    EXPECT_FALSE(down.m_Hover);
+}
+
 }  // namespace

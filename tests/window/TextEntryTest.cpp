@@ -85,7 +85,7 @@ protected:
         l.log = m_dir / "window-server.log";
         l.server = std::make_unique<TestServerProcess>("lobby", l.log, kServerSeconds);
         ASSERT_GT(l.server->Port(), 0);
-        l.client = StartWindowed(display, l.server->Port(), env);
+        l.client = StartWindowed(display, l.server->Port(), std::string(), env);
         ASSERT_TRUE(l.client->Started());
         ASSERT_TRUE(WaitLobby(l.log, *l.client)) << ReadFile(m_Out);
         ASSERT_TRUE(WaitWindow(display, *l.client, kFull));

@@ -41,6 +41,8 @@ VirtualDisplay::VirtualDisplay(int width, int height) : m_Width(width), m_Height
 
 VirtualDisplay::~VirtualDisplay()
 {
+    if (m_X)
+        for (unsigned long w : m_Others) XDestroyWindow(X(m_X), w);
     if (m_Watch) XCloseDisplay(X(m_Watch));
     if (m_X) XCloseDisplay(X(m_X));
     if (m_Pid > 0) {
@@ -201,17 +203,18 @@ bool VirtualDisplay::WaitForWindowManager(int ms) const
     return false;
 }
 
-std::vector<Managed> VirtualDisplay::ManagedWindows() const
+std::vector<Managed> VirtualDisplay::ManagedWindows(bool stacked) const
 {
     std::vector<Managed> out;
     if (!m_X) return out;
     Display* d = X(m_X);
-    for (unsigned long w : Longs(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    for (unsigned long w : Longs(d, DefaultRootWindow(d), stacked ? "_NET_CLIENT_LIST_STACKING" : "_NET_CLIENT_LIST", XA_WINDOW)) {
         XWindowAttributes a;
         int x = 0, y = 0;
         ::Window child = 0;
         if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child)) continue;
         Managed m;
+        m.id = w;
         m.box = Box{x, y, a.width, a.height};
         m.shown = a.map_state == IsViewable;
         m.title = Utf8Property(d, w, "_NET_WM_NAME");
@@ -220,6 +223,65 @@ std::vector<Managed> VirtualDisplay::ManagedWindows() const
         out.push_back(m);
     }
     return out;
+}
+
+unsigned long VirtualDisplay::OpenOtherWindow(int x, int y, int w, int h)
+{
+    if (!m_X) return 0;
+    Display* d = X(m_X);
+    const ::Window win = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0,
+                                             0x3060A0);
+    XStoreName(d, win, "another program");
+    // Placed where it asks to be, as a program that remembers its place.
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition;
+    hints.x = x;
+    hints.y = y;
+    XSetWMNormalHints(d, win, &hints);
+    XMapWindow(d, win);
+    XSync(d, False);
+    m_Others.push_back(win);
+    return win;
+}
+
+namespace {
+
+constexpr long kFromAPager = 2;
+
+// A request to the window manager about a window, as pagers and task bars send them.
+void AskManager(Display* d, ::Window w, const char* request, long first, long second)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, request, False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = first;
+    e.xclient.data.l[1] = second;
+    e.xclient.data.l[2] = 0;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+}
+
+}  // namespace
+
+void VirtualDisplay::Activate(unsigned long window) const
+{
+    if (m_X) AskManager(X(m_X), window, "_NET_ACTIVE_WINDOW", kFromAPager, CurrentTime);
+}
+
+void VirtualDisplay::Close(unsigned long window) const
+{
+    if (m_X) AskManager(X(m_X), window, "_NET_CLOSE_WINDOW", CurrentTime, kFromAPager);
+}
+
+unsigned long VirtualDisplay::Focused() const
+{
+    if (!m_X) return 0;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(X(m_X), &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
 }
 
 bool VirtualDisplay::ProgramWindow(Box* out) const

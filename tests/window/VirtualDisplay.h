@@ -26,6 +26,7 @@ struct Box {
 // A window as a window manager has it: where its own area is, whether it shows, its title (UTF-8)
 // and the frame the manager draws around it (left, right, top, bottom).
 struct Managed {
+    unsigned long id = 0;
     Box box;
     bool shown = false;
     std::string title;
@@ -61,8 +62,18 @@ public:
     void PressKey(const char* key, const std::vector<const char*>& held = {}) const;
     // Waits up to ms for a window manager that follows the desktop conventions to say it runs.
     bool WaitForWindowManager(int ms) const;
-    // The windows a window manager manages (its client list), as it lists them.
-    std::vector<Managed> ManagedWindows() const;
+    // The windows a window manager manages (its client list), as it lists them, or from the bottom of
+    // its stacking order to the top.
+    std::vector<Managed> ManagedWindows(bool stacked = false) const;
+    // A window of another program, of one colour at (x, y): mapped, so that a window manager places and
+    // activates it as a new window. Its id, 0 on failure.
+    unsigned long OpenOtherWindow(int x, int y, int w, int h);
+    // Asks the window manager to activate a window, as a click on its task bar entry does.
+    void Activate(unsigned long window) const;
+    // Asks the window manager to close a window, as its close button does.
+    void Close(unsigned long window) const;
+    // The window that has the keyboard's focus (0 for none).
+    unsigned long Focused() const;
     // The mapped top-level window (the program's; under a window manager the one it manages), where it
     // is on the display; false when none is.
     bool ProgramWindow(Box* out) const;
@@ -79,6 +90,7 @@ private:
     void* m_X = nullptr;      // the connection (Display*)
     void* m_Watch = nullptr;  // a connection that watches the root window's requests
     unsigned long m_Iconified = 0;
+    std::vector<unsigned long> m_Others;
 };
 
 // A window manager that maps windows and lets them move but never grow past the client's screen: on

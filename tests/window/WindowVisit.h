@@ -141,7 +141,7 @@ inline size_t CountIn(const std::string& path, const std::string& part)
 }
 
 // Where the client's 800x600 screen shows inside its window: scaled to fit, its aspect kept, each
-// window pixel showing the screen pixel it falls on.
+// window pixel the mean of the screen pixels its area covers.
 struct Picture {
     Box window;
     Box area;  // display coordinates
@@ -160,31 +160,63 @@ struct Picture {
         return Spot{area.x + static_cast<int>((2L * x + 1) * area.w / (2L * kWidth)),
                     area.y + static_cast<int>((2L * y + 1) * area.h / (2L * kHeight))};
     }
-    // How many of the window's pixels differ from the screen shown this way (bars are black).
+    // The screen columns (rows) that the picture's column (row) d covers: [*from, *to].
+    static void Covers(long d, long picture, long screen, long* from, long* to)
+    {
+        *from = d * screen / picture;
+        *to = ((d + 1) * screen - 1) / picture;
+    }
+    // How many of the window's pixels differ from the screen shown this way (bars are black): a window
+    // pixel inside one screen pixel shows that one, and one across the edges of several a mix of them,
+    // each of its channels between theirs.
     size_t Differ(const Pixels& display, int displayWidth, const Pixels& screen) const
     {
         size_t n = 0;
         for (int y = window.y; y < window.y + window.h; ++y)
             for (int x = window.x; x < window.x + window.w; ++x) {
-                uint32_t want = 0;
-                if (x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h) {
-                    const long sx = static_cast<long>(x - area.x) * kWidth / area.w, sy = static_cast<long>(y - area.y) * kHeight / area.h;
-                    want = screen[static_cast<size_t>(sy * kWidth + sx)];
+                const uint32_t got = display[static_cast<size_t>(y) * static_cast<size_t>(displayWidth) + static_cast<size_t>(x)];
+                if (x < area.x || x >= area.x + area.w || y < area.y || y >= area.y + area.h) {
+                    n += got != 0;
+                    continue;
                 }
-                n += display[static_cast<size_t>(y) * static_cast<size_t>(displayWidth) + static_cast<size_t>(x)] != want;
+                long x0, x1, y0, y1;
+                Covers(x - area.x, area.w, kWidth, &x0, &x1);
+                Covers(y - area.y, area.h, kHeight, &y0, &y1);
+                bool inside = true;
+                for (int shift = 0; shift <= 16 && inside; shift += 8) {
+                    int low = 255, high = 0;
+                    for (long sy = y0; sy <= y1; ++sy)
+                        for (long sx = x0; sx <= x1; ++sx) {
+                            const int c = static_cast<int>((screen[static_cast<size_t>(sy * kWidth + sx)] >> shift) & 0xFF);
+                            low = std::min(low, c);
+                            high = std::max(high, c);
+                        }
+                    const int c = static_cast<int>((got >> shift) & 0xFF);
+                    inside = c >= low && c <= high;
+                }
+                n += !inside;
             }
         return n;
     }
-    // The screen as the display shows it, read back through the same scale: each screen pixel from
-    // the first display pixel that shows it.
-    Pixels Screen(const Pixels& display, int displayWidth) const
+    // The screen as the display shows it, read back through the same scale: each screen pixel from a
+    // display pixel that lies wholly inside what shows it where there is one (it is marked pure), else
+    // from the one at its middle.
+    Pixels Screen(const Pixels& display, int displayWidth, std::vector<bool>* pure = nullptr) const
     {
         Pixels out(static_cast<size_t>(kWidth) * kHeight);
+        if (pure) pure->assign(out.size(), false);
+        // The display column (row) inside screen column (row) v, or -1, and the one at its middle.
+        auto inside = [](long v, long picture, long screen) {
+            const long d = (v * picture + screen - 1) / screen;
+            return (d + 1) * screen <= (v + 1) * picture ? d : -1;
+        };
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const long dx = area.x + (static_cast<long>(x) * area.w + kWidth - 1) / kWidth;
-                const long dy = area.y + (static_cast<long>(y) * area.h + kHeight - 1) / kHeight;
+                const long ix = inside(x, area.w, kWidth), iy = inside(y, area.h, kHeight);
+                const Spot middle = At(x, y);
+                const long dx = ix >= 0 ? area.x + ix : middle.x, dy = iy >= 0 ? area.y + iy : middle.y;
                 out[static_cast<size_t>(y) * kWidth + x] = display[static_cast<size_t>(dy * displayWidth + dx)];
+                if (pure) (*pure)[static_cast<size_t>(y) * kWidth + x] = ix >= 0 && iy >= 0;
             }
         return out;
     }
@@ -243,12 +275,13 @@ protected:
         return out;
     }
 
-    // The client program in a window on the display, against the server on the port; `env` adds to
-    // its environment or takes the place of what is set here.
-    std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port,
+    // The client program in a window on the display, against the server on the port; its output goes
+    // to m_Out, or for a copy beside it to `out`; `env` adds to its environment or takes the place of
+    // what is set here.
+    std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port, const std::string& out = {},
                                               const std::vector<std::pair<std::string, std::string>>& env = {})
     {
-        m_Out = m_dir / "window-client.out";
+        if (out.empty()) m_Out = m_dir / "window-client.out";
         // The virtual display has no session bus (none is to be started for it) and no graphics card.
         // With a display the browser engine runs too, whose libraries' threads the leak check cannot
         // follow at exit (the headless run keeps the check).
@@ -273,7 +306,7 @@ protected:
                                      "SpareParam=group=2|x=1",
                                      "--repaint-check-on-signal=" + Snapshots() + "/repaint_window_" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()},
-            all, std::vector<std::string>{"WAYLAND_DISPLAY"}, m_Out);
+            all, std::vector<std::string>{"WAYLAND_DISPLAY"}, out.empty() ? m_Out : out);
     }
 
     // Waits until the program's window has the place and size wanted and shows the screen; the

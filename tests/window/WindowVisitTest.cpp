@@ -3,8 +3,11 @@
 // window's pixels back from the display and compare them with the headless snapshot of the same
 // screen (scaled as the full screen shows it), click where the controls show, and leave through the
 // lobby's exit button with a real click.
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include "tests/e2e/RoomScript.h"
 #include "tests/window/WindowVisit.h"
 
 namespace {
@@ -36,15 +39,18 @@ Pixels ReadBmp24(const std::string& path, int* width, int* height)
     return out;
 }
 
-// Where a picture shows whole in the screen (its top-left corner), or (-1, -1).
-Spot Find(const Pixels& screen, const Pixels& picture, int w, int h)
+// Where a picture shows whole in the screen (its top-left corner), or (-1, -1); only the screen's
+// pure pixels are compared (all of them where none is marked).
+Spot Find(const Pixels& screen, const Pixels& picture, int w, int h, const std::vector<bool>& pure = {})
 {
     for (int y = 0; y + h <= kHeight && !screen.empty(); ++y)
         for (int x = 0; x + w <= kWidth; ++x) {
             bool same = true;
             for (int py = 0; py < h && same; ++py)
-                same = std::equal(picture.begin() + py * w, picture.begin() + (py + 1) * w,
-                                  screen.begin() + static_cast<ptrdiff_t>((y + py) * kWidth + x));
+                for (int px = 0; px < w && same; ++px) {
+                    const size_t at = static_cast<size_t>((y + py) * kWidth + x + px);
+                    if (pure.empty() || pure[at]) same = screen[at] == picture[static_cast<size_t>(py * w + px)];
+                }
             if (same) return Spot{x, y};
         }
     return Spot{-1, -1};
@@ -55,7 +61,11 @@ constexpr Spot kNoWhisperBox{712, 407};   // the "귓말 거부" check box at (7
 constexpr Spot kFullScreenButton{713, 15};  // at (703, 5)
 constexpr Spot kMinimiseButton{691, 15};    // at (681, 5)
 constexpr Spot kTitleStrip{300, 12};        // the lobby's title strip, between its tabs and its buttons
+constexpr Spot kOptionsButton{657, 19};
+constexpr Spot kFirstRoomRow{200, 141};
 constexpr const char* kNoWhisperSent = "recv conn=2 type=153 ";
+constexpr const char* kRoomAsked = "recv conn=2 type=139 ";
+constexpr const char* kMoveSent = "recv conn=2 type=1014 ";
 
 class WindowVisit : public WindowClient {
 protected:
@@ -103,6 +113,16 @@ protected:
         ASSERT_GT(d.server->Port(), 0);
         d.client = StartWindowed(d.display, d.server->Port());
         ASSERT_TRUE(d.client->Started());
+    }
+
+    // A desktop whose client shows the lobby in full screen, as `lobby` is.
+    void StartDesktopInTheLobby(Desktop& d, const Pixels& lobby)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(d, "master"));
+        ASSERT_TRUE(WaitLobby(d.log, *d.client)) << ReadFile(m_Out);
+        const Box full{0, 0, 1024, 768};
+        Pixels shown;
+        ASSERT_LE(WaitShows(d.display, *d.client, full, lobby, &shown), Tolerance(full)) << ReadFile(m_Out);
     }
 
     // The window manager has the program's one window, there, titled with the caption, and draws no
@@ -187,6 +207,18 @@ protected:
         EXPECT_EQ(second.exitCode, 1) << second.output;
         EXPECT_NE(second.output.find(e2e::Utf8(u8"[lumo] 이미 다른 켈베인 프로그램이 실행중입니다")), std::string::npos)
             << second.output;
+    }
+
+    // Another program's window, active: the client's window is not. Made the first time, after that
+    // activated again as a task bar does.
+    void AnotherWindowActive(VirtualDisplay& display, unsigned long* other)
+    {
+        if (!*other) *other = display.OpenOtherWindow(400, 620, 240, 120);
+        else display.Activate(*other);
+        ASSERT_NE(*other, 0u);
+        for (int waited = 0; waited < 5000 && display.Focused() != *other; waited += 50) SleepMs(50);
+        ASSERT_EQ(display.Focused(), *other) << "the other program's window did not become active";
+        SleepMs(300);
     }
 };
 
@@ -287,6 +319,129 @@ TEST_F(WindowVisit, ASecondStartBringsTheRunningWindowBack)
 TEST_F(WindowVisit, UnderAWindowManagerASecondStartBringsTheMinimisedWindowBack)
 {
     MinimiseAndBringBack("window_wm_second_start", [this](VirtualDisplay&, int port) { StartASecondCopy(port); }, true);
+}
+
+// On a desktop with another program's window active, one click on the client activates it and presses
+// what it lands on: 옵션 opens the options dialog (Enter closes it), a room row asks for its room.
+TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheInactiveWindowPressesWhatItLandsOn)
+{
+    const std::vector<Pixels> expected =
+        HeadlessScreens({"click " + std::to_string(kOptionsButton.x) + " " + std::to_string(kOptionsButton.y), "key RETURN"},
+                        {"options", "options_closed"});
+    ASSERT_EQ(expected.size(), 3u);
+    for (const Pixels& px : expected) ASSERT_FALSE(px.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktopInTheLobby(desktop, expected[0]));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+
+    unsigned long other = 0;
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    WritePng(display.Grab(), 1024, 768, Snapshots() + "/window_wm_other_active.png");
+    ClickOn(display, full, kOptionsButton);
+    long differ = WaitShows(display, client, full, expected[1], &shown);
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_first_click_options.png");
+    EXPECT_LE(differ, Tolerance(full)) << "one click on the inactive window did not open the options dialog\n" << ReadFile(m_Out);
+    ExpectScreenWhole(client, "the options dialog after the first click");
+    display.PressEnter();
+    EXPECT_LE(WaitShows(display, client, full, expected[2], &shown), Tolerance(full)) << "Enter did not close the options dialog";
+
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    ClickOn(display, full, kFirstRoomRow);
+    EXPECT_TRUE(WaitLog(desktop.log, kRoomAsked, 1, client)) << "one click on a row of the inactive window asked for no room";
+    ExpectScreenWhole(client, "the row clicked");
+    LeaveByTheExitButton(display, client, full, desktop.log);
+}
+
+// The same for the board in a room: with another window active, one click on the board, in the own
+// turn, is the move.
+TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheBoardOfAnInactiveWindowIsTheMove)
+{
+    const plans::GamePlan& plan = e2e::Plan("room-win");
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "room-win"));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    ASSERT_TRUE(WaitLog(desktop.log, "room joined as guest", 1, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    ASSERT_TRUE(WaitWindow(display, client, full)) << "the room is not in full screen";
+    SleepMs(1500);
+    ClickOn(display, full, Spot{589, 281});  // ready
+    ASSERT_TRUE(WaitLog(desktop.log, "game started, first client", 1, client)) << ReadFile(m_Out);
+    SleepMs(2500);  // the game's intro keeps clicks off the board
+    unsigned long other = 0;
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    ClickOn(display, full, Spot{e2e::Mid(plan.client[0].x), e2e::Mid(plan.client[0].y)});
+    EXPECT_TRUE(WaitLog(desktop.log, kMoveSent, 1, client)) << "one click on the board of the inactive window was no move";
+    // The client in front again, its stone on the board.
+    const Spot stone = Picture(full).At(e2e::Mid(plan.client[0].x) + 4, e2e::Mid(plan.client[0].y) + 4);
+    auto near = [](uint32_t p, uint32_t want, int by) {
+        for (int shift = 0; shift <= 16; shift += 8)
+            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > by) return false;
+        return true;
+    };
+    Pixels shown;
+    bool shows = false;
+    for (int waited = 0; waited < 10000 && !shows; waited += 100) {
+        SleepMs(100);
+        shown = display.Grab();
+        shows = near(shown[static_cast<size_t>(stone.y * 1024 + stone.x)], 0x2F2F33, 40) &&
+                shown[static_cast<size_t>(680 * 1024 + 520)] != 0x3060A0;
+    }
+    WritePng(shown, 1024, 768, Snapshots() + "/window_wm_first_click_board.png");
+    EXPECT_TRUE(shows) << "the room is not in front with its stone";
+    ExpectScreenWhole(client, "the move made by the first click");
+}
+
+// A second start on a desktop: its refusal box shows above the running client, where the player sees
+// it, and takes the keys; answered by Enter or closed as the window manager closes a window, the
+// second process ends, and the running client keeps its screen.
+TEST_F(WindowVisit, UnderAWindowManagerASecondStartShowsItsBoxOnTopAndEndsWhenItIsAnswered)
+{
+    const Pixels expected = HeadlessLobby();
+    ASSERT_FALSE(expected.empty());
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktopInTheLobby(desktop, expected));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    const Box full{0, 0, 1024, 768};
+    Pixels shown;
+    const std::string caption = e2e::Utf8(u8"켈베인 루모 Ver1.66 - [자유-1]");
+    const Box box{(1024 - kWidth) / 2, (768 - kHeight) / 2, kWidth, kHeight};  // the second copy's window
+
+    for (const bool byEnter : {true, false}) {
+        const std::string how = byEnter ? "answered by Enter" : "closed";
+        const std::string out = m_dir / (byEnter ? "second-enter.out" : "second-closed.out");
+        std::unique_ptr<Background> second = StartWindowed(display, desktop.server->Port(), out);
+        ASSERT_TRUE(second->Started());
+        // The box is up once the second window is on top of the stack and shows something other than
+        // the lobby.
+        bool onTop = false;
+        window::Managed top;
+        for (int waited = 0; waited < 20000 && !onTop && second->Wait(0) == -2; waited += 200) {
+            SleepMs(200);
+            const std::vector<window::Managed> stack = display.ManagedWindows(true);
+            if (stack.size() != 2) continue;
+            top = stack.back();
+            shown = display.Grab();
+            onTop = Same(top.box, box) && top.shown && Picture(full).Differ(shown, 1024, expected) > static_cast<size_t>(Tolerance(full));
+        }
+        WritePng(shown, 1024, 768, Snapshots() + std::string("/window_wm_second_start_box_") + (byEnter ? "enter" : "close") + ".png");
+        ASSERT_TRUE(onTop) << how << ": the second copy's box is not on top\n" << ReadFile(out) << ReadFile(m_Out);
+        EXPECT_EQ(display.Focused(), top.id) << how << ": the box does not have the keys";
+        SleepMs(300);
+        if (byEnter) display.PressEnter();
+        else display.Close(top.id);
+        EXPECT_EQ(second->Wait(10000), 1) << how << ": the second copy did not end\n" << ReadFile(out);
+        EXPECT_LE(WaitShows(display, client, full, expected, &shown), Tolerance(full)) << how << ": the running client's screen changed";
+        ExpectTheOneWindow(display, full, caption);
+        ExpectScreenWhole(client, "after the second start, " + how);
+    }
+    ClickOn(display, full, kNoWhisperBox);
+    EXPECT_TRUE(WaitLog(desktop.log, kNoWhisperSent, 1, client)) << "the running client takes no clicks after the second start";
+    LeaveByTheExitButton(display, client, full, desktop.log);
 }
 
 // Where the window cannot come to cover the display, the switch has failed: the window stays as it
@@ -447,7 +602,9 @@ TEST_F(WindowVisit, TheRoomInFullScreenShowsItsScreenModeButton)
     for (int waited = 0; waited < 20000 && found.x < 0 && client.Wait(0) == -2; waited += 200) {
         SleepMs(200);
         shown = display.Grab();
-        found = Find(Picture(full).Screen(shown, 1024), button, w, h);
+        std::vector<bool> pure;
+        const Pixels screen = Picture(full).Screen(shown, 1024, &pure);
+        found = Find(screen, button, w, h, pure);
     }
     WritePng(shown, 1024, 768, Snapshots() + "/window_wm_room_full.png");
     EXPECT_GE(found.x, 0) << "the room's screen-mode button does not show\n" << ReadFile(m_Out);

@@ -25,6 +25,9 @@ enum class Ending {
     SilentOnOpponentsTurn,  // once the opponent has the turn
     SilentAfterOwnMove,     // once the client moved (the move is not echoed)
     SilentAfterOwnFive,     // once the client's five is echoed (no result follows)
+    // The game never moves on once the opponent has the turn, but the server keeps talking of
+    // everything else (users arriving in the lobby, the opponent's chat, notices, unknown types).
+    TalkOnOpponentsTurn,
 };
 
 struct GamePlan {
@@ -98,6 +101,10 @@ inline const std::vector<GamePlan>& GamePlans()
          {{8, 10}, {9, 10}, {10, 10}, {11, 10}, {12, 10}},
          {{8, 11}, {9, 11}, {10, 11}, {11, 11}},
          Ending::SilentAfterOwnFive, true, {}},
+        {"room-idle", "joins as guest into a locked seat; the server gives the opponent the first move, then never "
+                      "moves the game on but talks every few seconds: users arriving in the lobby, the opponent's "
+                      "chat, notices and a type the client does not know",
+         Entry::Guest, false, {}, {}, Ending::TalkOnOpponentsTurn, true, {}},
     };
     return all;
 }

@@ -23,6 +23,8 @@ constexpr int kPointsAtStake = 25;
 constexpr int kTimeoutsUnanswered = 4;
 // How long the opponent holds the turn a time-out gave it before the time-out is judged a loss.
 constexpr int kOpponentsTurnMs = 4000;
+// How often a server that never moves the game on says something else.
+constexpr int kTalkEveryMs = 7000;
 
 road::Identity Bot()
 {
@@ -47,6 +49,9 @@ struct RoomGame {
     int timeouts = 0;
     bool opponentsTurn = false;  // the turn a time-out passed on
     bool silent = false;         // the server says nothing more
+    bool idle = false;           // the server moves the game on no more, but goes on talking
+    int64_t movedAt = 0;         // when the game last moved on (its start or a turn)
+    int talks = 0;
     CServerBoard board;
     road::Identity client;
 };
@@ -68,6 +73,7 @@ std::string CellText(int x, int y) { return std::to_string(x) + "," + std::to_st
 
 void SendTurn(CTestServer& s, TestConnection& c, const std::string& id)
 {
+    StateOf(c).movedAt = CTestServer::NowMs();
     TurnInfo t{};
     CopyTextTrunc(t.userId, id);
     t.mine = t.other = 35.0f;
@@ -131,6 +137,45 @@ void SendRoomChat(CTestServer& s, TestConnection& c, const std::string& id, cons
     s.Send(c, p);
 }
 
+// One message of anything but the game, then the next a while later, for as long as the client stays.
+void Talk(CTestServer& s, TestConnection& c)
+{
+    RoomGame& g = StateOf(c);
+    const int k = g.talks++;
+    switch (k % 4) {
+    case 0: {
+        road::Identity guest;
+        guest.serial = 40 + k;
+        guest.id = "guest" + std::to_string(k);
+        guest.nick = "손님" + std::to_string(k);
+        CUserAddedPacket p;
+        p.Build(road::EntryOf(guest, 1, 0));
+        s.Send(c, p);
+        s.Log("talk: a user arrives in the lobby");
+        break;
+    }
+    case 1:
+        SendRoomChat(s, c, plans::kBotId, "잠깐만요, 생각 중이에요");
+        s.Log("talk: the opponent's chat");
+        break;
+    case 2: {
+        CNoticePacket p;
+        p.Build(0, "서버 점검 안내");
+        s.Send(c, p);
+        s.Log("talk: a notice");
+        break;
+    }
+    default: {
+        CPacket p;
+        const BYTE body[4] = {1, 2, 3, 4};
+        if (p.Init(4999) && p.Append(body, sizeof body)) s.Send(c, p);
+        s.Log("talk: a type the client does not know");
+        break;
+    }
+    }
+    s.After(c, kTalkEveryMs, [](CTestServer& server, TestConnection& conn) { Talk(server, conn); });
+}
+
 void EnterRoom(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame& g)
 {
     g.entered = true;
@@ -187,6 +232,11 @@ void StartGame(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame
     } else if (plan.ending == Ending::SilentOnOpponentsTurn) {
         SendTurn(s, c, plans::kBotId);
         FallSilent(s, g, "on the opponent's turn");
+    } else if (plan.ending == Ending::TalkOnOpponentsTurn) {
+        SendTurn(s, c, plans::kBotId);
+        g.idle = true;
+        s.Log("idle on the opponent's turn");
+        s.After(c, kTalkEveryMs, [](CTestServer& server, TestConnection& conn) { Talk(server, conn); });
     } else {
         BotMove(s, c, plan, g);
     }
@@ -339,6 +389,9 @@ Scenario RoomScenario(const GamePlan& plan)
         if (c.accepted == 1 || !c.state) return;
         const RoomGame& g = StateOf(c);
         if (g.silent) s.Log("closed after " + std::to_string(CTestServer::NowMs() - c.lastSentAt) + " ms of silence");
+        if (g.idle)
+            s.Log("closed after " + std::to_string(CTestServer::NowMs() - g.movedAt) + " ms of a game that did not move, " +
+                  std::to_string(CTestServer::NowMs() - c.lastSentAt) + " ms after the last message");
     };
     return sc;
 }

@@ -1,0 +1,101 @@
+// The hover look of a button drawn on a lobby list leaves with the pointer: the user panel's sort and
+// scroll buttons, the room detail's join button, and the channel list's scroll buttons and rows' enter
+// buttons, each lit under the pointer and plain again once the pointer is off the list (here just
+// beside it, where the list's ticks used to let the look stay).
+#include "tests/lobby/LobbyFixture.h"
+
+#include "tests/controls/ControlsTestSupport.h"
+
+namespace lobbytest {
+namespace {
+
+class HoverLooks : public LobbyTest {
+protected:
+    struct Case {
+        const char* name;
+        std::function<CGraphButton&()> button;
+        std::function<CWnd&()> list;
+        POINT off;                    // a screen point beside the list
+        const char* snapshot = nullptr;  // of the screen once the pointer left
+    };
+    // The list's centre of the button on the screen.
+    static POINT On(CWnd& list, const CGraphButton& b)
+    {
+        POINT p{b.m_X + b.m_Width / 2, b.m_Y + b.m_Height / 2};
+        list.ClientToScreen(&p);
+        return p;
+    }
+    // The list takes a click (and with it the focus), then the pointer rests on the button and
+    // leaves it for the point beside the list.
+    void LightAndLeave(std::vector<Step>& steps, const Case& c, POINT click)
+    {
+        Append(steps, ClickAt(click));
+        steps.push_back(Do([c] {
+            const POINT p = On(c.list(), c.button());
+            platform::input::MouseMove(p.x, p.y);
+        }));
+        steps.push_back(Settle(5));
+        steps.push_back(Advance(100));
+        steps.push_back(Settle(10));
+        steps.push_back(Do([c] {
+            EXPECT_EQ(::GetFocus(), c.list().m_hWnd) << c.name;
+            EXPECT_TRUE(c.button().m_Hover) << c.name << " is not lit under the pointer";
+            platform::input::MouseMove(c.off.x, c.off.y);
+        }));
+        steps.push_back(Settle(5));
+        steps.push_back(Advance(100));
+        steps.push_back(Settle(10));
+        steps.push_back(Do([c] {
+            EXPECT_FALSE(c.button().m_Hover) << c.name << " stayed lit after the pointer left";
+            if (c.snapshot) WriteSnapshot(c.snapshot, CRect(0, 0, 800, 600));
+        }));
+    }
+};
+
+TEST_F(HoverLooks, ALitButtonGoesDarkOnceThePointerLeavesItsList)
+{
+    // Twelve users, so that the panel scrolls.
+    std::vector<UserEntry> users;
+    for (int i = 0; i < 11; ++i) users.push_back(User(20 + i, "user" + std::to_string(i)));
+    std::vector<Step> steps = RoadWithLists({Room(5)}, users);
+    auto panel = [this]() -> CWnd& { return Lobby().m_UserList; };
+    const POINT besidePanel{561 + CUserListView::kWidth + 8, 0};
+    const Case panelCases[] = {
+        {"the nickname sort", [this]() -> CGraphButton& { return Lobby().m_UserList.m_SortNickname; }, panel,
+         POINT{besidePanel.x, 122 + 12}},
+        {"the points sort", [this]() -> CGraphButton& { return Lobby().m_UserList.m_SortPoints; }, panel,
+         POINT{besidePanel.x, 122 + 12}},
+        {"the panel's scroll up", [this]() -> CGraphButton& { return Lobby().m_UserList.m_Up; }, panel,
+         POINT{besidePanel.x, 122 + 16}, "lobby_user_buttons_left"},
+    };
+    for (const Case& c : panelCases) LightAndLeave(steps, c, UserRow(4));
+    // The panel shows a room's details: its join button.
+    steps.push_back(Do([this] {
+        RoomDetail detail{};
+        detail.room = Room(5);
+        Lobby().ShowRoomDetail(&detail);
+    }));
+    steps.push_back(Settle(10));
+    LightAndLeave(steps,
+                  {"the room's join button", [this]() -> CGraphButton& { return Lobby().m_UserList.m_JoinButton; }, panel,
+                   POINT{300, 470}, "lobby_join_left"},
+                  POINT{561 + 150, 122 + 40});
+    // The channel screen with a list that scrolls.
+    steps.push_back(Do([this] { Lobby().PostMessage(WM_COMMAND, CLobyDlg::IDC_CHANGE_CHANNEL, 0); }));
+    steps.push_back(WaitReceived(Conn(1), CL_CHANNEL_LIST_REQ));
+    steps.push_back(SendPacket<CChannelListPacket>(FreeGroup(), FreeChannels(20, 100)));
+    steps.push_back(WaitFor([this] { return m_dlg->m_TitleDlg.m_ChannelList.Count() == 20 && !m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd(); }));
+    auto channels = [this]() -> CWnd& { return m_dlg->m_TitleDlg.m_ChannelList; };
+    const int besideList = 10 + 309 + 20;
+    const Case channelCases[] = {
+        {"a row's enter button", [this]() -> CGraphButton& { return m_dlg->m_TitleDlg.m_ChannelList.m_RowButtons[0]; },
+         channels, POINT{besideList, 92 + 40 + 4}, "channel_enter_left"},
+        {"the channel list's scroll up", [this]() -> CGraphButton& { return m_dlg->m_TitleDlg.m_ChannelList.m_BtnUp; },
+         channels, POINT{besideList, 92 + 40}},
+    };
+    for (const Case& c : channelCases) LightAndLeave(steps, c, POINT{10 + 100, 92 + 40 + 27 * 5 + 13});
+    Run(std::move(steps));
+}
+
+}  // namespace
+}  // namespace lobbytest
