@@ -16,6 +16,7 @@
 #include "lobby/LobyDlg.h"
 #include "lobby/NoChat.h"
 #include "net/Packets.h"
+#include "platform/windows/Clipboard.h"
 #include "service/WordSieveLoader.h"
 
 namespace {
@@ -111,6 +112,14 @@ void CSendEdit::OnChar(UINT ch, UINT repeat, UINT flags)
         return;
     }
     CEdit::OnChar(ch, repeat, flags);
+}
+
+LRESULT CSendEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PASTE || (GetStyle() & ES_READONLY)) return CEdit::WindowProc(message, wParam, lParam);
+    const std::string line = platform::PastableText(platform::GetClipboardText(), false);
+    if (!line.empty()) ReplaceSel(line.c_str());
+    return 0;
 }
 
 void CSendEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags)

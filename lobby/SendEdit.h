@@ -28,6 +28,8 @@ public:
 
     void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    // A paste brings one line, as into a one-line box: the box is multi-line only to take Enter.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HBRUSH CtlColor(CDC* dc, UINT ctlColor) override;
     void OnDestroy() override;
     void PreSubclassWindow() override;

@@ -26,6 +26,8 @@ void ResetWindowsForTests()
     SetMessageBoxHook(nullptr);
     RunUntilIdle();
     ResetQueueForTests();
+    // Nor does the input method compose anything any more.
+    input::Compose({});
     MSG m;
     while (win::NextInputMessage(&m)) {
     }

@@ -59,6 +59,8 @@ constexpr UINT WM_KEYLAST = 0x0109;
 constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
 constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
 constexpr UINT WM_IME_COMPOSITION = 0x010F;
+// WM_IME_COMPOSITION's lParam: what changed (the composition string itself).
+constexpr LPARAM GCS_COMPSTR = 0x0008;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -97,6 +99,10 @@ constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_IME_CHAR = 0x0286;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+constexpr UINT WM_CUT = 0x0300;
+constexpr UINT WM_COPY = 0x0301;
+constexpr UINT WM_PASTE = 0x0302;
+constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 

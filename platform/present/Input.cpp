@@ -1,11 +1,26 @@
 #include "platform/present/Input.h"
 
+#include <string>
+
 #include "platform/windows/WindowManager.h"
 
 namespace platform::input {
 
 using platform::win::InputEvent;
 using platform::win::QueueInput;
+
+namespace {
+
+// What the input method composes, as fed so far (the window system sees it once it is routed).
+std::string g_composing;
+
+// An input method lets no key pass while it composes: it commits what it has first.
+void CompleteComposition()
+{
+    if (!g_composing.empty()) Commit(std::string(g_composing));
+}
+
+}  // namespace
 
 void MouseMove(int x, int y) { QueueInput(InputEvent{InputEvent::Kind::MouseMove, x, y}); }
 
@@ -53,8 +68,9 @@ void KeyUp(UINT vk, bool alt)
     QueueInput(e);
 }
 
-char ControlCharOf(UINT vk)
+char ControlCharOf(UINT vk, bool ctrl)
 {
+    if (ctrl) return vk >= 'A' && vk <= 'Z' ? static_cast<char>(vk - 'A' + 1) : 0;
     switch (vk) {
     case VK_RETURN: return '\r';
     case VK_BACK: return '\b';
@@ -66,9 +82,22 @@ char ControlCharOf(UINT vk)
 
 void Key(UINT vk, bool alt)
 {
+    CompleteComposition();
     KeyDown(vk, alt);
     if (const char c = ControlCharOf(vk)) Text(std::string_view(&c, 1));
     KeyUp(vk, alt);
+}
+
+void Chord(UINT vk, bool ctrl, bool shift)
+{
+    CompleteComposition();
+    if (ctrl) KeyDown(VK_CONTROL);
+    if (shift) KeyDown(VK_SHIFT);
+    KeyDown(vk);
+    if (const char c = ControlCharOf(vk, ctrl)) Text(std::string_view(&c, 1));
+    KeyUp(vk);
+    if (shift) KeyUp(VK_SHIFT);
+    if (ctrl) KeyUp(VK_CONTROL);
 }
 
 void Text(std::string_view cp949)
@@ -78,6 +107,21 @@ void Text(std::string_view cp949)
         e.ch = static_cast<BYTE>(c);
         QueueInput(e);
     }
+}
+
+void Compose(std::string_view cp949)
+{
+    g_composing = std::string(cp949);
+    InputEvent e{InputEvent::Kind::Compose};
+    e.text = g_composing;
+    QueueInput(e);
+}
+
+void Commit(std::string_view cp949)
+{
+    const std::string text(cp949);
+    Compose({});
+    Text(text);
 }
 
 }  // namespace platform::input

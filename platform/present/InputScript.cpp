@@ -44,17 +44,36 @@ bool ParseInts(const std::string& text, std::initializer_list<int*> outs)
     return !(in >> extra);
 }
 
-bool KeyCode(const std::string& name, int& vk)
+// A key's name, after the modifiers held around it (CTRL+, SHIFT+).
+bool KeyCode(std::string name, int& vk, int& modifiers)
 {
+    modifiers = 0;
+    for (;;) {
+        if (name.rfind("CTRL+", 0) == 0) {
+            modifiers |= InputStep::kCtrl;
+            name.erase(0, 5);
+        } else if (name.rfind("SHIFT+", 0) == 0) {
+            modifiers |= InputStep::kShift;
+            name.erase(0, 6);
+        } else {
+            break;
+        }
+    }
     static const struct {
         const char* name;
         UINT vk;
-    } names[] = {{"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"SPACE", 0x20}, {"TAB", 0x09}};
+    } names[] = {{"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"SPACE", 0x20}, {"TAB", 0x09},   {"BACK", VK_BACK},
+                 {"INSERT", VK_INSERT}, {"DELETE", VK_DELETE}, {"HOME", VK_HOME}, {"END", VK_END}, {"LEFT", VK_LEFT},
+                 {"RIGHT", VK_RIGHT},   {"UP", VK_UP},         {"DOWN", VK_DOWN}};
     for (const auto& n : names)
         if (name == n.name) {
             vk = static_cast<int>(n.vk);
             return true;
         }
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+        vk = name[0];
+        return true;
+    }
     return ParseInt(name, vk) && vk > 0 && vk < 256;
 }
 
@@ -86,13 +105,17 @@ std::string Describe(const InputStep& s)
                std::to_string(s.y2);
     case InputStep::Wheel:
         return "wheel " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.x2);
-    case InputStep::Key: return "key " + std::to_string(s.x);
+    case InputStep::Key:
+        return std::string("key ") + (s.y & InputStep::kCtrl ? "CTRL+" : "") + (s.y & InputStep::kShift ? "SHIFT+" : "") +
+               std::to_string(s.x);
     case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
     case InputStep::Snapshot: return "snapshot " + s.text;
     case InputStep::Sounds: return "sounds " + s.text;
     case InputStep::RepaintCheck: return "repaint-check " + s.text;
     case InputStep::Crash: return "crash " + s.text;
+    case InputStep::Compose: return "compose " + s.text;
+    case InputStep::Commit: return "commit " + s.text;
     }
     return {};
 }
@@ -202,8 +225,15 @@ public:
             input::MouseMove(s.x, s.y);
             input::Wheel(s.x, s.y, s.x2);
             break;
-        case InputStep::Key: input::Key(static_cast<UINT>(s.x)); break;
+        case InputStep::Key:
+            if (s.y)
+                input::Chord(static_cast<UINT>(s.x), (s.y & InputStep::kCtrl) != 0, (s.y & InputStep::kShift) != 0);
+            else
+                input::Key(static_cast<UINT>(s.x));
+            break;
         case InputStep::Text: input::Text(s.text); break;
+        case InputStep::Compose: input::Compose(s.text); break;
+        case InputStep::Commit: input::Commit(s.text); break;
         case InputStep::Sleep:
             if (m_SleepUntil < 0) m_SleepUntil = NowMs() + s.x;
             if (NowMs() < m_SleepUntil) return;
@@ -305,9 +335,12 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
             ok = ParseInts(rest, {&s.x, &s.y, &s.x2});
         } else if (verb == "key") {
             s.kind = InputStep::Key;
-            ok = KeyCode(rest, s.x);
+            ok = KeyCode(rest, s.x, s.y);
         } else if (verb == "text" && !rest.empty()) {
             s.kind = InputStep::Text;
+            s.text = Utf8ToCp949(rest);
+        } else if (verb == "compose" || (verb == "commit" && !rest.empty())) {
+            s.kind = verb == "compose" ? InputStep::Compose : InputStep::Commit;
             s.text = Utf8ToCp949(rest);
         } else if (verb == "sleep") {
             s.kind = InputStep::Sleep;

@@ -12,8 +12,15 @@
 //   move X Y            move the pointer there
 //   drag X1 Y1 X2 Y2    press the left button at the first point, move to the second, release
 //   wheel X Y DELTA     turn the wheel over a point (120 a notch away from the user)
-//   key NAME            press and release a key: RETURN, ESCAPE, SPACE, TAB, or a number
+//   key NAME            press and release a key: RETURN, ESCAPE, SPACE, TAB, BACK, INSERT, DELETE,
+//                       HOME, END, LEFT, RIGHT, UP, DOWN, a letter or digit, or a number; with CTRL+
+//                       and or SHIFT+ before it, held around it (key CTRL+V, key SHIFT+INSERT)
 //   text TEXT           type TEXT
+//   compose [TEXT]      the desktop's input method composes TEXT (nothing any more without it): the
+//                       focused edit box shows it at its caret, not yet typed
+//   commit TEXT         the input method completes its composition as TEXT, which is typed; a key
+//                       step while it composes completes it with what it composes, as an input
+//                       method does before the key goes on
 //   sleep MS            let MS milliseconds of real time pass
 //   snapshot PATH       write a PNG of the screen as it is now
 //   sounds              report how many sounds started playing since the start or the last
@@ -45,14 +52,15 @@ namespace platform {
 struct InputStep {
     enum Kind {
         WaitCaption, WaitText, WaitPixel, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep,
-        Snapshot, Sounds, RepaintCheck, Crash
+        Snapshot, Sounds, RepaintCheck, Crash, Compose, Commit
     } kind;
     std::string text;     // caption or text (code page 949), typed text (code page 949) or path (may be empty
                           // for repaint-check)
-    int x = 0, y = 0;     // the point; key code; sleep time
+    int x = 0, y = 0;     // the point; key code and its modifiers (kCtrl, kShift); sleep time
     int x2 = 0, y2 = 0;   // where a drag ends; a wheel's delta in x2
     COLORREF colour = 0;  // the pixel waited for
     int tolerance = 0;
+    static constexpr int kCtrl = 1, kShift = 2;
 };
 
 // Parses a script; false with the reason (and its line) in `error`.

@@ -34,6 +34,12 @@ public:
     virtual bool DragWindow() { return false; }
     // The main window's caption (code page 949), for the window manager's title and the task list.
     virtual void SetCaption(const std::string&) {}
+    // The desktop's clipboard, as UTF-8 text (empty when it holds none); headless, the presenter's own.
+    virtual std::string ClipboardText() { return m_Clipboard; }
+    virtual void SetClipboardText(const std::string& utf8) { m_Clipboard = utf8; }
+
+private:
+    std::string m_Clipboard;
 };
 
 Presenter* ActivePresenter();

@@ -5,6 +5,8 @@
 #include <thread>  // brings std::chrono's clocks; <chrono> itself has a literal that code page 949 cannot hold
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/base/Encoding.h"
@@ -88,11 +90,197 @@ struct Layout {
     }
 };
 
+// The keyboard's way into the program through SDL and the desktop's input method: keys, the text they
+// type, and the input method's composition (SDL_TEXTEDITING) and commits (SDL_TEXTINPUT). Events come
+// in batches, one for each time SDL's queue is drained: SDL reads the display's events and then the
+// input method's messages, so what a key made the input method do comes after the key in its batch.
+//
+// Two things are put right here. A key that comes while the input method composes goes on after what
+// the input method commits for it, so Enter completes the syllable and then acts as Enter (fcitx gives
+// the key first). And IBus hands back the keys its engine does not take (ibus-hangul does so for all of
+// them but its letters while it types Hangul: Enter, space, digits, Backspace, Control...) through a
+// message SDL 2.26 does not read, so they would be lost: the display's own record of each key (SDL's
+// window-system event) shows a key that SDL did not deliver, and one the input method gave back is
+// delivered from that record. The input method gave a key back when its composition ends with the key
+// and nothing follows; it kept one it composed with (the composition goes on), Backspace while it
+// composes, Space with a modifier (its switch between Hangul and Latin), a key after which it does
+// nothing at all (a key of its candidate list) and one after which it commits something else than it
+// composed (the candidate chosen).
+class KeyboardFeed {
+public:
+    KeyboardFeed() : m_Recovers(SpeaksToIBus()) {}
+
+    // The display's record of a key, which comes before whatever SDL made of it.
+    void Raw(const x11::Key& k)
+    {
+        Settle();
+        m_Pending = k;
+        m_HavePending = true;
+        m_PendingAt = m_Seq++;
+        m_PendingComposition = m_Composition;
+    }
+
+    // A key SDL delivered.
+    void Key(const SDL_KeyboardEvent& key)
+    {
+        // It is the key of the record just before it.
+        if (m_HavePending && key.type == SDL_KEYUP) m_Down.erase(m_Pending.keycode);
+        m_HavePending = false;
+        const UINT vk = MapKey(key.keysym.sym);
+        if (!vk) return;
+        const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0, alt = (key.keysym.mod & KMOD_ALT) != 0;
+        InputEvent e{key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+        e.vk = vk;
+        e.alt = alt;
+        Queue(e);
+        // Keys that type a control character arrive as characters too, as the system translates them.
+        if (key.type == SDL_KEYDOWN)
+            if (const char ch = input::ControlCharOf(vk, ctrl && !alt)) QueueChar(static_cast<BYTE>(ch));
+    }
+
+    void Editing(const char* utf8)
+    {
+        Settle();
+        m_Composition = Utf8ToCp949(utf8);
+        (m_Composition.empty() ? m_LastEmpty : m_LastFull) = m_Seq++;
+        InputEvent e{InputEvent::Kind::Compose};
+        e.text = m_Composition;
+        win::QueueInput(e);
+    }
+
+    void Text(const char* utf8)
+    {
+        Settle();
+        m_Committed = Utf8ToCp949(utf8);
+        m_LastCommit = m_Seq++;
+        for (char ch : m_Committed) {
+            InputEvent c{InputEvent::Kind::Char};
+            c.ch = static_cast<BYTE>(ch);
+            win::QueueInput(c);
+        }
+    }
+
+    // Any other event: the record before it was of a key SDL did not deliver.
+    void Other() { Settle(); }
+
+    // The batch is over: the keys held for the input method go on.
+    void EndBatch()
+    {
+        Settle();
+        for (Held& h : m_Held) {
+            if (h.raw && !GaveBack(h)) continue;
+            if (h.raw) Recover(h.key);
+            else win::QueueInput(h.event);
+        }
+        m_Held.clear();
+    }
+
+private:
+    struct Held {
+        bool raw = false;
+        InputEvent event{InputEvent::Kind::KeyDown};  // a delivered key or character
+        x11::Key key{};                                // a key SDL did not deliver
+        uint64_t at = 0;
+        std::string composition;                       // what the input method composed when it came
+    };
+
+    // SDL speaks to fcitx where asked to (SDL_IM_MODULE) or where the X input method is fcitx, and to
+    // IBus otherwise.
+    static bool SpeaksToIBus()
+    {
+        const char* module = std::getenv("SDL_IM_MODULE");
+        if (module && *module) return std::strcmp(module, "fcitx") != 0;
+        const char* modifiers = std::getenv("XMODIFIERS");
+        return !(modifiers && std::strstr(modifiers, "@im=fcitx"));
+    }
+
+    void Settle()
+    {
+        if (!m_HavePending) return;
+        m_HavePending = false;
+        if (!m_Recovers) return;
+        Held h;
+        h.raw = true;
+        h.key = m_Pending;
+        h.at = m_PendingAt;
+        h.composition = m_PendingComposition;
+        m_Held.push_back(h);
+    }
+
+    bool GaveBack(const Held& h) const
+    {
+        const x11::Key& k = h.key;
+        if (!k.press) return m_Down.count(k.keycode) != 0;
+        if (k.sym == SDLK_SPACE && (k.shift || k.ctrl || k.alt || k.super)) return false;
+        if (k.sym == SDLK_BACKSPACE && !h.composition.empty()) return false;
+        if (!h.composition.empty() && m_LastCommit > h.at && m_Committed != h.composition) return false;
+        return m_LastEmpty > h.at && m_LastEmpty > m_LastFull;
+    }
+
+    void Recover(const x11::Key& k)
+    {
+        const UINT vk = MapKey(k.sym);
+        if (!k.press) {
+            m_Down.erase(k.keycode);
+            if (!vk) return;
+            InputEvent e{InputEvent::Kind::KeyUp};
+            e.vk = vk;
+            e.alt = k.alt;
+            win::QueueInput(e);
+            return;
+        }
+        if (vk) {
+            m_Down.insert(k.keycode);
+            InputEvent e{InputEvent::Kind::KeyDown};
+            e.vk = vk;
+            e.alt = k.alt;
+            win::QueueInput(e);
+        }
+        const char ch = vk ? input::ControlCharOf(vk, k.ctrl && !k.alt) : 0;
+        if (ch || k.text) {
+            InputEvent c{InputEvent::Kind::Char};
+            c.ch = static_cast<BYTE>(ch ? ch : k.text);
+            win::QueueInput(c);
+        }
+    }
+
+    // While the input method composes, a key waits for what it commits in this batch.
+    void Queue(const InputEvent& e)
+    {
+        if (m_Composition.empty() && m_Held.empty()) {
+            win::QueueInput(e);
+            return;
+        }
+        Held h;
+        h.event = e;
+        m_Held.push_back(h);
+    }
+    void QueueChar(BYTE ch)
+    {
+        InputEvent c{InputEvent::Kind::Char};
+        c.ch = ch;
+        Queue(c);
+    }
+
+    const bool m_Recovers;
+    std::string m_Composition;  // what the input method composes now
+    std::string m_Committed;    // what it committed last
+    x11::Key m_Pending{};
+    bool m_HavePending = false;
+    uint64_t m_PendingAt = 0;
+    std::string m_PendingComposition;
+    // The order of the events: where the last empty and non-empty composition and the last commit came.
+    uint64_t m_Seq = 1, m_LastEmpty = 0, m_LastFull = 0, m_LastCommit = 0;
+    std::vector<Held> m_Held;
+    std::set<unsigned> m_Down;  // keys delivered from the display's record, until they come up
+};
+
 class SdlPresenter : public Presenter, public WaitSource {
 public:
     ~SdlPresenter() override
     {
         if (m_Waiting) RemoveWaitSource(this);
+        if (m_Watching) SDL_DelEventWatch(FollowModifiers, nullptr);
         for (SDL_Cursor* c : m_Cursors)
             if (c) SDL_FreeCursor(c);
         if (m_Window) SDL_DestroyWindow(m_Window);
@@ -137,6 +325,11 @@ public:
         m_Cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         m_Cursors[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
         m_Cursors[3] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        // The display's record of each key comes too (KeyboardFeed), and SDL's idea of the modifiers held
+        // follows the display's before it asks the input method about a key.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(FollowModifiers, nullptr);
+        m_Watching = true;
         SDL_StartTextInput();
         // The loop sleeps until the display's connection has something, rather than looking often.
         m_Fd = x11::EventFd(m_Window);
@@ -161,6 +354,9 @@ public:
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (m_Drag != Drag::None && TakenByDrag(ev)) continue;
+            if (ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP && ev.type != SDL_TEXTINPUT && ev.type != SDL_TEXTEDITING &&
+                ev.type != SDL_SYSWMEVENT)
+                m_Keyboard.Other();
             switch (ev.type) {
             case SDL_QUIT: {
                 // The window's close box: the active window is asked to close, as its system menu would.
@@ -198,28 +394,15 @@ public:
                 break;
             }
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                UINT vk = MapKey(ev.key.keysym.sym);
-                if (!vk) break;
-                InputEvent e{ev.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
-                e.vk = vk;
-                e.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
-                win::QueueInput(e);
-                // Keys that type a control character arrive as characters too.
-                if (const char ch = ev.type == SDL_KEYDOWN ? input::ControlCharOf(vk) : 0) {
-                    InputEvent c{InputEvent::Kind::Char};
-                    c.ch = static_cast<BYTE>(ch);
-                    win::QueueInput(c);
-                }
-                break;
-            }
-            case SDL_TEXTINPUT: {
-                std::string cp = Utf8ToCp949(ev.text.text);
-                for (char ch : cp) {
-                    InputEvent c{InputEvent::Kind::Char};
-                    c.ch = static_cast<BYTE>(ch);
-                    win::QueueInput(c);
-                }
+            case SDL_KEYUP: m_Keyboard.Key(ev.key); break;
+            case SDL_TEXTINPUT: m_Keyboard.Text(ev.text.text); break;
+            case SDL_TEXTEDITING: m_Keyboard.Editing(ev.edit.text); break;
+            case SDL_SYSWMEVENT: {
+                x11::Key k;
+                if (x11::KeyOf(ev.syswm.msg, &k))
+                    m_Keyboard.Raw(k);
+                else
+                    m_Keyboard.Other();
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -242,11 +425,13 @@ public:
                 break;
             }
         }
+        m_Keyboard.EndBatch();
         if (m_Drag == Drag::Follow) FollowDrag();
     }
 
     bool Present() override
     {
+        PlaceInputMethod();
         int cursor = win::CurrentCursorId();
         if (cursor != m_ShownCursor) {
             m_ShownCursor = cursor;
@@ -426,8 +611,56 @@ public:
 
     void SetCaption(const std::string& text) override { SDL_SetWindowTitle(m_Window, Cp949ToUtf8(text).c_str()); }
 
+    std::string ClipboardText() override
+    {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+    void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+
 private:
     enum class Full { Off, Desktop, Borderless };
+
+    // Where a key was pressed SDL hands the key to the input method with the modifiers it believes
+    // held; one the input method kept (Control, while it types Hangul) never reached that belief, so
+    // it is taken from the display's record of the key, which comes first.
+    static int SDLCALL FollowModifiers(void*, SDL_Event* ev)
+    {
+        x11::Key k;
+        if (ev->type != SDL_SYSWMEVENT || !x11::KeyOf(ev->syswm.msg, &k)) return 1;
+        const SDL_Keymod now = SDL_GetModState();
+        int mods = now & ~(KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI);
+        auto keep = [&](bool held, int both, int left) { mods |= held ? ((now & both) ? (now & both) : left) : 0; };
+        keep(k.shift, KMOD_SHIFT, KMOD_LSHIFT);
+        keep(k.ctrl, KMOD_CTRL, KMOD_LCTRL);
+        keep(k.alt, KMOD_ALT, KMOD_LALT);
+        keep(k.super, KMOD_GUI, KMOD_LGUI);
+        if (mods != now) SDL_SetModState(static_cast<SDL_Keymod>(mods));
+        return 1;
+    }
+
+    // The input method's own windows (its candidate list) stand at the caret, wherever the picture
+    // shows it in the window.
+    void PlaceInputMethod()
+    {
+        HWND owner = nullptr;
+        RECT caret{};
+        win::CaretVisibleNow(&owner, &caret);
+        if (!owner || !IsWindow(owner) || m_Layout.picture.w <= 0) return;
+        POINT at{caret.left, caret.top};
+        ClientToScreen(owner, &at);
+        const SDL_Rect& p = m_Layout.picture;
+        const long sw = ScreenWidth(), sh = ScreenHeight();
+        SDL_Rect r{p.x + static_cast<int>(at.x * p.w / sw), p.y + static_cast<int>(at.y * p.h / sh),
+                   std::max(1, static_cast<int>((caret.right - caret.left) * p.w / sw)),
+                   std::max(1, static_cast<int>((caret.bottom - caret.top) * p.h / sh))};
+        if (r.x == m_InputRect.x && r.y == m_InputRect.y && r.w == m_InputRect.w && r.h == m_InputRect.h) return;
+        m_InputRect = r;
+        SDL_SetTextInputRect(&r);
+    }
+
     // A drag of the window: none, followed here, or carried out by the window manager.
     enum class Drag { None, Follow, Manager };
 
@@ -558,6 +791,9 @@ private:
     bool m_Iconic = false;     // and the system shows the window so
     int m_Fd = -1;
     bool m_Waiting = false;
+    bool m_Watching = false;
+    KeyboardFeed m_Keyboard;
+    SDL_Rect m_InputRect{0, 0, 0, 0};
     static constexpr int kIdlePumpMs = 250;
     bool m_Readable = true;  // the last poll found the connection readable
     std::chrono::steady_clock::time_point m_LastPump{};

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace platform::x11 {
 namespace {
@@ -156,6 +158,37 @@ bool HandDragToManager(SDL_Window* window)
     up.xbutton.button = Button1;
     up.xbutton.same_screen = True;
     XPutBackEvent(d, &up);
+    return true;
+}
+
+bool KeyOf(const SDL_SysWMmsg* msg, Key* out)
+{
+    if (!msg || msg->subsystem != SDL_SYSWM_X11) return false;
+    XEvent e = msg->msg.x11.event;
+    if (e.type != KeyPress && e.type != KeyRelease) return false;
+    char text[8] = {};
+    KeySym sym = NoSymbol;
+    const int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
+    const unsigned state = e.xkey.state;
+    *out = Key{e.type == KeyPress, e.xkey.keycode, e.xkey.time, (state & ShiftMask) != 0, (state & ControlMask) != 0,
+               (state & Mod1Mask) != 0, (state & Mod4Mask) != 0, 0, 0};
+    if (n == 1 && text[0] >= 0x20 && text[0] < 0x7F && !out->ctrl && !out->alt) out->text = text[0];
+    // Character keys are named by what they type unshifted, as SDL names them.
+    const KeySym plain = XLookupKeysym(&e.xkey, 0);
+    static const struct {
+        KeySym x;
+        int sdl;
+    } keys[] = {{XK_Return, SDLK_RETURN},     {XK_KP_Enter, SDLK_KP_ENTER}, {XK_Escape, SDLK_ESCAPE},
+                {XK_BackSpace, SDLK_BACKSPACE}, {XK_Tab, SDLK_TAB},          {XK_Left, SDLK_LEFT},
+                {XK_Right, SDLK_RIGHT},       {XK_Up, SDLK_UP},             {XK_Down, SDLK_DOWN},
+                {XK_Home, SDLK_HOME},         {XK_End, SDLK_END},           {XK_Prior, SDLK_PAGEUP},
+                {XK_Next, SDLK_PAGEDOWN},     {XK_Delete, SDLK_DELETE},     {XK_Insert, SDLK_INSERT},
+                {XK_Shift_L, SDLK_LSHIFT},    {XK_Shift_R, SDLK_RSHIFT},    {XK_Control_L, SDLK_LCTRL},
+                {XK_Control_R, SDLK_RCTRL},   {XK_Alt_L, SDLK_LALT},        {XK_Alt_R, SDLK_RALT}};
+    for (const auto& k : keys)
+        if (plain == k.x) out->sym = k.sdl;
+    if (plain >= XK_F1 && plain <= XK_F12) out->sym = SDLK_F1 + static_cast<int>(plain - XK_F1);
+    if (plain >= 0x20 && plain < 0x7F) out->sym = static_cast<int>(plain);
     return true;
 }
 

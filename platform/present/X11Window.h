@@ -5,6 +5,7 @@
 #pragma once
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace platform::x11 {
 
@@ -28,5 +29,17 @@ bool QueryPointer(SDL_Window* window, int* x, int* y, bool* leftHeld);
 // is forgotten here, since its release goes to the manager. False when no manager runs that moves
 // windows so, or the button is up already.
 bool HandDragToManager(SDL_Window* window);
+
+// A key as the display's server sent it, before an input method or SDL made anything of it.
+struct Key {
+    bool press = false;
+    unsigned keycode = 0;
+    unsigned long time = 0;
+    bool shift = false, ctrl = false, alt = false, super = false;  // held when it came
+    int sym = 0;    // the key as SDL names it (SDL_Keycode: the character of a character key), 0 if none
+    char text = 0;  // the printable character it types without Control and Alt, else 0
+};
+// The key that an SDL_SYSWMEVENT's message carries; false for anything else (or off X11).
+bool KeyOf(const SDL_SysWMmsg* msg, Key* out);
 
 }  // namespace platform::x11

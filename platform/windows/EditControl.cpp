@@ -8,6 +8,7 @@
 
 #include "platform/base/Encoding.h"
 #include "platform/text/Text.h"
+#include "platform/windows/Clipboard.h"
 #include "platform/windows/CommCtrl.h"
 #include "platform/windows/Edit.h"
 #include "platform/windows/Wnd.h"
@@ -57,19 +58,21 @@ int EditControl::LineHeight(HDC dc)
     return std::max(1, static_cast<int>(tm.tmHeight));
 }
 
-std::string EditControl::DisplayText(size_t from, size_t to) const
+std::string EditControl::DisplayText(const EditModel& model, size_t from, size_t to) const
 {
-    const std::string& t = m_model.Text();
+    const std::string& t = model.Text();
     if (!(Style() & ES_PASSWORD) || Multi()) return t.substr(from, to - from);
     std::string out;
     for (size_t i = from; i < to; i += Cp949CharLength(t, i)) out += m_passwordChar;
     return out;
 }
 
-void EditControl::Measure(HDC dc)
+void EditControl::Measure(HDC dc) { MeasureInto(dc, m_model); }
+
+void EditControl::MeasureInto(HDC dc, EditModel& model)
 {
-    std::vector<int>& adv = m_model.Advances();
-    const std::string& t = m_model.Text();
+    std::vector<int>& adv = model.Advances();
+    const std::string& t = model.Text();
     adv.assign(t.size(), 0);
     if (t.empty()) return;
     if ((Style() & ES_PASSWORD) && !Multi()) {
@@ -98,10 +101,10 @@ RECT EditControl::FormatRect() const
     return r;
 }
 
-int EditControl::AlignOffset(int line) const
+int EditControl::AlignOffset(const EditModel& model, int line) const
 {
     DWORD s = Style();
-    const auto& lines = m_model.Lines();
+    const auto& lines = model.Lines();
     if (line < 0 || line >= static_cast<int>(lines.size())) return 0;
     RECT f = FormatRect();
     int room = (f.right - f.left) - lines[static_cast<size_t>(line)].width;
@@ -118,13 +121,52 @@ void EditControl::Relayout()
     m_lineHeight = LineHeight(dc);
     Measure(dc);
     ReleaseDC(m_hwnd, dc);
-    RECT f = FormatRect();
-    bool wrap = Multi() && !(Style() & ES_AUTOHSCROLL) && !(Style() & WS_HSCROLL);
-    if (IsRich()) wrap = true;
-    m_model.Layout(wrap ? std::max(1, static_cast<int>(f.right - f.left)) : 0, Multi());
+    const int wrap = WrapWidth();
+    m_model.Layout(wrap, Multi());
     if (wrap) m_scrollX = 0;
+    Recompose(true);
     m_scrollY = std::clamp(m_scrollY, 0, MaxScroll());
     UpdateScrollBar();
+}
+
+int EditControl::WrapWidth() const
+{
+    bool wrap = IsRich() || (Multi() && !(Style() & ES_AUTOHSCROLL) && !(Style() & WS_HSCROLL));
+    if (!wrap) return 0;
+    RECT f = FormatRect();
+    return std::max(1, static_cast<int>(f.right - f.left));
+}
+
+void EditControl::Recompose(bool always)
+{
+    if (m_composition.empty()) return;
+    const size_t a = m_model.SelMin(), b = m_model.SelMax();
+    if (!always && a == m_composedFrom && b == m_composedTo) return;
+    std::string t = m_model.Text();
+    t.replace(a, b - a, m_composition);
+    m_shown.SetText(t);
+    m_composedFrom = a;
+    m_composedTo = b;
+    HDC dc = GetDC(m_hwnd);
+    if (HFONT f = Font()) SelectObject(dc, reinterpret_cast<HGDIOBJ>(f));
+    MeasureInto(dc, m_shown);
+    ReleaseDC(m_hwnd, dc);
+    m_shown.Layout(WrapWidth(), Multi());
+    m_shown.MoveCaret(ViewCaret(), false);
+}
+
+void EditControl::SetComposition(std::string_view text)
+{
+    std::string fitted;
+    if (!ReadOnly() && !IsRich() && !(Style() & ES_NUMBER)) {
+        const size_t others = m_model.Size() - (m_model.SelMax() - m_model.SelMin());
+        fitted = FitBytes(text, others >= m_limit ? 0 : m_limit - others);
+    }
+    if (fitted == m_composition) return;
+    m_composition = fitted;
+    Recompose(true);
+    InvalidateText();
+    ScrollToCaret();
 }
 
 int EditControl::VisibleLines() const
@@ -170,11 +212,11 @@ void EditControl::UpdateScrollBar()
     ++w->paintSerial;
 }
 
-POINT EditControl::PosToPoint(size_t pos) const
+POINT EditControl::PosToPoint(const EditModel& model, size_t pos) const
 {
     RECT f = FormatRect();
-    int line = m_model.LineOf(pos);
-    int x = f.left + AlignOffset(line) + m_model.XInLine(line, pos) - m_scrollX;
+    int line = model.LineOf(pos);
+    int x = f.left + AlignOffset(model, line) + model.XInLine(line, pos) - m_scrollX;
     int y = f.top + line * m_lineHeight - m_scrollY;
     return POINT{x, y};
 }
@@ -191,7 +233,8 @@ size_t EditControl::PointToPos(POINT p) const
 void EditControl::UpdateCaret()
 {
     if (!m_focus) return;
-    POINT p = PosToPoint(m_model.Caret());
+    Recompose();
+    POINT p = PosToPoint(View(), ViewCaret());
     SetCaretPos(p.x, p.y);
 }
 
@@ -199,11 +242,12 @@ void EditControl::ScrollToCaret()
 {
     RECT f = FormatRect();
     int width = f.right - f.left;
-    size_t caret = m_model.Caret();
-    int line = m_model.LineOf(caret);
-    bool wrap = IsRich() || (Multi() && !(Style() & ES_AUTOHSCROLL) && !(Style() & WS_HSCROLL));
-    if (!wrap) {
-        int x = AlignOffset(line) + m_model.XInLine(line, caret);
+    Recompose();
+    const EditModel& view = View();
+    size_t caret = ViewCaret();
+    int line = view.LineOf(caret);
+    if (!WrapWidth()) {
+        int x = AlignOffset(view, line) + view.XInLine(line, caret);
         if (x - m_scrollX > width) {
             m_scrollX = x - width + std::max(1, width / 4);
             InvalidateText();
@@ -212,7 +256,7 @@ void EditControl::ScrollToCaret()
             InvalidateText();
         }
         // Never leave blank room on the right while text is hidden on the left.
-        int total = AlignOffset(line) + m_model.Lines()[static_cast<size_t>(line)].width;
+        int total = AlignOffset(view, line) + view.Lines()[static_cast<size_t>(line)].width;
         if (m_scrollX > 0 && total - m_scrollX < width) {
             m_scrollX = std::max(0, total - width);
             InvalidateText();
@@ -314,6 +358,10 @@ void EditControl::OnChar(BYTE ch)
     switch (ch) {
     case 8: DeleteSelectionOrChar(false); return;
     case 1: m_model.Select(0, m_model.Size()); InvalidateText(); UpdateCaret(); return;  // Ctrl+A
+    // The clipboard's keys send the edit its own messages, so a window that subclasses it sees them.
+    case 3: SendMessage(m_hwnd, WM_COPY, 0, 0); return;      // Ctrl+C
+    case 0x16: SendMessage(m_hwnd, WM_PASTE, 0, 0); return;  // Ctrl+V
+    case 0x18: SendMessage(m_hwnd, WM_CUT, 0, 0); return;    // Ctrl+X
     case '\r':
         if (Multi() && ((s & ES_WANTRETURN) || !InDialog())) InsertUser("\r\n");
         return;
@@ -380,7 +428,16 @@ void EditControl::OnKeyDown(UINT vk)
         int x = column();
         return moveTo(m_model.PosInLine(target, x - AlignOffset(target)), true);
     }
-    case VK_DELETE: DeleteSelectionOrChar(true); return;
+    case VK_DELETE:
+        if (shift) {
+            SendMessage(m_hwnd, WM_CUT, 0, 0);
+            return;
+        }
+        DeleteSelectionOrChar(true);
+        return;
+    case VK_INSERT:
+        if (shift || ctrl) SendMessage(m_hwnd, shift ? WM_PASTE : WM_COPY, 0, 0);
+        return;
     case VK_RETURN:
         if (Multi() && !(Style() & ES_WANTRETURN) && InDialog()) {
             // A multi-line edit takes every key from the dialog manager; Enter still presses the
@@ -397,6 +454,28 @@ void EditControl::OnKeyDown(UINT vk)
         if (Multi() && InDialog()) PostMessage(GetParent(m_hwnd), WM_CLOSE, 0, 0);
         return;
     }
+}
+
+void EditControl::Copy()
+{
+    if (!m_model.HasSelection() || ((Style() & ES_PASSWORD) && !Multi())) return;
+    SetClipboardText(std::string_view(m_model.Text()).substr(m_model.SelMin(), m_model.SelMax() - m_model.SelMin()));
+}
+
+void EditControl::Cut()
+{
+    if (ReadOnly() || !m_model.HasSelection() || ((Style() & ES_PASSWORD) && !Multi())) return;
+    Copy();
+    ReplaceSelection({}, false);
+}
+
+void EditControl::Paste()
+{
+    if (ReadOnly()) return;
+    const std::string text = PastableText(GetClipboardText(), Multi());
+    if (text.empty()) return;
+    m_pendingLead = 0;
+    ReplaceSelection(text, true);
 }
 
 bool EditControl::HandleOwn(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
@@ -418,16 +497,31 @@ void EditControl::Paint(HDC dc, const RECT& client)
     if (HFONT f = Font()) SelectObject(dc, reinterpret_cast<HGDIOBJ>(f));
     RECT fr = FormatRect();
     IntersectClipRect(dc, fr.left, client.top, fr.right, client.bottom);
-    bool showSel = m_model.HasSelection() && (m_focus || (Style() & ES_NOHIDESEL)) && !m_hideSelection;
+    Recompose();
+    const EditModel& view = View();
+    const bool composing = !m_composition.empty();
+    // A composition stands where the selection was, so no selection shows beside it.
+    bool showSel = !composing && m_model.HasSelection() && (m_focus || (Style() & ES_NOHIDESEL)) && !m_hideSelection;
     size_t s0 = m_model.SelMin(), s1 = m_model.SelMax();
-    const auto& lines = m_model.Lines();
-    const auto& adv = const_cast<EditModel&>(m_model).Advances();
+    const auto& lines = view.Lines();
+    const auto& adv = const_cast<EditModel&>(view).Advances();
     int first = m_scrollY / std::max(1, m_lineHeight);
     for (int i = std::max(0, first); i < static_cast<int>(lines.size()); ++i) {
         int y = fr.top + i * m_lineHeight - m_scrollY;
         if (y >= client.bottom) break;
         const EditLine& l = lines[static_cast<size_t>(i)];
-        int x = fr.left + AlignOffset(i) - m_scrollX;
+        int x = fr.left + AlignOffset(view, i) - m_scrollX;
+        if (composing) {
+            // The composition is marked as the input method's, not yet typed: underlined.
+            const size_t c0 = std::clamp(m_composedFrom, l.start, l.end);
+            const size_t c1 = std::clamp(m_composedFrom + m_composition.size(), l.start, l.end);
+            if (c0 < c1) {
+                RECT u{x + view.XInLine(i, c0), y + m_lineHeight - 2, x + view.XInLine(i, c1), y + m_lineHeight};
+                HBRUSH ub = CreateSolidBrush(text);
+                FillRect(dc, &u, ub);
+                DeleteObject(reinterpret_cast<HGDIOBJ>(ub));
+            }
+        }
         // Three pieces: before, inside and after the selection.
         size_t cuts[4] = {l.start, std::clamp(s0, l.start, l.end), std::clamp(s1, l.start, l.end), l.end};
         if (!showSel) cuts[1] = cuts[2] = l.end;
@@ -446,7 +540,7 @@ void EditControl::Paint(HDC dc, const RECT& client)
                 FillRect(dc, &hr, hb);
                 DeleteObject(reinterpret_cast<HGDIOBJ>(hb));
             }
-            std::string shown = DisplayText(a, b);
+            std::string shown = DisplayText(view, a, b);
             TextOut(dc, x, y, shown.data(), static_cast<int>(shown.size()));
             x += w;
         }
@@ -523,6 +617,8 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         m_focus = true;
         CreateCaret(m_hwnd, nullptr, 1, m_lineHeight);
+        // What the input method composes goes on here: the focus came while it composed.
+        SetComposition(CompositionText());
         UpdateCaret();
         ShowCaret(m_hwnd);
         InvalidateText();
@@ -532,6 +628,10 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         m_focus = false;
         m_pendingLead = 0;
         m_selecting = false;
+        if (!m_composition.empty()) {
+            m_composition.clear();
+            ScrollToCaret();
+        }
         {
             HWND owner = nullptr;
             CaretVisibleNow(&owner, nullptr);
@@ -551,6 +651,15 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
+    case WM_IME_COMPOSITION:
+        if (lParam & GCS_COMPSTR) SetComposition(CompositionText());
+        return 0;
+    case WM_COPY: Copy(); return 0;
+    case WM_CUT: Cut(); return 0;
+    case WM_PASTE: Paste(); return 0;
+    case WM_CLEAR:
+        if (!ReadOnly() && m_model.HasSelection()) ReplaceSelection({}, false);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         HWND self = m_hwnd;

@@ -48,9 +48,11 @@ protected:
     // Lays the text out again (after a change of text, font or size) and refreshes the scroll bars.
     void Relayout();
     RECT FormatRect() const;
-    int AlignOffset(int line) const;
+    int AlignOffset(int line) const { return AlignOffset(m_model, line); }
+    int AlignOffset(const EditModel& model, int line) const;
     // Client coordinates of the top-left corner of position `pos`'s character cell.
-    POINT PosToPoint(size_t pos) const;
+    POINT PosToPoint(size_t pos) const { return PosToPoint(m_model, pos); }
+    POINT PosToPoint(const EditModel& model, size_t pos) const;
     size_t PointToPos(POINT p) const;
     int VisibleLines() const;
     void ScrollToCaret();
@@ -67,11 +69,26 @@ protected:
     void DeleteSelectionOrChar(bool forward);
     void OnChar(BYTE ch);
     void OnKeyDown(UINT vk);
+    // The clipboard: the selection copied (never a password's), cut, or replaced by what the
+    // clipboard holds (its first line in a one-line box, as much as the limit takes).
+    void Copy();
+    void Cut();
+    void Paste();
+    // The input method's composition, shown at the caret in place of the selection: as much of it
+    // as the limit leaves room for, nothing in a box that takes no typing.
+    void SetComposition(std::string_view text);
+    // What is drawn: the text, or while a composition shows the text with it in place.
+    const EditModel& View() const { return m_composition.empty() ? m_model : m_shown; }
+    size_t ViewCaret() const { return m_composition.empty() ? m_model.Caret() : m_composedFrom + m_composition.size(); }
+    // Lays out the text with the composition in it, when the selection moved since it was.
+    void Recompose(bool always = false);
+    int WrapWidth() const;
+    void MeasureInto(HDC dc, EditModel& model);
     bool InDialog() const;
     // False once the window went away (a notification's handler may destroy it).
     static bool Alive(HWND self, const EditControl* me) { return EditOf(self) == me; }
     void InvalidateText() { ::InvalidateRect(m_hwnd, nullptr, FALSE); }
-    std::string DisplayText(size_t from, size_t to) const;
+    std::string DisplayText(const EditModel& model, size_t from, size_t to) const;
     HFONT Font() const;
 
     HWND m_hwnd;
@@ -89,6 +106,9 @@ protected:
     int m_marginLeft = 2, m_marginRight = 2;
     int m_wheel = 0;
     int m_desiredX = -1;  // the column that Up and Down keep
+    std::string m_composition;             // what the input method composes, not part of the text
+    EditModel m_shown;                     // the text with it in place of the selection
+    size_t m_composedFrom = 0, m_composedTo = 0;  // the selection it takes the place of
 };
 
 EditControl* EditOf(HWND hwnd);

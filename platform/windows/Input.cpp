@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Encoding.h"
 #include "platform/present/Presenter.h"
 #include "platform/windows/WindowManager.h"
 
@@ -21,6 +22,7 @@ bool g_keys[256] = {};
 int g_cursorId = 32512;
 int g_showCursor = 0;
 std::deque<InputEvent> g_input;
+std::string g_composition;
 
 // The last button press, for double clicks.
 struct LastClick {
@@ -239,6 +241,8 @@ bool RouteKey(const InputEvent& e, MSG* out)
 {
     if (e.kind == InputEvent::Kind::KeyDown) g_keys[e.vk & 0xFF] = true;
     if (e.kind == InputEvent::Kind::KeyUp) g_keys[e.vk & 0xFF] = false;
+    // The input method's state is the same whichever window shows it.
+    if (e.kind == InputEvent::Kind::Compose) g_composition = e.text;
     // Keys go to the focus while the user can see it; a focus left in a hidden window (a screen not
     // shown yet, say) takes none of them, and the active window has them instead.
     HWND target = g_focus && IsWindowVisible(g_focus) ? g_focus : (g_active && IsWindow(g_active) ? g_active : nullptr);
@@ -253,6 +257,17 @@ bool RouteKey(const InputEvent& e, MSG* out)
     case InputEvent::Kind::Char:
         Fill(out, target, WM_CHAR, e.ch, 1);
         return true;
+    case InputEvent::Kind::Compose: {
+        // As a Korean input method tells it: the character being composed in wParam (its two bytes),
+        // the whole composition to be read.
+        const std::string& c = g_composition;
+        const WPARAM first = c.empty() ? 0
+                             : Cp949CharLength(c, 0) == 2
+                                 ? static_cast<WPARAM>(static_cast<BYTE>(c[0]) << 8 | static_cast<BYTE>(c[1]))
+                                 : static_cast<BYTE>(c[0]);
+        Fill(out, target, WM_IME_COMPOSITION, first, GCS_COMPSTR);
+        return true;
+    }
     default: return false;
     }
 }
@@ -263,6 +278,7 @@ namespace platform::win {
 
 void QueueInput(const InputEvent& e) { g_input.push_back(e); }
 bool HasInput() { return !g_input.empty(); }
+const std::string& CompositionText() { return g_composition; }
 POINT CursorPos() { return g_cursor; }
 int CurrentCursorId() { return g_cursorId; }
 
@@ -272,7 +288,7 @@ bool NextInputMessage(MSG* out)
         InputEvent e = g_input.front();
         g_input.pop_front();
         bool made = (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp ||
-                     e.kind == InputEvent::Kind::Char)
+                     e.kind == InputEvent::Kind::Char || e.kind == InputEvent::Kind::Compose)
                         ? RouteKey(e, out)
                         : RouteMouse(e, out);
         if (made) return true;

@@ -124,15 +124,22 @@ void ValidateAfterPaint(HWND hwnd, unsigned serialBefore);
 
 // Input that the presenters and tests feed in, routed when the queue takes it.
 struct InputEvent {
-    enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Char } kind;
+    // Compose: what the input method composes now (`text`; empty once it composes nothing).
+    enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Char, Compose } kind;
     int x = 0, y = 0;  // screen
     int button = 0;    // 0 left, 1 right, 2 middle
     int wheel = 0;
     UINT vk = 0;
     BYTE ch = 0;
     bool alt = false;
+    std::string text{};  // code page 949
 };
 void QueueInput(const InputEvent& e);
+// What the input method composes as the last composition routed says (code page 949, whole
+// characters; empty when nothing). The focused window is told of each change by WM_IME_COMPOSITION
+// with GCS_COMPSTR; the composition is not part of any window's text until the input method commits
+// it as characters.
+const std::string& CompositionText();
 // Turns the next input event into a message for its window; false when there is none left.
 bool NextInputMessage(MSG* out);
 bool HasInput();

@@ -163,6 +163,26 @@ TEST_F(VisitTest, LobbyChatWhispersAndFindingAUser)
     EXPECT_TRUE(v.Said(Utf8(u8"현재 채널에는 존재하지 않는 사용자입니다.")));
 }
 
+// Korean typed through the desktop's input method: the syllable being composed shows at the chat
+// input's caret, underlined and not yet typed, and one Enter completes the last one and sends the line;
+// so too in the whisper window.
+TEST_F(VisitTest, KoreanComposedThroughTheInputMethodShowsAtTheCaretAndOneEnterSendsIt)
+{
+    m_checkRepaints = true;
+    Visit v = Run("lobby", Script({kChatInput, Utf8(u8"compose ㅎ"), Utf8(u8"compose 하"), Utf8(u8"compose 한"),
+                                   Snapshot("lobby_composing_first.png"), Utf8(u8"commit 한"), Utf8(u8"compose ㄱ"),
+                                   Utf8(u8"compose 그"), Utf8(u8"compose 글"), Snapshot("lobby_composing.png"), "key RETURN",
+                                   Utf8(u8"wait-text 반가워요, 한글"),
+                                   // The whisper window from the user list's menu (its second item).
+                                   UserRow("rclick", 2), "click 670 256", Utf8(u8"commit 귓"), Utf8(u8"compose 마"),
+                                   Utf8(u8"compose 말"), Snapshot("lobby_whisper_composing.png"), "key RETURN",
+                                   Utf8(u8"wait-text [귓말:백돌3]"), "key ESCAPE"}));
+    ExpectEndedByItself(v);
+    EXPECT_EQ(v.Lines("lobby-chat ").size(), 1u) << v.client.output;
+    EXPECT_GE(v.IndexOf("lobby-chat id=tester text=한글"), 0) << v.client.output;
+    EXPECT_GE(v.IndexOf("whisper to=백돌3 serial=3 text=귓말"), 0);
+}
+
 TEST_F(VisitTest, EachRefusalSaysWhyAndTheLobbyGoesOn)
 {
     m_checkRepaints = true;

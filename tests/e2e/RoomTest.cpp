@@ -200,7 +200,8 @@ TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
 }
 
 // The opponent's lines and the client's own, relayed back, show in the room's chat with their bad
-// words masked (what is sent is the text as typed); the client leaves and the lobby asks again.
+// words masked (what is sent is the text as typed); a line composed through the input method shows
+// its syllable at the caret and goes by one Enter; the client leaves and the lobby asks again.
 TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
 {
     const GamePlan& plan = Plan("room-chat");
@@ -211,11 +212,20 @@ TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
                                   Utf8(u8"text 반갑습니다, 바보는 아닙니다"),
                                   "key RETURN",
                                   Utf8(u8"wait-text 반갑습니다,"),
-                                  Snapshot("e2e_room_chat")};
+                                  Snapshot("e2e_room_chat"),
+                                  Utf8(u8"compose ㅎ"),
+                                  Utf8(u8"compose 한"),
+                                  Utf8(u8"commit 한"),
+                                  Utf8(u8"compose ㄱ"),
+                                  Utf8(u8"compose 글"),
+                                  Snapshot("e2e_room_composing"),
+                                  "key RETURN",
+                                  Utf8(u8"wait-text 한글")};
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectEndedByItself(v);
     EXPECT_GE(v.IndexOf("chat 반갑습니다, 바보는 아닙니다"), 0) << v.client.output;
+    EXPECT_GE(v.IndexOf("chat 한글"), 0) << v.client.output;
     EXPECT_GE(v.IndexOf(" type=1001 "), 0);
     ExpectBackInTheLobby(v);
 }

@@ -49,8 +49,8 @@ constexpr const char* kWaitListRows[] = {"wait-pixel 110 141 297339 24", "wait-p
 // which the server's messages and the program's own timers do their work.
 inline bool ChangesTheScreen(const std::string& step)
 {
-    for (const char* verb : {"click ", "dblclick ", "rclick ", "move ", "drag ", "wheel ", "key ", "text ", "wait-caption ",
-                             "wait-text ", "wait-pixel ", "sleep "})
+    for (const char* verb : {"click ", "dblclick ", "rclick ", "move ", "drag ", "wheel ", "key ", "text ", "compose", "commit ",
+                             "wait-caption ", "wait-text ", "wait-pixel ", "sleep "})
         if (step.rfind(verb, 0) == 0) return true;
     return false;
 }

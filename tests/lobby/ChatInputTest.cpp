@@ -288,6 +288,36 @@ TEST_F(ChatInput, LinesAreCutTo127BytesAndNeverHalfACharacter)
     }
 }
 
+// The input is multi-line only to take Enter: a paste brings the clipboard's first line, as into a
+// one-line box, as much of it as the 127 bytes take and never half a character.
+TEST_F(ChatInput, APasteBringsTheClipboardsFirstLineWithinTheLimit)
+{
+    CSendEdit& input = m_Lobby.m_ChatInput;
+    struct Case {
+        std::string clipboard;  // UTF-8
+        bool shiftInsert;       // else Ctrl+V
+        std::string sent;
+    } cases[] = {
+        {std::string(126, 'x') + platform::Cp949ToUtf8("가나\n둘째 줄"), false, std::string(126, 'x')},
+        {platform::Cp949ToUtf8("첫 줄\r\n둘째 줄"), true, "첫 줄"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        platform::ActivePresenter()->SetClipboardText(c.clipboard);
+        input.SetFocus();
+        platform::input::Chord(c.shiftInsert ? VK_INSERT : 'V', !c.shiftInsert, c.shiftInsert);
+        platform::RunUntilIdle();
+        EXPECT_EQ(InputText(input), c.sent);
+        platform::input::Key(VK_RETURN);
+        platform::RunUntilIdle();
+        std::vector<Request> sent = Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        CLobbyChatPacket p;
+        ASSERT_TRUE(sent[0].Parse(p));
+        EXPECT_EQ(p.m_Text, c.sent);
+    }
+}
+
 TEST_F(ChatInput, EmptyAndMarkOnlyLinesAreNoLines)
 {
     CSendEdit& input = m_Lobby.m_ChatInput;

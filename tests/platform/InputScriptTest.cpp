@@ -65,7 +65,26 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
     EXPECT_EQ(steps[5].x2, -120);
     EXPECT_EQ(steps[6].kind, platform::InputStep::Sounds);
 
-    for (const char* bad : {"click 10\n", "click 1 2 3\n", "drag 1 2 3\n", "wheel 1 2\n", "dblclick x 2\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
+    // The input method's steps, and keys held with Control or Shift.
+    ASSERT_TRUE(platform::ParseInputScript(reinterpret_cast<const char*>(u8"compose 하\ncompose\ncommit 한\nkey CTRL+V\n"
+                                                                           u8"key SHIFT+INSERT\nkey CTRL+SHIFT+HOME\n"),
+                                           steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, platform::InputStep::Compose);
+    EXPECT_EQ(steps[0].text, "하");
+    EXPECT_EQ(steps[1].kind, platform::InputStep::Compose);
+    EXPECT_EQ(steps[1].text, "");
+    EXPECT_EQ(steps[2].kind, platform::InputStep::Commit);
+    EXPECT_EQ(steps[2].text, "한");
+    EXPECT_EQ(steps[3].x, 'V');
+    EXPECT_EQ(steps[3].y, platform::InputStep::kCtrl);
+    EXPECT_EQ(steps[4].x, static_cast<int>(VK_INSERT));
+    EXPECT_EQ(steps[4].y, platform::InputStep::kShift);
+    EXPECT_EQ(steps[5].x, static_cast<int>(VK_HOME));
+    EXPECT_EQ(steps[5].y, platform::InputStep::kCtrl | platform::InputStep::kShift);
+
+    for (const char* bad : {"commit\n", "key CTRL+\n", "key ALT+V\n", "key VV\n", "click 10\n", "click 1 2 3\n", "drag 1 2 3\n", "wheel 1 2\n", "dblclick x 2\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
                             "jump 1 2\n", "wait-pixel 1 2\n", "wait-pixel 1 2 GG0000\n", "wait-pixel 1 2 FFFFFF 300\n", "sounds 3\n"}) {
         std::string script = std::string("key RETURN\n") + bad;
         EXPECT_FALSE(platform::ParseInputScript(script, steps, error)) << bad;

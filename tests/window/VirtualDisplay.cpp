@@ -142,6 +142,21 @@ void VirtualDisplay::PressEnter() const
     XSync(d, False);
 }
 
+void VirtualDisplay::PressKey(const char* key, const std::vector<const char*>& held) const
+{
+    if (!m_X) return;
+    Display* d = X(m_X);
+    auto send = [d](const char* name, bool down) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(name)), down ? True : False, CurrentTime);
+        XSync(d, False);
+        ::usleep(60000);
+    };
+    for (const char* h : held) send(h, true);
+    send(key, true);
+    send(key, false);
+    for (auto h = held.rbegin(); h != held.rend(); ++h) send(*h, false);
+}
+
 namespace {
 
 // A property of 32-bit items (windows, cardinals); empty when the window has none of the type.

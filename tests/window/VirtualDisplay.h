@@ -56,6 +56,10 @@ public:
     void Drag(int fromX, int fromY, int toX, int toY) const;
     // A press and release of the Enter key.
     void PressEnter() const;
+    // A press and release of the key with the X name (a keysym name: "g", "space", "Return",
+    // "Insert"), with the keys named in `held` ("Control_L", "Shift_L") pressed before it and released
+    // after, each a moment apart as a hand types.
+    void PressKey(const char* key, const std::vector<const char*>& held = {}) const;
     // Waits up to ms for a window manager that follows the desktop conventions to say it runs.
     bool WaitForWindowManager(int ms) const;
     // The windows a window manager manages (its client list), as it lists them, or from the bottom of

@@ -1,6 +1,9 @@
 // The edit control through real input: Korean typing as double-byte WM_CHAR pairs, the limit,
-// selection by keys and mouse, and the dialog's keys.
+// selection by keys and mouse, the dialog's keys, the input method's composition and the clipboard.
 #include "tests/platform/controls/ControlTestSupport.h"
+
+#include <functional>
+#include <set>
 
 using namespace controls_test;
 
@@ -200,6 +203,237 @@ TEST_F(EditTest, PushButtonsKeepNoCheckState)
     HWND ok = dlg.Item(IDOK);
     SendMessage(ok, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(SendMessage(ok, BM_GETCHECK, 0, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's pixels over a window, row by row.
+std::vector<uint32_t> PixelsOf(HWND h, RECT* at = nullptr)
+{
+    platform::RunUntilIdle();
+    RECT r;
+    GetWindowRect(h, &r);
+    if (at) *at = r;
+    const GdiBitmap& s = platform::ComposeScreen();
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) out.push_back(s.GetXrgb(x, y));
+    return out;
+}
+
+class EditCompositionTest : public EditTest {
+protected:
+    void Compose(std::string_view text)
+    {
+        platform::input::Compose(text);
+        platform::RunUntilIdle();
+    }
+    void Commit(std::string_view text)
+    {
+        platform::input::Commit(text);
+        platform::RunUntilIdle();
+    }
+};
+
+// What the input method composes shows inline at the caret, the text after it moved on, and marked
+// (underlined) as not yet typed; it is no part of the text until it is committed, and then the box
+// shows the same characters without the mark.
+TEST_F(EditCompositionTest, TheCompositionShowsInlineAtTheCaretUntilItIsCommitted)
+{
+    Open();
+    Type("가나");
+    Press(VK_LEFT);
+    const size_t changes = dlg.Count(kEdit, EN_CHANGE);
+    Compose("한");
+    EXPECT_EQ(Text(edit), "가나");
+    EXPECT_EQ(dlg.Count(kEdit, EN_CHANGE), changes);
+    RECT at;
+    const std::vector<uint32_t> composing = PixelsOf(edit, &at);
+    POINT caret{};
+    GetCaretPos(&caret);
+
+    Commit("한");
+    EXPECT_EQ(Text(edit), "가한나");
+    EXPECT_EQ(Selection(edit), std::make_pair(DWORD{4}, DWORD{4}));
+    POINT after{};
+    GetCaretPos(&after);
+    EXPECT_EQ(caret.x, after.x) << "the caret stood after the composition";
+    const std::vector<uint32_t> typed = PixelsOf(edit);
+    ASSERT_EQ(composing.size(), typed.size());
+    // The same picture but for the mark under the composed character.
+    const int width = at.right - at.left;
+    const int from = static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, 2, 0)));
+    const int to = static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, 4, 0)));
+    POINT origin{0, 0};
+    ClientToScreen(edit, &origin);
+    std::set<int> rows;
+    size_t differ = 0;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == composing[i]) continue;
+        ++differ;
+        const int x = static_cast<int>(i) % width + at.left - origin.x;
+        rows.insert(static_cast<int>(i) / width);
+        EXPECT_TRUE(x >= from && x < to) << "a difference outside the composition at x " << x;
+    }
+    EXPECT_GE(differ, static_cast<size_t>(to - from)) << "the composition is not marked";
+    EXPECT_LE(rows.size(), 2u);
+    // Once committed nothing stays marked: composing nothing shows the same.
+    Compose({});
+    EXPECT_EQ(PixelsOf(edit), typed);
+}
+
+// Only what the box can take shows, and is taken: never past its limit, never half a character,
+// nothing in a box the user cannot type into; and the composition follows the focus.
+TEST_F(EditCompositionTest, TheCompositionKeepsToTheBoxesLimitAndFollowsTheFocus)
+{
+    Open();
+    SetWindowText(edit, "가나");
+    SendMessage(edit, EM_SETSEL, 4, 4);
+    SendMessage(edit, EM_LIMITTEXT, 5, 0);
+    const std::vector<uint32_t> plain = PixelsOf(edit);
+    Compose("한");  // two bytes where one is left
+    EXPECT_EQ(PixelsOf(edit), plain);
+    Commit("한");
+    EXPECT_EQ(Text(edit), "가나");
+    EXPECT_GE(dlg.Count(kEdit, EN_MAXTEXT), 1u);
+    SendMessage(edit, EM_LIMITTEXT, 6, 0);
+    Compose("한");
+    EXPECT_NE(PixelsOf(edit), plain);
+    Compose({});
+
+    SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+    const std::vector<uint32_t> readOnly = PixelsOf(edit);
+    Compose("한");
+    EXPECT_EQ(PixelsOf(edit), readOnly);
+    Compose({});
+    SendMessage(edit, EM_SETREADONLY, FALSE, 0);
+
+    // The focus moves on while the input method composes: the composition goes with it.
+    const std::vector<uint32_t> unfocused = [&] {
+        SetFocus(dlg.Item(IDOK));
+        return PixelsOf(edit);
+    }();
+    SetFocus(edit);
+    Compose("ㅎ");
+    SetFocus(dlg.Item(IDOK));
+    EXPECT_EQ(PixelsOf(edit), unfocused);
+    SetFocus(edit);
+    EXPECT_NE(PixelsOf(edit), unfocused);
+    Commit("ㅎ");
+    EXPECT_EQ(Text(edit), "가나ㅎ");
+}
+
+class EditClipboardTest : public EditTest {
+protected:
+    void SetClipboard(const char8_t* utf8) { platform::ActivePresenter()->SetClipboardText(reinterpret_cast<const char*>(utf8)); }
+    std::string Clipboard() { return platform::ActivePresenter()->ClipboardText(); }
+    void Chord(UINT vk, bool ctrl, bool shift)
+    {
+        platform::input::Chord(vk, ctrl, shift);
+        platform::RunUntilIdle();
+    }
+};
+
+// Each of the desktop's keys for copy, cut and paste, and the messages the keys stand for: the
+// clipboard holds UTF-8, the box code page 949.
+TEST_F(EditClipboardTest, CopyCutAndPasteByEveryKeyAndMessage)
+{
+    struct Way {
+        const char* name;
+        std::function<void(HWND)> copy, cut, paste;
+    } ways[] = {
+        {"Ctrl+C, Ctrl+X, Ctrl+V", [this](HWND) { Chord('C', true, false); }, [this](HWND) { Chord('X', true, false); },
+         [this](HWND) { Chord('V', true, false); }},
+        {"Ctrl+Insert, Shift+Delete, Shift+Insert", [this](HWND) { Chord(VK_INSERT, true, false); },
+         [this](HWND) { Chord(VK_DELETE, false, true); }, [this](HWND) { Chord(VK_INSERT, false, true); }},
+        {"WM_COPY, WM_CUT, WM_PASTE", [](HWND h) { SendMessage(h, WM_COPY, 0, 0); }, [](HWND h) { SendMessage(h, WM_CUT, 0, 0); },
+         [](HWND h) { SendMessage(h, WM_PASTE, 0, 0); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        Open();
+        SetClipboard(u8"");
+        SetWindowText(edit, "가나다");
+        SendMessage(edit, EM_SETSEL, 2, 6);
+        w.copy(edit);
+        EXPECT_EQ(Clipboard(), reinterpret_cast<const char*>(u8"나다"));
+        EXPECT_EQ(Text(edit), "가나다");
+        SendMessage(edit, EM_SETSEL, 0, 2);
+        w.cut(edit);
+        EXPECT_EQ(Clipboard(), reinterpret_cast<const char*>(u8"가"));
+        EXPECT_EQ(Text(edit), "나다");
+        SendMessage(edit, EM_SETSEL, 4, 4);
+        w.paste(edit);
+        EXPECT_EQ(Text(edit), "나다가");
+        EXPECT_EQ(Selection(edit), std::make_pair(DWORD{6}, DWORD{6}));
+        dlg.DestroyWindow();
+        platform::RunUntilIdle();
+    }
+}
+
+// What a paste brings in: the first line in a one-line box, every line (with the box's own line
+// breaks) in one that has lines, as much as the limit takes (whole characters), with characters code
+// page 949 lacks as '?' and the control characters typing could not give left out. A password is
+// never copied; a read-only box copies but takes nothing.
+TEST_F(EditClipboardTest, APasteFitsTheBoxAndPasswordsAndReadOnlyBoxesKeepTheirText)
+{
+    constexpr DWORD kMulti = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+    struct Case {
+        const char* name;
+        DWORD style;
+        UINT limit;
+        const char8_t* clipboard;
+        std::string pasted;
+    } cases[] = {
+        {"first line", kSingle, 0, u8"첫 줄 \U0001F600\r\n둘째 줄", "첫 줄 ?"},
+        {"lines", kMulti, 0, u8"첫 줄\n둘째\a 줄\r\n", "첫 줄\r\n둘째 줄\r\n"},
+        {"limit", kSingle, 5, u8"ab가나다", "ab가"},
+        {"nothing but a break", kSingle, 0, u8"\n둘째 줄", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.style, 120, 40);
+        if (c.limit) SendMessage(edit, EM_LIMITTEXT, c.limit, 0);
+        SetClipboard(c.clipboard);
+        Chord('V', true, false);
+        EXPECT_EQ(Text(edit), c.pasted);
+        dlg.DestroyWindow();
+        platform::RunUntilIdle();
+    }
+    EXPECT_GE(dlg.Count(kEdit, EN_MAXTEXT), 1u);
+
+    // Copied out of a box with lines, the text has the desktop's line breaks.
+    Open(kMulti, 120, 40);
+    SetWindowText(edit, "하나\r\n둘");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    Chord('C', true, false);
+    EXPECT_EQ(Clipboard(), reinterpret_cast<const char*>(u8"하나\n둘"));
+    dlg.DestroyWindow();
+
+    Open(kSingle | ES_PASSWORD);
+    SetClipboard(u8"붙여넣기");
+    SetWindowText(edit, "1234");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    Chord('C', true, false);
+    Chord('X', true, false);
+    EXPECT_EQ(Clipboard(), reinterpret_cast<const char*>(u8"붙여넣기"));
+    EXPECT_EQ(Text(edit), "1234");
+    Chord('V', true, false);
+    EXPECT_EQ(Text(edit), "붙여넣기");
+    dlg.DestroyWindow();
+
+    Open(kSingle | ES_READONLY);
+    SetWindowText(edit, "읽기만");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    Chord('X', true, false);
+    EXPECT_EQ(Clipboard(), reinterpret_cast<const char*>(u8"붙여넣기"));
+    Chord('C', true, false);
+    EXPECT_EQ(Clipboard(), reinterpret_cast<const char*>(u8"읽기만"));
+    SendMessage(edit, EM_SETSEL, 0, 0);
+    Chord('V', true, false);
+    EXPECT_EQ(Text(edit), "읽기만");
 }
 
 }  // namespace

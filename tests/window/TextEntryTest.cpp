@@ -1,0 +1,254 @@
+// Text entry in the real window: Korean typed through a real input method (IBus with its Hangul
+// engine, from Debian's packages, on the test's own session bus), whose composition shows at the chat
+// input's caret as the headless client shows it and whose last syllable one Enter completes and sends;
+// and the desktop's clipboard (X's, put and read with xclip) pasted into the chat input by Ctrl+V and
+// filled by Ctrl+C from it.
+#include <sys/stat.h>
+
+#include "tests/window/WindowVisit.h"
+
+namespace {
+
+using namespace window_visit;
+
+constexpr Spot kChatInput{185, 576};
+// The chat input's field on the screen, with a few pixels round it.
+constexpr Box kChatField{36, 564, 298, 24};
+const std::string kWaitLobby = e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]");
+const std::string kWaitLists = e2e::Utf8(u8"wait-text 대기실 정보가 모두 도착했습니다");
+
+// How many pixels of a part of the screen differ between two screens.
+size_t DifferIn(const Pixels& a, const Pixels& b, const Box& part)
+{
+    if (a.size() != b.size() || a.empty()) return static_cast<size_t>(part.w) * part.h;
+    size_t n = 0;
+    for (int y = part.y; y < part.y + part.h; ++y)
+        for (int x = part.x; x < part.x + part.w; ++x) n += a[static_cast<size_t>(y) * kWidth + x] != b[static_cast<size_t>(y) * kWidth + x];
+    return n;
+}
+
+// The caret, one pixel wide, may blink differently in two pictures of the field.
+constexpr size_t kCaretPixels = 20;
+
+bool Installed(const char* path)
+{
+    struct stat st{};
+    return ::stat(path, &st) == 0;
+}
+
+class TextEntry : public WindowClient {
+protected:
+    // The screens that a headless visit of the lobby shows after each step: the references.
+    std::vector<Pixels> Headless(const std::vector<std::string>& steps, const std::string& name)
+    {
+        std::vector<std::string> script = {kWaitLobby, kWaitLists, "sleep 300", "click 185 576"};
+        std::vector<std::string> shots;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            shots.push_back(Snapshots() + "/window_" + name + "_" + std::to_string(i + 1) + "_headless.png");
+            script.push_back(steps[i]);
+            script.push_back("snapshot " + shots.back());
+        }
+        script.push_back(e2e::kClickLogout);
+        return HeadlessShots("lobby", script, shots);
+    }
+
+    // Waits until the chat field shows as in the reference; the screen then (written as the snapshot).
+    Pixels WaitField(const VirtualDisplay& display, Background& client, const Pixels& reference, const std::string& snapshot,
+                     size_t* differ)
+    {
+        Pixels shown;
+        *differ = static_cast<size_t>(kChatField.w) * kChatField.h;
+        for (int waited = 0; waited < 10000 && client.Wait(0) == -2; waited += 100) {
+            shown = Picture(kFull).Screen(display.Grab(), display.Width());
+            *differ = DifferIn(shown, reference, kChatField);
+            if (*differ <= kCaretPixels) break;
+            SleepMs(100);
+        }
+        WritePng(shown, kWidth, kHeight, Snapshots() + "/" + snapshot + ".png");
+        return shown;
+    }
+
+    void Keys(const VirtualDisplay& display, std::initializer_list<const char*> keys)
+    {
+        for (const char* k : keys) display.PressKey(k);
+    }
+
+    // The server's lobby scenario and the client in a window against it, in its lobby (full screen on
+    // the display of the screen's size), with `env` added to its environment.
+    struct Lobby {
+        std::string log;
+        std::unique_ptr<TestServerProcess> server;
+        std::unique_ptr<Background> client;
+    };
+    void StartLobby(const VirtualDisplay& display, Lobby& l, const std::vector<std::pair<std::string, std::string>>& env = {})
+    {
+        l.log = m_dir / "window-server.log";
+        l.server = std::make_unique<TestServerProcess>("lobby", l.log, kServerSeconds);
+        ASSERT_GT(l.server->Port(), 0);
+        l.client = StartWindowed(display, l.server->Port(), std::string(), env);
+        ASSERT_TRUE(l.client->Started());
+        ASSERT_TRUE(WaitLobby(l.log, *l.client)) << ReadFile(m_Out);
+        ASSERT_TRUE(WaitWindow(display, *l.client, kFull));
+        // The lists and the rating notice settle.
+        SleepMs(1500);
+    }
+
+    static constexpr Box kFull{0, 0, kWidth, kHeight};
+};
+
+// The desktop's input method: a session bus of the test's own (dbus-daemon) and IBus on it (its
+// address where the program looks for it, under the test's configuration folder), with the Hangul
+// engine as the one in use. Its parts stop in the reverse order.
+class InputMethod {
+public:
+    InputMethod(const std::string& display, const std::string& dir)
+        : m_Bus("unix:path=" + dir + "/bus"),
+          m_Env{{"DISPLAY", display},           {"DBUS_SESSION_BUS_ADDRESS", m_Bus}, {"HOME", dir},
+                {"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_CACHE_HOME", dir + "/cache"}, {"XDG_RUNTIME_DIR", dir}}
+    {
+        m_Daemon = std::make_unique<Background>(
+            std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + m_Bus}, m_Env,
+            std::vector<std::string>{}, dir + "/dbus.out");
+        for (int waited = 0; waited < 5000 && !Installed((dir + "/bus").c_str()); waited += 50) SleepMs(50);
+        m_Ibus = std::make_unique<Background>(
+            std::vector<std::string>{"/usr/bin/ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--replace"}, m_Env,
+            std::vector<std::string>{}, dir + "/ibus.out");
+        // The engine is set once the daemon answers.
+        for (int tries = 0; tries < 20 && !m_Ready; ++tries) {
+            SleepMs(250);
+            m_Ready = Ibus({"engine", "hangul"}, dir + "/engine.out") == 0;
+        }
+    }
+    ~InputMethod()
+    {
+        if (m_Ibus && m_Ibus->Wait(0) == -2) {
+            Ibus({"exit"}, "/dev/null");
+            m_Ibus->Wait(5000);
+        }
+        m_Ibus.reset();
+        if (m_Daemon) m_Daemon->Signal(SIGTERM);
+        if (m_Daemon) m_Daemon->Wait(5000);
+    }
+    bool Ready() const { return m_Ready; }
+    // What the program needs to find them.
+    std::vector<std::pair<std::string, std::string>> ClientEnv() const
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& kv : m_Env)
+            if (kv.first == "DBUS_SESSION_BUS_ADDRESS" || kv.first == "XDG_CONFIG_HOME") out.push_back(kv);
+        return out;
+    }
+
+private:
+    int Ibus(const std::vector<std::string>& args, const std::string& out)
+    {
+        std::vector<std::string> all = {"/usr/bin/ibus"};
+        all.insert(all.end(), args.begin(), args.end());
+        Background run(all, m_Env, {}, out);
+        return run.Started() ? run.Wait(10000) : -1;
+    }
+
+    std::string m_Bus;
+    std::vector<std::pair<std::string, std::string>> m_Env;
+    std::unique_ptr<Background> m_Daemon, m_Ibus;
+    bool m_Ready = false;
+};
+
+// Shift+Space to Hangul, then g k s: the syllable 한 shows at the caret, composed and not yet typed,
+// as the headless client shows the same composition; r m f commits 한 and composes 글; one Enter
+// completes 글 and sends 한글. The keys the input method hands back go on too: a space between two
+// words, Backspace taking back a letter of the syllable being composed, Enter with nothing composed;
+// the keys it keeps do not (Enter choosing a Chinese character in its list).
+TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt)
+{
+    ASSERT_TRUE(Installed("/usr/bin/ibus-daemon") && Installed("/usr/libexec/ibus-engine-hangul"))
+        << "no input method (scripts/setup installs ibus and ibus-hangul)";
+    const std::vector<Pixels> expected = Headless({e2e::Utf8(u8"compose 한"), e2e::Utf8(u8"commit 한"), e2e::Utf8(u8"compose 글")},
+                                                  "ime");
+    ASSERT_EQ(expected.size(), 3u);
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+    InputMethod ime(display.Name(), m_dir.MakeFolder("ime"));
+    ASSERT_TRUE(ime.Ready()) << "the input method did not start\n" << ReadFile(m_dir / "ime/ibus.out") << ReadFile(m_dir / "ime/engine.out");
+    Lobby lobby;
+    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby, ime.ClientEnv()));
+    Background& client = *lobby.client;
+    const std::string& log = lobby.log;
+
+    ClickOn(display, kFull, kChatInput);
+    display.PressKey("space", {"Shift_L"});
+    Keys(display, {"g", "k", "s"});
+    size_t differ = 0;
+    WaitField(display, client, expected[0], "window_ime_composing_first", &differ);
+    EXPECT_LE(differ, kCaretPixels) << "the composed syllable does not show at the caret as the headless client shows it";
+    Keys(display, {"r", "m", "f"});
+    WaitField(display, client, expected[2], "window_ime_composing", &differ);
+    EXPECT_LE(differ, kCaretPixels) << "the second syllable does not show composed after the first";
+    ExpectScreenWhole(client, "composing");
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=한글\n", 1, client)) << "one Enter did not send 한글\n" << ReadFile(log);
+
+    // 안녕 하세요, with a space between, the last syllable taken back by a letter and composed again.
+    Keys(display, {"d", "k", "s", "s", "u", "d", "space", "g", "k", "t", "p", "d", "y", "BackSpace", "y", "Return"});
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=안녕 하세요\n", 1, client)) << ReadFile(log);
+    // Enter with nothing composed sends nothing more, and takes nothing away.
+    display.PressKey("Return");
+    SleepMs(500);
+    EXPECT_EQ(CountIn(log, "lobby-chat "), 2u) << ReadFile(log);
+    // F9 opens the input method's list of Chinese characters for the syllable; Enter there chooses
+    // one, which is typed, and sends nothing; the next Enter sends it.
+    Keys(display, {"g", "k", "s", "F9", "Return"});
+    SleepMs(500);
+    EXPECT_EQ(CountIn(log, "lobby-chat "), 2u) << "Enter in the input method's list sent the line\n" << ReadFile(log);
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat ", 3, client)) << ReadFile(log);
+    EXPECT_EQ(CountIn(log, "lobby-chat id=tester text=한\n"), 0u) << "the syllable went, not the character chosen for it";
+    LeaveByTheExitButton(display, client, kFull, log);
+}
+
+// Text put on the desktop's clipboard is pasted by Ctrl+V, its first line, and sent by Enter; part of
+// it selected in the input by Shift+Left and copied by Ctrl+C is on the desktop's clipboard, as UTF-8.
+TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopiedThere)
+{
+    ASSERT_TRUE(Installed("/usr/bin/xclip")) << "no xclip (scripts/setup installs it)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+    Lobby lobby;
+    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby));
+    Background& client = *lobby.client;
+    const std::string& log = lobby.log;
+
+    const std::string text = m_dir.Write("clipboard.txt", e2e::Utf8(u8"붙여 넣은 줄\n둘째 줄"));
+    const std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display.Name()}};
+    // xclip keeps the clipboard until it has given it once.
+    auto offer = [&] {
+        return std::make_unique<Background>(std::vector<std::string>{"/usr/bin/xclip", "-quiet", "-loops", "1", "-selection",
+                                                                      "clipboard", "-i", text},
+                                            env, std::vector<std::string>{}, m_dir / "xclip-in.out");
+    };
+    std::unique_ptr<Background> owner = offer();
+    SleepMs(300);
+    ClickOn(display, kFull, kChatInput);
+    display.PressKey("v", {"Control_L"});
+    EXPECT_EQ(owner->Wait(5000), 0) << "the clipboard was not asked for\n" << ReadFile(m_dir / "xclip-in.out");
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 1, client)) << ReadFile(log);
+
+    owner = offer();
+    SleepMs(300);
+    display.PressKey("v", {"Control_L"});
+    EXPECT_EQ(owner->Wait(5000), 0);
+    for (int i = 0; i < 3; ++i) display.PressKey("Left", {"Shift_L"});
+    display.PressKey("c", {"Control_L"});
+    SleepMs(300);
+    WritePng(display.Grab(), display.Width(), display.Height(), Snapshots() + "/window_clipboard_copied.png");
+    Background read({"/usr/bin/xclip", "-selection", "clipboard", "-o"}, env, {}, m_dir / "xclip-out.txt");
+    EXPECT_EQ(read.Wait(5000), 0);
+    EXPECT_EQ(ReadFile(m_dir / "xclip-out.txt"), e2e::Utf8(u8"은 줄"));
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 2, client)) << ReadFile(log);
+    LeaveByTheExitButton(display, client, kFull, log);
+}
+
+}  // namespace
