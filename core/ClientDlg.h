@@ -230,6 +230,8 @@ private:
     // re-login on a new server after a server move.
     bool LoginAnswerDue(int slot) const;
     void SendLogin();
+    // Shows the main window at its saved place, centred, in front and active.
+    void BringUpMainWindow();
     // A step of the login went through: the watch starts again from now.
     void NoteLoginProgress();
 
@@ -261,6 +263,7 @@ private:
 
     // 1 once CL_RELOGIN went out, until the new server's answer enters the lobby.
     int m_ReloginAnswerDue = 0;
+    int m_LoginRefusalShown = 0;  // a login refusal's box after the login is up
     // 1 once the options of the user have been applied after the first login.
     int m_OptionsApplied = 0;
 };

@@ -248,12 +248,34 @@ void CClientDlg::OnLoginInfo(const ServerPacketMsg& m)
     if (g_ClientState == CS_LOGIN) NoteLoginProgress();
 }
 
+void CClientDlg::BringUpMainWindow()
+{
+    ShowWindow(SW_HIDE);
+    MoveWindow(&g_MainRect, TRUE);
+    CenterWindow();
+    ShowWindow(SW_SHOW);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow();
+}
+
 void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
 {
-    if (!LoginAnswerDue(m.slot)) return;
+    if (m.slot < 0 || m.slot != g_GameSock) return;
     CLoginOkPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     const LoginAccepted& ok = p.m_Accepted;
+    if (!LoginAnswerDue(m.slot)) {
+        // A second acceptance once the user is in (the lobby entered, or a room, or the channel screen)
+        // only brings the window up again with the record in seat 0; it enters no lobby, which would
+        // take the user out of where the server holds him. A game's seat flags stay: the record is
+        // the user's, the flags are the room's.
+        if (g_ClientState < CS_CHANNEL_SELECT) return;
+        std::memcpy(&g_Players[0].m_Info, &ok.info, sizeof g_Players[0].m_Info);
+        BringUpMainWindow();
+        if (m_LobyDlg.GetSafeHwnd()) m_LobyDlg.Invalidate(FALSE);
+        return;
+    }
     const bool firstLogin = g_ClientState == CS_LOGIN;
 
     m_ConnectDlg.OnOK();
@@ -269,13 +291,7 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
     SetTimer(IDT_PLAYTIME, PLAYTIME_INTERVAL);
     g_Players[0].SetInfo(ok.info);
 
-    ShowWindow(SW_HIDE);
-    MoveWindow(&g_MainRect, TRUE);
-    CenterWindow();
-    ShowWindow(SW_SHOW);
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetActiveWindow();
+    BringUpMainWindow();
 
     if (g_BusyLoginOk) return;
     g_BusyLoginOk = 1;
@@ -320,9 +336,19 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
 
 void CClientDlg::OnLoginFail(const ServerPacketMsg& m)
 {
-    if (!LoginAnswerDue(m.slot)) return;
+    if (m.slot < 0 || m.slot != g_GameSock) return;
     CLoginFailPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
+    // A refusal once the user is in only shows its text: the connect box is closed, and the client
+    // stays where it is. One such box at a time: refusals that come while it is up (its loop runs
+    // them) would each open a box inside the last.
+    if (!LoginAnswerDue(m.slot)) {
+        if (g_ClientState < CS_CHANNEL_SELECT || m_LoginRefusalShown) return;
+        m_LoginRefusalShown = 1;
+        ShowServerText(p.m_Text);
+        m_LoginRefusalShown = 0;
+        return;
+    }
     // The new server of a move refused the user: the visit has no server left.
     if (ServerMoveUnderWay()) {
         EndServerMove(std::string(p.m_Text.substr(0, p.m_Text.find('\0'))).c_str());

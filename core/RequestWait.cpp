@@ -1,10 +1,10 @@
 #include "core/RequestWait.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/Globals.h"
 #include "lobby/LobyDlg.h"
-#include "platform/base/Clock.h"
 
 namespace {
 
@@ -19,47 +19,66 @@ void ShowFlags(WaitKind kind)
 
 }  // namespace
 
-const CRequestWait::Request* CRequestWait::OpenRequest() const
-{
-    for (const Request& r : m_Requests)
-        if (r.ticket != 0) return &r;
-    return nullptr;
-}
-
-WaitKind CRequestWait::Kind() const
-{
-    const Request* open = OpenRequest();
-    return open ? open->kind : WAIT_NONE;
-}
-
 int CRequestWait::Ticket() const
 {
-    const Request* open = OpenRequest();
-    return open ? open->ticket : 0;
+    if (m_OpenKind == WAIT_NONE) return 0;
+    for (const Request& r : m_Owed[static_cast<size_t>(m_OpenKind)])
+        if (r.ticket != 0) return r.ticket;
+    return 0;
+}
+
+uint64_t CRequestWait::Owed(WaitKind kind) const
+{
+    if (!ValidKind(kind)) return 0;
+    uint64_t owed = 0;
+    for (const Request& r : m_Owed[static_cast<size_t>(kind)]) owed += r.count;
+    return owed;
 }
 
 void CRequestWait::Release()
 {
-    for (Request& r : m_Requests) {
-        if (r.ticket == 0) continue;
-        r.ticket = 0;
-        r.since = GetTickCount();
-    }
-    ForgetOverdue();
+    if (Queue* queue = QueueOf(m_OpenKind))
+        for (Request& r : *queue) r.ticket = 0;
+    m_OpenKind = WAIT_NONE;
 }
 
-void CRequestWait::ForgetOverdue()
+void CRequestWait::Push(Queue& queue, int32_t subject, int ticket)
 {
-    const DWORD now = GetTickCount();
-    std::erase_if(m_Requests, [now](const Request& r) { return r.ticket == 0 && now - r.since > kOwedAnswerMs; });
-    size_t owed = static_cast<size_t>(std::count_if(m_Requests.begin(), m_Requests.end(), [](const Request& r) { return r.ticket == 0; }));
-    for (auto r = m_Requests.begin(); owed > kMostOwed && r != m_Requests.end();) {
-        if (r->ticket != 0) {
-            ++r;
-            continue;
+    // A request nobody waits for, of the subject of the last one owed: one more of that record.
+    if (ticket == 0 && !queue.empty()) {
+        Request& last = queue.back();
+        if (last.ticket == 0 && last.subject == subject && last.count < std::numeric_limits<uint32_t>::max()) {
+            ++last.count;
+            return;
         }
-        r = m_Requests.erase(r);
-        --owed;
+    }
+    queue.push_back({subject, ticket, 1});
+    ++m_Held;
+    Bound();
+}
+
+void CRequestWait::Bound()
+{
+    while (m_Held > kMostHeld) {
+        // The kind with the most records holds two neighbours nobody waits for (one record of each kind
+        // at most is the open wait's), the oldest of which become one.
+        Queue* longest = nullptr;
+        for (Queue& q : m_Owed)
+            if (!longest || q.size() > longest->size()) longest = &q;
+        bool joined = false;
+        for (size_t i = 0; longest && i + 1 < longest->size(); ++i) {
+            Request& a = (*longest)[i];
+            const Request& b = (*longest)[i + 1];
+            if (a.ticket != 0 || b.ticket != 0) continue;
+            const uint64_t count = static_cast<uint64_t>(a.count) + b.count;
+            a.count = static_cast<uint32_t>(std::min<uint64_t>(count, std::numeric_limits<uint32_t>::max()));
+            if (a.subject != b.subject) a.subject = 0;
+            longest->erase(longest->begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            --m_Held;
+            joined = true;
+            break;
+        }
+        if (!joined) return;
     }
 }
 
@@ -67,53 +86,73 @@ int CRequestWait::Open(WaitKind kind, int32_t subject)
 {
     Release();
     if (++m_LastTicket <= 0) m_LastTicket = 1;
-    m_Requests.push_back({kind, subject, m_LastTicket, 0});
+    Queue* queue = QueueOf(kind);
+    if (!queue) {
+        ShowFlags(WAIT_NONE);
+        return 0;
+    }
+    m_OpenKind = kind;
+    Push(*queue, subject, m_LastTicket);
     ShowFlags(kind);
     return m_LastTicket;
 }
 
 void CRequestWait::Owe(WaitKind kind, int32_t subject)
 {
-    m_Requests.push_back({kind, subject, 0, GetTickCount()});
-    ForgetOverdue();
+    if (Queue* queue = QueueOf(kind)) Push(*queue, subject, 0);
 }
 
 CRequestWait::Answer CRequestWait::Answered(WaitKind kind, int32_t subject)
 {
-    ForgetOverdue();
-    auto found = m_Requests.end();
+    Queue* queue = QueueOf(kind);
+    if (!queue || queue->empty()) return Unasked;
+    auto found = queue->end();
     if (subject != 0)
-        found = std::find_if(m_Requests.begin(), m_Requests.end(),
-                             [kind, subject](const Request& r) { return r.kind == kind && r.subject == subject; });
-    if (found == m_Requests.end())
-        found = std::find_if(m_Requests.begin(), m_Requests.end(), [kind](const Request& r) { return r.kind == kind; });
-    if (found == m_Requests.end()) return Unasked;
+        found = std::find_if(queue->begin(), queue->end(), [subject](const Request& r) { return r.subject == subject; });
+    if (found == queue->end()) found = queue->begin();
     const Answer answer = found->ticket != 0 ? Due : Late;
-    // Those of its kind that went out before it and that nobody waits for will not be answered any
-    // more; an open wait ends only with its own answer.
-    const size_t answered = static_cast<size_t>(found - m_Requests.begin());
-    for (size_t i = answered + 1; i-- > 0;) {
-        const Request& r = m_Requests[i];
-        if (r.kind == kind && (r.ticket == 0 || i == answered)) m_Requests.erase(m_Requests.begin() + static_cast<std::ptrdiff_t>(i));
+    size_t answered = static_cast<size_t>(found - queue->begin());
+    // Those that went out before it and that nobody waits for will not be answered any more; an open
+    // wait ends only with its own answer.
+    for (size_t i = answered; i-- > 0;) {
+        if ((*queue)[i].ticket != 0) continue;
+        queue->erase(queue->begin() + static_cast<std::ptrdiff_t>(i));
+        --m_Held;
+        --answered;
     }
-    if (answer == Due) ShowFlags(WAIT_NONE);
+    // The one answered: the first of its record.
+    Request& r = (*queue)[answered];
+    if (r.count > 1) {
+        --r.count;
+    } else {
+        queue->erase(queue->begin() + static_cast<std::ptrdiff_t>(answered));
+        --m_Held;
+    }
+    if (answer == Due) {
+        m_OpenKind = WAIT_NONE;
+        ShowFlags(WAIT_NONE);
+    }
     return answer;
 }
 
 bool CRequestWait::Ended(WaitKind kind)
 {
-    const auto open = std::find_if(m_Requests.begin(), m_Requests.end(), [](const Request& r) { return r.ticket != 0; });
-    if (open == m_Requests.end() || open->kind != kind) return false;
-    m_Requests.erase(open);
+    Queue* queue = QueueOf(kind);
+    if (!queue || m_OpenKind != kind) return false;
+    const auto open = std::find_if(queue->begin(), queue->end(), [](const Request& r) { return r.ticket != 0; });
+    if (open != queue->end()) {
+        queue->erase(open);
+        --m_Held;
+    }
+    m_OpenKind = WAIT_NONE;
     ShowFlags(WAIT_NONE);
     return true;
 }
 
 bool CRequestWait::GiveUp(int ticket)
 {
-    const Request* open = OpenRequest();
-    if (!open || ticket != open->ticket) return false;
-    const WaitKind kind = open->kind;
+    if (ticket == 0 || ticket != Ticket()) return false;
+    const WaitKind kind = m_OpenKind;
     Release();
     ShowFlags(WAIT_NONE);
     if (m_Listener) m_Listener(kind);
@@ -122,7 +161,9 @@ bool CRequestWait::GiveUp(int ticket)
 
 void CRequestWait::Reset()
 {
-    m_Requests.clear();
+    for (Queue& q : m_Owed) q.clear();
+    m_Held = 0;
+    m_OpenKind = WAIT_NONE;
     ShowFlags(WAIT_NONE);
 }
 

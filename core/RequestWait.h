@@ -9,9 +9,12 @@
 // kind still owed one, unless it names what it answers (the room joined, the user whose profile it
 // is) and a request for that is owed, whose older ones of the kind will not be answered any more.
 // An answer owed to a request nobody waits for ends nothing and its handler is told it is late (a
-// seating is then undone). An answer owed for longer than a minute is no longer expected.
+// seating is then undone). An owed answer stays owed however long it takes and however many are owed:
+// forgetting one would hand its answer, when it comes, to a later request of its kind. Only the end
+// of the connection the answers would come on forgets them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,14 +32,16 @@ enum WaitKind : int32_t {
     WAIT_ROOM_LEAVE,     // a room left (the room's number)
     WAIT_LOGOUT,         // the quit's logout
     WAIT_FIND,           // a user looked for from the channel screen
+    WAIT_KINDS
 };
 
 class CRequestWait {
 public:
-    static constexpr DWORD kOwedAnswerMs = 60000;
-    // At most this many answers are owed at once: a server that sends seatings nobody asked for
-    // without end cannot make the waits grow without end; the oldest owed are forgotten first.
-    static constexpr size_t kMostOwed = 64;
+    // At most this many records of owed answers are held: beyond them the oldest two of a kind that
+    // nobody waits for become one record that owes both answers and names neither. A server that
+    // sends seatings nobody asked for without end (each answered with a leave) costs a count, not a
+    // record each.
+    static constexpr size_t kMostHeld = 64;
 
     // What an answer is to the waits: the answer of the open wait (which it ends), the late answer of
     // a request nobody waits for any more, or the answer of nothing the client asked for.
@@ -63,25 +68,34 @@ public:
     // Who hears of a wait given up, after it ended (none: nobody).
     void SetGiveUpListener(std::function<void(WaitKind)> listener) { m_Listener = std::move(listener); }
 
-    WaitKind Kind() const;
+    WaitKind Kind() const { return m_OpenKind; }
     int Ticket() const;
     bool IsOpen(WaitKind kind) const { return Kind() == kind; }
+    // The answers still owed of a kind (the open wait's among them).
+    uint64_t Owed(WaitKind kind) const;
 
 private:
+    // Requests of one kind whose answers are owed, in the order they went out: the open wait's
+    // (ticket set, count 1), or `count` requests nobody waits for that an answer naming `subject`
+    // belongs to.
     struct Request {
-        WaitKind kind;
         int32_t subject;
-        int ticket;   // the open wait's ticket; 0 once nobody waits for it
-        DWORD since;  // since when nobody waits for it
+        int ticket;
+        uint32_t count;
     };
-    const Request* OpenRequest() const;
+    using Queue = std::deque<Request>;
+
+    static bool ValidKind(WaitKind kind) { return kind > WAIT_NONE && kind < WAIT_KINDS; }
+    Queue* QueueOf(WaitKind kind) { return ValidKind(kind) ? &m_Owed[static_cast<size_t>(kind)] : nullptr; }
     // The open wait, if any, stops holding anything back; its answer stays owed.
     void Release();
-    // Forgets the answers owed too long, and the oldest beyond kMostOwed.
-    void ForgetOverdue();
+    void Push(Queue& queue, int32_t subject, int ticket);
+    // Joins records beyond kMostHeld.
+    void Bound();
 
-    // Every request whose answer is owed, in the order they went out.
-    std::deque<Request> m_Requests;
+    std::array<Queue, WAIT_KINDS> m_Owed;
+    size_t m_Held = 0;  // records in all the queues
+    WaitKind m_OpenKind = WAIT_NONE;
     int m_LastTicket = 0;
     std::function<void(WaitKind)> m_Listener;
 };

@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, TheRoadToTheLobby)
 }
 
 // Messages on the wrong connection or in the wrong phase change nothing; in particular the login's
-// answers are taken only from the game connection while the login runs.
+// answers are taken only from the game connection, and enter the lobby only while the login runs.
 TEST_F(MainWindowTest, MessagesOutsideTheirConnectionOrPhaseAreDropped)
 {
     std::vector<Step> steps = {
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, MessagesOutsideTheirConnectionOrPhaseAreDropped)
             CMoveServerPacket m;                  // a move outside the channel screen: ignored
             m.Build("127.0.0.1", 1, MoveTicket{});
             s.Send(c, m);
-            CLoginOkPacket late;  // a login answer after the login: ignored
+            CLoginOkPacket late;  // a login answer after the login: no lobby entered again
             late.Build(MakeLoginOk("late", "late-3"));
             s.Send(c, late);
         }),

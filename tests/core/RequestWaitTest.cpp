@@ -1,6 +1,6 @@
 // Which request an answer belongs to: the oldest of its kind still owed one, unless it names a request
 // of its own; only the open wait's own answer ends it, the answer of a request nobody waits for is late;
-// an answer owed too long is no longer expected. The flags the screens read follow, and a wait given
+// an answer stays owed however long it takes. The flags the screens read follow, and a wait given
 // up is told.
 #include <gtest/gtest.h>
 
@@ -87,13 +87,23 @@ TEST(RequestWait, AnAnswerBelongsToTheOldestRequestOfItsKind)
          {{WAIT_FIND, 0, Late}, {WAIT_FIND, 0, Unasked}}, true},
         {"the answer of a request given up, nothing open", [](CRequestWait& w) { w.GiveUp(w.Open(WAIT_PROFILE, 3)); },
          {{WAIT_PROFILE, 0, Late}}, false},
-        {"an answer owed too long",
+        // However long an answer takes, it stays the answer of its own request, never a later one's.
+        {"answers owed for longer than a minute",
          [](CRequestWait& w) {
-             w.GiveUp(w.Open(WAIT_PROFILE, 3));
+             w.GiveUp(w.Open(WAIT_JOIN, 5));
              w.Owe(WAIT_ROOM_LEAVE, 9);
-             platform::AdvanceClockRaw(CRequestWait::kOwedAnswerMs + 1);
+             w.GiveUp(w.Open(WAIT_PROFILE, 3));
+             platform::AdvanceClockRaw(10 * 60 * 1000);
+             w.Open(WAIT_JOIN, 6);
          },
-         {{WAIT_PROFILE, 3, Unasked}, {WAIT_ROOM_LEAVE, 0, Unasked}}, false},
+         {{WAIT_PROFILE, 3, Late}, {WAIT_ROOM_LEAVE, 0, Late}, {WAIT_ROOM_LEAVE, 0, Unasked}, {WAIT_JOIN, 0, Late}}, true},
+        {"a seating of a join given up long ago, a join of another room open",
+         [](CRequestWait& w) {
+             w.GiveUp(w.Open(WAIT_JOIN, 5));
+             platform::AdvanceClockRaw(10 * 60 * 1000);
+             w.Open(WAIT_JOIN, 6);
+         },
+         {{WAIT_JOIN, 5, Late}, {WAIT_JOIN, 6, Due}}, false},
         {"an old ticket's give-up",
          [](CRequestWait& w) {
              const int old = w.Open(WAIT_CREATE, 0);
@@ -113,15 +123,53 @@ TEST(RequestWait, AnAnswerBelongsToTheOldestRequestOfItsKind)
     }
 }
 
-TEST(RequestWait, TheAnswersOwedAreBoundedTheOldestForgottenFirst)
+// Beyond the records it holds the waits count what is owed instead of forgetting it: every answer owed
+// is still late, and the open wait's own answer still ends it.
+TEST(RequestWait, AnswersBeyondTheRecordsHeldAreCountedNotForgotten)
 {
-    CRequestWait wait;
-    const int open = wait.Open(WAIT_ROOM_LEAVE, 8);
-    for (size_t i = 0; i < 3 * CRequestWait::kMostOwed; ++i) wait.Owe(WAIT_ROOM_LEAVE, static_cast<int32_t>(100 + i));
-    EXPECT_EQ(wait.Ticket(), open) << "the open wait was forgotten";
-    EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE, 100), Due) << "no longer owed: the oldest of its kind, the open one";
-    for (size_t i = 0; i < CRequestWait::kMostOwed; ++i) EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Late);
-    EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Unasked);
+    constexpr size_t kFlood = 3 * CRequestWait::kMostHeld + 1;
+    struct Case {
+        const char* name;
+        WaitKind open;        // the wait open among the flood
+        int32_t openSubject;  // what it asked for
+        Reply openAnswer;     // its own answer, after the flood's
+    };
+    const Case cases[] = {
+        {"a join open behind the leaves of rooms never shown", WAIT_JOIN, 7, {WAIT_JOIN, 0, Due}},
+        {"a leave open before them", WAIT_ROOM_LEAVE, 8, {WAIT_ROOM_LEAVE, 0, Due}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRequestWait wait;
+        for (size_t i = 0; i < kFlood / 2; ++i) wait.GiveUp(wait.Open(WAIT_PROFILE, static_cast<int32_t>(1000 + i)));
+        wait.GiveUp(wait.Open(WAIT_JOIN, 5));
+        const bool leaveOpen = c.open == WAIT_ROOM_LEAVE;
+        const int ticket = leaveOpen ? wait.Open(c.open, c.openSubject) : 0;
+        for (size_t i = 0; i < kFlood; ++i) wait.Owe(WAIT_ROOM_LEAVE, static_cast<int32_t>(100 + i));
+        const int open = leaveOpen ? ticket : wait.Open(c.open, c.openSubject);
+        EXPECT_EQ(wait.Ticket(), open) << "the open wait was forgotten";
+        EXPECT_EQ(wait.Owed(WAIT_ROOM_LEAVE), kFlood + (leaveOpen ? 1 : 0));
+        EXPECT_EQ(wait.Owed(WAIT_PROFILE), kFlood / 2);
+        EXPECT_EQ(wait.Owed(WAIT_JOIN), leaveOpen ? 1u : 2u);
+        // The room 5 join's refusal, long owed, is late; so is every leave's answer owed before the open one's.
+        EXPECT_EQ(wait.Answered(WAIT_JOIN, 0), Late);
+        if (leaveOpen) {
+            EXPECT_EQ(wait.Answered(c.openAnswer.kind, c.openAnswer.subject), Due);
+        }
+        for (size_t i = 0; i < kFlood; ++i) ASSERT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Late) << i;
+        EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Unasked);
+        EXPECT_EQ(wait.Answered(WAIT_PROFILE, 1000), Late) << "a profile owed long ago, its record joined with others";
+        EXPECT_EQ(wait.Owed(WAIT_PROFILE), kFlood / 2 - 1);
+        EXPECT_EQ(wait.Answered(WAIT_PROFILE, static_cast<int32_t>(1000 + kFlood / 2 - 1)), Late) << "the last profile";
+        EXPECT_EQ(wait.Owed(WAIT_PROFILE), 0u) << "the profiles asked for before it are not answered any more";
+        if (!leaveOpen) {
+            EXPECT_EQ(g_RequestPending, 1);
+            EXPECT_EQ(wait.Answered(c.openAnswer.kind, c.openAnswer.subject), Due);
+        }
+        EXPECT_EQ(g_RequestPending, 0);
+        wait.Reset();
+        EXPECT_EQ(wait.Owed(WAIT_PROFILE), 0u);
+    }
 }
 
 TEST(RequestWait, AWaitGivenUpIsToldOnceWithItsKind)

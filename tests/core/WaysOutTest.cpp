@@ -338,6 +338,18 @@ protected:
         // The board's ticks run in real time: here the test gives them.
         steps.push_back(Do([this] { m_dlg->m_GameDlg.m_GameView.m_Timer.Stop(); }));
     }
+    // The locked game of room 8 ends; the room's own leave (after `leavesBefore` others) has its own
+    // answer, which is the way back to the lobby.
+    void GameEndsAndTheRoomIsLeft(std::vector<Step>& steps, int leavesBefore)
+    {
+        steps.push_back(Result(25));
+        steps.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
+        steps.push_back(RoomCommand(CGameDlg::IDC_EXIT));
+        steps.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM, leavesBefore + 1));
+        steps.push_back(SendPacket<CLeaveRoomOkPacket>());
+        steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+        LobbyAgain(steps);
+    }
     Step Expel() { return Send(Conn(1), Packet_<CRoomExpelPacket>([](auto& p) { p.Build(); })); }
     Step ForceExit() { return Send(Conn(1), Packet_<CForceExitPacket>([](auto& p) { p.Build(); })); }
     // An invitation from 친구 to the room.
@@ -731,28 +743,139 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
             ReturnToTheLobby(s);
         };
     };
+    auto leavesOfRoomsNeverShown = [this](int seatings) {
+        return [this, seatings](std::vector<Step>& s) {
+            Append(s, Lobby2());
+            LockedRoom(s);
+            for (int i = 0; i < seatings; ++i) s.push_back(Joined(100 + i));
+            s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM, seatings));
+            for (int i = 0; i < seatings; ++i) s.push_back(SendPacket<CLeaveRoomOkPacket>());
+            s.push_back(Settle(40));
+            s.push_back(Expect([] {
+                EXPECT_EQ(g_ClientState, CS_ROOM) << "a leave's answer took the user out of room 8";
+                EXPECT_EQ(g_CurRoom.roomNo, 8);
+                EXPECT_EQ(g_CurRoom.playing, 1);
+            }));
+            GameEndsAndTheRoomIsLeft(s, seatings);
+        };
+    };
     const std::vector<Case> cases = {
-        {"the answer of a leave for a room never shown, a game running",
+        // However late an answer comes, it is its own request's: never the answer of a newer one.
+        {"a join's refusal and seating, a profile and a leave's answer, each more than a minute late",
          [this](std::vector<Step>& s) {
-             Append(s, Lobby2());
-             LockedRoom(s);
-             s.push_back(Joined(9));
+             Append(s, RoadWithLists({lobbytest::Room(5), lobbytest::Room(6), lobbytest::Room(7)}, {User(21, "친구")}));
+             for (int32_t room : {5, 6}) {
+                 s.push_back(Do([this, room] { Lobby().JoinRoom(room); }));
+                 s.push_back(WaitFor([] { return g_RequestPending == 1; }));
+                 OutwaitAndClose(s, LobbyBox(), CLobyDlg::kRoomRequestWaitMs);
+             }
+             s.push_back(Do([] { RequestUserProfile(21, "id21"); }));
+             s.push_back(WaitReceived(Conn(1), CL_PROFILE_REQ));
+             s.push_back(Advance(PROFILE_WAIT_MS));
+             s.push_back(WaitFor([] { return g_RequestPending == 0; }));
+             s.push_back(Advance(61000));
+             s.push_back(Do([this] { Lobby().JoinRoom(7); }));
+             s.push_back(WaitReceived(Conn(1), CL_JOIN_ROOM, 3));
+             // Room 5's refusal, room 6's seating and the profile's card: the given-up requests' answers.
+             s.push_back(SendPacket<CJoinRoomFailPacket>(int32_t{4}));
+             s.push_back(Joined(6));
+             s.push_back(SendPacket<CProfilePacket>(Record(21, "id21", "친구")));
              s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM));
+             s.push_back(Settle(40));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(Boxed("[알림] 최대 인원이 초과되었습니다")) << "a late refusal spoke for the open join";
+                 EXPECT_FALSE(Active<CProfileDlg>()) << "a card a minute late opened";
+                 EXPECT_EQ(g_RequestPending, 1) << "a late answer ended the open join";
+                 EXPECT_EQ(g_ClientState, CS_LOBBY) << "seated in the room given up";
+             }));
+             s.push_back(SendPacket<CLeaveRoomOkPacket>());
+             s.push_back(Joined(7));
+             s.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+             s.push_back(Expect([] { EXPECT_EQ(g_CurRoom.roomNo, 7); }));
+             // In room 7 the server seats the user in room 9 too: its leave is answered 80 s later.
+             s.push_back(Joined(9));
+             s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM, 2));
+             s.push_back(Advance(80000));
              s.push_back(SendPacket<CLeaveRoomOkPacket>());
              s.push_back(Settle(40));
              s.push_back(Expect([] {
-                 EXPECT_EQ(g_ClientState, CS_ROOM) << "the leave of room 9 took the user out of room 8";
-                 EXPECT_EQ(g_CurRoom.roomNo, 8);
-                 EXPECT_EQ(g_CurRoom.playing, 1);
+                 EXPECT_EQ(g_ClientState, CS_ROOM) << "the leave of room 9 took the user out of room 7";
+                 EXPECT_EQ(g_CurRoom.roomNo, 7);
              }));
-             // The game ends; the room's own leave has its own answer.
-             s.push_back(Result(25));
-             s.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
              s.push_back(RoomCommand(CGameDlg::IDC_EXIT));
-             s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM, 2));
+             s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM, 3));
              s.push_back(SendPacket<CLeaveRoomOkPacket>());
              s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
              LobbyAgain(s);
+         }},
+        // The server seats the user in other rooms while a game runs: each seating is answered with its
+        // leave, whose answer takes the user out of nothing, however many there are.
+        {"the answer of a leave for a room never shown, a game running", leavesOfRoomsNeverShown(1)},
+        {"more leaves owed than the waits hold records, a game running",
+         leavesOfRoomsNeverShown(static_cast<int>(CRequestWait::kMostHeld) + 1)},
+        {"a channel entry's refusal and a find's answer, more than a minute late",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             OutwaitAndClose(s, TitleBox(), 25000);
+             auto find = [this] {
+                 m_dlg->m_TitleDlg.GetDlgItem(CTitleDlg::IDC_FIND_TEXT)->SetWindowText("바둑왕");
+                 m_dlg->m_TitleDlg.PostMessage(WM_COMMAND, CTitleDlg::IDC_FIND_USER, 0);
+             };
+             s.push_back(Do(find));
+             s.push_back(WaitReceived(Conn(1), CL_FIND_USER));
+             s.push_back(Advance(CTitleDlg::kFindTimeoutMs));
+             s.push_back(Advance(61000));
+             s.push_back(Send(Conn(1), Packet_<CEnterChannelResultPacket>([](auto& p) {
+                 EnterChannelResult r{};
+                 r.result = -1;
+                 p.Build(r);
+             })));
+             s.push_back(SendPacket<CFindUserResultPacket>(FindUserResult{}));
+             s.push_back(Settle(40));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(Boxed("요청한 채널은 최대 수용인원을 초과하였습니다.")) << "the late refusal spoke";
+                 EXPECT_FALSE(Boxed("현재 서버에 접속하지 않았거나 존재하지 않는 사용자입니다.")) << "the late find spoke";
+                 EXPECT_TRUE(EnterButton() && EnterButton()->IsWindowEnabled());
+             }));
+             // A find of now has its answer shown.
+             s.push_back(Do(find));
+             s.push_back(WaitReceived(Conn(1), CL_FIND_USER, 2));
+             s.push_back(SendPacket<CFindUserResultPacket>(FindUserResult{}));
+             s.push_back(Within([this] { return Boxed("현재 서버에 접속하지 않았거나 존재하지 않는 사용자입니다."); }));
+             s.push_back(Expect([this] { EXPECT_TRUE(Boxed("현재 서버에 접속하지 않았거나 존재하지 않는 사용자입니다.")); }));
+             ReturnToTheLobby(s);
+         }},
+        // After the login its refusal only shows its text, and a second acceptance only brings the
+        // window up with the record in seat 0: neither takes the user out of his game.
+        {"the login's refusal and a second acceptance, a game running",
+         [this](std::vector<Step>& s) {
+             Append(s, Lobby2());
+             LockedRoom(s);
+             s.push_back(Send(Conn(1), Packet_<CLoginFailPacket>([](auto& p) { p.Build(1, "다른 곳에서 접속하였습니다"); })));
+             s.push_back(Send(Conn(1), Packet_<CLoginFailPacket>([](auto& p) { p.Build(1, "두 번째 거절"); })));
+             s.push_back(Within([this] { return Boxed("다른 곳에서 접속하였습니다"); }));
+             s.push_back(Send(Conn(1), [](ScriptedServer& srv, int c) {
+                 LoginAccepted ok = MakeLoginOk("tester", "고수-9");
+                 ok.info.wins = 77;
+                 CLoginOkPacket p;
+                 p.Build(ok);
+                 srv.Send(c, p);
+             }));
+             s.push_back(Within([] { return g_Players[0].m_Info.wins == 77; }));
+             s.push_back(Settle(40));
+             s.push_back(Expect([this] {
+                 EXPECT_TRUE(Boxed("다른 곳에서 접속하였습니다"));
+                 EXPECT_EQ(g_Players[0].m_Info.wins, 77) << "the record did not reach seat 0";
+                 EXPECT_EQ(g_ClientState, CS_ROOM);
+                 EXPECT_EQ(g_CurRoom.roomNo, 8);
+                 EXPECT_EQ(g_CurRoom.playing, 1);
+                 EXPECT_EQ(g_Players[0].m_LeaveLocked, 1) << "the acceptance unlocked the game";
+                 EXPECT_EQ(g_Players[0].m_InGame, 1);
+                 EXPECT_NE(g_ChannelName, "고수-9") << "a lobby entered from the room";
+                 EXPECT_TRUE(m_dlg->IsWindowVisible());
+                 EXPECT_EQ(Count(CL_LOGOUT), 0);
+             }));
+             GameEndsAndTheRoomIsLeft(s, 0);
          }},
         {"refusals in order: each is the oldest join's",
          [this](std::vector<Step>& s) {
