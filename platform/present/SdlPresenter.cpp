@@ -496,7 +496,11 @@ public:
         // Only what may have changed is composed, and of that only what did change is shown; a window
         // drawn again takes all of it.
         if (m_Redraw) win::MarkScreenDirty();
-        if (win::TakeScreenDamage(screen, damage)) ComposeChanges(shown, damage, changed);
+        // A window shown, hidden or moved changes the screen: only then can the window's shape.
+        if (win::TakeScreenDamage(screen, damage)) {
+            FollowWindows(sw, sh);
+            ComposeChanges(shown, damage, changed);
+        }
         std::vector<SDL_Rect> rects;
         if (m_Redraw) {
             // The bars around the picture, then all of it.
@@ -773,6 +777,38 @@ private:
 
     static constexpr int kSwitchWaitMs = 1000;
 
+    // In a window the desktop shows where the screen has no window of the program's (around the
+    // loading box, the second start's box), and takes the clicks there; in full screen the screen
+    // covers the display, as the picture does.
+    void FollowWindows(int sw, int sh)
+    {
+        const bool whole = m_Full != Full::Off || !m_Layout.OneToOne(sw, sh);
+        std::vector<x11::Geometry> parts;
+        if (!whole) {
+            Region shown;
+            for (HWND h : win::TopLevels()) {
+                const win::Window* w = win::Get(h);
+                if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
+                Region part(w->rect);
+                if (w->region) {
+                    Region r = *w->region;
+                    r.Offset(w->rect.left, w->rect.top);
+                    part.Intersect(r);
+                }
+                shown.Union(part);
+            }
+            shown.Intersect(RECT{0, 0, sw, sh});
+            const SDL_Rect& p = m_Layout.picture;
+            for (const RECT& r : shown.Rects()) parts.push_back({p.x + r.left, p.y + r.top, r.right - r.left, r.bottom - r.top});
+        }
+        if (m_ShapeKnown && whole == m_ShapeWhole && parts == m_Shape) return;
+        // Off X11 the window stays whole; it is not asked again until the windows change.
+        x11::SetShape(m_Window, parts, whole);
+        m_ShapeKnown = true;
+        m_ShapeWhole = whole;
+        m_Shape = std::move(parts);
+    }
+
     SDL_Window* m_Window = nullptr;
     SDL_Cursor* m_Cursors[4] = {};
     int m_ShownCursor = -1;
@@ -786,6 +822,10 @@ private:
     const void* m_SurfacePixels = nullptr;
     GdiBitmap m_Staging;  // the window's pixels, where its surface has another format
     Layout m_Layout;
+    // The window's shape as last set: all of it, or the parts the program's windows cover.
+    bool m_ShapeKnown = false;
+    bool m_ShapeWhole = true;
+    std::vector<x11::Geometry> m_Shape;
     bool m_Redraw = true;      // the whole window is to be drawn again
     bool m_Minimised = false;  // the program's main window is minimised
     bool m_Iconic = false;     // and the system shows the window so

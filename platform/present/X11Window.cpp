@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 namespace platform::x11 {
@@ -158,6 +159,31 @@ bool HandDragToManager(SDL_Window* window)
     up.xbutton.button = Button1;
     up.xbutton.same_screen = True;
     XPutBackEvent(d, &up);
+    return true;
+}
+
+bool SetShape(SDL_Window* window, const std::vector<Geometry>& parts, bool whole)
+{
+    SDL_SysWMinfo info;
+    if (!Info(window, &info)) return false;
+    Display* d = info.info.x11.display;
+    const ::Window w = info.info.x11.window;
+    int eventBase = 0, errorBase = 0;
+    if (!XShapeQueryExtension(d, &eventBase, &errorBase)) return false;
+    for (const int kind : {ShapeBounding, ShapeInput}) {
+        if (whole) {
+            XShapeCombineMask(d, w, kind, 0, 0, None, ShapeSet);
+            continue;
+        }
+        std::vector<XRectangle> rects;
+        rects.reserve(parts.size());
+        for (const Geometry& g : parts)
+            if (g.w > 0 && g.h > 0)
+                rects.push_back(XRectangle{static_cast<short>(g.x), static_cast<short>(g.y), static_cast<unsigned short>(g.w),
+                                           static_cast<unsigned short>(g.h)});
+        XShapeCombineRectangles(d, w, kind, 0, 0, rects.data(), static_cast<int>(rects.size()), ShapeSet, Unsorted);
+    }
+    XFlush(d);
     return true;
 }
 

@@ -4,6 +4,8 @@
 // would clash with. Every function answers for another video system too, as noted.
 #pragma once
 
+#include <vector>
+
 struct SDL_Window;
 struct SDL_SysWMmsg;
 
@@ -11,6 +13,7 @@ namespace platform::x11 {
 
 struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;  // the window's drawable area, in root window coordinates
+    bool operator==(const Geometry&) const = default;
 };
 
 // The window's real place and size; false when the window is not on X11 or the server cannot tell.
@@ -29,6 +32,11 @@ bool QueryPointer(SDL_Window* window, int* x, int* y, bool* leftHeld);
 // is forgotten here, since its release goes to the manager. False when no manager runs that moves
 // windows so, or the button is up already.
 bool HandDragToManager(SDL_Window* window);
+
+// Shows only these parts of the window (window coordinates) and takes the pointer only there, as the
+// desktop shows a program's separate windows, the desktop itself around them; with `whole`, all of
+// the window. False off X11, or where the server cannot shape windows.
+bool SetShape(SDL_Window* window, const std::vector<Geometry>& parts, bool whole);
 
 // A key as the display's server sent it, before an input method or SDL made anything of it.
 struct Key {

@@ -414,6 +414,7 @@ TEST_F(WindowVisit, UnderAWindowManagerASecondStartShowsItsBoxOnTopAndEndsWhenIt
     for (const bool byEnter : {true, false}) {
         const std::string how = byEnter ? "answered by Enter" : "closed";
         const std::string out = m_dir / (byEnter ? "second-enter.out" : "second-closed.out");
+        const Pixels before = display.Grab();
         std::unique_ptr<Background> second = StartWindowed(display, desktop.server->Port(), out);
         ASSERT_TRUE(second->Started());
         // The box is up once the second window is on top of the stack and shows something other than
@@ -430,6 +431,12 @@ TEST_F(WindowVisit, UnderAWindowManagerASecondStartShowsItsBoxOnTopAndEndsWhenIt
         }
         WritePng(shown, 1024, 768, Snapshots() + std::string("/window_wm_second_start_box_") + (byEnter ? "enter" : "close") + ".png");
         ASSERT_TRUE(onTop) << how << ": the second copy's box is not on top\n" << ReadFile(out) << ReadFile(m_Out);
+        // Its window shows the box alone: around it the running client stays in sight.
+        const Box around{0, 0, 1024, 300};
+        size_t covered = 0;
+        for (int y = around.y; y < around.y + around.h; ++y)
+            for (int x = around.x; x < around.x + around.w; ++x) covered += before[static_cast<size_t>(y) * 1024 + x] != shown[static_cast<size_t>(y) * 1024 + x];
+        EXPECT_LE(covered, static_cast<size_t>(Tolerance(around))) << how << ": the second copy's window hides the running client around its box";
         EXPECT_EQ(display.Focused(), top.id) << how << ": the box does not have the keys";
         SleepMs(300);
         if (byEnter) display.PressEnter();
