@@ -37,8 +37,9 @@ enum WaitKind : int32_t {
 
 class CRequestWait {
 public:
-    // At most this many records of owed answers are held: beyond them the oldest two of a kind that
-    // nobody waits for become one record that owes both answers and names neither. A server that
+    // At most this many records of owed answers are held: beyond them the oldest two neighbours of a
+    // kind that nobody waits for become one record that owes both answers (and names what they asked
+    // for only where both asked for the same). A server that
     // sends seatings nobody asked for without end (each answered with a leave) costs a count, not a
     // record each.
     static constexpr size_t kMostHeld = 64;
