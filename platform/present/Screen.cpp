@@ -45,6 +45,20 @@ void SetScreenSize(int width, int height)
 
 namespace {
 
+// What of the screen a top-level window shows on: its rectangle cut by its window region; nothing
+// for a window not drawn.
+Region ShapeOf(const win::Window* w)
+{
+    if (!w || !(w->style & WS_VISIBLE) || !w->surface) return {};
+    Region shape(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
+    if (w->region) {
+        Region cut = *w->region;
+        cut.Offset(w->rect.left, w->rect.top);
+        shape.Intersect(cut);
+    }
+    return shape;
+}
+
 // Front to back: each window shows in what the windows in front of it leave of the area, so every
 // pixel of it belongs to one piece, of the window on top there, or to what is left for the desktop
 // (returned). `piece` gets the window's surface, its place on the screen and each rectangle.
@@ -56,13 +70,8 @@ Region ForEachShownPiece(const Region& area, const RECT& screen, Piece&& piece)
     for (HWND h : win::TopLevels()) {
         if (left.IsEmpty()) break;
         win::Window* w = win::Get(h);
-        if (!w || !(w->style & WS_VISIBLE) || !w->surface) continue;
-        Region shape(RECT{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom});
-        if (w->region) {
-            Region cut = *w->region;
-            cut.Offset(w->rect.left, w->rect.top);
-            shape.Intersect(cut);
-        }
+        const Region shape = ShapeOf(w);
+        if (shape.IsEmpty()) continue;
         const Region visible = Region::Combine(left, shape, Region::Op::And);
         if (visible.IsEmpty()) continue;
         visible.ForEachRectIn(screen, [&](const RECT& r) { piece(*w->surface, w->rect, r); });
@@ -72,6 +81,14 @@ Region ForEachShownPiece(const Region& area, const RECT& screen, Piece&& piece)
 }
 
 }  // namespace
+
+Region WindowsArea()
+{
+    Region covered;
+    for (HWND h : win::TopLevels()) covered.Union(ShapeOf(win::Get(h)));
+    covered.Intersect(RECT{0, 0, ScreenWidth(), ScreenHeight()});
+    return covered;
+}
 
 void ComposeInto(GdiBitmap& s, const Region& area)
 {

@@ -22,6 +22,8 @@ void ComposeInto(GdiBitmap& target, const Region& area);
 // The same for a target that holds the screen as last shown: only the pixels that differ are
 // written, and the bounds of what changed are added to `changed`.
 void ComposeChanges(GdiBitmap& shown, const Region& area, std::vector<RECT>& changed);
+// What of the screen the program's windows cover; the rest shows the desktop.
+Region WindowsArea();
 // Writes a PNG of the composed screen (or of any 32-bit bitmap); false with a message on failure.
 bool SaveScreenPng(const std::string& path);
 bool SaveBitmapPng(const GdiBitmap& bmp, const std::string& path);

@@ -782,29 +782,21 @@ private:
     // covers the display, as the picture does.
     void FollowWindows(int sw, int sh)
     {
-        const bool whole = m_Full != Full::Off || !m_Layout.OneToOne(sw, sh);
+        const RECT screen{0, 0, sw, sh};
+        bool whole = m_Full != Full::Off || !m_Layout.OneToOne(sw, sh);
         std::vector<x11::Geometry> parts;
         if (!whole) {
-            Region shown;
-            for (HWND h : win::TopLevels()) {
-                const win::Window* w = win::Get(h);
-                if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
-                Region part(w->rect);
-                if (w->region) {
-                    Region r = *w->region;
-                    r.Offset(w->rect.left, w->rect.top);
-                    part.Intersect(r);
-                }
-                shown.Union(part);
-            }
-            shown.Intersect(RECT{0, 0, sw, sh});
+            const std::vector<RECT> covered = WindowsArea().Rects();
+            // Windows that cover the screen (the main window, shown) leave the window unshaped: a
+            // shape set changes what is under the pointer for the display's server.
+            whole = covered.size() == 1 && EqualRect(&covered[0], &screen) != FALSE;
             const SDL_Rect& p = m_Layout.picture;
-            for (const RECT& r : shown.Rects()) parts.push_back({p.x + r.left, p.y + r.top, r.right - r.left, r.bottom - r.top});
+            if (!whole)
+                for (const RECT& r : covered) parts.push_back({p.x + r.left, p.y + r.top, r.right - r.left, r.bottom - r.top});
         }
-        if (m_ShapeKnown && whole == m_ShapeWhole && parts == m_Shape) return;
+        if (whole == m_ShapeWhole && parts == m_Shape) return;
         // Off X11 the window stays whole; it is not asked again until the windows change.
         x11::SetShape(m_Window, parts, whole);
-        m_ShapeKnown = true;
         m_ShapeWhole = whole;
         m_Shape = std::move(parts);
     }
@@ -822,8 +814,8 @@ private:
     const void* m_SurfacePixels = nullptr;
     GdiBitmap m_Staging;  // the window's pixels, where its surface has another format
     Layout m_Layout;
-    // The window's shape as last set: all of it, or the parts the program's windows cover.
-    bool m_ShapeKnown = false;
+    // The window's shape as last set: all of it (as it is made), or the parts the program's windows
+    // cover.
     bool m_ShapeWhole = true;
     std::vector<x11::Geometry> m_Shape;
     bool m_Redraw = true;      // the whole window is to be drawn again
