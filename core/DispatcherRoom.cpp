@@ -104,7 +104,7 @@ void CClientDlg::LeaveUnshownRoom(int32_t roomNo)
     leave.Build(roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(leave);
     // Its answer is this leave's, and takes the user out of nothing.
-    g_RequestWait.Owe(WAIT_ROOM_LEAVE, roomNo);
+    g_RequestWait.Owe(WAIT_ROOM_LEAVE);
 }
 
 void CClientDlg::OnRoomCreated(const ServerPacketMsg& m)
