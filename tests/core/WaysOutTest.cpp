@@ -1078,7 +1078,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
 // state, and not a moment before. The time-out reports of the own turn and a quit meanwhile change
 // nothing, and neither does a server that keeps talking of everything but the game (users arriving in
 // the lobby, the opponent's chat, notices, a type the client does not know, turns and stones after a
-// five on the board).
+// five on the board, the turn of the player who has it given again).
 TEST_F(WaysOutTest, AGameThatDoesNotMoveForAMinuteEndsTheVisitInEveryStateOfTheGame)
 {
     struct State {
@@ -1146,6 +1146,8 @@ TEST_F(WaysOutTest, AGameThatDoesNotMoveForAMinuteEndsTheVisitInEveryStateOfTheG
              if (k % 2 == 0) return turnOf("tester");
              return k == 1 ? Move("rival", 12, 12, CBoard::kWhite) : talk(k);
          }},
+        {"the opponent's turn, given to the opponent again and again",
+         [&](std::vector<Step>& s) { s.push_back(turnOf("rival")); }, [&](int) { return turnOf("rival"); }},
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.name);
