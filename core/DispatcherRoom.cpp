@@ -104,7 +104,7 @@ void CClientDlg::LeaveUnshownRoom(int32_t roomNo)
     leave.Build(roomNo, g_Players[0].m_Info.serial, FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(leave);
     // Its answer is this leave's, and takes the user out of nothing.
-    g_RequestWait.Owe(WAIT_ROOM_LEAVE, roomNo);
+    g_RequestWait.Owe(WAIT_ROOM_LEAVE);
 }
 
 void CClientDlg::OnRoomCreated(const ServerPacketMsg& m)
@@ -241,10 +241,11 @@ void CClientDlg::OnRoomExpel(const ServerPacketMsg& m)
 void CClientDlg::OnLeaveRoomOk(const ServerPacketMsg& m)
 {
     if (m.slot < 0 || m.slot != g_GameSock) return;
-    // Only the answer of the room's own leave takes the user out: the answer of a leave nobody waits
-    // for (one given up, or one of a room the client never showed) comes wherever the user is by then,
-    // and one the client never asked for is nobody's.
-    if (g_RequestWait.Answered(WAIT_ROOM_LEAVE) != CRequestWait::Due || g_ClientState != CS_ROOM) return;
+    // The answer of a leave nobody waits for (one given up, or one of a room the client never showed)
+    // comes wherever the user is by then, and takes him out of nothing. The room's own leave is
+    // answered, and so is one the client never asked for: the server has taken the user out of his
+    // room, whatever game runs there.
+    if (g_RequestWait.Answered(WAIT_ROOM_LEAVE) == CRequestWait::Late || g_ClientState != CS_ROOM) return;
     m_GameDlg.BackToLobby();
 }
 

@@ -1,6 +1,7 @@
 #include "core/RequestWait.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "core/Globals.h"
@@ -9,6 +10,17 @@
 namespace {
 
 bool IsRoomRequest(WaitKind kind) { return kind == WAIT_JOIN || kind == WAIT_CREATE; }
+
+// The kinds whose answers name what they answer: the room a seating is for, the user a card is of.
+bool NamesSubject(WaitKind kind) { return kind == WAIT_JOIN || kind == WAIT_PROFILE; }
+
+// A subject's bit among the folded ones (the multiplicative hash spreads neighbouring room numbers).
+size_t FoldedBit(int32_t subject)
+{
+    constexpr int kBits = std::bit_width(CRequestWait::kFoldedBits - 1);
+    static_assert(CRequestWait::kFoldedBits == size_t{1} << kBits);
+    return (static_cast<uint32_t>(subject) * 2654435761u) >> (32 - kBits);
+}
 
 // The flags the screens read follow the open wait.
 void ShowFlags(WaitKind kind)
@@ -22,7 +34,7 @@ void ShowFlags(WaitKind kind)
 int CRequestWait::Ticket() const
 {
     if (m_OpenKind == WAIT_NONE) return 0;
-    for (const Request& r : m_Owed[static_cast<size_t>(m_OpenKind)])
+    for (const Request& r : m_Owed[static_cast<size_t>(m_OpenKind)].records)
         if (r.ticket != 0) return r.ticket;
     return 0;
 }
@@ -31,54 +43,72 @@ uint64_t CRequestWait::Owed(WaitKind kind) const
 {
     if (!ValidKind(kind)) return 0;
     uint64_t owed = 0;
-    for (const Request& r : m_Owed[static_cast<size_t>(kind)]) owed += r.count;
+    for (const Request& r : m_Owed[static_cast<size_t>(kind)].records) owed += r.count;
     return owed;
 }
 
 void CRequestWait::Release()
 {
-    if (Queue* queue = QueueOf(m_OpenKind))
-        for (Request& r : *queue) r.ticket = 0;
+    Queue* queue = QueueOf(m_OpenKind);
     m_OpenKind = WAIT_NONE;
+    if (!queue) return;
+    for (Request& r : queue->records) r.ticket = 0;
+    JoinNeighbours(*queue);
 }
 
-void CRequestWait::Push(Queue& queue, int32_t subject, int ticket)
+void CRequestWait::JoinNeighbours(Queue& queue)
 {
-    // A request nobody waits for, of the subject of the last one owed: one more of that record.
-    if (ticket == 0 && !queue.empty()) {
-        Request& last = queue.back();
-        if (last.ticket == 0 && last.subject == subject && last.count < std::numeric_limits<uint32_t>::max()) {
-            ++last.count;
-            return;
-        }
+    std::deque<Request>& records = queue.records;
+    for (size_t i = records.size(); i-- > 1;) {
+        Request& a = records[i - 1];
+        const Request& b = records[i];
+        if (a.ticket != 0 || b.ticket != 0 || a.folded || b.folded || a.subject != b.subject) continue;
+        if (a.count > std::numeric_limits<uint32_t>::max() - b.count) continue;
+        a.count += b.count;
+        Erase(queue, i);
     }
-    queue.push_back({subject, ticket, 1});
+}
+
+void CRequestWait::Erase(Queue& queue, size_t at)
+{
+    if (queue.records[at].folded) queue.folded.reset();
+    queue.records.erase(queue.records.begin() + static_cast<std::ptrdiff_t>(at));
+    --m_Held;
+}
+
+void CRequestWait::Push(WaitKind kind, int32_t subject, int ticket)
+{
+    Queue& queue = m_Owed[static_cast<size_t>(kind)];
+    // What the kind's answers never name tells its requests apart in nothing.
+    if (!NamesSubject(kind)) subject = 0;
+    queue.records.push_back({subject, ticket, 1, false});
     ++m_Held;
+    JoinNeighbours(queue);
     Bound();
 }
 
 void CRequestWait::Bound()
 {
     while (m_Held > kMostHeld) {
-        // The kind with the most records holds two neighbours nobody waits for (one record of each kind
-        // at most is the open wait's), the oldest of which become one.
+        // The longest queue whose first two records nobody waits for folds its second into its first.
         Queue* longest = nullptr;
-        for (Queue& q : m_Owed)
-            if (!longest || q.size() > longest->size()) longest = &q;
-        bool joined = false;
-        for (size_t i = 0; longest && i + 1 < longest->size(); ++i) {
-            Request& a = (*longest)[i];
-            const Request& b = (*longest)[i + 1];
-            if (a.ticket != 0 || b.ticket != 0) continue;
-            const uint64_t count = static_cast<uint64_t>(a.count) + b.count;
-            a.count = static_cast<uint32_t>(std::min<uint64_t>(count, std::numeric_limits<uint32_t>::max()));
-            if (a.subject != b.subject) a.subject = 0;
-            longest->erase(longest->begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            --m_Held;
-            joined = true;
-            break;
+        for (Queue& q : m_Owed) {
+            if (q.records.size() < 2 || q.records[0].ticket != 0 || q.records[1].ticket != 0) continue;
+            if (!longest || q.records.size() > longest->records.size()) longest = &q;
         }
-        if (!joined) return;
+        if (!longest) return;
+        Request& first = longest->records[0];
+        const Request& second = longest->records[1];
+        if (!first.folded) {
+            longest->folded.reset();
+            longest->folded.set(FoldedBit(first.subject));
+            first.folded = true;
+        }
+        longest->folded.set(FoldedBit(second.subject));
+        first.count = static_cast<uint32_t>(
+            std::min<uint64_t>(static_cast<uint64_t>(first.count) + second.count, std::numeric_limits<uint32_t>::max()));
+        first.subject = 0;
+        Erase(*longest, 1);
     }
 }
 
@@ -86,48 +116,53 @@ int CRequestWait::Open(WaitKind kind, int32_t subject)
 {
     Release();
     if (++m_LastTicket <= 0) m_LastTicket = 1;
-    Queue* queue = QueueOf(kind);
-    if (!queue) {
+    if (!ValidKind(kind)) {
         ShowFlags(WAIT_NONE);
         return 0;
     }
     m_OpenKind = kind;
-    Push(*queue, subject, m_LastTicket);
+    Push(kind, subject, m_LastTicket);
     ShowFlags(kind);
     return m_LastTicket;
 }
 
 void CRequestWait::Owe(WaitKind kind, int32_t subject)
 {
-    if (Queue* queue = QueueOf(kind)) Push(*queue, subject, 0);
+    if (ValidKind(kind)) Push(kind, subject, 0);
 }
 
 CRequestWait::Answer CRequestWait::Answered(WaitKind kind, int32_t subject)
 {
     Queue* queue = QueueOf(kind);
-    if (!queue || queue->empty()) return Unasked;
-    auto found = queue->end();
-    if (subject != 0)
-        found = std::find_if(queue->begin(), queue->end(), [subject](const Request& r) { return r.subject == subject; });
-    if (found == queue->end()) found = queue->begin();
-    const Answer answer = found->ticket != 0 ? Due : Late;
-    size_t answered = static_cast<size_t>(found - queue->begin());
+    if (!queue || queue->records.empty()) return Unasked;
+    std::deque<Request>& records = queue->records;
+    if (!NamesSubject(kind)) subject = 0;
+    // The first request the answer may be for: one for what it names, or the folded requests that may
+    // have asked for it; else (and for an answer that names nothing) the oldest.
+    size_t answered = 0;
+    if (subject != 0) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            const Request& r = records[i];
+            if (r.folded ? queue->folded.test(FoldedBit(subject)) : r.subject == subject) {
+                answered = i;
+                break;
+            }
+        }
+    }
+    const Answer answer = records[answered].ticket != 0 ? Due : Late;
     // Those that went out before it and that nobody waits for will not be answered any more; an open
     // wait ends only with its own answer.
     for (size_t i = answered; i-- > 0;) {
-        if ((*queue)[i].ticket != 0) continue;
-        queue->erase(queue->begin() + static_cast<std::ptrdiff_t>(i));
-        --m_Held;
+        if (records[i].ticket != 0) continue;
+        Erase(*queue, i);
         --answered;
     }
     // The one answered: the first of its record.
-    Request& r = (*queue)[answered];
-    if (r.count > 1) {
-        --r.count;
-    } else {
-        queue->erase(queue->begin() + static_cast<std::ptrdiff_t>(answered));
-        --m_Held;
-    }
+    if (records[answered].count > 1)
+        --records[answered].count;
+    else
+        Erase(*queue, answered);
+    JoinNeighbours(*queue);
     if (answer == Due) {
         m_OpenKind = WAIT_NONE;
         ShowFlags(WAIT_NONE);
@@ -139,10 +174,11 @@ bool CRequestWait::Ended(WaitKind kind)
 {
     Queue* queue = QueueOf(kind);
     if (!queue || m_OpenKind != kind) return false;
-    const auto open = std::find_if(queue->begin(), queue->end(), [](const Request& r) { return r.ticket != 0; });
-    if (open != queue->end()) {
-        queue->erase(open);
-        --m_Held;
+    for (size_t i = 0; i < queue->records.size(); ++i) {
+        if (queue->records[i].ticket == 0) continue;
+        Erase(*queue, i);
+        JoinNeighbours(*queue);
+        break;
     }
     m_OpenKind = WAIT_NONE;
     ShowFlags(WAIT_NONE);
@@ -161,7 +197,10 @@ bool CRequestWait::GiveUp(int ticket)
 
 void CRequestWait::Reset()
 {
-    for (Queue& q : m_Owed) q.clear();
+    for (Queue& q : m_Owed) {
+        q.records.clear();
+        q.folded.reset();
+    }
     m_Held = 0;
     m_OpenKind = WAIT_NONE;
     ShowFlags(WAIT_NONE);

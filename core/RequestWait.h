@@ -9,12 +9,14 @@
 // kind still owed one, unless it names what it answers (the room joined, the user whose profile it
 // is) and a request for that is owed, whose older ones of the kind will not be answered any more.
 // An answer owed to a request nobody waits for ends nothing and its handler is told it is late (a
-// seating is then undone). An owed answer stays owed however long it takes and however many are owed:
-// forgetting one would hand its answer, when it comes, to a later request of its kind. Only the end
+// seating is then undone); an answer owed to no request at all is the server's own word. An owed
+// answer stays owed however long it takes and however many are owed: forgetting one, or mistaking
+// it for another, would hand its answer, when it comes, to a later request of its kind. Only the end
 // of the connection the answers would come on forgets them.
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,7 +31,7 @@ enum WaitKind : int32_t {
     WAIT_PROFILE,        // a profile card asked for
     WAIT_CHANNEL_ENTRY,  // a channel entered from the channel screen
     WAIT_SERVER_MOVE,    // a move to another game server, until that server takes the user in
-    WAIT_ROOM_LEAVE,     // a room left (the room's number)
+    WAIT_ROOM_LEAVE,     // a room left
     WAIT_LOGOUT,         // the quit's logout
     WAIT_FIND,           // a user looked for from the channel screen
     WAIT_KINDS
@@ -37,20 +39,24 @@ enum WaitKind : int32_t {
 
 class CRequestWait {
 public:
-    // At most this many records of owed answers are held: beyond them the oldest two neighbours of a
-    // kind that nobody waits for become one record that owes both answers (and names what they asked
-    // for only where both asked for the same). A server that
-    // sends seatings nobody asked for without end (each answered with a leave) costs a count, not a
-    // record each.
+    // The records held of owed answers, all kinds together. Requests of a kind whose answers name
+    // nothing are told apart by their order alone, so neighbours of such a kind are one counted record
+    // whatever they asked for: a server that seats the client in rooms without end, each seating
+    // answered with a leave, costs a count, not a record each. Only joins and profile requests keep
+    // what they asked for, and they go out one for each thing the user does. Beyond this many records
+    // the oldest of the longest kind are folded into its first record, which keeps their count and,
+    // in kFoldedBits bits, what they may have asked for: an answer that may be one of theirs is
+    // taken as theirs (late), never as a later request's.
     static constexpr size_t kMostHeld = 64;
+    static constexpr size_t kFoldedBits = 1024;
 
     // What an answer is to the waits: the answer of the open wait (which it ends), the late answer of
     // a request nobody waits for any more, or the answer of nothing the client asked for.
     enum Answer { Unasked, Due, Late };
 
-    // A request went out: its wait opens, for what the request asked for (a room number, WaitSubject
-    // of a user id; 0 for nothing an answer names). An open wait it replaces still owes its answer.
-    // Its ticket.
+    // A request went out: its wait opens, for what the request asked for (a join's room number,
+    // WaitSubject of a profile's user id; 0 for nothing, and of the other kinds, whose answers name
+    // nothing, it is not kept). An open wait it replaces still owes its answer. Its ticket.
     int Open(WaitKind kind, int32_t subject = 0);
     // A request went out that holds nothing back and that nobody waits for: its answer is owed.
     void Owe(WaitKind kind, int32_t subject = 0);
@@ -78,20 +84,28 @@ public:
 private:
     // Requests of one kind whose answers are owed, in the order they went out: the open wait's
     // (ticket set, count 1), or `count` requests nobody waits for that an answer naming `subject`
-    // belongs to.
+    // belongs to; a folded record (the first of its queue only) stands for `count` requests whose
+    // subjects are bits of the queue's `folded`.
     struct Request {
         int32_t subject;
         int ticket;
         uint32_t count;
+        bool folded;
     };
-    using Queue = std::deque<Request>;
+    struct Queue {
+        std::deque<Request> records;
+        std::bitset<kFoldedBits> folded;
+    };
 
     static bool ValidKind(WaitKind kind) { return kind > WAIT_NONE && kind < WAIT_KINDS; }
     Queue* QueueOf(WaitKind kind) { return ValidKind(kind) ? &m_Owed[static_cast<size_t>(kind)] : nullptr; }
     // The open wait, if any, stops holding anything back; its answer stays owed.
     void Release();
-    void Push(Queue& queue, int32_t subject, int ticket);
-    // Joins records beyond kMostHeld.
+    void Push(WaitKind kind, int32_t subject, int ticket);
+    // Neighbours nobody waits for that an answer tells apart no better than one become one.
+    void JoinNeighbours(Queue& queue);
+    void Erase(Queue& queue, size_t at);
+    // Folds records beyond kMostHeld.
     void Bound();
 
     std::array<Queue, WAIT_KINDS> m_Owed;

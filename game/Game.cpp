@@ -29,6 +29,8 @@ void CGame::ResetGame()
     m_OpponentTurn = 0;
     m_ClickLockB = 0;
     m_Decided = 0;
+    m_TurnHolder = -1;
+    m_TimeoutReported = 0;
     g_FiveShown = 0;
     host.SetMoveCount(0);
     m_Remaining = kTurnMs;
@@ -105,6 +107,7 @@ void CGame::OnGameStart(const game::GameStartInfo* info)
     }
 
     ++m_GameNumber;
+    m_TurnHolder = first;
     m_MovedAt = GetTickCount();
     host.SetFieldFade(0);
     host.SetFieldState(game::FIELD_INTRO);
@@ -131,7 +134,11 @@ void CGame::OnTurn(const game::TurnInfo* info)
     m_Remaining = kTurnMs;
     m_TurnStart = timeGetTime();
     m_RemainingSec = kTurnSeconds;
-    m_MovedAt = GetTickCount();
+    // The game moves on when the turn passes, or when the server answers the own time-out; a turn
+    // given again to the player who has it moves nothing.
+    if (slot != m_TurnHolder || m_TimeoutReported) m_MovedAt = GetTickCount();
+    m_TurnHolder = slot;
+    m_TimeoutReported = 0;
     g_Players[slot].m_TurnFloat = info->mine;
     g_Players[1 - slot].m_TurnFloat = info->other;
     // The new turn is shown at once: the panels' tab of the player to move, and the clock, whose own
@@ -166,6 +173,8 @@ void CGame::OnMove(const game::MoveRecord* move)
         m_OpponentTurn = 0;
     }
     m_MovedAt = GetTickCount();
+    m_TurnHolder = m_Decided ? -1 : 1 - slot;
+    m_TimeoutReported = 0;
     if (slot == 0) {
         m_MyTurn = 0;
         m_Remaining = 0;
@@ -276,6 +285,7 @@ void CGame::Tick()
         game::TimeoutRequest request;
         game::CopyRequestId(request.userId, g_Players[0].m_Info.userId);
         host.SendTimeout(request);
+        m_TimeoutReported = 1;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/Globals.h"
@@ -169,6 +170,51 @@ TEST(RequestWait, AnswersBeyondTheRecordsHeldAreCountedNotForgotten)
         EXPECT_EQ(g_RequestPending, 0);
         wait.Reset();
         EXPECT_EQ(wait.Owed(WAIT_PROFILE), 0u);
+    }
+}
+
+// More answers owed than the records held, and each still its own request's: a join or a profile
+// request long owed among many is late when its answer comes, never the answer of the open request
+// for the same room or user, and the answers after it stay owed. The leaves a server makes the client
+// send, one for each room it seats the client in, hold no record of their own.
+TEST(RequestWait, MoreAnswersOwedThanTheRecordsHeldAreEachTheirOwnRequests)
+{
+    constexpr int kGivenUp = static_cast<int>(CRequestWait::kMostHeld) + 6;
+    constexpr int kLeaves = 10 * static_cast<int>(CRequestWait::kMostHeld);
+    struct Case {
+        const char* name;
+        WaitKind kind;
+        std::function<int32_t(int)> subject;  // what the i-th request given up asked for
+        int openAsks;                         // the open request asks for what this one did
+        bool refusals;                        // every other answer a refusal, naming nothing
+    };
+    auto room = [](int i) { return static_cast<int32_t>(1 + i); };
+    auto user = [](int i) { return WaitSubject("user" + std::to_string(i)); };
+    const Case cases[] = {
+        {"joins of as many rooms, the open one for the third's room", WAIT_JOIN, room, 2, false},
+        {"joins of as many rooms, refused in turn", WAIT_JOIN, room, 2, true},
+        {"profiles of as many users, the open one for the third's user", WAIT_PROFILE, user, 2, false},
+        {"joins of two rooms in turn", WAIT_JOIN, [](int i) { return static_cast<int32_t>(1 + i % 2); }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRequestWait wait;
+        for (int i = 0; i < kLeaves; ++i) wait.Owe(WAIT_ROOM_LEAVE, 100 + i);
+        for (int i = 0; i < kGivenUp; ++i) wait.GiveUp(wait.Open(c.kind, c.subject(i)));
+        const int open = wait.Open(c.kind, c.subject(c.openAsks));
+        EXPECT_EQ(wait.Owed(c.kind), static_cast<uint64_t>(kGivenUp) + 1);
+        for (int i = 0; i < kGivenUp; ++i) {
+            const int32_t named = c.refusals && i % 2 == 1 ? 0 : c.subject(i);
+            ASSERT_EQ(wait.Answered(c.kind, named), Late) << "the answer of request " << i;
+            ASSERT_EQ(wait.Ticket(), open);
+        }
+        EXPECT_EQ(wait.Owed(c.kind), 1u);
+        EXPECT_EQ(wait.Answered(c.kind, c.subject(c.openAsks)), Due);
+        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_EQ(wait.Answered(c.kind, c.subject(c.openAsks)), Unasked);
+        EXPECT_EQ(wait.Owed(WAIT_ROOM_LEAVE), static_cast<uint64_t>(kLeaves));
+        for (int i = 0; i < kLeaves; ++i) ASSERT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Late) << i;
+        EXPECT_EQ(wait.Answered(WAIT_ROOM_LEAVE), Unasked);
     }
 }
 

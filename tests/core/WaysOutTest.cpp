@@ -813,6 +813,35 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
         {"the answer of a leave for a room never shown, a game running", leavesOfRoomsNeverShown(1)},
         {"more leaves owed than the waits hold records, a game running",
          leavesOfRoomsNeverShown(static_cast<int>(CRequestWait::kMostHeld) + 1)},
+        // A leave's answer that no leave is owed is the server's own word: the user is out of his room,
+        // a locked game running there too. A leave given up still has its own answer, which acts on
+        // nothing wherever it finds the user.
+        {"a leave given up, its answer in the next room, then the server's own in a locked game",
+         [this](std::vector<Step>& s) {
+             Append(s, Lobby2());
+             s.push_back(Joined(8));
+             s.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+             s.push_back(RoomCommand(CGameDlg::IDC_EXIT));
+             s.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM));
+             s.push_back(Advance(CGameDlg::kLeaveWaitMs));
+             s.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
+             LockedRoom(s);
+             s.push_back(SendPacket<CLeaveRoomOkPacket>());
+             s.push_back(Settle(40));
+             s.push_back(Expect([] {
+                 EXPECT_EQ(g_ClientState, CS_ROOM) << "the answer of the leave given up took the user out";
+                 EXPECT_EQ(g_CurRoom.playing, 1);
+             }));
+             s.push_back(SendPacket<CLeaveRoomOkPacket>());
+             s.push_back(Within([] { return g_ClientState == CS_LOBBY; }));
+             s.push_back(Expect([this] {
+                 EXPECT_EQ(g_ClientState, CS_LOBBY) << "held in a room the server has left the user";
+                 EXPECT_EQ(g_CurRoom.roomNo, 0);
+                 EXPECT_EQ(g_Game.m_Running, 0);
+                 EXPECT_EQ(Count(CL_LEAVE_ROOM), 1);
+             }));
+             LobbyAgain(s);
+         }},
         {"a channel entry's refusal and a find's answer, more than a minute late",
          [this](std::vector<Step>& s) {
              EnterAChannel(s);
@@ -1049,7 +1078,7 @@ TEST_F(WaysOutTest, EveryAnswerIsOwedToItsOwnRequest)
 // state, and not a moment before. The time-out reports of the own turn and a quit meanwhile change
 // nothing, and neither does a server that keeps talking of everything but the game (users arriving in
 // the lobby, the opponent's chat, notices, a type the client does not know, turns and stones after a
-// five on the board).
+// five on the board, the turn of the player who has it given again).
 TEST_F(WaysOutTest, AGameThatDoesNotMoveForAMinuteEndsTheVisitInEveryStateOfTheGame)
 {
     struct State {
@@ -1117,6 +1146,8 @@ TEST_F(WaysOutTest, AGameThatDoesNotMoveForAMinuteEndsTheVisitInEveryStateOfTheG
              if (k % 2 == 0) return turnOf("tester");
              return k == 1 ? Move("rival", 12, 12, CBoard::kWhite) : talk(k);
          }},
+        {"the opponent's turn, given to the opponent again and again",
+         [&](std::vector<Step>& s) { s.push_back(turnOf("rival")); }, [&](int) { return turnOf("rival"); }},
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.name);

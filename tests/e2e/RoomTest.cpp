@@ -199,6 +199,36 @@ TEST_F(RoomTest, AnExpelledGuestIsBackInTheLobbyWithoutLeaving)
     EXPECT_TRUE(v.Lines(" type=150 ").empty());
 }
 
+// The server takes the client out of its rooms by itself. The client's leave goes unanswered and is
+// given up; the lobby is seated again, and the late answer of the leave given up leaves the client in
+// that room (the opponent's greeting shows there). The locked game that follows the server ends with
+// an answer the client never asked for, which takes it back to the lobby at once.
+TEST_F(RoomTest, TheServersOwnLeaveEndsTheVisitAndALateOneActsOnNothing)
+{
+    const GamePlan& plan = Plan("room-closed");
+    std::vector<std::string> s = {kWaitLobby, Utf8(u8"wait-caption [7번방]"), kWaitReadyEnabled, kClickExit, kWaitLobby,
+                                  Utf8(u8"wait-caption [7번방]"), Utf8(u8"wait-text 다시 오셨네요"), kWaitReadyEnabled};
+    PlayGame(s, plan);
+    s.push_back(kWaitLobby);
+    s.insert(s.end(), std::begin(kWaitListRows), std::end(kWaitListRows));
+    s.push_back(Snapshot("e2e_lobby_after_the_server_closed_the_room"));
+    s.push_back(kClickLogout);
+    Visit v = Run(plan.name, s, 0, {}, 100000);
+    ExpectCleanGame(v);
+    EXPECT_TRUE(v.Said(Utf8(u8"방 나가기에 서버가 응답하지 않아 대기실로 돌아왔습니다."))) << v.client.output;
+    EXPECT_FALSE(v.Said(Utf8(u8"게임 서버와의 접속이 끊어졌습니다"))) << "held in the room the server had closed";
+    const int late = v.IndexOf("the late answer of the leave given up");
+    const int closed = v.IndexOf("room closed by the server during the game");
+    ASSERT_GE(late, 0) << v.client.output;
+    ASSERT_GE(closed, 0) << v.client.output;
+    EXPECT_LT(v.IndexOf("leave unanswered"), late);
+    EXPECT_LT(late, v.IndexOf("game started"));
+    EXPECT_LT(v.IndexOf("game started"), closed);
+    EXPECT_LT(closed, v.IndexOf("lists again"));
+    EXPECT_EQ(v.Lines("leave room=").size(), 1u) << "the server's word answered with a leave";
+    ExpectBackInTheLobby(v);
+}
+
 // The opponent's lines and the client's own, relayed back, show in the room's chat with their bad
 // words masked (what is sent is the text as typed); a line composed through the input method shows
 // its syllable at the caret and goes by one Enter; the client leaves and the lobby asks again.

@@ -28,6 +28,11 @@ enum class Ending {
     // The game never moves on once the opponent has the turn, but the server keeps talking of
     // everything else (users arriving in the lobby, the opponent's chat, notices, unknown types).
     TalkOnOpponentsTurn,
+    // The server takes the client out of its rooms by itself, with a leave's answer the client never
+    // asked for: the client's own leave of the first visit goes unanswered (the client gives it up),
+    // the lobby's next request for its lists seats the client again, followed by the late answer of
+    // the leave given up, and the locked game of that second visit is ended by the server's answer.
+    ServerClosesRoom,
 };
 
 struct GamePlan {
@@ -105,6 +110,13 @@ inline const std::vector<GamePlan>& GamePlans()
                       "moves the game on but talks every few seconds: users arriving in the lobby, the opponent's "
                       "chat, notices and a type the client does not know",
          Entry::Guest, false, {}, {}, Ending::TalkOnOpponentsTurn, true, {}},
+        {"room-closed", "joins as guest and leaves, unanswered; seated again from the lobby, where the answer of "
+                        "the leave given up comes late, it plays a locked game that the server ends after the "
+                        "client's second move by taking the client out of the room unasked",
+         Entry::Guest, true,
+         {{4, 4}, {6, 6}},
+         {{15, 15}},
+         Ending::ServerClosesRoom, true, {}},
     };
     return all;
 }

@@ -52,6 +52,8 @@ struct RoomGame {
     bool idle = false;           // the server moves the game on no more, but goes on talking
     int64_t movedAt = 0;         // when the game last moved on (its start or a turn)
     int talks = 0;
+    bool leaveUnanswered = false;  // the client's first leave went unanswered
+    bool seatedAgain = false;
     CServerBoard board;
     road::Identity client;
 };
@@ -205,6 +207,16 @@ void EnterRoom(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame
     for (const char* line : plan.chat) SendRoomChat(s, c, bot.id, line);
 }
 
+// The server's own word on the room: the client is out of it, whatever game runs there.
+void CloseRoom(CTestServer& s, TestConnection& c, RoomGame& g, const char* why)
+{
+    CLeaveRoomOkPacket ok;
+    ok.Build();
+    s.Send(c, ok);
+    g.playing = false;
+    s.Log(std::string("room closed by the server ") + why);
+}
+
 void StartGame(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame& g)
 {
     // Server seats: the master 0, the guest 1.
@@ -270,6 +282,10 @@ void OnClientMove(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomG
         SendResult(s, c, g, 0, "called a draw");
         return;
     }
+    if (plan.ending == Ending::ServerClosesRoom && g.clientMoves >= static_cast<int>(plan.client.size())) {
+        CloseRoom(s, c, g, "during the game");
+        return;
+    }
     BotMove(s, c, plan, g);
 }
 
@@ -287,10 +303,21 @@ void OnRoomMessage(const GamePlan& plan, CTestServer& s, TestConnection& c, int 
     case CL_ROOM_LIST_REQ: road::SendSampleLists(s, c, type); break;
     case CL_USER_LIST_REQ:
         road::SendSampleLists(s, c, type);
-        if (!g.entered)
+        if (!g.entered) {
             EnterRoom(s, c, plan, g);
-        else
+        } else if (g.leaveUnanswered && !g.seatedAgain) {
+            // Seated again, and only then the answer of the leave the client gave up: it is that
+            // leave's, and must not take the client out of the room it is in now.
+            g.seatedAgain = true;
+            EnterRoom(s, c, plan, g);
+            CLeaveRoomOkPacket late;
+            late.Build();
+            s.Send(c, late);
+            s.Log("the late answer of the leave given up");
+            SendRoomChat(s, c, plans::kBotId, "다시 오셨네요");
+        } else {
             s.Log("lists again");
+        }
         break;
     case CL_READY: {
         CReadyPacket p;
@@ -358,6 +385,11 @@ void OnRoomMessage(const GamePlan& plan, CTestServer& s, TestConnection& c, int 
         CLeaveRoomPacket p;
         if (!p.Parse(bytes, size)) return;
         s.Log("leave room=" + std::to_string(p.m_RoomNo) + (g.playing ? " during the game" : ""));
+        if (plan.ending == Ending::ServerClosesRoom && !g.leaveUnanswered) {
+            g.leaveUnanswered = true;
+            s.Log("leave unanswered");
+            return;
+        }
         CLeaveRoomOkPacket ok;
         ok.Build();
         s.Send(c, ok);
