@@ -52,20 +52,29 @@ void CRequestWait::Release()
     Queue* queue = QueueOf(m_OpenKind);
     m_OpenKind = WAIT_NONE;
     if (!queue) return;
-    for (Request& r : queue->records) r.ticket = 0;
-    JoinNeighbours(*queue);
+    std::deque<Request>& records = queue->records;
+    for (size_t i = records.size(); i-- > 0;) {
+        if (records[i].ticket == 0) continue;
+        records[i].ticket = 0;
+        JoinAround(*queue, i);
+        break;
+    }
 }
 
-void CRequestWait::JoinNeighbours(Queue& queue)
+void CRequestWait::JoinAround(Queue& queue, size_t at)
 {
     std::deque<Request>& records = queue.records;
-    for (size_t i = records.size(); i-- > 1;) {
-        Request& a = records[i - 1];
-        const Request& b = records[i];
-        if (a.ticket != 0 || b.ticket != 0 || a.folded || b.folded || a.subject != b.subject) continue;
-        if (a.count > std::numeric_limits<uint32_t>::max() - b.count) continue;
-        a.count += b.count;
-        Erase(queue, i);
+    auto joinable = [](const Request& a, const Request& b) {
+        return a.ticket == 0 && b.ticket == 0 && !a.folded && !b.folded && a.subject == b.subject &&
+               a.count <= std::numeric_limits<uint32_t>::max() - b.count;
+    };
+    if (at + 1 < records.size() && joinable(records[at], records[at + 1])) {
+        records[at].count += records[at + 1].count;
+        Erase(queue, at + 1);
+    }
+    if (at > 0 && at < records.size() && joinable(records[at - 1], records[at])) {
+        records[at - 1].count += records[at].count;
+        Erase(queue, at);
     }
 }
 
@@ -83,13 +92,13 @@ void CRequestWait::Push(WaitKind kind, int32_t subject, int ticket)
     if (!NamesSubject(kind)) subject = 0;
     queue.records.push_back({subject, ticket, 1, false});
     ++m_Held;
-    JoinNeighbours(queue);
+    JoinAround(queue, queue.records.size() - 1);
     Bound();
 }
 
 void CRequestWait::Bound()
 {
-    while (m_Held > kMostHeld) {
+    while (m_Held > m_MostHeld) {
         // The longest queue whose first two records nobody waits for folds its second into its first.
         Queue* longest = nullptr;
         for (Queue& q : m_Owed) {
@@ -152,17 +161,21 @@ CRequestWait::Answer CRequestWait::Answered(WaitKind kind, int32_t subject)
     const Answer answer = records[answered].ticket != 0 ? Due : Late;
     // Those that went out before it and that nobody waits for will not be answered any more; an open
     // wait ends only with its own answer.
-    for (size_t i = answered; i-- > 0;) {
-        if (records[i].ticket != 0) continue;
-        Erase(*queue, i);
-        --answered;
-    }
+    const auto kept = std::stable_partition(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(answered),
+                                            [](const Request& r) { return r.ticket != 0; });
+    for (auto r = kept; r != records.begin() + static_cast<std::ptrdiff_t>(answered); ++r)
+        if (r->folded) queue->folded.reset();
+    const size_t dropped = static_cast<size_t>(records.begin() + static_cast<std::ptrdiff_t>(answered) - kept);
+    records.erase(kept, kept + static_cast<std::ptrdiff_t>(dropped));
+    m_Held -= dropped;
+    answered -= dropped;
     // The one answered: the first of its record.
     if (records[answered].count > 1)
         --records[answered].count;
     else
         Erase(*queue, answered);
-    JoinNeighbours(*queue);
+    // Only the open wait's record can stand before it now.
+    for (size_t i = std::min<size_t>(answered + 1, records.size()); i-- > 0;) JoinAround(*queue, i);
     if (answer == Due) {
         m_OpenKind = WAIT_NONE;
         ShowFlags(WAIT_NONE);
@@ -177,7 +190,7 @@ bool CRequestWait::Ended(WaitKind kind)
     for (size_t i = 0; i < queue->records.size(); ++i) {
         if (queue->records[i].ticket == 0) continue;
         Erase(*queue, i);
-        JoinNeighbours(*queue);
+        if (i > 0) JoinAround(*queue, i - 1);
         break;
     }
     m_OpenKind = WAIT_NONE;

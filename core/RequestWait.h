@@ -43,12 +43,18 @@ public:
     // nothing are told apart by their order alone, so neighbours of such a kind are one counted record
     // whatever they asked for: a server that seats the client in rooms without end, each seating
     // answered with a leave, costs a count, not a record each. Only joins and profile requests keep
-    // what they asked for, and they go out one for each thing the user does. Beyond this many records
-    // the oldest of the longest kind are folded into its first record, which keeps their count and,
-    // in kFoldedBits bits, what they may have asked for: an answer that may be one of theirs is
-    // taken as theirs (late), never as a later request's.
-    static constexpr size_t kMostHeld = 64;
+    // what they asked for, and they go out one for each thing the user does, so the records held are
+    // as many as the requests the user gave up while the server did not answer: hours of giving up a
+    // join every second against a server that answers none stay below this bound (16 bytes a record),
+    // and up to it every answer is matched exactly. Only beyond it are the oldest of the longest kind
+    // folded into its first record, which keeps their count and, in kFoldedBits bits, what they may
+    // have asked for: an answer that may be one of theirs is taken as theirs (late), never as a later
+    // request's, so the worst a fold does is leave the open wait to its own time-out.
+    static constexpr size_t kMostHeld = 16384;
     static constexpr size_t kFoldedBits = 1024;
+
+    // The records held before the oldest are folded (kMostHeld but in tests of the fold).
+    explicit CRequestWait(size_t mostHeld = kMostHeld) : m_MostHeld(mostHeld) {}
 
     // What an answer is to the waits: the answer of the open wait (which it ends), the late answer of
     // a request nobody waits for any more, or the answer of nothing the client asked for.
@@ -102,13 +108,15 @@ private:
     // The open wait, if any, stops holding anything back; its answer stays owed.
     void Release();
     void Push(WaitKind kind, int32_t subject, int ticket);
-    // Neighbours nobody waits for that an answer tells apart no better than one become one.
-    void JoinNeighbours(Queue& queue);
+    // The record at `at` and its neighbours, where nobody waits for them and an answer tells them apart
+    // no better than one, become one.
+    void JoinAround(Queue& queue, size_t at);
     void Erase(Queue& queue, size_t at);
-    // Folds records beyond kMostHeld.
+    // Folds records beyond m_MostHeld.
     void Bound();
 
     std::array<Queue, WAIT_KINDS> m_Owed;
+    size_t m_MostHeld;
     size_t m_Held = 0;  // records in all the queues
     WaitKind m_OpenKind = WAIT_NONE;
     int m_LastTicket = 0;

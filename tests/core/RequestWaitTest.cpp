@@ -125,10 +125,12 @@ TEST(RequestWait, AnAnswerBelongsToTheOldestRequestOfItsKind)
 }
 
 // Beyond the records it holds the waits count what is owed instead of forgetting it: every answer owed
-// is still late, and the open wait's own answer still ends it.
+// is still late, and the open wait's own answer still ends it. (A small bound, so that the fold is
+// what is tested.)
 TEST(RequestWait, AnswersBeyondTheRecordsHeldAreCountedNotForgotten)
 {
-    constexpr size_t kFlood = 3 * CRequestWait::kMostHeld + 1;
+    constexpr size_t kHeld = 64;
+    constexpr size_t kFlood = 3 * kHeld + 1;
     struct Case {
         const char* name;
         WaitKind open;        // the wait open among the flood
@@ -141,7 +143,7 @@ TEST(RequestWait, AnswersBeyondTheRecordsHeldAreCountedNotForgotten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CRequestWait wait;
+        CRequestWait wait(kHeld);
         for (size_t i = 0; i < kFlood / 2; ++i) wait.GiveUp(wait.Open(WAIT_PROFILE, static_cast<int32_t>(1000 + i)));
         wait.GiveUp(wait.Open(WAIT_JOIN, 5));
         const bool leaveOpen = c.open == WAIT_ROOM_LEAVE;
