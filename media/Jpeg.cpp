@@ -18,6 +18,7 @@ namespace {
 struct JpegErrorRecord {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    void (*standardEmit)(j_common_ptr, int);
 };
 
 JpegMessageHook g_JpegMessageHook = nullptr;
@@ -44,11 +45,24 @@ void JpegProgress(j_common_ptr cinfo)
     }
 }
 
+// A stream whose data ends before its picture does is a damaged picture. The library would only warn
+// (the source running dry, or the scan's data ending at a marker) and make up the rest, so that a few
+// hundred bytes could stand for the largest picture: those two warnings end the decode as errors do.
+void JpegEmitMessage(j_common_ptr cinfo, int level)
+{
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && cinfo->is_decompressor && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
+        (*cinfo->err->error_exit)(cinfo);
+    reinterpret_cast<JpegErrorRecord*>(cinfo->err)->standardEmit(cinfo, level);
+}
+
 jpeg_error_mgr* InitErrors(JpegErrorRecord* rec)
 {
     jpeg_std_error(&rec->pub);
+    rec->standardEmit = rec->pub.emit_message;
     rec->pub.error_exit = JpegErrorExit;
     rec->pub.output_message = JpegOutputMessage;
+    rec->pub.emit_message = JpegEmitMessage;
     return &rec->pub;
 }
 

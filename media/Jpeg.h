@@ -3,7 +3,8 @@
 //
 // Buffers are RGB, 3 bytes per pixel, rows top first without a gap; every buffer these routines return
 // is allocated with malloc and freed by the caller. Nothing here raises or shows anything: a failure is
-// the result, and the library's warnings go to the message hook (none by default).
+// the result, and the library's warnings go to the message hook (none by default). A stream whose data
+// ends before its picture does is damaged: it fails as an undecodable stream does.
 #pragma once
 
 #include <cstddef>

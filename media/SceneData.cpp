@@ -674,8 +674,9 @@ int xSceneData::Read(FILE* file)
                     }
                 }
             }
-            scene->LinkClipWindows();
         }
+        // Linked once its elements are all there: a link reaches forward to the nearest clip window.
+        scene->LinkClipWindows();
     }
     m_Version = head.version;
     std::memcpy(m_Name, head.name, sizeof m_Name);

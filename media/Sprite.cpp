@@ -97,7 +97,8 @@ int xSprite::LoadStream(FILE* file, const char* name, int format)
         return 0;
     }
     if (count > 0) {
-        m_Cuts = static_cast<xCut*>(std::calloc(static_cast<size_t>(count), sizeof(xCut)));
+        if (in.Claim(static_cast<uint64_t>(count) * sizeof(xCut)))
+            m_Cuts = static_cast<xCut*>(std::calloc(static_cast<size_t>(count), sizeof(xCut)));
         if (!m_Cuts) {
             Free();
             OnError(kSprErrHeaderAlloc);
@@ -155,9 +156,10 @@ int xSprite::ReadCut(void* input, int index, const char* name)
         OnError(kSprErrDamaged, name);
         return 0;
     }
-    if (rec.countA > 0) cut.m_RectsA = static_cast<xCutRect*>(std::malloc(rec.countA * sizeof(xCutRect)));
-    if (rec.countB > 0) cut.m_RectsB = static_cast<xCutRect*>(std::malloc(rec.countB * sizeof(xCutRect)));
-    if ((rec.countA > 0 && !cut.m_RectsA) || (rec.countB > 0 && !cut.m_RectsB)) {
+    const bool rectsClaimed = in.Claim(rectBytes);
+    if (rectsClaimed && rec.countA > 0) cut.m_RectsA = static_cast<xCutRect*>(std::malloc(rec.countA * sizeof(xCutRect)));
+    if (rectsClaimed && rec.countB > 0) cut.m_RectsB = static_cast<xCutRect*>(std::malloc(rec.countB * sizeof(xCutRect)));
+    if (!rectsClaimed || (rec.countA > 0 && !cut.m_RectsA) || (rec.countB > 0 && !cut.m_RectsB)) {
         OnError(kSprErrImageAlloc);
         return 0;
     }
@@ -185,7 +187,14 @@ int xSprite::ReadCut(void* input, int index, const char* name)
             return 0;
         }
         if (w <= 0 || h <= 0) {
-            OnError(kSprErrJpegSize);
+            OnError(kSprErrJpegRead);
+            return 0;
+        }
+        // The decoded picture counts against the file's budget before anything is decoded (a picture
+        // larger than the decoder takes is refused by it, and holds nothing).
+        const uint64_t pixelBytes = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 2;
+        if (pixelBytes <= kJpegMaxPixels * 2 && !in.Claim(pixelBytes)) {
+            OnError(kSprErrImageAlloc);
             return 0;
         }
         int dw = 0, dh = 0;
@@ -205,7 +214,12 @@ int xSprite::ReadCut(void* input, int index, const char* name)
         cut.m_Rle = 0;
         // The decoded block has no room for an alpha plane: a JPEG cut is an ordinary 555 cut.
         cut.m_Format = kFormat555;
-        if (rec.rle == 1) Compress(index);
+        // Runs may take more than the raw pixels they replace: what they take beyond them counts too.
+        if (rec.rle == 1 && Compress(index) && static_cast<uint64_t>(cut.m_DataSize) > pixelBytes &&
+            !in.Claim(static_cast<uint64_t>(cut.m_DataSize) - pixelBytes)) {
+            OnError(kSprErrImageAlloc);
+            return 0;
+        }
         return 1;
     }
 
@@ -217,7 +231,8 @@ int xSprite::ReadCut(void* input, int index, const char* name)
         OnError(kSprErrDamaged, name);
         return 0;
     }
-    cut.m_Pixels = static_cast<BYTE*>(std::malloc(static_cast<size_t>(rec.dataSize)));
+    if (in.Claim(static_cast<uint64_t>(rec.dataSize)))
+        cut.m_Pixels = static_cast<BYTE*>(std::malloc(static_cast<size_t>(rec.dataSize)));
     if (!cut.m_Pixels) {
         OnError(kSprErrImageAlloc);
         return 0;

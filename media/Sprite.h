@@ -3,6 +3,8 @@
 //
 // The loader is the trust boundary for everything drawn from a sprite: every count, size, offset, run
 // and terminator is checked while the file is read, and a file that fails leaves the sprite empty.
+// The cuts of one file hold at most kSpriteFileBudget bytes together (SpriteIo.h): a cut that would
+// take them past it fails the load as a cut whose memory cannot be had.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,8 @@ void FreeCut8(xCut8& cut)
 bool ReadRects(sprio::Input& in, int count, xCutRect*& out)
 {
     if (count <= 0) return true;
-    if (!in.Has(static_cast<uint64_t>(count) * sizeof(xCutRect))) return false;
+    const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(xCutRect);
+    if (!in.Has(bytes) || !in.Claim(bytes)) return false;
     out = static_cast<xCutRect*>(std::malloc(static_cast<size_t>(count) * sizeof(xCutRect)));
     return out && in.Read(out, static_cast<size_t>(count) * sizeof(xCutRect));
 }
@@ -44,7 +45,7 @@ bool ReadCut8(sprio::Input& in, xCut8& cut)
     cut.m_DataSize = rec.dataSize;
     if (rec.width < 0 || rec.height < 0 || rec.countA < 0 || rec.countB < 0 || rec.dataSize < 0) return false;
     if (!ReadRects(in, rec.countA, cut.m_RectsA) || !ReadRects(in, rec.countB, cut.m_RectsB)) return false;
-    if (!in.Has(static_cast<uint64_t>(rec.dataSize))) return false;
+    if (!in.Has(static_cast<uint64_t>(rec.dataSize)) || !in.Claim(static_cast<uint64_t>(rec.dataSize) + 1)) return false;
     const size_t size = static_cast<size_t>(rec.dataSize);
     // One spare byte keeps an empty block apart from no block.
     cut.m_Pixels = static_cast<BYTE*>(std::calloc(size + 1, 1));
@@ -85,7 +86,8 @@ int xSprite8::Load(const char* path)
     // Every cut takes its 28-byte record at least: a count the file cannot hold is damage.
     bool ok = count >= 0 && static_cast<uint64_t>(count) * sizeof(Sprite8CutRecord) <= in.Left();
     if (ok && count > 0) {
-        m_Cuts = static_cast<xCut8*>(std::calloc(static_cast<size_t>(count), sizeof(xCut8)));
+        if (in.Claim(static_cast<uint64_t>(count) * sizeof(xCut8)))
+            m_Cuts = static_cast<xCut8*>(std::calloc(static_cast<size_t>(count), sizeof(xCut8)));
         ok = m_Cuts != nullptr;
         if (ok) m_Header = header;
     }

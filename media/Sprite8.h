@@ -3,7 +3,8 @@
 // magic is the 16-bit sprite file's, followed by a zero byte; the two formats differ from there on.
 //
 // The loader checks every count, size, row and run against the file, so the 8-bit blits can trust
-// the cuts; a file that fails to load leaves the object empty.
+// the cuts; a file that fails to load leaves the object empty. Its cuts hold at most
+// kSpriteFileBudget bytes together (SpriteIo.h), as those of the 16-bit file do.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,12 @@
 
 static_assert(std::endian::native == std::endian::little, "sprite files are read in place as little-endian");
 
+// What the cuts of one sprite file may hold in memory together: their table, rectangle lists and pixel
+// blocks, decoded pictures included (a JPEG cut of a few hundred bytes stands for as many as 4096 x 4096
+// pixels). The largest sprite the client loads holds well under 1 MiB; a file that would hold more than
+// this is refused instead of taking the machine's memory.
+constexpr uint64_t kSpriteFileBudget = uint64_t{128} << 20;
+
 namespace sprio {
 
 // Bytes from the current position to the end of the file, or -1 when the file cannot seek.
@@ -57,6 +63,16 @@ public:
 
     // True when n more bytes are there to be read (nothing is consumed).
     bool Has(uint64_t n) const { return m_Ok && n <= m_Left; }
+
+    // Counts n more bytes of memory held for what the file holds; false, counting nothing, when that
+    // would take the file past kSpriteFileBudget.
+    bool Claim(uint64_t n)
+    {
+        if (n > kSpriteFileBudget - m_Claimed) return false;
+        m_Claimed += n;
+        return true;
+    }
+    uint64_t Claimed() const { return m_Claimed; }
     uint64_t Left() const { return m_Left; }
     bool Ok() const { return m_Ok; }
     FILE* File() const { return m_File; }
@@ -64,6 +80,7 @@ public:
 private:
     FILE* m_File;
     uint64_t m_Left = 0;
+    uint64_t m_Claimed = 0;
     bool m_Ok = false;
 };
 

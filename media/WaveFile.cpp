@@ -105,18 +105,19 @@ DWORD xWaveFile::Read(BYTE* buffer, DWORD length)
         return 0;
     }
     DWORD n = length < m_Data.cksize ? length : m_Data.cksize;
-    m_Data.cksize -= n;
+    // A read that fails takes nothing: the data's count and the file's position stay where they were,
+    // so that what the file does hold can still be read.
+    const LONG start = info.lBufOffset + static_cast<LONG>(info.pchNext - info.pchBuffer);
+    auto fail = [&](int error) {
+        m_Error = error;
+        mmioSeek(m_File, start, SEEK_SET);
+        return DWORD{0};
+    };
     DWORD done = 0;
     while (done < n) {
         if (info.pchNext == info.pchEndRead) {
-            if (MMRESULT r = mmioAdvance(m_File, &info, MMIO_READ); r != 0) {
-                m_Error = static_cast<int>(r);
-                return 0;
-            }
-            if (info.pchNext == info.pchEndRead) {
-                m_Error = MMIOERR_CANNOTREAD;
-                return 0;
-            }
+            if (MMRESULT r = mmioAdvance(m_File, &info, MMIO_READ); r != 0) return fail(static_cast<int>(r));
+            if (info.pchNext == info.pchEndRead) return fail(MMIOERR_CANNOTREAD);
         }
         DWORD avail = static_cast<DWORD>(info.pchEndRead - info.pchNext);
         DWORD take = n - done < avail ? n - done : avail;
@@ -124,10 +125,8 @@ DWORD xWaveFile::Read(BYTE* buffer, DWORD length)
         info.pchNext += take;
         done += take;
     }
-    if (MMRESULT r = mmioSetInfo(m_File, &info, 0); r != 0) {
-        m_Error = static_cast<int>(r);
-        return 0;
-    }
+    if (MMRESULT r = mmioSetInfo(m_File, &info, 0); r != 0) return fail(static_cast<int>(r));
+    m_Data.cksize -= n;
     m_BytesRead += n;
     return n;
 }

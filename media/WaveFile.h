@@ -16,7 +16,8 @@ public:
     int Open(const char* file);
     // Back to the first byte of the data chunk; 1 or 0.
     int SeekToData();
-    // Reads up to `length` data bytes; the count read, 0 on error.
+    // Reads up to `length` data bytes; the count read, 0 on error (which reads nothing: the data left
+    // and the position in the file stay as they were).
     DWORD Read(BYTE* buffer, DWORD length);
     // Whether the file holds every byte that its data chunk claims (a cut-off file does not).
     bool HoldsWholeData();

@@ -195,8 +195,10 @@ bool CPacket::ReadString(std::string_view& text)
     const BYTE* c = Read(2);
     if (!c) return false;
     int count = static_cast<SHORT>(wire::Get16(c));
-    // A count of zero or less is a null field: an empty text, and the message reads on behind it.
-    if (count <= 0) return true;
+    // A negative count says no length at all: the parse fails. A count of 0 is a null field, an empty
+    // text, and the message reads on behind it.
+    if (count < 0) return false;
+    if (count == 0) return true;
     const BYTE* bytes = Read(count);
     if (!bytes) return false;
     const char* s = reinterpret_cast<const char*>(bytes);

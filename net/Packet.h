@@ -127,8 +127,8 @@ public:
     // length of zero or less or a read past the end of the message.
     const BYTE* Read(int length);
     // Reads a counted string (signed 16-bit count, then count bytes). The text ends at its first zero
-    // or after count bytes. A count of zero or less reads as an empty text; false only for a count
-    // (or its bytes) past the end.
+    // or after count bytes. A count of 0 reads as an empty text; false for a negative count and for a
+    // count (or its bytes) past the end.
     bool ReadString(std::string_view& text);
     // Bytes of the message not read yet.
     int Remaining() const { return m_Buffer ? m_Size - m_Cursor : 0; }

@@ -37,6 +37,22 @@ ll RoundHalfUp(T v)
     return static_cast<ll>(v + static_cast<T>(0.5));
 }
 
+// The point (x, y) turned and rounded, in 64 bits: a point of 32-bit coordinates turned about another
+// may lie up to 2^32 from it.
+struct Turned {
+    ll x, y;
+};
+
+Turned Turn(ll x, ll y, float angle)
+{
+    const long double a = Radians(angle), c = cosl(a), s = sinl(a);
+    const long double ox = static_cast<long double>(x), oy = static_cast<long double>(y);
+    return {RoundHalfUp(ox * c + oy * s), RoundHalfUp(oy * c - ox * s)};
+}
+
+// A coordinate held at the ends of the 32-bit range instead of wrapping round.
+int32_t Held(ll v) { return static_cast<int32_t>(std::clamp<ll>(v, INT32_MIN, INT32_MAX)); }
+
 }  // namespace
 }  // namespace gfx
 
@@ -45,10 +61,9 @@ using gfx::ll;
 void gfxRotatePoint(int32_t& x, int32_t& y, float angle)
 {
     if (angle == 0.0f) return;
-    const long double a = gfx::Radians(angle), c = cosl(a), s = sinl(a);
-    const long double ox = x, oy = y;
-    x = static_cast<int32_t>(gfx::RoundHalfUp(ox * c + oy * s));
-    y = static_cast<int32_t>(gfx::RoundHalfUp(oy * c - ox * s));
+    const gfx::Turned t = gfx::Turn(x, y, angle);
+    x = gfx::Held(t.x);
+    y = gfx::Held(t.y);
 }
 
 void gfxRotatePointF(float& x, float& y, float angle)
@@ -63,10 +78,9 @@ void gfxRotatePointF(float& x, float& y, float angle)
 void gfxRotatePointAround(int32_t& x, int32_t& y, float angle, int cx, int cy)
 {
     if (angle == 0.0f) return;
-    int32_t dx = x - cx, dy = y - cy;
-    gfxRotatePoint(dx, dy, angle);
-    x = cx + dx;
-    y = cy + dy;
+    const gfx::Turned t = gfx::Turn(static_cast<ll>(x) - cx, static_cast<ll>(y) - cy, angle);
+    x = gfx::Held(cx + t.x);
+    y = gfx::Held(cy + t.y);
 }
 
 void gfxRotatePointAroundF(float& x, float& y, float angle, float cx, float cy)

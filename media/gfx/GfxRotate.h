@@ -14,11 +14,12 @@ constexpr float GFX_RADIANS_PER_DEGREE = 0.017453289f;
 constexpr double GFX_DEGREES_PER_RADIAN = 57.2957921863259;
 
 // Nothing when the angle is 0; otherwise x' = round(x cos a + y sin a), y' = round(y cos a - x sin a)
-// in extended precision.
+// in extended precision. A result beyond the 32-bit range is held at its end.
 void gfxRotatePoint(int32_t& x, int32_t& y, float angle);
 // The same without rounding.
 void gfxRotatePointF(float& x, float& y, float angle);
-// The point turned about (cx, cy).
+// The point turned about (cx, cy): its offset from the centre, worked out in 64 bits, turned as
+// gfxRotatePoint turns it and moved back; held at the ends of the 32-bit range.
 void gfxRotatePointAround(int32_t& x, int32_t& y, float angle, int cx, int cy);
 void gfxRotatePointAroundF(float& x, float& y, float angle, float cx, float cy);
 // Direction from point 1 to point 2, 0 <= angle < 360, 0 pointing right and 90 up.

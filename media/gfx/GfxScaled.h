@@ -1,11 +1,13 @@
 // Stretched cut blits: a cut of its own size sw x sh drawn stretched or shrunk to dw x dh with its
-// top-left pixel at (x, y), by nearest-neighbour stepping with integer accumulators (target column t
-// shows source column ceil((t + 1) sw / dw) - 1, and rows likewise). Clipping only takes pixels
-// away: the visible part shows what the unclipped image shows there. Rules on 555 channels; sizes
-// below 1 draw nothing.
+// top-left pixel at (x, y), by nearest-neighbour stepping with integer accumulators (unclipped, target
+// column t shows source column ceil((t + 1) sw / dw) - 1, and rows likewise). A clipped draw samples
+// its visible part anew: the source pixels in proportion to the target pixels clipped off at each side
+// (truncated) are dropped, and the rest are stretched over the visible target pixels from fresh
+// accumulators, so the visible part need not show what the unclipped image shows there. Rules on 555
+// channels; sizes below 1 draw nothing.
 //
-// Each routine has a Mirrored member (left-right: target column t shows what the upright image shows
-// at column dw - 1 - t) and a Flipped member (upside down, by rows likewise).
+// Each routine has a Mirrored member (left-right: unclipped, target column t shows what the upright
+// image shows at column dw - 1 - t) and a Flipped member (upside down, by rows likewise).
 #pragma once
 
 #include "media/gfx/GfxTarget.h"

@@ -1,7 +1,8 @@
 // Stretched cut blits of the 8-bit rasteriser: a cut of sw x sh drawn as dw x dh at (x, y) by
-// nearest-neighbour stepping (as the 16-bit stretched blits step), clipped so that the visible part
-// shows the same source pixels as the unclipped image. The same four effects and data as the 1:1
-// blits (GfxBlit8.h); members upright, Mirrored, Flipped and HalfTurn. A size below 1 draws nothing.
+// nearest-neighbour stepping, clipped as the 16-bit stretched blits clip (GfxScaled.h): the visible
+// part is sampled anew from the source pixels left once those in proportion to the clipped target
+// pixels are dropped. The same four effects and data as the 1:1 blits (GfxBlit8.h); members upright,
+// Mirrored, Flipped and HalfTurn. A size below 1 draws nothing.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -74,11 +74,12 @@ TEST_F(Startup, JpegWarningsShowTheirBox)
     BYTE* stream = nullptr;
     size_t size = 0;
     ASSERT_EQ(JpegEncodeMemory(rgb.data(), w, h, 1, 90, &stream, &size), 1);
-    std::vector<BYTE> cut(stream, stream + size * 2 / 3);  // the library pads the missing rows
+    std::vector<BYTE> cut(stream, stream + size);
     std::free(stream);
+    cut.insert(cut.end() - 2, 64, 0x55);  // stray bytes before the end marker: the library warns
     SpriteFileWriter file(31);
     file.AddJpegStreamCut(cut.data(), cut.size(), w, h, false, false);
-    const std::string path = m_scratch / "short.spr";
+    const std::string path = m_scratch / "stray.spr";
     ASSERT_TRUE(file.Save(path));
 
     testsupport::BoxRecorder boxes;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +89,34 @@ TEST(GfxAngles, PointsTurnAndRoundHalfUp)
     const float before = fx;
     gfxRotatePointAroundF(fx, fy, 0, 100, 100);
     EXPECT_EQ(fx, before);
+}
+
+// A point and a centre far apart are up to 2^32 from each other: the offset is turned in 64 bits, and
+// a result past the 32-bit range is held at its end.
+TEST(GfxAngles, FarPointsTurnWithoutWrapping)
+{
+    struct Case {
+        int32_t x, y;
+        float angle;
+        int cx, cy;
+        int32_t tx, ty;
+    };
+    const Case cases[] = {
+        {INT32_MAX, 0, 180, -1, 0, INT32_MIN, -1491},
+        {INT32_MIN, 0, 90, INT32_MAX, 0, INT32_MAX - 1491, INT32_MAX},
+        {INT32_MIN, INT32_MIN, -90, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN},
+        {INT32_MAX, INT32_MAX, 45, 0, 0, INT32_MAX, 528},
+    };
+    for (const Case& c : cases) {
+        int32_t x = c.x, y = c.y;
+        gfxRotatePointAround(x, y, c.angle, c.cx, c.cy);
+        EXPECT_EQ(x, c.tx) << c.angle;
+        EXPECT_EQ(y, c.ty) << c.angle;
+    }
+    int32_t x = INT32_MAX, y = INT32_MAX;
+    gfxRotatePoint(x, y, 45);
+    EXPECT_EQ(x, INT32_MAX);
+    EXPECT_EQ(y, 528);
 }
 
 TEST(GfxAngles, DirectionsAndPointsAtAnAngle)

@@ -75,21 +75,6 @@ std::vector<BYTE> EncodeCmyk(int w, int h)
     return v;
 }
 
-// Rewrites the image size in a baseline stream's frame header.
-void PatchSize(std::vector<BYTE>& s, int w, int h)
-{
-    for (size_t i = 0; i + 9 < s.size(); ++i) {
-        if (s[i] == 0xFF && s[i + 1] == 0xC0) {
-            s[i + 5] = static_cast<BYTE>(h >> 8);
-            s[i + 6] = static_cast<BYTE>(h);
-            s[i + 7] = static_cast<BYTE>(w >> 8);
-            s[i + 8] = static_cast<BYTE>(w);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no frame header";
-}
-
 std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + name; }
 
 // Red channel (5 bits) of 555 pixel i of a dithered buffer.
@@ -308,7 +293,7 @@ TEST(Jpeg, RefusesWhatItCannotDecodeSafely)
     EXPECT_EQ(status, JpegStatus::SizeMismatch);
 
     std::vector<BYTE> huge = good;
-    PatchSize(huge, 5000, 5000);
+    ASSERT_TRUE(fixtures::PatchJpegSize(huge, 5000, 5000));
     EXPECT_EQ(JpegDecodeMemory(huge.data(), huge.size(), &dw, &dh, 0, 0, &status), nullptr);
     EXPECT_EQ(JpegDecodeMemory(huge.data(), huge.size(), &dw, &dh, 5000, 5000, &status), nullptr);
 
@@ -316,12 +301,19 @@ TEST(Jpeg, RefusesWhatItCannotDecodeSafely)
     EXPECT_EQ(JpegDecodeStream(nullptr, &dw, &dh), nullptr);
 }
 
+// Bytes that do not belong between the picture's data and its end marker: the library steps over them
+// and warns, and the picture decodes whole.
+std::vector<BYTE> WithStrayBytes(std::vector<BYTE> stream)
+{
+    stream.insert(stream.end() - 2, 64, 0x55);
+    return stream;
+}
+
 // The library shows the first warning of each image, from memory as from a file.
 TEST(Jpeg, WarningsGoToTheHook)
 {
     const int w = 128, h = 128;
-    std::vector<BYTE> cut = Encode(fixtures::Picture(w, h), w, h, 1, 90);
-    cut.resize(cut.size() * 3 / 4);  // the library pads the missing rows and warns
+    std::vector<BYTE> cut = WithStrayBytes(Encode(fixtures::Picture(w, h), w, h, 1, 90));
     JpegMessageHook old = SetJpegMessageHook(CountWarning);
     g_Warnings = 0;
     int dw, dh;
@@ -344,6 +336,55 @@ TEST(Jpeg, WarningsGoToTheHook)
         std::free(px);
     }
     EXPECT_EQ(g_Warnings, 4);
+    SetJpegMessageHook(old);
+}
+
+// A stream whose data ends before its picture does is damaged, however it ends: the library would make
+// up the missing rows (the largest picture from a few hundred bytes). Every decoder refuses it, and the
+// shared decompressor decodes a sound stream after it.
+TEST(Jpeg, StreamsThatEndBeforeTheirPictureAreRefused)
+{
+    const int w = 128, h = 128;
+    const std::vector<BYTE> good = Encode(fixtures::Picture(w, h), w, h, 1, 90);
+    auto cutAt = [&](size_t n, bool endMarker) {
+        std::vector<BYTE> s(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+        if (endMarker) s.insert(s.end(), {0xFF, 0xD9});
+        return s;
+    };
+    const size_t scan = fixtures::JpegScanData(good);
+    ASSERT_GT(scan, 0u);
+    struct Case {
+        const char* what;
+        std::vector<BYTE> stream;
+    } cases[] = {
+        {"three quarters of the stream", cutAt(good.size() * 3 / 4, false)},
+        {"the headers and a few bytes of data", cutAt(scan + 40, false)},
+        {"no end marker, one byte of data short", cutAt(good.size() - 3, false)},
+        {"an end marker halfway through the data", cutAt(scan + (good.size() - scan) / 2, true)},
+        {"an end marker right after the headers", cutAt(scan, true)},
+    };
+    JpegMessageHook old = SetJpegMessageHook(CountWarning);
+    g_Warnings = 0;
+    for (const Case& c : cases) {
+        int dw = 7, dh = 7;
+        JpegStatus status = JpegStatus::Ok;
+        EXPECT_EQ(JpegDecodeMemory(c.stream.data(), c.stream.size(), &dw, &dh, w, h, &status), nullptr) << c.what;
+        EXPECT_EQ(status, JpegStatus::Undecodable) << c.what;
+        EXPECT_EQ(dw, 0) << c.what;
+        FILE* f = fmemopen(const_cast<BYTE*>(c.stream.data()), c.stream.size(), "rb");
+        EXPECT_EQ(JpegDecodeStream(f, &dw, &dh), nullptr) << c.what;
+        std::fclose(f);
+        for (int dither : {0, 1}) {
+            status = JpegStatus::Ok;
+            EXPECT_EQ(JpegMemoryToPixels(c.stream.data(), c.stream.size(), &dw, &dh, dither, w, h, &status), nullptr)
+                << c.what << ", dither " << dither;
+            EXPECT_EQ(status, JpegStatus::Undecodable) << c.what;
+        }
+        BYTE* px = JpegMemoryToPixels(good.data(), good.size(), &dw, &dh, 0, w, h);
+        EXPECT_NE(px, nullptr) << "after " << c.what;
+        std::free(px);
+    }
+    EXPECT_EQ(g_Warnings, 0) << "the end of the data is an error, not a warning";
     SetJpegMessageHook(old);
 }
 

@@ -284,6 +284,39 @@ TEST(SceneData, ClipWindowsLinkToTheNearestOneAfter)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.GetElement(i)->m_ClipIndex, want[i]) << i;
 }
 
+// A block of many elements reads linked as a whole: each attached animation to the nearest clip window
+// after it, however far on in the scene, and those of the last group, which none follows, to none.
+TEST(SceneData, ALargeBlockReadsLinked)
+{
+    xSceneData written;
+    xScene& s = *written.GetScene(written.AddScene("large"));
+    std::vector<int> want;
+    for (int group = 0; s.m_Count < 60000; ++group) {
+        const int members = 1 + (group * 37) % 200;
+        const int clip = s.m_Count + members;
+        const bool last = s.m_Count + members + 1 >= 60000;
+        for (int i = 0; i < members; ++i) {
+            const int attach = (i + group) % 3 != 0;
+            if (i % 5 == 4)
+                AddOf(s, kSceneEmpty, 0);
+            else
+                AddAnim(s, static_cast<DWORD>(i), 0, 1, 0, attach);
+            want.push_back(i % 5 != 4 && attach && !last ? clip : -1);
+        }
+        if (!last) {
+            AddOf(s, kSceneClip, 0);
+            want.push_back(-1);
+        }
+    }
+    xSceneData read;
+    const std::vector<BYTE> block = fixtures::WriteBlock([&](FILE* f) { return written.Write(f); });
+    ASSERT_EQ(fixtures::ReadBlock(block, [&](FILE* f) { return read.Read(f); }), 1);
+    const xScene* r = read.GetScene(0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->m_Count, static_cast<int>(want.size()));
+    for (int i = 0; i < r->m_Count; ++i) ASSERT_EQ(r->GetElement(i)->m_ClipIndex, want[i]) << "element " << i;
+}
+
 TEST(SceneData, EventsAndTextsInOrder)
 {
     xSprite spr;

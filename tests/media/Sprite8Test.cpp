@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "media/Sprite8.h"
+#include "media/SpriteIo.h"
 #include "media/writer/Sprite8FileWriter.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -138,6 +140,42 @@ TEST_F(Sprite8File, EmptyAndDamagedFiles)
         }
     }
     EXPECT_EQ(s.Load((m_Folder / "missing.spr").c_str()), 0);
+}
+
+// The cuts of one file hold no more than the file's budget together, however large the file: raw cuts
+// of one pixel whose data blocks each take half the budget, written as holes of a sparse file.
+TEST_F(Sprite8File, ItsCutsTogetherStayWithinTheFilesBudget)
+{
+    const int32_t half = static_cast<int32_t>(kSpriteFileBudget / 2);
+    struct Case {
+        const char* what;
+        std::vector<int32_t> sizes;
+        int loads;
+    } cases[] = {
+        {"half the budget and a little", {half, 16}, 1},
+        {"twice half the budget", {half, half}, 0},
+    };
+    for (const Case& c : cases) {
+        Sprite8FileWriter none;
+        std::vector<BYTE> header = none.Build();
+        header[18] = static_cast<BYTE>(c.sizes.size());
+        const std::string path = m_Folder / "large.spr";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(header.data(), 1, header.size(), f);
+        for (int32_t size : c.sizes) {
+            Sprite8CutRecord rec{};
+            rec.width = rec.height = 1;
+            rec.dataSize = size;
+            std::fwrite(&rec, sizeof rec, 1, f);
+            std::fseek(f, size - 1, SEEK_CUR);
+            std::fputc(7, f);
+        }
+        std::fclose(f);
+        xSprite8 s;
+        EXPECT_EQ(s.Load(path.c_str()), c.loads) << c.what;
+        EXPECT_EQ(s.m_Cuts != nullptr, c.loads == 1) << c.what;
+    }
 }
 
 TEST(Sprite8, ReleasingAnEmptyObjectChangesNothing)

@@ -53,6 +53,30 @@ inline std::vector<BYTE> Alpha(int w, int h)
     return a;
 }
 
+// Rewrites the image size in a baseline JPEG stream's frame header; false when it has none.
+inline bool PatchJpegSize(std::vector<BYTE>& s, int w, int h)
+{
+    for (size_t i = 0; i + 9 < s.size(); ++i) {
+        if (s[i] == 0xFF && s[i + 1] == 0xC0) {
+            s[i + 5] = static_cast<BYTE>(h >> 8);
+            s[i + 6] = static_cast<BYTE>(h);
+            s[i + 7] = static_cast<BYTE>(w >> 8);
+            s[i + 8] = static_cast<BYTE>(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a JPEG stream's picture data starts: the first byte behind its scan header (0 for none).
+inline size_t JpegScanData(const std::vector<BYTE>& s)
+{
+    for (size_t i = 0; i + 3 < s.size(); ++i) {
+        if (s[i] == 0xFF && s[i + 1] == 0xDA) return i + 2 + (static_cast<size_t>(s[i + 2]) << 8 | s[i + 3]);
+    }
+    return 0;
+}
+
 // A sprite that keeps the last failure text, formatted.
 class RecordingSprite : public xSprite {
 public:

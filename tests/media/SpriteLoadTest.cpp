@@ -14,6 +14,7 @@
 #include "media/Jpeg.h"
 #include "media/Sprite.h"
 #include "media/SpriteCodec.h"
+#include "media/SpriteIo.h"
 #include "media/SpriteMessages.h"
 #include "media/gfx/GfxBlitRle.h"
 #include "media/writer/SpriteFileWriter.h"
@@ -586,7 +587,8 @@ TEST(SpriteLoad, DamagedCutsFailTheLoadAndLeaveTheSpriteEmpty)
         {"runs taller than coded", Rle, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 10, h + 1); }, &kSprErrDamaged},
         {"alpha plane larger than the data", RleAlpha, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 10, 100); }, &kSprErrDamaged},
         {"JPEG of another size", JpegCut, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 8, w + 1); }, &kSprErrJpegSize},
-        {"JPEG with a width of 0", JpegCut, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 8, 0); }, &kSprErrJpegSize},
+        {"JPEG with a width of 0", JpegCut, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 8, 0); }, &kSprErrJpegRead},
+        {"JPEG with a height below 0", JpegCut, [](auto& b, size_t r, size_t) { Poke<int16_t>(b, r + 10, -h); }, &kSprErrJpegRead},
         {"JPEG not a JPEG", JpegCut, [](auto& b, size_t, size_t d) { b[d] = 0; b[d + 1] = 0; }, &kSprErrJpegRead},
         {"JPEG data size 0", JpegCut, [=](auto& b, size_t r, size_t) { Poke<int32_t>(b, r + dataSizeAt, 0); }, &kSprErrJpegRead},
         {"JPEG data past the file", JpegCut, [=](auto& b, size_t r, size_t) { Poke<int32_t>(b, r + dataSizeAt, 1 << 28); }, &kSprErrDamaged},
@@ -652,6 +654,100 @@ TEST(SpriteLoad, CutsLargerThanTheLargestPictureAreRefused)
             EXPECT_TRUE(IsEmpty(s));
         }
     }
+}
+
+namespace {
+
+// What a sprite's cuts hold in memory: their table, rectangle lists and pixel blocks.
+uint64_t HeldBytes(const xSprite& s)
+{
+    if (!s.m_Cuts) return 0;
+    uint64_t held = static_cast<uint64_t>(s.m_Header.cutCount) * sizeof(xCut);
+    for (int i = 0; i < s.m_Header.cutCount; ++i) {
+        const xCut& c = s.m_Cuts[i];
+        if (c.m_Pixels) held += static_cast<uint64_t>(c.m_DataSize);
+        if (c.m_RectsA) held += static_cast<uint64_t>(c.m_RectCountA) * sizeof(xCutRect);
+        if (c.m_RectsB) held += static_cast<uint64_t>(c.m_RectCountB) * sizeof(xCutRect);
+    }
+    return held;
+}
+
+// A sprite that notes the failure's text and what its cuts held when it came.
+class ProbingSprite : public xSprite {
+public:
+    void OnError(const char* format, ...) override
+    {
+        lastFormat = format;
+        held = HeldBytes(*this);
+        ++errors;
+    }
+    const char* lastFormat = nullptr;
+    uint64_t held = 0;
+    int errors = 0;
+};
+
+constexpr int kLargest = 4096;  // the largest picture a JPEG cut may be, on each side
+constexpr uint64_t kLargestBytes = uint64_t{kLargest} * kLargest * 2;
+
+}  // namespace
+
+// A sprite file of many JPEG cuts of the largest size, each a stream of a few hundred bytes that ends
+// before its picture does: the first is refused as a damaged picture, and no picture is ever held.
+TEST(SpriteLoad, ManyTruncatedJpegCutsAreRefusedHoldingNothing)
+{
+    std::vector<BYTE> small = Jpeg(16, 16);
+    ASSERT_TRUE(fixtures::PatchJpegSize(small, kLargest, kLargest));
+    const size_t scan = fixtures::JpegScanData(small);
+    ASSERT_GT(scan, 0u);
+    std::vector<BYTE> dry(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(scan + 40));
+    std::vector<BYTE> ended = dry;
+    ended.insert(ended.end(), {0xFF, 0xD9});
+    struct Case {
+        const char* what;
+        const std::vector<BYTE>* stream;
+        bool dither, rle;
+    } cases[] = {
+        {"the data runs out", &dry, false, false},
+        {"the data runs out, dithered and run-length", &dry, true, true},
+        {"an end marker early", &ended, false, false},
+        {"an end marker early, dithered and run-length", &ended, true, true},
+    };
+    for (const Case& c : cases) {
+        SpriteFileWriter wr(31);
+        const int cuts = 16;
+        for (int i = 0; i < cuts; ++i) wr.AddJpegStreamCut(c.stream->data(), c.stream->size(), kLargest, kLargest, c.dither, c.rle);
+        const std::vector<BYTE> file = wr.Build();
+        ASSERT_LT(file.size(), 64u * 1024) << c.what;
+        ProbingSprite s;
+        EXPECT_EQ(LoadBytes(s, file), 0) << c.what;
+        EXPECT_EQ(s.lastFormat, kSprErrJpegRead) << c.what;
+        EXPECT_EQ(s.errors, 1) << c.what;
+        EXPECT_EQ(s.held, cuts * sizeof(xCut)) << c.what << ": only the cut table was held";
+        EXPECT_TRUE(IsEmpty(s)) << c.what;
+    }
+}
+
+// Sound pictures of the largest size, each a small stream: the cuts hold them one after the other
+// until the next would take the file past its budget, and that one fails the load as a cut whose
+// memory cannot be had. The cuts never held more than the budget.
+TEST(SpriteLoad, AFilesPicturesTogetherStayWithinItsBudget)
+{
+    const std::vector<BYTE> flat(static_cast<size_t>(kLargest) * kLargest * 3, 0x60);
+    BYTE* out = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(JpegEncodeMemory(flat.data(), kLargest, kLargest, 0, 50, &out, &size), 1);
+    const std::vector<BYTE> stream(out, out + size);
+    std::free(out);
+    const int cuts = static_cast<int>(kSpriteFileBudget / kLargestBytes) + 2;
+    SpriteFileWriter wr(31);
+    for (int i = 0; i < cuts; ++i) wr.AddJpegStreamCut(stream.data(), stream.size(), kLargest, kLargest, false, false);
+    ProbingSprite s;
+    EXPECT_EQ(LoadBytes(s, wr.Build()), 0);
+    EXPECT_EQ(s.lastFormat, kSprErrImageAlloc);
+    EXPECT_EQ(s.errors, 1);
+    EXPECT_LE(s.held, kSpriteFileBudget);
+    EXPECT_GT(s.held + kLargestBytes, kSpriteFileBudget) << "refused only once the next picture did not fit";
+    EXPECT_TRUE(IsEmpty(s));
 }
 
 TEST(SpriteLoad, TruncatedFilesAreRefused)

@@ -308,30 +308,34 @@ TEST(Readers, LengthPrefixedTextOfZeroOrLessIsEmpty)
     }
 }
 
-// A counted string with a count of zero or less is an empty field; the message around it still reads.
-TEST(Readers, CountedStringOfZeroOrLessIsEmpty)
+// A counted string with a count of 0 is an empty field and the message around it still reads; a
+// negative count fails the message's parse.
+TEST(Readers, CountedStringOfZeroIsEmptyAndOfLessFails)
 {
     for (uint16_t count : {0x0000, 0xFFFF, 0x8000}) {
+        const bool reads = count == 0;
         const BYTE lo = static_cast<BYTE>(count), hi = static_cast<BYTE>(count >> 8);
         auto n = RawMessage(SV_NOTICE, {0, 0, 0, 0, lo, hi}, 1);
         CNoticePacket notice;
-        ASSERT_TRUE(notice.Parse(n.data(), static_cast<int>(n.size()))) << count;
+        ASSERT_EQ(notice.Parse(n.data(), static_cast<int>(n.size())), reads) << count;
         EXPECT_TRUE(notice.m_Text.empty());
 
         // A room chat line: an empty sender, then the flag and the text behind it.
         std::vector<BYTE> chat = {5, 0, 0, 0, 0xE8, 3, 0, 0, lo, hi, 1, 3, 0, 'g', 'g', 0};
         auto m = RawMessage(SV_ROOM_CHAT, chat, 1);
         CRoomChatPacket room;
-        ASSERT_TRUE(room.Parse(m.data(), static_cast<int>(m.size()))) << count;
-        EXPECT_TRUE(room.m_UserId.empty());
-        EXPECT_EQ(room.m_Flag, 1);
-        EXPECT_EQ(room.m_Text, "gg");
+        ASSERT_EQ(room.Parse(m.data(), static_cast<int>(m.size())), reads) << count;
+        if (reads) {
+            EXPECT_TRUE(room.m_UserId.empty());
+            EXPECT_EQ(room.m_Flag, 1);
+            EXPECT_EQ(room.m_Text, "gg");
+        }
 
         std::vector<BYTE> lobby(16, 'a');
         lobby.insert(lobby.end(), {lo, hi});
         auto l = RawMessage(SV_LOBBY_CHAT, lobby, 1);
         CLobbyChatPacket line;
-        ASSERT_TRUE(line.Parse(l.data(), static_cast<int>(l.size()))) << count;
+        ASSERT_EQ(line.Parse(l.data(), static_cast<int>(l.size())), reads) << count;
         EXPECT_TRUE(line.m_Text.empty());
     }
 }

@@ -254,8 +254,8 @@ TEST(CPacket, CountedStrings)
     EXPECT_FALSE(r.ReadString(a));
 }
 
-// A count of zero or less is a null field, read as an empty text with the cursor behind the count;
-// only a count that runs past the message fails.
+// A count of 0 is a null field, read as an empty text with the cursor behind the count; a negative
+// count and a count that runs past the message fail the parse.
 TEST(CPacket, CountedStringsReadWithinTheirCount)
 {
     struct Case {
@@ -266,8 +266,8 @@ TEST(CPacket, CountedStringsReadWithinTheirCount)
         int cursor = -1;  // where the next field starts, when the read succeeds
     } cases[] = {
         {"count 0", {0x00, 0x00, 'x'}, true, "", 18},
-        {"count -1", {0xFF, 0xFF, 'x'}, true, "", 18},
-        {"most negative count", {0x00, 0x80, 'x'}, true, "", 18},
+        {"count -1", {0xFF, 0xFF, 'x'}, false, ""},
+        {"most negative count", {0x00, 0x80, 'x'}, false, ""},
         {"count past the end", {0x05, 0x00, 'a', 'b'}, false, ""},
         {"only one count byte", {0x05}, false, ""},
         {"no zero inside count", {0x02, 0x00, 'a', 'b', 'c'}, true, "ab"},

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "media/WaveFile.h"
@@ -191,6 +192,12 @@ TEST(WaveFile, ADataChunkLongerThanTheFileIsReportedAndReadsFail)
     std::vector<BYTE> buf(2000);
     EXPECT_EQ(w.Read(buf.data(), 2000), 0u);
     EXPECT_EQ(w.m_Error, static_cast<int>(MMIOERR_CANNOTREAD));
+    // The failed read took nothing: the 1,500 bytes the file holds still read from the data's start.
+    EXPECT_EQ(w.m_Data.cksize, 2000u);
+    EXPECT_EQ(w.GetRemaining(), 2000u);
+    ASSERT_EQ(w.Read(buf.data(), 1500), 1500u);
+    EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 1500, cut.end() - 1500));
+    EXPECT_EQ(w.GetRemaining(), 500u);
 
     // A size near the top of the range: the duration is computed without overflowing.
     Bytes huge = Riff("WAVE", {Chunk("fmt ", PcmFmt(44100, 1, 16)), Chunk("data", Bytes(8), 4000000000LL)});
