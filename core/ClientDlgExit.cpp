@@ -146,9 +146,13 @@ void CClientDlg::OnTimer(UINT_PTR id)
 {
     if (id == IDT_GRADE_NOTICE) {
         KillTimer(IDT_GRADE_NOTICE);
-        // Beside the lobby only: not over a room, nor over the channel screen.
-        if (g_ClientState != CS_ROOM && g_ClientState != CS_CHANNEL_SELECT && m_LobyDlg.GetSafeHwnd())
+        // Not over a room. The notice only shows: the keys stay where they were (the channel
+        // screen's, a box's over it, the lobby's chat input).
+        if (g_ClientState != CS_ROOM && m_LobyDlg.GetSafeHwnd()) {
+            const HWND focus = ::GetFocus();
             m_LobyDlg.m_GradeDlg.Show(&m_LobyDlg, 735, 33, 1);
+            if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+        }
     }
     if (id == IDT_REPORT_COOLDOWN) StopReportCooldown();
     if (id == IDT_KEEPALIVE && !m_Closing && !m_ExitNow && g_ClientState != CS_MASTER && g_ClientState != CS_LOGIN) {
