@@ -36,14 +36,6 @@ constexpr int kNoWhisperCheck = 1050;
 
 bool HasId(const char* id) { return id && *id; }
 
-// Every option is a switch: a stored value other than 0 or 1 (a file edited by hand, say) means the
-// default, so the option acts, shows and is saved again as that.
-int ReadSwitch(const char* userId, const char* key, int defaultValue)
-{
-    const int value = ReadConfigInt(userId, key, defaultValue);
-    return value == 0 || value == 1 ? value : defaultValue;
-}
-
 template <typename Packet>
 void SendOnGame(Packet& p)
 {
@@ -55,12 +47,12 @@ void SendOnGame(Packet& p)
 int CClientDlg::LoadUserOptions(const char* userId)
 {
     if (!HasId(userId)) return 0;
-    m_ScreenMode = ReadSwitch(userId, ConfigKey::ScreenMode, 1);
-    m_OffSndFX = ReadSwitch(userId, ConfigKey::OffSndFX, 0);
-    m_OffMusic = ReadSwitch(userId, ConfigKey::OffMusic, 0);
-    m_NoInvit = ReadSwitch(userId, ConfigKey::NoInvit, 0);
-    m_NoWhisper = ReadSwitch(userId, ConfigKey::NoWhisper, 0);
-    m_FailToFullScreen = ReadSwitch(userId, ConfigKey::FailToFullScreen, 0);
+    m_ScreenMode = ReadConfigInt(userId, ConfigKey::ScreenMode, 1);
+    m_OffSndFX = ReadConfigInt(userId, ConfigKey::OffSndFX, 0);
+    m_OffMusic = ReadConfigInt(userId, ConfigKey::OffMusic, 0);
+    m_NoInvit = ReadConfigInt(userId, ConfigKey::NoInvit, 0);
+    m_NoWhisper = ReadConfigInt(userId, ConfigKey::NoWhisper, 0);
+    m_FailToFullScreen = ReadConfigInt(userId, ConfigKey::FailToFullScreen, 0);
     return 1;
 }
 
@@ -154,9 +146,13 @@ void CClientDlg::OnTimer(UINT_PTR id)
 {
     if (id == IDT_GRADE_NOTICE) {
         KillTimer(IDT_GRADE_NOTICE);
-        // Beside the lobby only: not over a room, nor over the channel screen.
-        if (g_ClientState != CS_ROOM && g_ClientState != CS_CHANNEL_SELECT && m_LobyDlg.GetSafeHwnd())
+        // Not over a room. The notice only shows: the keys stay where they were (the channel
+        // screen's, a box's over it, the lobby's chat input).
+        if (g_ClientState != CS_ROOM && m_LobyDlg.GetSafeHwnd()) {
+            const HWND focus = ::GetFocus();
             m_LobyDlg.m_GradeDlg.Show(&m_LobyDlg, 735, 33, 1);
+            if (focus && ::IsWindow(focus) && ::IsWindowVisible(focus)) ::SetFocus(focus);
+        }
     }
     if (id == IDT_REPORT_COOLDOWN) StopReportCooldown();
     if (id == IDT_KEEPALIVE && !m_Closing && !m_ExitNow && g_ClientState != CS_MASTER && g_ClientState != CS_LOGIN) {

@@ -44,18 +44,22 @@ struct CThreadTimer::Shared {
         (void)!::write(wake, &one, sizeof one);
     }
 
-    // Sleeps until the event is signalled (and takes it) or `ms` have passed; false when a signal
-    // interrupted the wait, which then is not over.
-    bool Wait(int ms)
+    // Sleeps until the event is signalled (and takes it) or `ms` have passed, however often a
+    // signal interrupts the wait.
+    void Wait(DWORD ms)
     {
-        pollfd p{wake, POLLIN, 0};
-        const int n = ::poll(&p, 1, ms);
-        if (n < 0) return errno != EINTR;
-        if (n > 0) {
-            uint64_t count = 0;
-            (void)!::read(wake, &count, sizeof count);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd p{wake, POLLIN, 0};
+            const int n = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                uint64_t count = 0;
+                (void)!::read(wake, &count, sizeof count);
+            }
+            return;
         }
-        return true;
     }
 };
 
@@ -134,9 +138,9 @@ void CThreadTimer::ThreadProc(std::shared_ptr<Shared> shared)
     if (!shared) return;
     Shared& s = *shared;
     for (;;) {
-        // The ticks fall on multiples of the period of the tick count: the pace does not drift with
-        // the time the callbacks take, and the window timers of the same period tick with it.
-        if (!s.Wait(static_cast<int>(platform::MsToNextMultiple(s.period)))) continue;
+        // A tick comes one period after the last one's callback returned: the pace does not make up
+        // for the time a callback takes.
+        s.Wait(s.period);
         if (s.stop.load(std::memory_order_acquire)) break;
         if (s.callback) {
             s.callback(s.user, WM_TIMER, static_cast<UINT_PTR>(s.id), GetTickCount());

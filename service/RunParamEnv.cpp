@@ -1,7 +1,9 @@
 #include "service/RunParamEnv.h"
 
 #include <cstring>
+#include <string>
 
+#include "platform/base/Paths.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/Environment.h"
 #include "platform/system/Errors.h"
@@ -46,20 +48,17 @@ int GetCommandLineArg(int n, const char** start, int* length)
     if (n < -1) return RunParamCode::API_CMDARG_NOT_EXISTS_PARAM;
     const char* s = nullptr;
     int len = 0;
-    if (!GetCommandLineToken(n < 0 ? 0 : n, &s, &len)) return RunParamCode::API_CMDARG_NOT_EXISTS_PARAM;
     if (n == -1) {
-        int cut = -1;
-        for (int i = len - 1; i >= 0; --i) {
-            if (s[i] == '\\' || s[i] == '/') {
-                cut = i;
-                break;
-            }
-        }
-        if (cut < 0) return RunParamCode::API_CMDARG_RUNPROGRAM_NOT_HAVE_PATH;
-        // A program at the root ("/lumo", "C:\lumo.exe") has the root as its folder, not an empty
-        // or drive-relative one.
-        if (cut == 0 || (cut == 2 && s[1] == ':')) ++cut;
-        len = cut;
+        // The program's folder is its file's, as the system reports it: the command line's first
+        // token is only the name it was started by (a bare name found on PATH, or a link elsewhere).
+        // Kept for the caller, which reads it at once.
+        static std::string folder;
+        folder = platform::FolderOf(platform::ExecutablePath());
+        if (folder.empty()) return RunParamCode::API_CMDARG_RUNPROGRAM_NOT_HAVE_PATH;
+        s = folder.c_str();
+        len = static_cast<int>(folder.size());
+    } else if (!GetCommandLineToken(n, &s, &len)) {
+        return RunParamCode::API_CMDARG_NOT_EXISTS_PARAM;
     }
     if (start) *start = s;
     if (length) *length = len;

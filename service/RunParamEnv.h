@@ -28,9 +28,9 @@ constexpr int API_CMDARG_CURPATH_CANT_CHANGE = 3207;
 bool GetCommandLineToken(const char* line, int n, const char** start, int* length);
 // The same over the process's command line.
 bool GetCommandLineToken(int n, const char** start, int* length);
-// Token n of the process's command line, or with n of -1 the program's folder (token 0 up to its
-// last backslash or slash; a folder at the root keeps its separator): 0, 3205 for no such token,
-// 3206 when token 0 has no separator.
+// Token n of the process's command line, or with n of -1 the program's folder: the folder of the
+// program's file as the system reports it (platform::ExecutablePath), not of the name it was started
+// by. 0, 3205 for no such token, 3206 when the program's path has no separator.
 int GetCommandLineArg(int n, const char** start, int* length);
 // Makes the program's folder the current folder: 0, a code of GetCommandLineArg, 3204, or 3207 when
 // the folder cannot be made current.

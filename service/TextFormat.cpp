@@ -88,8 +88,10 @@ void Format(Output& out, const char* format, TextArgList args)
         case 'o':
         case 'b': {
             const bool isSigned = conv == 'd' || conv == 'i';
-            uint64_t raw = args.Next().value;
-            if (bits == 64) raw |= static_cast<uint64_t>(args.Next().value) << 32;
+            const TextSlot first = args.Next();
+            uint64_t raw = first.value;
+            // Two 32-bit halves, unless the first slot holds the whole number.
+            if (bits == 64 && !first.wide) raw = (raw & 0xFFFFFFFFu) | ((args.Next().value & 0xFFFFFFFFu) << 32);
             uint64_t magnitude;
             if (bits == 16) {
                 raw &= 0xFFFF;

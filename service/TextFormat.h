@@ -1,9 +1,12 @@
-// The service libraries' own formatter. Arguments travel in 32-bit slots, as on the 32-bit platform
-// the libraries were written for: a number of up to 32 bits takes one slot, a 64-bit number two
-// (the low half first), a text one. The argument list is built from typed arguments, so a
-// conversion can never read a slot as something it is not: a number where a text is expected reads
-// as no text ("(NULL)"), a text where a number is expected reads as 0, and a conversion past the
-// last argument reads 0 or no text.
+// The service libraries' own formatter. Arguments travel in slots, as on the 32-bit platform the
+// libraries were written for: a 16-bit or 32-bit conversion takes one slot, a 64-bit conversion
+// (I64) two, the low half first. Every argument is one slot: a number of 8 bytes (a long, a size_t
+// or an int64_t here, where they are 4 bytes or come in two halves there) is carried whole, so a
+// 32-bit conversion reads its low half as it reads a 4-byte long, a 64-bit conversion reads all of it
+// from its one slot, and the arguments after it stay where the format expects them. The argument
+// list is built from typed arguments, so a conversion can never read a slot as something it is
+// not: a number where a text is expected reads as no text ("(NULL)"), a text where a number is
+// expected reads as 0, and a conversion past the last argument reads 0 or no text.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +14,10 @@
 #include <type_traits>
 
 struct TextSlot {
-    uint32_t value = 0;
+    uint64_t value = 0;  // a number of up to 32 bits in the low half, unless wide
     const char* text = nullptr;
     bool isText = false;
+    bool wide = false;  // an 8-byte number, whole
 };
 
 // A view of the slots of one call: copied, it starts again at the first argument.
@@ -36,16 +40,6 @@ private:
 namespace textformat_detail {
 
 template <class T>
-constexpr size_t SlotCount()
-{
-    using U = std::decay_t<T>;
-    if constexpr (std::is_integral_v<U> || std::is_enum_v<U>)
-        return sizeof(U) > 4 ? 2 : 1;
-    else
-        return 1;
-}
-
-template <class T>
 void Put(TextSlot*& out, const T& arg)
 {
     using U = std::decay_t<T>;
@@ -60,9 +54,11 @@ void Put(TextSlot*& out, const T& arg)
         Put(out, static_cast<std::underlying_type_t<U>>(arg));
     } else {
         static_assert(std::is_integral_v<U>, "unsupported argument type");
-        uint64_t v = static_cast<uint64_t>(static_cast<std::conditional_t<std::is_signed_v<U>, int64_t, uint64_t>>(arg));
-        *out++ = TextSlot{static_cast<uint32_t>(v), nullptr, false};
-        if constexpr (sizeof(U) > 4) *out++ = TextSlot{static_cast<uint32_t>(v >> 32), nullptr, false};
+        const uint64_t v = static_cast<uint64_t>(static_cast<std::conditional_t<std::is_signed_v<U>, int64_t, uint64_t>>(arg));
+        if constexpr (sizeof(U) > 4)
+            *out++ = TextSlot{v, nullptr, false, true};
+        else
+            *out++ = TextSlot{v & 0xFFFFFFFFu, nullptr, false, false};
     }
 }
 
@@ -81,7 +77,7 @@ public:
     operator TextArgList() const { return TextArgList(m_slots, kCount); }
 
 private:
-    static constexpr size_t kCount = (size_t{0} + ... + textformat_detail::SlotCount<A>());
+    static constexpr size_t kCount = sizeof...(A);
     TextSlot m_slots[kCount > 0 ? kCount : 1];
 };
 

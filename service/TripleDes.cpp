@@ -467,8 +467,14 @@ int TripleDesCryptFile(int direction, int32_t mode, int32_t padding, const char*
     if (!in) return TDES_ERR_FILE_OPEN;
     // The output is written beside its place and takes it only when whole; so the input may be the
     // output as well (it is read from the file as it was). A file it replaces keeps its mode; a new
-    // one is readable by this user alone.
-    platform::FileReplacement out(platform::ResolvePath(outputPath).c_str());
+    // one is readable by this user alone; one this user may not write is not replaced either, as it
+    // could not be opened for writing.
+    const std::string target = platform::ResolvePath(outputPath);
+    if (platform::IsReadOnlyFile(target.c_str())) {
+        std::fclose(in);
+        return TDES_ERR_FILE_OPEN;
+    }
+    platform::FileReplacement out(target.c_str());
     if (!out.IsOpen() || !out.KeepTargetMode()) {
         std::fclose(in);
         return TDES_ERR_FILE_OPEN;

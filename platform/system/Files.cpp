@@ -118,6 +118,12 @@ FILE* OpenFile(const char* path, const char* mode)
     return f;
 }
 
+bool IsReadOnlyFile(const char* path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 long WriterOfFileBeside(const std::string& name, const std::string& target)
 {
     const std::string prefix = target + ".~";

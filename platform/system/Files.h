@@ -22,6 +22,10 @@ std::string ResolvePath(const char* path);
 // fopen on the resolved path (the handle is not inherited by child processes).
 FILE* OpenFile(const char* path, const char* mode);
 
+// Whether a file stands at the path that this user may not write (GetFileAttributesA's
+// FILE_ATTRIBUTE_READONLY): what would refuse a write through it refuses its replacement as well.
+bool IsReadOnlyFile(const char* path);
+
 // The process whose FileReplacement (or SafeCreateFileBeside) of the file named `target` made the
 // file named `name` ("<target>.~<pid>", maybe with "_<n>" after it); 0 when the name is not one.
 long WriterOfFileBeside(const std::string& name, const std::string& target);

@@ -10,20 +10,17 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Paths.h"
 #include "platform/crash/DbgHelp.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Files.h"
 
 namespace platform {
 namespace {
-
-std::mutex g_lock;
-std::optional<std::string> g_exeOverride;
 
 // What the loader found for a module's names, kept until the module is freed: the service's
 // wrappers look their exports up on every call, and the loader's own search is slow. Never
@@ -79,27 +76,6 @@ HMODULE SystemModuleNamed(const char* name)
 }
 
 }  // namespace
-
-std::string ExecutablePath()
-{
-    {
-        std::lock_guard<std::mutex> lock(g_lock);
-        if (g_exeOverride) return *g_exeOverride;
-    }
-    std::vector<char> buf(4096);
-    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return std::string();
-    return std::string(buf.data(), static_cast<size_t>(n));
-}
-
-void SetExecutablePathForTests(const char* path)
-{
-    std::lock_guard<std::mutex> lock(g_lock);
-    if (path)
-        g_exeOverride = path;
-    else
-        g_exeOverride.reset();
-}
 
 }  // namespace platform
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/base/Paths.h"  // the running program's path (GetModuleFileNameA of no module)
 #include "platform/system/SystemTypes.h"
 
 // Loads the module at the path (resolved like every file path); null on failure with
@@ -20,13 +21,3 @@ BOOL FreeLibrary(HMODULE module);
 // copied; a path that does not fit is cut, terminated, and the size is returned with
 // ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
-
-namespace platform {
-
-// The running program's path: /proc/self/exe, or what a test set.
-std::string ExecutablePath();
-// Tests make the program appear to run from another place (its folder then holds config\ and the
-// registry file); null goes back to the real path.
-void SetExecutablePathForTests(const char* path);
-
-}  // namespace platform

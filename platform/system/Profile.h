@@ -11,7 +11,11 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
                                LPCSTR fileName);
 // Sets key in section to the text, creating the file when it is missing; FALSE when the file's
 // folder does not exist or the file cannot be written (the old file is then unchanged: the new text
-// goes to a new file beside it, which takes its place with its mode). A read-only file is refused as
+// goes to a new file beside it, which takes its place with its mode). The read, the edit and the
+// write are one step under the file's own lock (flock, advisory, of the file that stands at the
+// name), so programs saving into one file at once lose none of each other's saves; the reader above
+// reads under the same lock. A lock another holds past two seconds fails the write
+// (ERROR_LOCK_VIOLATION); a link at the name that leads nowhere is refused (ERROR_ACCESS_DENIED). A read-only file is refused as
 // the file itself would refuse a write (ERROR_ACCESS_DENIED). Deleting keys or sections (a null key
 // or text) is not offered, and names or texts that would break the file's lines are refused
 // (ERROR_INVALID_PARAMETER). A file beyond 16 MB is taken as damaged and left as it is

@@ -196,9 +196,7 @@ std::string RegistryFile()
         std::lock_guard<std::mutex> lock(g_lock);
         if (!FileOverride().empty()) return FileOverride();
     }
-    std::string exe = ExecutablePath();
-    size_t slash = exe.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/Registry.reg";
+    return ExecutableDir() + "/Registry.reg";
 }
 
 }  // namespace platform

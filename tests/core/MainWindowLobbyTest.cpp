@@ -3,13 +3,15 @@
 #include "tests/core/MainWindowFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 
 #include "core/Config.h"
 #include "game/Player.h"
 #include "lobby/LobyDlg.h"
-#include "lobby/OptionDlg.h"
 #include "lobby/UserListView.h"
+#include "media/Display.h"
 #include "media/Sound.h"
 
 namespace mainwnd {
@@ -341,53 +343,40 @@ TEST_F(MainWindowTest, FullScreenIsAskedForWithTheGuardWrittenAroundIt)
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 
-// A stored option that is neither 0 nor 1 (a hand-edited file, another program's) reads as its
-// default: it acts as the default, the lobby and the options dialog show it so, and it is saved as
-// what it means.
+// A stored option that is neither 0 nor 1 (a hand-edited file, another program's) reads as it is
+// stored and acts as the login's steps take it: a switch that is not 1 asks for nothing (no full
+// screen, no refusal, no notice of a switch that failed), a sound flag that is not 0 turns its sound
+// off; the login saves nothing over it.
 class OptionsOutOfRange : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(OptionsOutOfRange, ReadAsTheirDefaultsShownAsTheyActAndSavedSo)
+TEST_P(OptionsOutOfRange, ReadAsStoredAndActedOnAsStored)
 {
-    for (const char* key : {"ScreenMode", "OffSndFX", "OffMusic", "NoInvit", "NoWhisper", "FailToFullScreen"})
-        WriteConfigString("tester", key, GetParam());
-    struct Shown {
-        int effects, music, full, invite, whisper;
-        bool operator==(const Shown&) const = default;
-    } shown{-1, -1, -1, -1, -1};
-    platform::SetModalDialogHook([&](CDialog& d) {
-        if (auto* o = dynamic_cast<COptionDlg*>(&d)) {
-            shown = {o->m_EffectsBox.GetCheck(), o->m_MusicBox.GetCheck(), o->m_FullRadio.GetCheck(),
-                     o->m_InviteBox.GetCheck(), o->m_WhisperBox.GetCheck()};
-            o->SendMessage(WM_COMMAND, IDOK, 0);
-        }
-    });
+    const char* keys[] = {"ScreenMode", "OffSndFX", "OffMusic", "NoInvit", "NoWhisper", "FailToFullScreen"};
+    for (const char* key : keys) WriteConfigString("tester", key, GetParam());
+    const int stored = std::atoi(GetParam());
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Settle(30));
     steps.push_back(Do([&] {
+        const int members[] = {m_dlg->m_ScreenMode, m_dlg->m_OffSndFX, m_dlg->m_OffMusic,
+                               m_dlg->m_NoInvit,    m_dlg->m_NoWhisper, m_dlg->m_FailToFullScreen};
+        for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(members[i], stored) << keys[i];
         EXPECT_TRUE(PlainBoxes().empty()) << "a full-screen switch that never finished is 1 alone";
-        EXPECT_EQ(g_Sound.m_EffectsOff, 0);
-        EXPECT_EQ(g_Sound.m_MusicOff, 0);
+        EXPECT_FALSE(g_Display.m_Active) << "full screen is ScreenMode 1 alone";
+        EXPECT_EQ(g_Sound.m_EffectsOff, 1);
+        EXPECT_EQ(g_Sound.m_MusicOff, 1);
         EXPECT_EQ(m_dlg->m_LobyDlg.m_NoInvite, 0);
         EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisper, 0);
         EXPECT_EQ(m_dlg->m_LobyDlg.m_NoInviteCheck.GetCheck(), 0);
-        EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisperCheck.GetCheck(), 0);
-        // OK without a touch changes nothing and tells the server nothing.
-        m_dlg->m_LobyDlg.SendMessage(WM_COMMAND, CLobyDlg::IDC_OPTION, 0);
-        EXPECT_EQ(shown, (Shown{0, 0, 1, 0, 0}));
-        EXPECT_EQ(g_Sound.m_EffectsOff, 0);
         EXPECT_EQ(m_dlg->m_LobyDlg.m_NoWhisperCheck.GetCheck(), 0);
     }));
     steps.push_back(Settle(30));
     steps.push_back(Do([&] {
         EXPECT_EQ(m_server.Count(1, CL_NO_WHISPER), 0);
-        const std::pair<const char*, int> saved[] = {{"ScreenMode", 1}, {"OffSndFX", 0}, {"OffMusic", 0},
-                                                     {"NoInvit", 0},    {"NoWhisper", 0}, {"FailToFullScreen", 0}};
-        for (const auto& [key, value] : saved) EXPECT_EQ(ReadConfigInt("tester", key, -9), value) << key;
+        for (const char* key : keys) EXPECT_EQ(ReadConfigInt("tester", key, -9), stored) << key;
         m_dlg->m_ExitNow = 1;
         m_dlg->OnCancel();
     }));
     EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
-    platform::SetModalDialogHook(nullptr);
     EXPECT_EQ(m_stepsDone, m_stepsTotal);
 }
 

@@ -108,7 +108,7 @@ TEST_F(ProgramHostBoxes, NoWindowYetMeansNoOwner)
     EXPECT_EQ(AfxMessageBox("alone", MB_ABORTRETRYIGNORE), IDNO);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].owner, nullptr);
-    EXPECT_EQ(shown[0].caption, "core_tests");
+    EXPECT_EQ(shown[0].caption, "lumo");
     EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_ABORTRETRYIGNORE));
 }
 

@@ -15,6 +15,7 @@
 #include "core/ClientApp.h"
 #include "core/Globals.h"
 #include "platform/base/Messages.h"
+#include "platform/base/Paths.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/NamedMutex.h"
 #include "service/RunParamDllLoader.h"
@@ -95,7 +96,9 @@ protected:
         ResetGlobalsForTests();
         g_RunParamDllLoader.Free();
         platform::SetNamedObjectFolder((m_scratch / "named").c_str());
-        platform::SetCommandLineForTests(("\"" + kRunDir + "/lumo\"").c_str());
+        // The program's file in the run folder, and a command line that names it by another way.
+        platform::SetExecutablePathForTests((kRunDir + "/lumo").c_str());
+        platform::SetCommandLineForTests("lumo");
         m_app.SetHost(&m_host);
     }
     void TearDown() override
@@ -105,6 +108,7 @@ protected:
         g_RunParamDllLoader.Free();
         platform::SetNamedObjectFolder(nullptr);
         platform::SetCommandLineForTests(nullptr);
+        platform::SetExecutablePathForTests(nullptr);
         for (size_t i = 0; i < std::size(kEnv); ++i) {
             if (m_savedEnv[i])
                 ::setenv(kEnv[i], m_savedEnv[i]->c_str(), 1);

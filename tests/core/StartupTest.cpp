@@ -154,7 +154,7 @@ TEST_F(Startup, EachFailureEndsWithItsOwnText)
         // No window exists yet: the plain system box with the program's name as caption.
         EXPECT_FALSE(box.skinned);
         EXPECT_EQ(box.owner, nullptr);
-        EXPECT_EQ(box.caption, "core_tests");
+        EXPECT_EQ(box.caption, "lumo");
         EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "RunMainWindow"), 0);
         EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "InitSockets"), 0);
@@ -208,7 +208,7 @@ TEST_F(Startup, ASecondCopyIsRefusedAndTheFirstKeepsItsHold)
 
     EXPECT_FALSE(m_app.InitInstance());
     EXPECT_EQ(m_app.ExitInstance(), 1);
-    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"Front core_tests", "BeginMessageBox", "SystemBox", "EndMessageBox"}));
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"Front lumo", "BeginMessageBox", "SystemBox", "EndMessageBox"}));
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0].text, kAlreadyRunning);
     EXPECT_EQ(g_SingleInstanceMutex, nullptr);
@@ -237,7 +237,7 @@ TEST_F(Startup, AnOptionsFileTooLargeToSaveIsToldAtTheStart)
 {
     struct ProgramInScratch {
         explicit ProgramInScratch(const std::string& path) { platform::SetExecutablePathForTests(path.c_str()); }
-        ~ProgramInScratch() { platform::SetExecutablePathForTests(nullptr); }
+        ~ProgramInScratch() { platform::SetExecutablePathForTests((kRunDir + "/lumo").c_str()); }
     } program(m_scratch / "lumo");
     const std::string config = m_scratch.Write("config/config.ini", "[tester]\r\nScreenMode=0\r\n");
     std::filesystem::resize_file(config, (16u << 20) + 1);
@@ -257,7 +257,7 @@ TEST_F(Startup, AnOptionsFileTooLargeToSaveIsToldAtTheStart)
 
 TEST_F(Startup, AFolderThatCannotBeMadeCurrentDoesNotStopIt)
 {
-    platform::SetCommandLineForTests("lumo");  // no folder in the program's path
+    platform::SetExecutablePathForTests("lumo");  // no folder in the program's path
     Launch(GoodParams());
     EXPECT_FALSE(m_app.InitInstance());
     EXPECT_EQ(m_app.ExitInstance(), 0);

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/ThreadTimer.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
 #include "tests/platform/WindowTestSupport.h"
 
@@ -121,6 +123,42 @@ TEST_F(ThreadTimerTest, DestroyingARunningTimerStopsItsWorker)
     const int atDestroy = g_log.ticks.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(10 * kPeriod));
     EXPECT_EQ(g_log.ticks.load(), atDestroy);
+}
+
+// When each callback began and ended.
+std::mutex g_spansLock;
+std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>> g_spans;
+
+void SlowTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    const auto begun = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    {
+        std::lock_guard<std::mutex> lock(g_spansLock);
+        g_spans.emplace_back(begun, std::chrono::steady_clock::now());
+    }
+    g_log.ticks.fetch_add(1);
+}
+
+// The pace does not make up for the time a callback takes: each tick comes a whole period after the
+// previous callback returned (a lower bound only, which a loaded machine cannot break), on the
+// program's own clock as on the tests' virtual one.
+TEST_F(ThreadTimerTest, ATickComesOnePeriodAfterThePreviousCallbackReturned)
+{
+    constexpr DWORD kSlowPeriod = 40;
+    g_spans.clear();
+    struct RealClock {
+        RealClock() { platform::UseRealClock(); }
+        ~RealClock() { platform::UseVirtualClock(); }
+    } realClock;
+    CThreadTimer timer;
+    ASSERT_TRUE(timer.Start(nullptr, 1, kSlowPeriod, SlowTick));
+    EXPECT_TRUE(WaitForTicks(5));
+    EXPECT_TRUE(timer.Stop());
+    std::lock_guard<std::mutex> lock(g_spansLock);
+    ASSERT_GE(g_spans.size(), 5u);
+    for (size_t i = 1; i < g_spans.size(); ++i)
+        EXPECT_GE(g_spans[i].first - g_spans[i - 1].second, std::chrono::milliseconds(kSlowPeriod - 1)) << "tick " << i;
 }
 
 // Runs the queue (in real time) until the window has had n ticks or two seconds have passed.

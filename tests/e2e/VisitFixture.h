@@ -148,6 +148,13 @@ protected:
         }
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         const std::vector<std::string> unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+        if (!m_startFolder.empty()) {
+            // From that current folder, by that name, as a shell starts it: a bare name is looked
+            // up on PATH, and the program is given the name it was started by.
+            args.insert(args.begin(), {"-c", "cd \"$1\" || exit 97; shift; exec \"$0\" \"$@\"",
+                                       m_startCommand.empty() ? lumo : m_startCommand, m_startFolder});
+            return RunChild("/bin/sh", args, env, unset, timeLimitMs, m_watch);
+        }
         if (m_fileSizeLimitBlocks < 0) return RunChild(lumo, args, env, unset, timeLimitMs, m_watch);
         // Under a file-size limit, as a shell's ulimit sets it for the programs it starts.
         args.insert(args.begin(), {"-c", "ulimit -f " + std::to_string(m_fileSizeLimitBlocks) + " && exec \"$0\" \"$@\"",
@@ -233,6 +240,11 @@ protected:
     ScratchFolder m_dir;
     // The folder the client runs from: the generated run folder, or a copy of it a test changes.
     std::string m_runDir = LUMO_RUN_DIR;
+    // Where the client is started from, when not from the folder the tests run in (the run folder),
+    // and the name it is started by there (its path in the run folder when empty; a bare name is
+    // found on the PATH of the client's environment).
+    std::string m_startFolder;
+    std::string m_startCommand;
     // The file-size limit the client runs under, in the shell's blocks; -1 for none.
     int m_fileSizeLimitBlocks = -1;
     // The cookies the launcher hands over: privately (in the environment), or, as a launcher of old

@@ -78,9 +78,10 @@ TEST_F(LobbyTest, TheRatingNoticeShowsThreeSecondsAndFollowsTheWindow)
     EXPECT_FALSE(snapshot_.empty());
 }
 
-// The notice belongs to the lobby: it goes when the channel screen opens, as when a room opens, and
-// its timer does not bring it back over that screen.
-TEST_F(LobbyTest, TheRatingNoticeGoesWhenTheChannelScreenOpens)
+// The notice the lobby view opens goes when the channel screen opens, as when a room opens; the
+// main window's one notice 3 seconds after the first lobby view is held back only in a room, so it
+// shows over the channel screen too, at its place, and closes after its own three seconds.
+TEST_F(LobbyTest, TheRatingNoticeGoesWhenTheChannelScreenOpensAndItsTimerStillShowsIt)
 {
     std::vector<Step> steps = RoadToLobby();
     steps.push_back(Settle(20));
@@ -94,10 +95,21 @@ TEST_F(LobbyTest, TheRatingNoticeGoesWhenTheChannelScreenOpens)
     steps.push_back(Advance(3000));
     steps.push_back(Settle(20));
     steps.push_back(Do([this] {
-        EXPECT_FALSE(Lobby().m_GradeDlg.GetSafeHwnd()) << "the timer opened it over the channel screen";
-        EXPECT_EQ(NoticeWindows(Lobby().m_GradeDlg), 0);
+        CGameGradeDlg& notice = Lobby().m_GradeDlg;
+        ASSERT_TRUE(notice.GetSafeHwnd()) << "the timer held the notice back outside a room";
+        EXPECT_EQ(NoticeWindows(notice), 1);
+        POINT corner{0, 0};
+        m_dlg->ClientToScreen(&corner);
+        CRect r;
+        notice.GetWindowRect(&r);
+        EXPECT_EQ(r.TopLeft(), CPoint(corner.x + 735, corner.y + 33));
+        snapshot_ = WriteSnapshot("channel_rating_notice", RECT{0, 0, 800, 600});
     }));
+    steps.push_back(Advance(3000));
+    steps.push_back(WaitFor([this] { return !Lobby().m_GradeDlg.GetSafeHwnd(); }));
+    steps.push_back(Do([this] { EXPECT_EQ(NoticeWindows(Lobby().m_GradeDlg), 0); }));
     Run(std::move(steps));
+    EXPECT_FALSE(snapshot_.empty());
 }
 
 }  // namespace

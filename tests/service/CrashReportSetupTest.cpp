@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
+#include <thread>
 
 #include "platform/system/Modules.h"
 #include "platform/system/Registry.h"
@@ -108,6 +110,44 @@ TEST(CrashReportSetupDeathTest, TheSecondRegistrationKeepsWhatItCannotFind)
         SetupCrashReport("KelvaneLumo", "KelvaneLumo", 1);
     });
     EXPECT_EQ(got, install + "\\Common\\Faultsend.exe|KelvaneLumo|0|0|");
+}
+
+// The handler of failed allocations gives each allocation its own few tries: failures of allocations
+// that got their memory in the end (the thread going on between them) never run the next one out of
+// tries, while one allocation that keeps failing gets three tries and then fails for good.
+TEST(CrashReportSetupDeathTest, EveryAllocationHasItsOwnTries)
+{
+    ScratchFolder dir;
+    EXPECT_EXIT(
+        {
+            platform::SetRegistryFile((dir / "Registry.reg").c_str());
+            SetupCrashReportEarly();
+            const std::new_handler handler = std::get_new_handler();
+            if (!handler) ::_exit(2);
+            // Calls of the handler until it gives up, each `gapMs` after the last one returned; how
+            // many returned (the allocation tried again), at most `limit`.
+            const auto tries = [&](int limit, int gapMs) {
+                for (int n = 0; n < limit; ++n) {
+                    if (gapMs) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+                    try {
+                        handler();
+                    } catch (const std::bad_alloc&) {
+                        return n;
+                    }
+                }
+                return limit;
+            };
+            // Six allocations, each of which failed once and then got its memory.
+            const int spaced = tries(6, 60);
+            // Later, one that fails on and on; then the next one, which has its tries again.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            const int run = tries(10, 0);
+            const int again = tries(10, 0);
+            std::fprintf(stderr, "spaced=%d run=%d again=%d\n", spaced, run, again);
+            std::fflush(nullptr);
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "spaced=6 run=3 again=3");
 }
 
 TEST(CrashReportSetup, TheCarriedHelpers)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/Paths.h"
 #include "platform/system/CommandLine.h"
 #include "service/RunParamEnv.h"
 #include "tests/service/RunParamTestSupport.h"
@@ -48,11 +49,12 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(m_cwd);
+        platform::SetExecutablePathForTests(nullptr);
         RunParamBridgeFixture::TearDown();
     }
-    static std::string Folder(const char* line, int* code)
+    static std::string Folder(const char* program, int* code)
     {
-        platform::SetCommandLineForTests(line);
+        platform::SetExecutablePathForTests(program);
         const char* s = nullptr;
         int len = 0;
         *code = GetCommandLineArg(-1, &s, &len);
@@ -61,21 +63,34 @@ protected:
     std::filesystem::path m_cwd;
 };
 
-TEST_F(ProgramFolder, IsTokenZeroUpToItsLastSeparator)
+// The program's folder is its file's, whatever name the command line shows: started by its bare name
+// from PATH, or through a link in another folder, it is still the folder the program lies in.
+TEST_F(ProgramFolder, IsTheFolderOfTheProgramsOwnFileNotOfTheNameItWasStartedBy)
 {
-    int code = -1;
-    EXPECT_EQ(Folder("\"C:\\Program Files\\Lumo\\Lumo.exe\" x", &code), "C:\\Program Files\\Lumo");
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(Folder("/opt/lumo/bin/lumo", &code), "/opt/lumo/bin");
-    EXPECT_EQ(Folder("./lumo", &code), ".");
-    EXPECT_EQ(Folder("/lumo", &code), "/");  // the root stays the root
-    EXPECT_EQ(Folder("C:\\x.exe", &code), "C:\\");
-    EXPECT_EQ(Folder("lumo ServIP=1/2", &code), "");
-    EXPECT_EQ(code, RunParamCode::API_CMDARG_RUNPROGRAM_NOT_HAVE_PATH);
-
-    platform::SetCommandLineForTests("prog one");
+    for (const char* line : {"lumo ServIP=1", "/usr/local/bin/lumo ServIP=1", "\"C:\\Other Place\\lumo.exe\""}) {
+        SCOPED_TRACE(line);
+        platform::SetCommandLineForTests(line);
+        int code = -1;
+        EXPECT_EQ(Folder("/opt/lumo/bin/lumo", &code), "/opt/lumo/bin");
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(Folder("C:\\Program Files\\Lumo\\Lumo.exe", &code), "C:\\Program Files\\Lumo");
+        EXPECT_EQ(Folder("./lumo", &code), ".");
+        EXPECT_EQ(Folder("/lumo", &code), "/");  // the root stays the root
+        EXPECT_EQ(Folder("C:\\x.exe", &code), "C:\\");
+        EXPECT_EQ(Folder("lumo", &code), "");
+        EXPECT_EQ(code, RunParamCode::API_CMDARG_RUNPROGRAM_NOT_HAVE_PATH);
+    }
+    // The system's own word, with no test's in its place: the folder of this test program.
+    platform::SetCommandLineForTests("lumo");
+    platform::SetExecutablePathForTests(nullptr);
     const char* s = nullptr;
     int len = 0;
+    ASSERT_EQ(GetCommandLineArg(-1, &s, &len), 0);
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    EXPECT_EQ(std::string(s, static_cast<size_t>(len)), std::filesystem::path(self).parent_path().string());
+
+    platform::SetCommandLineForTests("prog one");
     EXPECT_EQ(GetCommandLineArg(1, &s, &len), 0);
     EXPECT_EQ(std::string(s, static_cast<size_t>(len)), "one");
     EXPECT_EQ(GetCommandLineArg(2, &s, &len), RunParamCode::API_CMDARG_NOT_EXISTS_PARAM);
@@ -87,16 +102,18 @@ TEST_F(ProgramFolder, BecomesTheCurrentFolder)
     ScratchFolder dir;
     std::string run = dir.MakeFolder("with blank/run");
     const std::string before = std::filesystem::current_path().string();
+    // What the command line says has no part in it.
+    platform::SetCommandLineForTests("lumo ServIP=1");
 
-    platform::SetCommandLineForTests("lumo");
+    platform::SetExecutablePathForTests("lumo");
     EXPECT_EQ(SetCurrentDirToExeDir(), RunParamCode::API_CMDARG_RUNPROGRAM_NOT_HAVE_PATH);
     EXPECT_EQ(std::filesystem::current_path().string(), before);
 
-    platform::SetCommandLineForTests(("\"" + dir.Path() + "/missing/lumo\"").c_str());
+    platform::SetExecutablePathForTests((dir.Path() + "/missing/lumo").c_str());
     EXPECT_EQ(SetCurrentDirToExeDir(), RunParamCode::API_CMDARG_CURPATH_CANT_CHANGE);
     EXPECT_EQ(std::filesystem::current_path().string(), before);
 
-    platform::SetCommandLineForTests(("\"" + run + "/lumo\" ServIP=1").c_str());
+    platform::SetExecutablePathForTests((run + "/lumo").c_str());
     EXPECT_EQ(SetCurrentDirToExeDir(), 0);
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(run));
 }

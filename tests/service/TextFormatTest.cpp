@@ -56,6 +56,27 @@ TEST(TextFormat, Conversions)
     for (const Row& r : rows) EXPECT_EQ(r.got, r.want);
 }
 
+// A number of 8 bytes here (a long, a size_t, an int64_t) is one argument, as its 4-byte or
+// two-halved counterpart is there: a 32-bit conversion reads its low half, a 64-bit one all of it,
+// and the arguments after it keep their places.
+TEST(TextFormat, EightByteNumbersAreOneArgumentEach)
+{
+    struct Row {
+        std::string got;
+        const char* want;
+    } rows[] = {
+        {F("%ld %s", 5L, "x"), "5 x"},
+        {F("%u|%s|%d", size_t{7}, "y", 8), "7|y|8"},
+        {F("%d %d", (1LL << 32) + 5, 9), "5 9"},  // the low half of a number too large for 32 bits
+        {F("%ld", -5L), "-5"},
+        {F("%lu", static_cast<unsigned long>(-1)), "4294967295"},
+        {F("%I64d %s", int64_t{-3}, "z"), "-3 z"},
+        {F("%I64u|%c", uint64_t{1} << 40, 'q'), "1099511627776|q"},
+        {F("%I64d|%d", 0xFFFFFFFEu, 0xFFFFFFFFu, 4), "-2|4"},  // two 32-bit halves still make one
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.got, r.want);
+}
+
 TEST(TextFormat, MismatchedAndMissingArgumentsReadNothingBad)
 {
     EXPECT_EQ(F("%s", 42), "(NULL)");   // a number where a text belongs

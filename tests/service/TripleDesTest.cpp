@@ -465,21 +465,31 @@ TEST(TripleDes, OneFileForBothWaysARewrittenFileKeepsItsModeANewOneIsTheUsersAlo
     const std::string victim = dir.Write("victim", "another file");
     std::filesystem::permissions(victim, std::filesystem::perms(0644));
     std::filesystem::create_symlink(victim, dir / "link");
+    // A file this user may not write is refused as opening it for writing would refuse it, and
+    // stays as it was.
     struct Case {
         const char* name;
         unsigned before;  // the mode of the file at the name; 0: none there
         unsigned after;
-    } cases[] = {{"new", 0, 0600}, {"old", 0644, 0644}, {"narrow", 0400, 0400}, {"link", 0, 0600}};
+        int rc;
+    } cases[] = {{"new", 0, 0600, TDES_OK},
+                 {"old", 0644, 0644, TDES_OK},
+                 {"owner_only", 0600, 0600, TDES_OK},
+                 {"narrow", 0400, 0400, TDES_ERR_FILE_OPEN},
+                 {"read_only", 0444, 0444, TDES_ERR_FILE_OPEN},
+                 {"link", 0, 0600, TDES_OK}};
     const mode_t mask = ::umask(0);
     for (const Case& c : cases) {
         if (c.before) std::filesystem::permissions(dir.Write(c.name, "a file that was there"), std::filesystem::perms(c.before));
         EXPECT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "key", (dir / "apart").c_str(), (dir / c.name).c_str()),
-                  TDES_OK)
+                  c.rc)
             << c.name;
-        EXPECT_TRUE(dir.Read(c.name) == plain) << c.name;
+        EXPECT_TRUE(dir.Read(c.name) == (c.rc == TDES_OK ? plain : "a file that was there")) << c.name;
         EXPECT_FALSE(std::filesystem::is_symlink(dir / c.name)) << c.name;
         EXPECT_EQ(modeOf(c.name), c.after) << c.name;
     }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+              9) << "a refused output left a file beside it";
     ::umask(mask);
     EXPECT_EQ(modeOf("victim"), 0644u);
     EXPECT_EQ(dir.Read("victim"), "another file");

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/system/Errors.h"
 #include "platform/system/IniText.h"
@@ -239,6 +243,82 @@ TEST(PrivateProfile, ASaveKeepsTheFilesModeAndARefusalItsText)
     EXPECT_EQ(dir.Read("config.ini"), "[s]\r\nk=3\r\n");
     EXPECT_EQ(dir.Read("victim"), "another file");
     EXPECT_FALSE(fs::is_symlink(file));
+}
+
+// Two programs saving into one options file at once (two accounts, each in its own section, or
+// one section's keys) lose none of each other's saves: each save reads, edits and writes the file
+// under its lock, and a save that reported success is in the file.
+TEST(PrivateProfile, TwoProgramsSavingAtOnceLoseNothing)
+{
+    ScratchFolder dir;
+    const std::string file = dir / "config.ini";
+    constexpr int kSaves = 120;
+    const auto section = [](int program, int i) { return i % 2 ? "shared" : "player" + std::to_string(program); };
+    const auto key = [](int program, int i) { return "Key" + std::to_string(program) + "_" + std::to_string(i); };
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t programs[2];
+    for (int p = 0; p < 2; ++p) {
+        programs[p] = fork();
+        ASSERT_GE(programs[p], 0);
+        if (programs[p] == 0) {
+            ::close(go[1]);
+            char c;
+            (void)!::read(go[0], &c, 1);  // both start at once, when the test closes its end
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i)
+                failed += !WritePrivateProfileStringA(section(p, i).c_str(), key(p, i).c_str(), std::to_string(i).c_str(),
+                                                      file.c_str());
+            _exit(failed ? 1 : 0);
+        }
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t pid : programs) {
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save reported failure";
+    }
+    int lost = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kSaves; ++i) lost += Get(file, section(p, i).c_str(), key(p, i).c_str(), "lost") != std::to_string(i);
+    EXPECT_EQ(lost, 0) << "of " << 2 * kSaves << " saves";
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "a save left a file beside the options file";
+}
+
+// A program that holds the file's lock and does not let it go (stopped in the middle of a save)
+// keeps this one's saves out, for a bounded time only: the save then fails and the file is as it
+// was; reads still read it.
+TEST(PrivateProfile, ASaveWaitsForAnotherProgramsLockAndGivesUpInTime)
+{
+    ScratchFolder dir;
+    const std::string file = dir.Write("config.ini", "[s]\r\nk=1\r\n");
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) _exit(1);
+        (void)!::write(locked[1], "x", 1);
+        ::sleep(4);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(locked[0], &c, 1), 1);
+    EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "2", file.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(dir.Read("config.ini"), "[s]\r\nk=1\r\n");
+    EXPECT_EQ(Get(file, "s", "k"), "1");
+    ::kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+    ::close(locked[0]);
+    ::close(locked[1]);
+    // The holder gone, its lock went with it.
+    EXPECT_TRUE(WritePrivateProfileStringA("s", "k", "3", file.c_str()));
+    EXPECT_EQ(Get(file, "s", "k"), "3");
 }
 
 // The temporary files of writes that were killed go; a running writer's stay, and so does whatever
