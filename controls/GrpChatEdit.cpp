@@ -59,7 +59,14 @@ LRESULT CGrpChatEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         UpdateWindow();
         return CChatViewEdit::WindowProc(message, wParam, lParam);
     case WM_MOUSEWHEEL: {
-        // The view's own wheel handling scrolls in the wheel's direction; the bar follows it.
+        // One line against the wheel through the bar first (up for a turn towards the reader, down
+        // for one away from him or less than a notch), then the view's own wheel handling, which
+        // scrolls in the wheel's direction; the bar follows.
+        const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+        if (m_ScrollBar.m_hWnd) {
+            if (notches < 0) m_ScrollBar.LineUp();
+            else m_ScrollBar.LineDown();
+        }
         LRESULT r = CChatViewEdit::WindowProc(message, wParam, lParam);
         if (m_ScrollBar.m_hWnd) m_ScrollBar.UpdateThumb();
         return r;

@@ -165,13 +165,17 @@ void CMsgDlg::EndFor(int ticket)
 
 BOOL CMsgDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    const CGraphButton* close = CloseButton();
+    const bool offered = close && close->m_Visible && close->m_Enabled;
     switch (LOWORD(wParam)) {
     case IDOK:
-    case kCloseButton: {
-        const CGraphButton* close = CloseButton();
-        if (close && close->m_Visible && close->m_Enabled) OnCancel();
+        if (offered) OnCancel();
         return TRUE;
-    }
+    case kCloseButton:
+        // The close button (once offered) or Escape: the user gives up waiting. The exit box keeps
+        // its time until then: it ends the quit, which is not given up.
+        if (offered || m_Kind != MSGDLG_EXITING) OnCancel();
+        return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
     }
 }

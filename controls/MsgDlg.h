@@ -35,8 +35,8 @@ public:
     // the program quits or the box closes.
     void OnCancel() override;
 
-    // The box is ended by its owner: Enter and Escape press the close button while the button is
-    // offered, and do nothing before.
+    // Escape gives up waiting at once, as the close button does once it is offered; the exit box
+    // waits for its time. Enter presses the close button while it is offered and does nothing before.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

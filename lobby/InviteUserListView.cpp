@@ -22,6 +22,14 @@ constexpr int kTickCut = 9;  // 10 ticked
 constexpr int kThumbX = 362;
 constexpr int kClickSound = 16;
 constexpr int kHoldRepeatTicks = 4;  // a held scroll button steps every 200 ms
+// The board view's cursors: the arrow, and the pointing hand over the scroll buttons.
+constexpr UINT kArrowCursor = 133;
+constexpr UINT kHandCursor = 134;
+
+void SetListCursor(bool overButton)
+{
+    ::SetCursor(::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(overButton ? kHandCursor : kArrowCursor)));
+}
 
 bool SameId(const char* a, const char* b) { return std::strncmp(a, b, sizeof(UserEntry::userId)) == 0; }
 
@@ -227,8 +235,7 @@ LRESULT CInviteUserListView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         default: break;
         }
     }
-    if (message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONUP)
-        return 0;
+    if (ListKeepsFromTheSystem(message)) return 1;
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -236,12 +243,17 @@ void CInviteUserListView::OnLButtonDown(UINT flags, CPoint p)
 {
     SetFocus();
     SetCapture();
-    if (m_BtnUp.OnLButtonDown(p.x, p.y) || m_BtnDown.OnLButtonDown(p.x, p.y)) return;
+    if (m_BtnUp.OnLButtonDown(p.x, p.y) || m_BtnDown.OnLButtonDown(p.x, p.y)) {
+        SetListCursor(true);
+        return;
+    }
     if (m_Thumb.OnLButtonDown(p.x, p.y)) {
         m_Dragging = 1;
         m_DragOffset = p.y - m_Thumb.m_Y;
+        SetListCursor(true);
         return;
     }
+    SetListCursor(false);
     if (GetCount() > m_RowCount && p.x >= m_TrackRect.left && p.x < m_TrackRect.right && p.y >= m_TrackRect.top &&
         p.y < m_TrackRect.bottom)
         Scroll(p.y < m_Thumb.m_Y ? -m_RowCount : m_RowCount);
@@ -308,7 +320,10 @@ void CInviteUserListView::OnLButtonUp(UINT flags, CPoint p)
     }
     if (m_BtnUp.OnLButtonUp(p.x, p.y) || m_BtnDown.OnLButtonUp(p.x, p.y)) return;
     const int index = IndexAtRow(RowAt(p));
-    if (index < 0) return;
+    if (index < 0) {
+        SetListCursor(false);
+        return;
+    }
     InviteEntry& e = m_Users[static_cast<size_t>(index)];
     if (e.user.serial < 0 || e.user.place != 1) return;
     e.mark = e.mark ? 0 : 1;
@@ -329,9 +344,10 @@ void CInviteUserListView::OnMouseMove(UINT flags, CPoint p)
         Invalidate(FALSE);
         return;
     }
-    m_BtnUp.OnMouseMove(p.x, p.y);
-    m_BtnDown.OnMouseMove(p.x, p.y);
-    m_Thumb.OnMouseMove(p.x, p.y);
+    bool over = m_BtnUp.OnMouseMove(p.x, p.y) != 0;
+    over = m_BtnDown.OnMouseMove(p.x, p.y) != 0 || over;
+    over = m_Thumb.OnMouseMove(p.x, p.y) != 0 || over;
+    SetListCursor(over);
     m_HoverRow = m_Thumb.m_Visible && m_Thumb.Contains(p.x, p.y) ? -1 : RowAt(p);
 }
 

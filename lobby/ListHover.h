@@ -23,3 +23,18 @@ inline bool ForgetHoverOffList(CWnd& list, int& hoverRow)
     hoverRow = -1;
     return true;
 }
+
+// The pointer's messages a list keeps from the window system: it sets its cursors itself, and takes
+// no right release or double click and no middle button.
+inline bool ListKeepsFromTheSystem(UINT message)
+{
+    switch (message) {
+    case WM_SETCURSOR:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: return true;
+    default: return false;
+    }
+}

@@ -259,14 +259,9 @@ LRESULT CTitleListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         default: break;
         }
         break;
-    case WM_SETCURSOR:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK: return 1;
     default: break;
     }
+    if (ListKeepsFromTheSystem(message)) return 1;
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

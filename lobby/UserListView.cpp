@@ -9,7 +9,6 @@
 #include "core/Globals.h"
 #include "core/Grade.h"
 #include "core/SockMan.h"
-#include "lobby/ListHover.h"
 #include "lobby/ListText.h"
 #include "lobby/LobyDlg.h"
 #include "lobby/WhisperDlg.h"
@@ -644,7 +643,13 @@ void CUserListView::OnTimer(UINT_PTR id)
 {
     // A list that is not shown paints no more: its roll-over goes with it.
     if (m_RollOver.IsShown() && !IsWindowVisible()) m_RollOver.Hide();
-    // The room's join button loses its lit look once the pointer has left the panel.
-    if (id == m_TimerId && m_JoinButton.m_Hover && !PointerOnList(*this)) m_JoinButton.m_Hover = 0;
+    // The room's join button is lit while the pointer is over it: once the pointer is elsewhere (it
+    // left the panel, or the panel was away in between, while a room was joined and left), it is not.
+    if (id == m_TimerId && m_JoinButton.m_Hover) {
+        POINT p{};
+        ::GetCursorPos(&p);
+        ScreenToClient(&p);
+        if (!IsWindowVisible() || !m_JoinButton.Contains(p.x, p.y)) m_JoinButton.m_Hover = 0;
+    }
     CSpriteListWnd::OnTimer(id);
 }

@@ -73,30 +73,34 @@ void CWhisperDlg::OnOK()
     const std::string target = m_Target.GetString();
     const int32_t serial = LobbyUserSerial(target.c_str());
 
-    // Where the whisper would go is decided first: the flood guard counts only lines that are sent.
+    // On the channel screen there is nowhere to show it: the text stays for when the user is back,
+    // and the flood guard does not count what was not sent.
+    if (g_ClientState != CS_LOBBY && g_ClientState != CS_ROOM) return;
+    if (g_NoChat.CheckText(m_Text)) {
+        AfxMessageBox(kBanned);
+        return;
+    }
+    // The next whisper to the same user can be typed at once.
+    auto ready = [this] {
+        m_Text.Empty();
+        UpdateData(FALSE);
+        if (CWnd* text = GetDlgItem(IDC_TEXT)) text->SetFocus();
+    };
     CChatViewEdit* log = nullptr;
     if (g_ClientState == CS_LOBBY) {
         log = g_pLobyDlg ? &g_pLobyDlg->m_ChatView : nullptr;
-    } else if (g_ClientState == CS_ROOM) {
+    } else {
         log = g_pGameDlg ? &g_pGameDlg->m_ChatView : nullptr;
+        // While a game runs, no whisper to a player of the same room (nor to oneself).
         bool sameRoom = false;
         if (g_CurRoom.playing == 1)
             for (int i = 0; i < kRoomSeats; ++i)
                 if (FieldText(g_Players[i].m_Info.nickname) == target) sameRoom = true;
         if (sameRoom) {
             Append(log, kSameRoom, kSameRoomColour);
-            m_Text.Empty();
-            UpdateData(FALSE);
-            if (CWnd* text = GetDlgItem(IDC_TEXT)) text->SetFocus();
+            ready();
             return;
         }
-    } else {
-        // Nowhere to show it (the channel screen): the text stays for when the user is back.
-        return;
-    }
-    if (g_NoChat.CheckText(m_Text)) {
-        AfxMessageBox(kBanned);
-        return;
     }
 
     char filtered[kFilteredSize];
@@ -110,10 +114,7 @@ void CWhisperDlg::OnOK()
     CWhisperPacket p;
     p.Build(FieldText(own.userId), FieldText(own.nickname), serial, target, std::string(m_Text.GetString()));
     SendOnGameSock(p);
-
-    m_Text.Empty();
-    UpdateData(FALSE);
-    if (CWnd* text = GetDlgItem(IDC_TEXT)) text->SetFocus();
+    ready();
 }
 
 void CWhisperDlg::OnCancel() { DestroyWindow(); }

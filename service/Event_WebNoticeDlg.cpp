@@ -55,7 +55,8 @@ BOOL CEvent_WebNoticeDlg::OnInitDialog()
         m_Go.SetStripBitmapAt(203, 386, ".\\image\\Event\\Event20071113_Btn_Go.BMP", 4, nullptr);
         m_MoreGames.SetStripBitmapAt(86, 386, ".\\image\\Event\\Event20071113_Btn_Moregame.BMP", 4, nullptr);
         m_Exit.SetStripBitmapAt(159, 430, ".\\image\\Event\\Event20071113_Btn_ExitGame.BMP", 4, nullptr);
-        m_NotToday.SetStripBitmapAt(16, 440, ".\\image\\Event\\Event20071113_Btn_Today.BMP", 4, nullptr);
+        // Not today has no picture: it keeps its place of the template and shows its caption there.
+        m_NotToday.m_PlainFace = true;
     }
     CRect r;
     GetWindowRect(&r);

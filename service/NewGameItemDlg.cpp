@@ -269,7 +269,9 @@ std::string CNewGameItemDlg::UseItemUrl(int itemCode, int itemNo, const char* mo
 
 void CNewGameItemDlg::UseItem(int itemCode, int itemNo, const char* mode, int gameCode)
 {
-    // The item-use page shows in the my-items tab; the current tab stays what it was.
+    // The item-use page shows in the my-items tab, which becomes the current tab as a reload or its
+    // button makes it: the server's word that the items changed then shows that tab's page fresh.
+    m_CurTab = kMyItems;
     EnableTabButtons();
     CreateTabCtrl(kMyItems);
     ShowOnly(kMyItems);

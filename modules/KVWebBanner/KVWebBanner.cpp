@@ -2,8 +2,10 @@
 // module's own, in a pop-up over the given window, modally, and returns the user's answer: 3002 to
 // stay in the game, 3001 to quit. The page is the program's web view (platform/web/WebHostApi.h);
 // where the view cannot show pages (no display), nobody could answer, so the module answers 3001 at
-// once and the quit goes on. A banner closed, left with Escape or left unanswered for its time (a
-// page that cannot answer, its engine gone) answers 3001 as well: the user asked to quit.
+// once and the quit goes on. The banner asks whether the user really goes: its two buttons answer,
+// Tab moves between them and Enter takes the one that has the focus (quitting, at first); Escape is
+// the question's cancel and keeps him in the game. A banner closed or left unanswered for its time (a
+// page that cannot answer, its engine gone) answers 3001: the user asked to quit.
 //
 // Built with KVWEBBANNER_ANSWER_FROM_ENV it shows nothing and answers the number that environment
 // variable holds (3001 without it); with KVWEBBANNER_WITHOUT_OPEN it lacks OpenWebBanner (test doubles).
@@ -46,10 +48,20 @@ std::string Page(const char* gameCode)
                u8".b{position:absolute;bottom:30px;width:150px;height:40px;line-height:40px;border-radius:6px;"
                u8"font-size:15px;font-weight:bold;text-decoration:none}"
                u8"#stay{left:50px;background:#f4b400;color:#3b2a00}#quit{right:50px;background:#fff;color:#173a73}"
+               u8".b:focus{outline:none;box-shadow:0 0 0 3px #173a73,0 0 0 6px #ffe27a}"
                u8"</style></head><body><h1>벌써 가시나요?</h1>"
                u8"<p>오늘 한 판만 더 이기면 주간 승리 보너스!<br>친구들이 대국을 기다리고 있어요.</p>"
                u8"<a class='b' id='stay' href='lumo-banner:stay'>한 판 더 하기</a>"
-               u8"<a class='b' id='quit' href='lumo-banner:quit'>종료하기</a>")) +
+               u8"<a class='b' id='quit' href='lumo-banner:quit'>종료하기</a>"
+               // The focus stays on one of the two buttons: Tab (either way) goes to the other, Enter
+               // takes the focused one.
+               u8"<script>var b=[document.getElementById('stay'),document.getElementById('quit')],i=1;"
+               u8"b.forEach(function(x,k){x.addEventListener('focus',function(){i=k;});});"
+               u8"document.addEventListener('keydown',function(e){"
+               u8"if(e.key==='Tab'){e.preventDefault();i=1-i;b[i].focus();}"
+               u8"else if(e.key==='Enter'){e.preventDefault();location.href=b[i].href;}});"
+               u8"document.addEventListener('mousedown',function(e){if(b.indexOf(e.target)<0)e.preventDefault();});"
+               u8"b[i].focus();</script>")) +
            "<!-- " + code + " --></body></html>";
 }
 
@@ -97,7 +109,7 @@ void OnBannerNavigate(void* context, const char* url)
     const int32_t answer = runModal(banner.popup, kTimeLimitMs);
     webEvents(view, nullptr);
     destroy(banner.popup);
-    return answer == kStay ? kStay : kQuit;
+    return answer == kStay || answer == LUMO_HOST_MODAL_ESCAPE ? kStay : kQuit;
 }
 #endif
 

@@ -34,8 +34,13 @@ void EndPopup(HWND h, int32_t result)
 LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // A pop-up that waits always keeps a way out, whatever its page does (or fails to do): closing
-    // it, Escape and its time limit end the wait with 0; the module's page gives every other answer.
-    // Outside a modal run the module decides when its pop-up goes.
+    // it and its time limit end the wait with 0, Escape with LUMO_HOST_MODAL_ESCAPE; the module's page
+    // gives every other answer. Outside a modal run the module decides when its pop-up goes.
+    if (msg == WM_SETFOCUS) {
+        // The keys are for what the pop-up shows: its page.
+        if (HWND child = GetWindow(hwnd, GW_CHILD); child && IsWindowVisible(child)) SetFocus(child);
+        return 0;
+    }
     if (msg == WM_CLOSE) {
         if (GetProp(hwnd, "LumoModalRunning")) EndPopup(hwnd, 0);
         return 0;
@@ -173,7 +178,7 @@ LUMO_HOST_EXPORT int32_t LumoHost_RunModalFor(int32_t popup, int32_t timeLimitMs
             break;
         }
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && (msg.hwnd == h || IsChild(h, msg.hwnd))) {
-            EndPopup(h, 0);
+            EndPopup(h, LUMO_HOST_MODAL_ESCAPE);
             continue;
         }
         platform::PumpMessage(msg);

@@ -46,9 +46,11 @@ typedef int32_t (*LumoHost_ShowWindow_t)(int32_t window, int32_t command);
 typedef int32_t (*LumoHost_DestroyWindow_t)(int32_t window);
 // A pop-up window of the given client size with a caption, centred over its owner: its handle or 0.
 typedef int32_t (*LumoHost_PopupCreate_t)(int32_t owner, int32_t width, int32_t height, const char* caption);
-// Runs a pop-up modally (its owner disabled) until EndModal gives the result, or until the user
-// closes it or presses Escape, or its time limit (milliseconds, 0 for none) runs out: those end it
-// with 0. -1 when it could not run.
+// Runs a pop-up modally (its owner disabled, its first child given the keys) until EndModal gives the
+// result, or until the user closes it or its time limit (milliseconds, 0 for none) runs out: those
+// end it with 0; Escape ends it with LUMO_HOST_MODAL_ESCAPE, whatever its page does. -1 when it could
+// not run.
+#define LUMO_HOST_MODAL_ESCAPE (-2)
 typedef int32_t (*LumoHost_RunModal_t)(int32_t popup);
 typedef int32_t (*LumoHost_RunModalFor_t)(int32_t popup, int32_t timeLimitMs);
 typedef void (*LumoHost_EndModal_t)(int32_t popup, int32_t result);

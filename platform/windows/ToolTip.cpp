@@ -2,8 +2,8 @@
 // mouse rests on. A tool is a window (TTF_IDISHWND) or a rectangle of its owner's client area. The
 // tooltip sees the mouse messages of its TTF_SUBCLASS tools as the queue dispatches them (other tools
 // are fed with TTM_RELAYEVENT); after the initial delay with the mouse on one tool the tip shows
-// below the cursor, and it goes when the mouse leaves the tool, a button is pressed on it, or the
-// pop-up time has passed. The pop-up itself never takes the mouse.
+// below the cursor, beside the tool and never over it, and it goes when the mouse leaves the tool, a
+// button is pressed on it, or the pop-up time has passed. The pop-up itself never takes the mouse.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -162,10 +162,18 @@ void Show(HWND hwnd, ToolTipData& d)
     SetWindowText(hwnd, t.text.c_str());
     const SIZE s = TextSize(hwnd, d, t.text);
     const int w = s.cx + 2 * kMarginX + 2, h = s.cy + 2 * kMarginY + 2;
+    // Below the cursor, and never over the tool it names: below the tool, or above it when the
+    // screen has no room below.
+    RECT tool{};
+    if (t.flags & TTF_IDISHWND) {
+        GetWindowRect(ToolWindow(t), &tool);
+    } else {
+        tool = t.rect;
+        MapWindowPoints(t.owner, nullptr, reinterpret_cast<POINT*>(&tool), 2);
+    }
     POINT at = CursorPos();
-    at.y += kBelowCursor;
-    // On the screen, above the cursor when there is no room below it.
-    if (at.y + h > ScreenHeight()) at.y = CursorPos().y - h - 2;
+    at.y = std::max(at.y + kBelowCursor, tool.bottom + 2);
+    if (at.y + h > ScreenHeight()) at.y = std::min(CursorPos().y, tool.top) - h - 2;
     at.x = std::clamp(static_cast<int>(at.x), 0, std::max(0, ScreenWidth() - w));
     at.y = std::max(0, static_cast<int>(at.y));
     SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);

@@ -189,20 +189,26 @@ TEST_F(ChatViews, TheLobbyLogPutsTheSkinnedBarBesideItAndItFollowsTheLog)
     int bottomThumb = view.m_ScrollBar.m_ThumbTop;
     EXPECT_EQ(bottomThumb, 120 - 26 - 26);
 
-    // A turn of the wheel towards the reader scrolls the log down three lines and the thumb follows;
-    // away from him, up.
+    // The wheel: one line against it through the bar, then the view's own three lines with it, so a
+    // turn scrolls two lines (three at the top, where the line against it has nowhere to go); less
+    // than a notch only takes the line down. The thumb follows.
     view.SendMessage(WM_VSCROLL, SB_TOP, 0);
     platform::RunUntilIdle();
     EXPECT_EQ(view.m_ScrollBar.m_ThumbTop, 26);
     view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-    int lineHeight = 0;
-    {
-        int first = view.GetScrollPos(SB_VERT);
-        EXPECT_GT(first, 0);
-        lineHeight = first / 3;
-        EXPECT_EQ(first, 3 * lineHeight);
-    }
+    const int lineHeight = view.GetScrollPos(SB_VERT) / 3;
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(view.GetScrollPos(SB_VERT), 3 * lineHeight);
     EXPECT_GT(view.m_ScrollBar.m_ThumbTop, 26);
+    const struct {
+        short delta;
+        int lines;  // where the log then stands
+    } turns[] = {{-WHEEL_DELTA, 5}, {WHEEL_DELTA, 3}, {WHEEL_DELTA, 1}, {WHEEL_DELTA, 0}, {WHEEL_DELTA / 2, 1}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.delta);
+        view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(t.delta)), 0);
+        EXPECT_EQ(view.GetScrollPos(SB_VERT), t.lines * lineHeight);
+    }
     view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
     EXPECT_EQ(view.GetScrollPos(SB_VERT), 0);
     EXPECT_EQ(view.m_ScrollBar.m_ThumbTop, 26);

@@ -200,9 +200,11 @@ TEST_F(MsgDlgs, ShowingAgainLeavesOneBoxWithTheLatestKindTextAndSkin)
     EXPECT_EQ(m_Host.calls.size(), 2u);
 }
 
-// The box is ended by its owner: no key ends it before its time, and Escape or Enter gives up once
-// the close button is offered, as the button does.
-TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeOrEnterGivesUpOnceTheCloseIsOffered)
+// Escape gives up the wait at once, by kind as the close button would: a join's box closes and the
+// join is given up, the connect box asks the main window to quit (and stays until then), a wait's box
+// closes; the exit box keeps its time, which ends the quit. Enter and Space end no box before its
+// close button is offered, and Enter gives up once it is.
+TEST_F(MsgDlgs, EscapeGivesUpTheWaitAtOnceAndTheExitBoxKeepsItsTime)
 {
     CMsgDlg box;
     box.ShowProgress(MSGDLG_WAIT, "방정보와 사용자 목록을 내려받는 중입니다", MSGSKIN_NORMAL);
@@ -210,24 +212,66 @@ TEST_F(MsgDlgs, TheAnswerClosesTheBoxAndEscapeOrEnterGivesUpOnceTheCloseIsOffere
     EXPECT_EQ(box.m_hWnd, nullptr);
     box.OnOK();  // no window: nothing more
 
-    for (UINT key : {VK_ESCAPE, VK_RETURN}) {
-        box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
-        box.HoldWait(g_RequestWait.Open(WAIT_JOIN));
+    const struct {
+        const char* name;
+        int kind, skin;
+        WaitKind wait;
+        bool stays;                    // the box is still there after Escape
+        std::vector<std::string> host;  // what Escape asked of the main window
+    } cases[] = {
+        {"join", MSGDLG_JOINROOM, MSGSKIN_NORMAL, WAIT_JOIN, false, {}},
+        {"channel entry", MSGDLG_WAIT, MSGSKIN_NORMAL, WAIT_CHANNEL_ENTRY, false, {}},
+        {"connect, loading card", MSGDLG_CONNECT, MSGSKIN_LOADING, WAIT_NONE, true, {"CancelClient"}},
+        {"connect, plain", MSGDLG_CONNECT, MSGSKIN_NORMAL, WAIT_NONE, true, {"CancelClient"}},
+        {"exiting", MSGDLG_EXITING, MSGSKIN_NORMAL, WAIT_LOGOUT, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Host.calls.clear();
+        g_RequestWait.Reset();
+        box.ShowProgress(c.kind, "요청한 방에 연결중입니다", c.skin);
+        if (c.wait != WAIT_NONE) box.HoldWait(g_RequestWait.Open(c.wait));
+        const int pending = g_RequestPending;
+        const bool timed = box.TimeoutTimer() != 0;
         box.SetActiveWindow();
         Key(VK_RETURN);
-        Key(VK_ESCAPE);
         Key(VK_SPACE);
         platform::RunUntilIdle();
-        EXPECT_NE(box.m_hWnd, nullptr);
-        EXPECT_NE(box.TimeoutTimer(), 0u) << "its time-out was taken away";
-        EXPECT_EQ(g_RequestPending, 1);
-        platform::AdvanceClock(25100);
-        Key(key);
-        platform::RunUntilIdle();
-        EXPECT_EQ(box.m_hWnd, nullptr) << key;
-        EXPECT_EQ(g_RequestPending, 0);
+        EXPECT_NE(box.m_hWnd, nullptr) << "Enter or Space ended the box";
+        EXPECT_EQ(box.TimeoutTimer() != 0, timed) << "its time-out was taken away";
+        EXPECT_EQ(g_RequestPending, pending);
         EXPECT_TRUE(m_Host.calls.empty());
+
+        Key(VK_ESCAPE);
+        platform::RunUntilIdle();
+        EXPECT_EQ(box.m_hWnd != nullptr, c.stays);
+        EXPECT_EQ(m_Host.calls, c.host);
+        if (c.kind == MSGDLG_EXITING) {
+            EXPECT_NE(box.TimeoutTimer(), 0u) << "Escape took the exit box's time away";
+            EXPECT_EQ(g_RequestPending, pending);
+            platform::AdvanceClock(10100);
+            EXPECT_EQ(m_Host.calls, (std::vector<std::string>{"SetExitNow", "CancelClient"}));
+        } else {
+            EXPECT_EQ(g_RequestPending, 0);
+            EXPECT_EQ(box.WaitTicket(), 0);
+            if (c.wait != WAIT_NONE) {
+                EXPECT_EQ(g_RequestWait.Owed(c.wait), 1u) << "its answer is no longer owed";
+            }
+        }
+        if (box.m_hWnd) box.DestroyWindow();
     }
+
+    // Once the close button is offered, Enter gives up too.
+    m_Host.calls.clear();
+    box.ShowProgress(MSGDLG_JOINROOM, "요청한 방에 연결중입니다", MSGSKIN_NORMAL);
+    box.HoldWait(g_RequestWait.Open(WAIT_JOIN));
+    box.SetActiveWindow();
+    platform::AdvanceClock(25100);
+    Key(VK_RETURN);
+    platform::RunUntilIdle();
+    EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(g_RequestPending, 0);
+    EXPECT_TRUE(m_Host.calls.empty());
 }
 
 TEST_F(MsgDlgs, AMessageBoxSetsTheScreensBoxAsideWithoutEndingItsWait)

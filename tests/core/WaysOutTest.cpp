@@ -144,11 +144,11 @@ protected:
     BoxOf ExitBox() { return [this]() -> CMsgDlg& { return m_dlg->m_ExitDlg; }; }
     BoxOf LobbyBox() { return [this]() -> CMsgDlg& { return Lobby().m_MsgDlg; }; }
     BoxOf TitleBox() { return [this]() -> CMsgDlg& { return m_dlg->m_TitleDlg.m_MsgDlg; }; }
-    // A click on the box, then Enter, Escape and Space: none of them ends it.
-    void KeysOnBox(std::vector<Step>& steps, BoxOf box, const char* what)
+    // A click on the box, then Enter and Space (and Escape on the exit box): none of them ends it.
+    void KeysOnBox(std::vector<Step>& steps, BoxOf box, const char* what, std::vector<UINT> keys = {VK_RETURN, VK_SPACE})
     {
         Append(steps, ClickOn([box] { return box().m_hWnd; }));
-        steps.push_back(Keys({VK_RETURN, VK_ESCAPE, VK_SPACE}));
+        steps.push_back(Keys(std::move(keys)));
         steps.push_back(Settle(40));
         steps.push_back(Expect([box, what] { EXPECT_TRUE(box().GetSafeHwnd()) << "a key ended " << what; }));
     }
@@ -427,7 +427,7 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              Append(s, Lobby2());
              s.push_back(LobbyCommand(CLobyDlg::IDC_LOGOUT));
              s.push_back(WaitReceived(Conn(1), CL_LOGOUT));
-             KeysOnBox(s, ExitBox(), "the exit box");
+             KeysOnBox(s, ExitBox(), "the exit box", {VK_RETURN, VK_ESCAPE, VK_SPACE});
              // The server answers the logout with a profile's card: nothing opens while the run ends.
              s.push_back(SendPacket<CProfilePacket>(Record(21, "id21", "친구")));
              s.push_back(LobbyCommand(CLobyDlg::IDC_QUICK_START));
@@ -466,6 +466,43 @@ TEST_F(WaysOutTest, EveryBoxAndWaitKeepsItsWayOutAndGivesTheRequestsBack)
              s.push_back(Expect([] { EXPECT_EQ(g_RequestPending, 0) << "an unanswered join holds the lobby"; }));
              // The seating of the join given up comes late.
              LateSeatingIsLeft(s, Joined(5));
+         }},
+        {"Escape on the connect box",
+         [this](std::vector<Step>& s) {
+             s.push_back(WaitFor([this] { return m_server.Connections() > Conn(0); }));
+             Append(s, ClickOn([this] { return m_dlg->m_ConnectDlg.m_hWnd; }));
+             // Before the lobby the box's cancel ends the run.
+             s.push_back(Keys({VK_ESCAPE}));
+         },
+         [this] { EXPECT_EQ(Count(CL_LOGOUT), 0); }},
+        {"Escape on the join box, and the answer of the join given up",
+         [this](std::vector<Step>& s) {
+             Append(s, Lobby2());
+             s.push_back(LobbyCommand(CLobyDlg::IDC_QUICK_START));
+             s.push_back(WaitReceived(Conn(1), CL_JOIN_ROOM));
+             Append(s, ClickOn([this] { return Lobby().m_MsgDlg.m_hWnd; }));
+             s.push_back(Keys({VK_ESCAPE}));
+             s.push_back(Within([] { return g_RequestPending == 0; }, 40));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(Lobby().m_MsgDlg.GetSafeHwnd()) << "Escape left the join's box";
+                 EXPECT_EQ(g_RequestPending, 0) << "Escape did not give the join up";
+                 EXPECT_EQ(Lobby().m_RoomRequestPending, 0);
+             }));
+             LateSeatingIsLeft(s, Joined(5));
+         }},
+        {"Escape on a channel entry's box",
+         [this](std::vector<Step>& s) {
+             EnterAChannel(s);
+             Append(s, ClickOn([this] { return m_dlg->m_TitleDlg.m_MsgDlg.m_hWnd; }));
+             s.push_back(Keys({VK_ESCAPE}));
+             s.push_back(Within([] { return g_RequestPending == 0; }, 40));
+             s.push_back(Expect([this] {
+                 EXPECT_FALSE(m_dlg->m_TitleDlg.m_MsgDlg.GetSafeHwnd()) << "Escape left the entry's box";
+                 EXPECT_EQ(g_RequestPending, 0) << "Escape did not give the entry up";
+                 EXPECT_TRUE(EnterButton() && EnterButton()->IsWindowEnabled());
+                 EXPECT_EQ(g_ClientState, CS_CHANNEL_SELECT);
+             }));
+             ReturnToTheLobby(s);
          }},
         {"the creation's box, and the room of the creation given up",
          [this](std::vector<Step>& s) {

@@ -89,6 +89,7 @@ TEST_F(VisitTest, TheLobbyShowsItsBusyListsAndFollowsThem)
                                kAllUsers, kNicknameHead, UserRow("move", 3), Snapshot("lobby_user_hover.png"),
                                "move 660 450", Snapshot("lobby_user_left.png"), UserRow("dblclick", 0),
                                Snapshot("lobby_profile_card.png"), "key ESCAPE", "sleep 300",
+                               "move 350 576", "sleep 1200", Snapshot("lobby_report_tip.png"),
                            }));
     ExpectEndedByItself(v);
     // A release that completes no button click asks again for the selected room: after the press on

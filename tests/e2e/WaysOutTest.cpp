@@ -1,6 +1,7 @@
 // The boxes the program waits on, met through the whole program: the loading screen's keys act on no
-// screen before the login and Escape there quits; the connect box, clicked and given Enter, still
-// ends the program when the login is refused later; the exit box given Escape, Enter and Space still
+// screen before the login and Escape there quits; the connect box, clicked and given Enter and
+// Space, still ends the program when the login is refused later, and given Escape it ends the
+// program at once; the exit box given Escape, Enter and Space still
 // ends the program when the server says nothing after the logout. And a locked game whose server
 // falls silent, in each of its states, ends the visit as a lost connection does a minute later; so
 // does one whose server never moves it on but keeps talking of everything else.
@@ -46,9 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoxVisit{"loading_keys", "silent", {"sleep 500", "key RETURN", "key SPACE", "sleep 500", Snapshot("e2e_loading_after_keys"), "key ESCAPE"}, nullptr,
                  u8"알맞는 방을 찾을수 없어서 방을 만듭니다", 0},
         // The connect box, in the middle of the screen, clicked and given its keys before the refusal.
-        BoxVisit{"connect_box", "login-refuse-late", {"sleep 500", "click 400 300", "key RETURN", "key ESCAPE", "key SPACE", "sleep 300",
+        BoxVisit{"connect_box", "login-refuse-late", {"sleep 500", "click 400 300", "key RETURN", "key SPACE", "sleep 300",
                   Snapshot("e2e_connect_box_after_keys")},
                  u8"] 인증 정보가 올바르지 않습니다.", nullptr, 0},
+        // Escape on the connect box gives the connection up before the refusal comes.
+        BoxVisit{"connect_box_escape", "login-refuse-late", {"sleep 500", "click 400 300", "key ESCAPE"}, nullptr,
+                 u8"] 인증 정보가 올바르지 않습니다.", 0},
         // The exit box over the lobby, clicked and given its keys; the server neither answers nor closes.
         BoxVisit{"exit_box", "logout-silent",
                  {kWaitLobby, kClickLogout, "sleep 300", "click 330 260", "key ESCAPE", "key RETURN", "key SPACE", "sleep 300",

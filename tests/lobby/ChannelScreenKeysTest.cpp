@@ -1,7 +1,7 @@
 // The keys on the channel screen, as the program's own message loop hands them over: the screen that
 // is shown holds the focus in a control of its own, so Escape and Enter leave the player there (the
-// main window's quit never sees them); and the entry's progress box, once it offers its close
-// button, is closed by either key as the button closes it.
+// main window's quit never sees them); Escape gives the entry's progress box up at once, and Enter
+// closes it once it offers its close button, as the button closes it.
 #include "tests/lobby/LobbyFixture.h"
 
 namespace lobbytest {
@@ -16,7 +16,7 @@ bool Offered(CMsgDlg& box)
 // The screen point of row r of the channel list (the list lies at (10, 92)).
 POINT ChannelRow(int r) { return POINT{10 + 100, 92 + 40 + 27 * r + 13}; }
 
-TEST_F(LobbyTest, EscapeAndEnterLeaveTheChannelScreenAndCloseItsEntryBoxOnceItOffersClose)
+TEST_F(LobbyTest, EscapeAndEnterLeaveTheChannelScreenAndEscapeGivesTheEntryUpAtOnce)
 {
     // The main window is made when the run starts.
     auto title = [this]() -> CTitleDlg& { return m_dlg->m_TitleDlg; };
@@ -40,21 +40,28 @@ TEST_F(LobbyTest, EscapeAndEnterLeaveTheChannelScreenAndCloseItsEntryBoxOnceItOf
         EXPECT_FALSE(m_dlg->m_ExitDlg.GetSafeHwnd()) << "a key on the screen started the quit";
         EXPECT_EQ(Count(CL_LOGOUT), 0);
     }));
-    // Each key closes the entry's box once its close button is offered, and not before.
+    // Escape gives the entry's wait up at once; Enter closes the box once its close button is
+    // offered, and not before.
     for (UINT key : {VK_ESCAPE, VK_RETURN}) {
         const int row = key == VK_ESCAPE ? 1 : 2;
         const int entries = key == VK_ESCAPE ? 1 : 2;
         Append(steps, ClickAt(ChannelRow(row)));
         steps.push_back(DoubleClickAt(ChannelRow(row)));
         steps.push_back(WaitReceived(Conn(1), CL_ENTER_CHANNEL, entries));
-        steps.push_back(Do([key] { platform::input::Key(key); }));
-        steps.push_back(Settle(20));
-        steps.push_back(Do([&] {
-            EXPECT_TRUE(box().GetSafeHwnd()) << "a key ended the wait before its time";
-            EXPECT_EQ(g_RequestPending, 1);
-        }));
-        steps.push_back(Advance(25100));
-        steps.push_back(WaitFor([&] { return Offered(box()); }));
+        if (key == VK_RETURN) {
+            steps.push_back(Do([key] { platform::input::Key(key); }));
+            steps.push_back(Settle(20));
+            steps.push_back(Do([&] {
+                EXPECT_TRUE(box().GetSafeHwnd()) << "Enter ended the wait before its time";
+                EXPECT_EQ(g_RequestPending, 1);
+            }));
+            steps.push_back(Advance(25100));
+            steps.push_back(WaitFor([&] { return Offered(box()); }));
+        } else {
+            steps.push_back(Do([&] {
+                EXPECT_TRUE(box().GetSafeHwnd() && !Offered(box())) << "the box is not waiting";
+            }));
+        }
         steps.push_back(Do([key] { platform::input::Key(key); }));
         steps.push_back(Settle(20));
         steps.push_back(Do([&, key] {

@@ -78,6 +78,17 @@ protected:
         list.SendMessage(WM_LBUTTONUP, 0, at);
     }
     void Snapshot(const char* name) { WriteWindowSnapshot(m_Dlg, name); }
+    // Eight waiting users: more than the five rows show.
+    static void FillToScroll(CInviteUserListView& list)
+    {
+        for (int i = 0; i < 8; ++i) list.AddUser(Entry(100 + i, ("w" + std::to_string(i)).c_str(), "w", 1));
+    }
+    static POINT OnScreen(CWnd& list, int x, int y)
+    {
+        POINT p{x, y};
+        list.ClientToScreen(&p);
+        return p;
+    }
 
     FeltWindow m_Felt;
     testsupport::GameServerEnd m_Server;
@@ -124,6 +135,30 @@ TEST_F(InviteWindow, WaitingUsersAreListedApartAndInOrder)
     }
     for (int i = 0; i < CInviteUserListView::kCapacity + 5; ++i) m_Dlg.m_AllList.AddUser(Entry(1000 + i, "x", "x", 1));
     EXPECT_EQ(m_Dlg.m_AllList.GetCount(), CInviteUserListView::kCapacity);
+}
+
+// Each list's column titles stand over what its rows draw: the tick box's title over the tick boxes,
+// ending before the nicknames begin at x 23, and the nickname's title from where the nicknames begin.
+TEST_F(InviteWindow, TheColumnTitlesStandOverTheirColumns)
+{
+    for (CInviteUserListView* list : {static_cast<CInviteUserListView*>(&m_Dlg.m_WaitList),
+                                      static_cast<CInviteUserListView*>(&m_Dlg.m_AllList)}) {
+        SCOPED_TRACE(list == &m_Dlg.m_WaitList ? "waiting users" : "all users");
+        list->Clear();
+        list->DrawList();
+        const xPage& page = list->m_Page;
+        // The titles' ink in the head band, column by column.
+        auto inked = [&page](int x) {
+            for (int y = 3; y < 25; ++y)
+                if (((page.Pixels()[y * page.m_PitchPixels + x] >> 10) & 31) < 14) return true;
+            return false;
+        };
+        std::string columns;
+        for (int x = 0; x < 60; ++x) columns += inked(x) ? '#' : '.';
+        EXPECT_NE(columns.substr(0, 21).find('#'), std::string::npos) << columns;
+        EXPECT_EQ(columns.substr(21, 3), "...") << "a title runs across the nicknames' left edge: " << columns;
+        EXPECT_LE(columns.find('#', 24), 30u) << "the nicknames' title does not start over them: " << columns;
+    }
 }
 
 TEST_F(InviteWindow, AClickTicksOnlyWaitingUsersAndHidingClearsTheTicks)
@@ -336,12 +371,8 @@ TEST_F(InviteWindow, TheThumbShowsAndDragsOnlyWhileTheListCanScroll)
 TEST_F(InviteWindow, AScrollButtonsHoverGoesWhenThePointerLeavesTheList)
 {
     CInviteUserListView& list = m_Dlg.m_WaitList;
-    for (int i = 0; i < 8; ++i) list.AddUser(Entry(100 + i, ("w" + std::to_string(i)).c_str(), "w", 1));
-    auto screen = [&list](int x, int y) {
-        POINT p{x, y};
-        list.ClientToScreen(&p);
-        return p;
-    };
+    FillToScroll(list);
+    auto screen = [&list](int x, int y) { return OnScreen(list, x, y); };
     const POINT row = screen(300, CInviteUserListView::kRowTop + 5);
     platform::input::Click(row.x, row.y);
     const CGraphButton& down = list.m_BtnDown;
@@ -356,6 +387,33 @@ TEST_F(InviteWindow, AScrollButtonsHoverGoesWhenThePointerLeavesTheList)
     platform::input::MouseMove(r.right + 20, on.y);
     platform::AdvanceClock(100);
     EXPECT_FALSE(down.m_Hover);
+}
+
+// The lists set their own cursors, whatever the window system would set: the pointing hand over the
+// scroll buttons, the arrow elsewhere.
+TEST_F(InviteWindow, TheListsSetThePointingHandOverTheirButtonsAndTheArrowElsewhere)
+{
+    CInviteUserListView& list = m_Dlg.m_WaitList;
+    FillToScroll(list);
+    auto screen = [&list](int x, int y) { return OnScreen(list, x, y); };
+    const CGraphButton& down = list.m_BtnDown;
+    const struct {
+        const char* where;
+        POINT at;
+        UINT cursor;
+    } cases[] = {
+        {"a row", screen(300, CInviteUserListView::kRowTop + 5), 133},
+        {"the scroll down button", screen(down.m_X + down.m_Width / 2, down.m_Y + down.m_Height / 2), 134},
+        {"the thumb", screen(list.m_Thumb.m_X + 4, list.m_Thumb.m_Y + 4), 134},
+        {"a row again", screen(60, CInviteUserListView::kRowTop + CInviteUserListView::kRowPitch + 5), 133},
+    };
+    for (const auto& c : cases) {
+        platform::input::MouseMove(c.at.x, c.at.y);
+        platform::RunUntilIdle();
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(c.cursor))) << c.where;
+    }
+    // A middle double click is the list's, and goes no further.
+    EXPECT_EQ(list.SendMessage(WM_MBUTTONDBLCLK, 0, MAKELPARAM(60, 40)), 1);
 }
 
 }  // namespace

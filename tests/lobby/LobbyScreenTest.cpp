@@ -519,6 +519,19 @@ TEST_F(LobbyTest, TheWhisperWindowOpensFromTheUserMenuAndSendsWhatIsTyped)
         EXPECT_NE(controls_test::Text(m_dlg->m_GameDlg.m_ChatView.m_hWnd)
                       .find("[알림] 게임중에는 같은방 플레이어에게 귓말을 보낼 수 없습니다.\n"),
                   std::string::npos);
+        EXPECT_FALSE(Boxed("대화 도배로 인하여 채팅 금지중입니다."));
+    }));
+    // Refused whispers are lines typed all the same: the flood guard counts them, so that a flood of
+    // them meets the chat ban, which keeps the text.
+    for (int i = 0; i < 7; ++i) steps.push_back(Type("지금 두는 중?"));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] {
+        EXPECT_TRUE(Boxed("대화 도배로 인하여 채팅 금지중입니다.")) << "refused whispers never count toward a ban";
+        char kept[64] = {};
+        GetDlgItemText(g_WhisperDlg.m_hWnd, CWhisperDlg::IDC_TEXT, kept, sizeof kept);
+        EXPECT_STREQ(kept, "지금 두는 중?");
+        EXPECT_EQ(Count(CL_WHISPER), 2);
+        g_NoChat = CNoChat();
         g_CurRoom.playing = 0;
         g_ClientState = CS_LOBBY;
         g_WhisperDlg.SendMessage(WM_COMMAND, IDCANCEL, 0);

@@ -1,4 +1,5 @@
 #include "tests/platform/WindowTestSupport.h"
+#include "platform/web/WebHostApi.h"
 
 namespace {
 
@@ -212,8 +213,8 @@ TEST_F(ModalLoop, ALoopThatEndsTakesTheLoopsInsideItAlongAndNoneStartsThere)
     EXPECT_EQ(platform::ModalDepth(), 0u);
 }
 
-// Whatever its page does, a module's pop-up keeps a way out: Escape, closing it and its time limit end
-// its wait with 0; its page's own answer comes through EndModal.
+// Whatever its page does, a module's pop-up keeps a way out: closing it and its time limit end its
+// wait with 0, Escape with its own result; its page's own answer comes through EndModal.
 TEST_F(ModalLoop, AModulesPopUpEndsOnEscapeOnCloseAndOnItsTimeLimit)
 {
     RecordingWnd owner;
@@ -224,7 +225,7 @@ TEST_F(ModalLoop, AModulesPopUpEndsOnEscapeOnCloseAndOnItsTimeLimit)
         int32_t timeLimitMs;
         int32_t result;
     } cases[] = {
-        {"Escape", [](HWND) { platform::input::Key(VK_ESCAPE); }, 0, 0},
+        {"Escape", [](HWND) { platform::input::Key(VK_ESCAPE); }, 0, LUMO_HOST_MODAL_ESCAPE},
         {"closed", [](HWND h) { ::PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, 0, 0},
         {"its time", [](HWND) { platform::AdvanceClockRaw(30000); }, 30000, 0},
         {"its page's answer", [](HWND h) { LumoHost_EndModal(Handle(h), 3002); }, 30000, 3002},

@@ -157,6 +157,34 @@ TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeOnThatDayO
     EXPECT_TRUE(shown);
 }
 
+// The web notice's not-today button has no picture of its own: it keeps its place of the template
+// and shows its caption there.
+TEST_F(EventNoticeTest, TheWebNoticesNotTodayKeepsItsTemplatePlaceAndShowsItsCaption)
+{
+    CRect place, templatePlace(14, 96, 14 + 83, 96 + 10);
+    bool shown = false;
+    int ink = 0;
+    platform::SetModalDialogHook([&](CDialog& d) {
+        platform::RunUntilIdle();
+        CWnd* button = d.GetDlgItem(CEvent_WebNoticeDlg::kNotToday);
+        ASSERT_NE(button, nullptr);
+        shown = button->IsWindowVisible() != FALSE;
+        button->GetWindowRect(&place);
+        d.ScreenToClient(&place);
+        d.MapDialogRect(&templatePlace);
+        CRect screen;
+        button->GetWindowRect(&screen);
+        const GdiBitmap& composed = platform::ComposeScreen();
+        for (int y = screen.top; y < screen.bottom; ++y)
+            for (int x = screen.left; x < screen.right; ++x) ink += (composed.GetXrgb(x, y) & 0xFF) < 80;
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(ClientDlgHost().ShowWebNotice(nullptr, 0, 1), IDCANCEL);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(place, templatePlace);
+    EXPECT_GT(ink, 20) << "no caption on the button";
+}
+
 TEST_F(EventNoticeTest, TheEndOfTheVisitShowsTheNicknameAndThePoints)
 {
     CopyTextTrunc(g_Players[0].m_Info.nickname, "tester");

@@ -133,10 +133,10 @@ TEST_F(ItemShopTest, AModalOpeningPreselectsItsItemAndIsRefusedWhileTheShopIsOpe
 TEST_F(ItemShopTest, ThePagesStatusTextsActOnTheMainWindowsShop)
 {
     ASSERT_NE(m_Shop.ShowModeless(1, 0, 0, 1), 0);
-    // Using an item: the page asks the client, which loads the item-use page in the my-items tab (the
-    // current tab stays the one the user chose); the page's mode reaches it as one value.
+    // Using an item: the page asks the client, which loads the item-use page in the my-items tab, now
+    // the current tab; the page's mode reaches it as one value.
     PageGoesTo(1, kHost + "/shop/status?Status=_nowuse_&Itemcode=201&Itemno=77&mode=use%26itemno%3D9&gamecode=30");
-    EXPECT_EQ(m_Shop.m_CurTab, 1);
+    EXPECT_EQ(m_Shop.m_CurTab, 2);
     EXPECT_TRUE(IsWindowVisible(Tab(2)));
     EXPECT_FALSE(IsWindowVisible(Tab(1)));
     EXPECT_FALSE(m_Shop.m_MyItems.m_Enabled);
@@ -148,6 +148,10 @@ TEST_F(ItemShopTest, ThePagesStatusTextsActOnTheMainWindowsShop)
     EXPECT_EQ(use.find("&itemno=9"), std::string::npos) << use;
     const std::string odd = CNewGameItemDlg::UseItemUrl(201, 77, "a&b=c#d", 30);
     EXPECT_EQ(odd.substr(odd.find("&mode=")), "&mode=a%26b%3Dc%23d");
+    // The server's word that the items changed shows the my-items page fresh, as after a reload.
+    m_Shop.OnMyItemsChanged();
+    EXPECT_EQ(Location(2), g_UrlMyItems) << "the shown tab stayed stale";
+    EXPECT_EQ(m_Shop.m_ReloadDue, 0);
 
     // A reload shows my items again; a page of another site says nothing to the shop.
     m_Shop.SendMessage(WM_COMMAND, CNewGameItemDlg::kBtnFunctional, 0);

@@ -179,7 +179,8 @@ void NoticePage(SkinCanvas& c, const char* title, const char* ribbon, const char
     Ribbon(c, 46, 96, ribbon, 20);
     c.FillRound(20, 108, 380, 372, 8, kWell, Rgb{250, 244, 230});
     c.StrokeRound(20, 108, 380, 372, 8, 1, kWellEdge);
-    for (int i = 0; i < 5; ++i) PaintStone(c, 140 + i * 30, 150, 11, i % 2 == 0);
+    // The stones stand right of the not-today button's place, (25, 144)-(170, 159).
+    for (int i = 0; i < 5; ++i) PaintStone(c, 220 + i * 30, 150, 11, i % 2 == 0);
     c.Text(headline, RECT{30, 176, 370, 206}, kHeadline, 15, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     Lines(c, 44, 214, 360, lines);
 }

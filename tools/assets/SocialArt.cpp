@@ -478,18 +478,22 @@ bool AddCut(SpriteFileWriter& w, const SkinCanvas& c, bool keyed, std::string& e
 }
 
 // An invitation list of `rows` rows of 18 pixels from y 30, its head band with the column titles and
-// the scroll groove at x 362.
+// the scroll groove at x 362. The titles stand over what the rows draw: the tick box at x 9, the
+// nickname from x 23 (left-aligned, so its title is too), the sex icon at x 150, the record or place
+// on the right; a divider parts the tick box's title from the nickname's.
 void InviteList(SkinCanvas& c, int rows, bool allUsers)
 {
     const int w = c.Width(), h = c.Height();
     c.FillRect(0, 0, w, h, kWell);
     for (int y = 0; y < 27; ++y) c.FillRect(0, y, 360, y + 1, Rgb::Mix(kWoodLight, kWood, y / 26.0));
     c.HLine(0, 360, 27, kWoodDark);
-    auto head = [&](const char* t, int l, int r) {
-        c.TextShadowed(t, RECT{l, 0, r, 27}, kInk, Rgb{250, 232, 196}, 12, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    auto head = [&](const char* t, int l, int r, int size = 12, UINT align = DT_CENTER) {
+        c.TextShadowed(t, RECT{l, 0, r, 27}, kInk, Rgb{250, 232, 196}, size, true, align | DT_VCENTER | DT_SINGLELINE);
     };
-    head("선택", 2, 30);
-    head("닉네임", 23, 115);
+    head("선택", 1, 21, 10);
+    c.FillRect(21, 6, 22, 21, kWoodDark);
+    c.FillRect(22, 6, 23, 21, Rgb{250, 232, 196});
+    head("닉네임", 26, 115, 12, DT_LEFT);
     head("성별", 130, 172);
     if (allUsers)
         head("위치", 303, 358);
