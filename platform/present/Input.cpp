@@ -124,4 +124,9 @@ void Commit(std::string_view cp949)
     Text(text);
 }
 
+void CompositionTaken(std::string_view cp949)
+{
+    if (g_composing == cp949) g_composing.clear();
+}
+
 }  // namespace platform::input

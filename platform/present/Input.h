@@ -30,5 +30,8 @@ void Text(std::string_view cp949);
 void Compose(std::string_view cp949);
 // The input method completes its composition as this text: the composition goes, the text is typed.
 void Commit(std::string_view cp949);
+// The window system completed the composition `cp949` into an edit box itself (the focus left the
+// box): the input method composes nothing now, unless it has gone on to something else already.
+void CompositionTaken(std::string_view cp949);
 
 }  // namespace platform::input

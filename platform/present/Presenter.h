@@ -37,9 +37,22 @@ public:
     // The desktop's clipboard, as UTF-8 text (empty when it holds none); headless, the presenter's own.
     virtual std::string ClipboardText() { return m_Clipboard; }
     virtual void SetClipboardText(const std::string& utf8) { m_Clipboard = utf8; }
+    // The desktop's primary selection (X's: the text selected last, which the middle button pastes),
+    // as UTF-8; headless, the presenter's own.
+    virtual std::string PrimarySelectionText() { return m_Primary; }
+    virtual void SetPrimarySelectionText(const std::string& utf8) { m_Primary = utf8; }
+    // The program completed what the desktop's input method composed (code page 949) into an edit
+    // box itself (the focus left the box, a button of its window was pressed): the input method is
+    // to compose nothing now, and what it hands over of that composition afterwards is not typed a
+    // second time.
+    virtual void CompositionTaken(const std::string&) {}
+    // A box or card opened: where the program's window is not the one the user works in, the desktop
+    // is asked to draw the user to it (its entry in the task bar is marked) until the user comes.
+    virtual void RequestAttention() {}
 
 private:
     std::string m_Clipboard;
+    std::string m_Primary;
 };
 
 Presenter* ActivePresenter();

@@ -142,6 +142,8 @@ public:
     {
         Settle();
         m_Composition = Utf8ToCp949(utf8);
+        // A composition of something new: what the input method had before was dropped, not handed over.
+        if (!m_Composition.empty()) m_Taken.clear();
         (m_Composition.empty() ? m_LastEmpty : m_LastFull) = m_Seq++;
         InputEvent e{InputEvent::Kind::Compose};
         e.text = m_Composition;
@@ -151,7 +153,14 @@ public:
     void Text(const char* utf8)
     {
         Settle();
-        m_Committed = Utf8ToCp949(utf8);
+        std::string text = Utf8ToCp949(utf8);
+        // What the program completed itself comes now from the input method too: it is typed already.
+        if (!m_Taken.empty()) {
+            if (text.compare(0, m_Taken.size(), m_Taken) == 0) text.erase(0, m_Taken.size());
+            m_Taken.clear();
+            if (text.empty()) return;
+        }
+        m_Committed = std::move(text);
         m_LastCommit = m_Seq++;
         for (char ch : m_Committed) {
             InputEvent c{InputEvent::Kind::Char};
@@ -162,6 +171,14 @@ public:
 
     // Any other event: the record before it was of a key SDL did not deliver.
     void Other() { Settle(); }
+
+    // The program completed the composition into the text itself and the input method was told to
+    // start anew: it composes nothing, and the commit that may follow of what it had is no typing.
+    void Taken(const std::string& cp949)
+    {
+        m_Composition.clear();
+        m_Taken = cp949;
+    }
 
     // The batch is over: the keys held for the input method go on.
     void EndBatch()
@@ -265,6 +282,7 @@ private:
     const bool m_Recovers;
     std::string m_Composition;  // what the input method composes now
     std::string m_Committed;    // what it committed last
+    std::string m_Taken;        // what the program completed of its composition, until it commits it
     x11::Key m_Pending{};
     bool m_HavePending = false;
     uint64_t m_PendingAt = 0;
@@ -624,6 +642,41 @@ public:
     }
     void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
 
+    // The desktop's primary selection where it has one (X11, Wayland); elsewhere the presenter's own.
+    std::string PrimarySelectionText() override
+    {
+        if (!DesktopHasPrimarySelection()) return Presenter::PrimarySelectionText();
+        char* text = SDL_GetPrimarySelectionText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+    void SetPrimarySelectionText(const std::string& utf8) override
+    {
+        if (DesktopHasPrimarySelection())
+            SDL_SetPrimarySelectionText(utf8.c_str());
+        else
+            Presenter::SetPrimarySelectionText(utf8);
+    }
+
+    void CompositionTaken(const std::string& cp949) override
+    {
+        m_Keyboard.Taken(cp949);
+        // Text input stopped and started again: SDL tells the input method to start anew (IBus resets
+        // its engine, which commits what it composed; the feed leaves that out). It is told again
+        // where the caret is.
+        SDL_StopTextInput();
+        SDL_StartTextInput();
+        m_InputRect = SDL_Rect{0, 0, 0, 0};
+    }
+
+    void RequestAttention() override
+    {
+        // Until the user comes to the window (SDL ends it when the window gets the focus): on X the
+        // urgency hint, which the window manager shows.
+        if (!(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_INPUT_FOCUS)) SDL_FlashWindow(m_Window, SDL_FLASH_UNTIL_FOCUSED);
+    }
+
 private:
     enum class Full { Off, Desktop, Borderless };
 
@@ -663,6 +716,12 @@ private:
         if (r.x == m_InputRect.x && r.y == m_InputRect.y && r.w == m_InputRect.w && r.h == m_InputRect.h) return;
         m_InputRect = r;
         SDL_SetTextInputRect(&r);
+    }
+
+    static bool DesktopHasPrimarySelection()
+    {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     }
 
     // A drag of the window: none, followed here, or carried out by the window manager.

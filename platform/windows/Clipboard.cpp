@@ -7,19 +7,19 @@ namespace platform {
 
 namespace {
 
-// Where no presenter is, the process keeps the clipboard itself.
-std::string& OwnClipboard()
+bool g_pasteFromPrimary = false;
+
+// Where no presenter is, the process keeps the clipboard and the selection itself.
+std::string& OwnText(bool primary)
 {
-    static std::string text;
-    return text;
+    static std::string text[2];
+    return text[primary ? 1 : 0];
 }
 
-}  // namespace
-
-std::string GetClipboardText()
+std::string DesktopText(bool primary)
 {
     Presenter* p = ActivePresenter();
-    const std::string utf8 = p ? p->ClipboardText() : OwnClipboard();
+    const std::string utf8 = !p ? OwnText(primary) : primary ? p->PrimarySelectionText() : p->ClipboardText();
     std::string in = Utf8ToCp949(utf8), out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
@@ -33,7 +33,7 @@ std::string GetClipboardText()
     return out;
 }
 
-void SetClipboardText(std::string_view cp949)
+void SetDesktopText(std::string_view cp949, bool primary)
 {
     std::string lf;
     lf.reserve(cp949.size());
@@ -42,11 +42,24 @@ void SetClipboardText(std::string_view cp949)
         lf.append(cp949.substr(i, Cp949CharLength(cp949, i)));
     }
     const std::string utf8 = Cp949ToUtf8(lf);
-    if (Presenter* p = ActivePresenter())
-        p->SetClipboardText(utf8);
+    Presenter* p = ActivePresenter();
+    if (!p)
+        OwnText(primary) = utf8;
+    else if (primary)
+        p->SetPrimarySelectionText(utf8);
     else
-        OwnClipboard() = utf8;
+        p->SetClipboardText(utf8);
 }
+
+}  // namespace
+
+std::string GetClipboardText() { return DesktopText(g_pasteFromPrimary); }
+void SetClipboardText(std::string_view cp949) { SetDesktopText(cp949, false); }
+std::string GetPrimarySelectionText() { return DesktopText(true); }
+void SetPrimarySelectionText(std::string_view cp949) { SetDesktopText(cp949, true); }
+
+PasteFromPrimarySelection::PasteFromPrimarySelection() : m_Was(g_pasteFromPrimary) { g_pasteFromPrimary = true; }
+PasteFromPrimarySelection::~PasteFromPrimarySelection() { g_pasteFromPrimary = m_Was; }
 
 std::string PastableText(std::string_view cp949, bool lines)
 {

@@ -357,7 +357,12 @@ void EditControl::OnChar(BYTE ch)
     DWORD s = Style();
     switch (ch) {
     case 8: DeleteSelectionOrChar(false); return;
-    case 1: m_model.Select(0, m_model.Size()); InvalidateText(); UpdateCaret(); return;  // Ctrl+A
+    case 1:  // Ctrl+A
+        m_model.Select(0, m_model.Size());
+        InvalidateText();
+        UpdateCaret();
+        OfferSelection();
+        return;
     // The clipboard's keys send the edit its own messages, so a window that subclasses it sees them.
     case 3: SendMessage(m_hwnd, WM_COPY, 0, 0); return;      // Ctrl+C
     case 0x16: SendMessage(m_hwnd, WM_PASTE, 0, 0); return;  // Ctrl+V
@@ -399,6 +404,7 @@ void EditControl::OnKeyDown(UINT vk)
         InvalidateText();
         ScrollToCaret();
         OnSelectionChanged();
+        if (shift) OfferSelection();
     };
     auto column = [&] {
         if (m_desiredX < 0) m_desiredX = AlignOffset(line) + m_model.XInLine(line, caret);
@@ -476,6 +482,23 @@ void EditControl::Paste()
     if (text.empty()) return;
     m_pendingLead = 0;
     ReplaceSelection(text, true);
+}
+
+void EditControl::OfferSelection()
+{
+    if (!m_model.HasSelection() || ((Style() & ES_PASSWORD) && !Multi())) return;
+    SetPrimarySelectionText(std::string_view(m_model.Text()).substr(m_model.SelMin(), m_model.SelMax() - m_model.SelMin()));
+}
+
+void EditControl::PasteSelectionAt(POINT p)
+{
+    m_model.MoveCaret(PointToPos(p), false);
+    m_desiredX = -1;
+    OnSelectionChanged();
+    InvalidateText();
+    ScrollToCaret();
+    PasteFromPrimarySelection from;
+    SendMessage(m_hwnd, WM_PASTE, 0, 0);
 }
 
 bool EditControl::HandleOwn(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
@@ -624,10 +647,15 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateText();
         Notify(EN_SETFOCUS);
         return 0;
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
         m_focus = false;
         m_pendingLead = 0;
         m_selecting = false;
+        // What the input method composes here is typed as the focus leaves, as the edit control
+        // completes an input method's composition: nothing of it is lost, nor handed over again later.
+        HWND self = m_hwnd;
+        if (!m_composition.empty()) CompleteComposition(self);
+        if (!Alive(self, this)) return 0;
         if (!m_composition.empty()) {
             m_composition.clear();
             ScrollToCaret();
@@ -640,6 +668,7 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateText();
         Notify(EN_KILLFOCUS);
         return 0;
+    }
     case WM_CHAR: OnChar(static_cast<BYTE>(wParam)); return 0;
     case WM_IME_CHAR:
         if (wParam > 0xFF) {
@@ -676,6 +705,7 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
             while (a > 0 && word(m_model.PrevChar(a))) a = m_model.PrevChar(a);
             while (word(b)) b = m_model.NextChar(b);
             m_model.Select(a, b);
+            OfferSelection();
         } else {
             m_model.MoveCaret(pos, (wParam & MK_SHIFT) != 0);
             SetCapture(m_hwnd);
@@ -702,8 +732,17 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         if (m_selecting) {
             m_selecting = false;
             if (GetCapture() == m_hwnd) ReleaseCapture();
+            OfferSelection();
         }
         return 0;
+    case WM_MBUTTONDOWN: {
+        if (ReadOnly()) return 0;
+        HWND self = m_hwnd;
+        if (GetFocus() != self) SetFocus(self);
+        if (!Alive(self, this) || GetFocus() != self) return 0;
+        PasteSelectionAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    }
     case WM_CAPTURECHANGED: m_selecting = false; return 0;
     case WM_MOUSEWHEEL: {
         if (!Multi()) return DefWindowProc(m_hwnd, msg, wParam, lParam);

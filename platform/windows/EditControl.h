@@ -21,6 +21,8 @@ public:
 
     // The whole window procedure; what a kind of control does differently is in the virtuals.
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Whether the box shows what the input method composes (at its caret, not yet typed).
+    bool ShowsComposition() const { return !m_composition.empty(); }
 
 protected:
     // --- what the rich edit changes
@@ -74,6 +76,10 @@ protected:
     void Copy();
     void Cut();
     void Paste();
+    // A selection the user made is offered as the desktop's primary selection (never a password's);
+    // the middle button pastes that selection where it is pressed.
+    void OfferSelection();
+    void PasteSelectionAt(POINT p);
     // The input method's composition, shown at the caret in place of the selection: as much of it
     // as the limit leaves room for, nothing in a box that takes no typing.
     void SetComposition(std::string_view text);

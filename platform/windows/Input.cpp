@@ -1,11 +1,15 @@
 // Focus, capture and activation; the routing of mouse and keyboard input; cursors; the move loop.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Encoding.h"
+#include "platform/present/Input.h"
 #include "platform/present/Presenter.h"
+#include "platform/windows/EditControl.h"
 #include "platform/windows/WindowManager.h"
 
 using namespace platform;
@@ -165,6 +169,18 @@ bool MouseActivate(HWND target, HWND root, LRESULT hit, UINT msg)
     return ma != 2 && ma != 4 && IsWindow(target);
 }
 
+// A button pressed in the window whose edit box shows what the input method composes acts on the box's
+// whole text: the composition is completed into it first, whether the button takes the focus or not.
+void CompleteBeforeButton(HWND button)
+{
+    const HWND focus = GetFocus();
+    if (g_composition.empty() || !focus || focus == button || RootOf(focus) != RootOf(button)) return;
+    char cls[8] = {};
+    GetClassName(button, cls, sizeof cls);
+    const EditControl* edit = EditOf(focus);
+    if (strcasecmp(cls, "Button") == 0 && edit && edit->ShowsComposition()) CompleteComposition(focus);
+}
+
 // Converts one mouse event into its message; false when it produces none.
 bool RouteMouse(const InputEvent& e, MSG* out)
 {
@@ -204,6 +220,8 @@ bool RouteMouse(const InputEvent& e, MSG* out)
         if (e.kind == InputEvent::Kind::MouseDown && holderRoot != holder && !MouseActivate(holder, holderRoot, HTCLIENT, msg))
             return false;
         if (!IsWindow(holder)) return false;
+        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) CompleteBeforeButton(holder);
+        if (!IsWindow(holder)) return false;
         Fill(out, holder, msg, KeyFlags(), ClientPoint(holder, g_cursor));
         return true;
     }
@@ -228,6 +246,8 @@ bool RouteMouse(const InputEvent& e, MSG* out)
         }
     }
     if (client) {
+        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) CompleteBeforeButton(target);
+        if (!IsWindow(target)) return false;
         Fill(out, target, msg, KeyFlags(), ClientPoint(target, g_cursor));
     } else {
         // Non-client messages come in their own range.
@@ -279,6 +299,23 @@ namespace platform::win {
 void QueueInput(const InputEvent& e) { g_input.push_back(e); }
 bool HasInput() { return !g_input.empty(); }
 const std::string& CompositionText() { return g_composition; }
+
+void CompleteComposition(HWND into)
+{
+    if (g_composition.empty()) return;
+    const std::string text = std::move(g_composition);
+    g_composition.clear();
+    input::CompositionTaken(text);
+    if (Presenter* p = ActivePresenter()) p->CompositionTaken(text);
+    if (!IsWindow(into)) return;
+    SendMessage(into, WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+    for (size_t i = 0; i < text.size() && IsWindow(into); i += Cp949CharLength(text, i)) {
+        const BYTE first = static_cast<BYTE>(text[i]);
+        const WPARAM ch = Cp949CharLength(text, i) == 2 ? static_cast<WPARAM>(first << 8 | static_cast<BYTE>(text[i + 1])) : first;
+        SendMessage(into, WM_IME_CHAR, ch, 1);
+    }
+}
+
 POINT CursorPos() { return g_cursor; }
 int CurrentCursorId() { return g_cursorId; }
 

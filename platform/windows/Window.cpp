@@ -761,6 +761,10 @@ BOOL ShowWindow(HWND hwnd, int cmd)
             w->style |= WS_VISIBLE;
             RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
             if (IsTopLevel(w)) MarkScreenDirty();
+            // A box or card opens (a dialog of its own, not the main window): the desktop is asked to
+            // draw the user to it where the program's window is not the active one.
+            if (IsTopLevel(w) && w->cls->name == "#32770" && !platform::win::IsMainWindow(hwnd))
+                if (Presenter* p = ActivePresenter()) p->RequestAttention();
         } else {
             InvalidateRootArea(w);
             w->style &= ~WS_VISIBLE;

@@ -140,6 +140,11 @@ void QueueInput(const InputEvent& e);
 // with GCS_COMPSTR; the composition is not part of any window's text until the input method commits
 // it as characters.
 const std::string& CompositionText();
+// The input method completes its composition into the window (the edit box that shows it, as the
+// focus leaves the box or a button of its window is pressed): the composition is empty, its
+// characters are typed there (WM_IME_CHAR each), and the input method is told, so that it hands
+// nothing of it over again later. Nothing when it composes nothing.
+void CompleteComposition(HWND into);
 // Turns the next input event into a message for its window; false when there is none left.
 bool NextInputMessage(MSG* out);
 bool HasInput();

@@ -9,7 +9,7 @@ using namespace controls_test;
 
 namespace {
 
-constexpr int kEdit = 100;
+constexpr int kEdit = 100, kOther = 101;
 
 // A dialog that records the edit's text when Enter presses its default button.
 struct EnterDialog : TestDialog {
@@ -32,8 +32,10 @@ protected:
         m_Presenter = presenter.get();
         platform::SetActivePresenter(std::move(presenter));
         ASSERT_TRUE(m_Dialog.Open({{"Edit", "", kEdit, 10, 10, 120, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
-                                   {"Button", "OK", IDOK, 10, 40, 50, 14, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON}}));
+                                   {"Button", "OK", IDOK, 10, 40, 50, 14, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON},
+                                   {"Edit", "", kOther, 10, 60, 120, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL}}));
         m_Edit = m_Dialog.Item(kEdit);
+        m_Other = m_Dialog.Item(kOther);
         SetFocus(m_Edit);
         platform::RunUntilIdle();
     }
@@ -77,7 +79,7 @@ protected:
 
     platform::Presenter* m_Presenter = nullptr;
     EnterDialog m_Dialog;
-    HWND m_Edit = nullptr;
+    HWND m_Edit = nullptr, m_Other = nullptr;
 };
 
 // SDL gives the composition as text-editing events and the committed text as text input; an input
@@ -95,6 +97,31 @@ TEST_F(SdlInput, AKeyWhileTheInputMethodComposesGoesOnAfterWhatItCommits)
     Batch({Key(SDL_KEYUP, SDLK_RETURN)});
     EXPECT_EQ(m_Dialog.oks, 1);
     EXPECT_EQ(m_Dialog.atEnter, "a한글");
+}
+
+// The focus leaves the box while the input method composes: the syllable is typed there, and the
+// commit that the input method then makes of it (IBus, reset as SDL starts its text input anew) is not
+// typed again where the focus went, while what it commits after that is. An input method that drops
+// what it composed rather than commit it leaves nothing out of its next commit.
+TEST_F(SdlInput, ASyllableTheFocusTookIntoItsBoxIsNotTypedAgainByTheInputMethodsCommit)
+{
+    Batch({Committed(u8"안"), Editing(u8"녕")});
+    SetFocus(m_Other);
+    platform::RunUntilIdle();
+    EXPECT_EQ(Text(m_Edit), "안녕");
+    Batch({Editing(u8""), Committed(u8"녕"), Editing(u8"")});
+    EXPECT_EQ(Text(m_Other), "");
+    Batch({Editing(u8"녕")});
+    Batch({Committed(u8"녕"), Editing(u8"")});
+    EXPECT_EQ(Text(m_Other), "녕");
+
+    Batch({Editing(u8"하")});
+    SetFocus(m_Edit);
+    platform::RunUntilIdle();
+    EXPECT_EQ(Text(m_Other), "녕하");
+    Batch({Editing(u8"")});
+    Batch({Key(SDL_KEYDOWN, SDLK_x), Committed(u8"x"), Key(SDL_KEYUP, SDLK_x)});
+    EXPECT_EQ(Text(m_Edit), "안녕x");
 }
 
 // Control with a letter types its control character, as the system translates it: Ctrl+V pastes

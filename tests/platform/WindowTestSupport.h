@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/windows/WindowManager.h"
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -65,3 +67,34 @@ inline COLORREF ScreenPixel(int x, int y)
     const GdiBitmap& s = platform::ComposeScreen();
     return platform::gdi::XrgbToColorref(s.GetXrgb(x, y));
 }
+
+// A presenter that records what the window system asks of the desktop, in place of the headless one
+// while it lives.
+class RecordedDesktop {
+public:
+    struct Record : platform::Presenter {
+        std::vector<std::string> taken;  // compositions the window system completed itself
+        int attention = 0;               // requests for the user's attention
+        bool Present() override
+        {
+            platform::win::TakeScreenDirty();
+            return false;
+        }
+        void CompositionTaken(const std::string& cp949) override { taken.push_back(cp949); }
+        void RequestAttention() override { ++attention; }
+    };
+    RecordedDesktop()
+    {
+        auto record = std::make_unique<Record>();
+        m_Record = record.get();
+        platform::SetActivePresenter(std::move(record));
+    }
+    ~RecordedDesktop() { platform::SetActivePresenter(platform::MakeHeadlessPresenter()); }
+    RecordedDesktop(const RecordedDesktop&) = delete;
+    RecordedDesktop& operator=(const RecordedDesktop&) = delete;
+    Record& operator*() const { return *m_Record; }
+    Record* operator->() const { return m_Record; }
+
+private:
+    Record* m_Record;
+};

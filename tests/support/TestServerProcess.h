@@ -71,6 +71,11 @@ public:
                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     int Port() const { return m_Port; }
+    // Has the scenario do what it does when poked.
+    void Poke() const
+    {
+        if (m_Pid > 0) kill(m_Pid, SIGUSR1);
+    }
 
 private:
     pid_t m_Pid = -1;

@@ -1,8 +1,9 @@
 // Text entry in the real window: Korean typed through a real input method (IBus with its Hangul
 // engine, from Debian's packages, on the test's own session bus), whose composition shows at the chat
-// input's caret as the headless client shows it and whose last syllable one Enter completes and sends;
-// and the desktop's clipboard (X's, put and read with xclip) pasted into the chat input by Ctrl+V and
-// filled by Ctrl+C from it.
+// input's caret as the headless client shows it, whose last syllable one Enter completes and sends
+// and which a click elsewhere completes where it was; the desktop's clipboard (X's, put and read with
+// xclip) pasted into the chat input by Ctrl+V and filled by Ctrl+C from it; and X's primary selection
+// pasted by the middle button and taken from a selection.
 #include <sys/stat.h>
 
 #include "tests/window/WindowVisit.h"
@@ -12,6 +13,11 @@ namespace {
 using namespace window_visit;
 
 constexpr Spot kChatInput{185, 576};
+constexpr Spot kRoomRow{200, 141};      // the room list's first row
+constexpr Spot kAllUsersTab{597, 104};  // 전체, the user list's tab
+constexpr Spot kUserRow{621, 224};      // the user list's third row
+constexpr Spot kWhisperItem{670, 256};  // the second item of its menu: the whisper window
+constexpr Spot kWhisperSend{380, 338};  // the whisper window's 보내기
 // The chat input's field on the screen, with a few pixels round it.
 constexpr Box kChatField{36, 564, 298, 24};
 const std::string kWaitLobby = e2e::Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]");
@@ -207,6 +213,68 @@ TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt
     LeaveByTheExitButton(display, client, kFull, log);
 }
 
+// A syllable still composing when a click moves the focus is typed where it was composing and the
+// input method composes nothing more of it: g k s in the lobby's chat and a click on a room row leave
+// 한 in the field, as typed; back in it one Enter sends 한. In the whisper window, 안녕 typed with 녕
+// composing and 보내기 clicked sends 안녕, and the next whisper is only what is typed for it.
+TEST_F(TextEntry, ASyllableComposingWhenAClickMovesTheFocusIsTypedWhereItWas)
+{
+    ASSERT_TRUE(Installed("/usr/bin/ibus-daemon") && Installed("/usr/libexec/ibus-engine-hangul"))
+        << "no input method (scripts/setup installs ibus and ibus-hangul)";
+    const std::string row = "click " + std::to_string(kRoomRow.x) + " " + std::to_string(kRoomRow.y);
+    const std::vector<Pixels> expected = Headless({e2e::Utf8(u8"compose 한"), e2e::Utf8(u8"commit 한"), row}, "ime_focus");
+    ASSERT_EQ(expected.size(), 3u);
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+    InputMethod ime(display.Name(), m_dir.MakeFolder("ime"));
+    ASSERT_TRUE(ime.Ready()) << "the input method did not start\n" << ReadFile(m_dir / "ime/ibus.out") << ReadFile(m_dir / "ime/engine.out");
+    Lobby lobby;
+    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby, ime.ClientEnv()));
+    Background& client = *lobby.client;
+    const std::string& log = lobby.log;
+
+    ClickOn(display, kFull, kChatInput);
+    display.PressKey("space", {"Shift_L"});
+    Keys(display, {"g", "k", "s"});
+    size_t differ = 0;
+    WaitField(display, client, expected[0], "window_ime_focus_composing", &differ);
+    ASSERT_LE(differ, kCaretPixels) << "the syllable does not show composed";
+    ClickOn(display, kFull, kRoomRow);
+    EXPECT_TRUE(WaitLog(log, "room-info room=", 1, client)) << "the click on the row asked for no room\n" << ReadFile(log);
+    WaitField(display, client, expected[2], "window_ime_focus_moved", &differ);
+    EXPECT_LE(differ, kCaretPixels) << "the composed syllable is not in the field after the focus moved";
+    ExpectScreenWhole(client, "the focus moved");
+    ClickOn(display, kFull, kChatInput);
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=한\n", 1, client)) << "one Enter did not send 한\n" << ReadFile(log);
+    SleepMs(500);
+    EXPECT_EQ(CountIn(log, "lobby-chat "), 1u) << ReadFile(log);
+
+    // The whisper window from the user list's menu (its second item; the list back in place of the
+    // room's details), its message box focused.
+    ClickOn(display, kFull, kAllUsersTab);
+    SleepMs(500);
+    const Spot user = Picture(kFull).At(kUserRow.x, kUserRow.y);
+    display.RightClick(user.x, user.y);
+    SleepMs(700);
+    ClickOn(display, kFull, kWhisperItem);
+    SleepMs(1000);
+    Keys(display, {"d", "k", "s", "s", "u", "d"});
+    SleepMs(700);
+    WritePng(Picture(kFull).Screen(display.Grab(), display.Width()), kWidth, kHeight, Snapshots() + "/window_ime_whisper_composing.png");
+    ClickOn(display, kFull, kWhisperSend);
+    EXPECT_TRUE(WaitLog(log, "whisper to=백돌3 serial=3 text=안녕\n", 1, client)) << "보내기 did not send 안녕\n" << ReadFile(log);
+    Keys(display, {"g", "k", "s", "Return"});
+    EXPECT_TRUE(WaitLog(log, "whisper to=백돌3 serial=3 text=한\n", 1, client)) << "the next whisper is not 한 alone\n" << ReadFile(log);
+    WritePng(Picture(kFull).Screen(display.Grab(), display.Width()), kWidth, kHeight, Snapshots() + "/window_ime_whisper_sent.png");
+    ExpectScreenWhole(client, "the whispers sent");
+    EXPECT_EQ(CountIn(log, "whisper to="), 2u) << ReadFile(log);
+    display.PressKey("Escape");
+    SleepMs(500);
+    LeaveByTheExitButton(display, client, kFull, log);
+}
+
 // Text put on the desktop's clipboard is pasted by Ctrl+V, its first line, and sent by Enter; part of
 // it selected in the input by Shift+Left and copied by Ctrl+C is on the desktop's clipboard, as UTF-8.
 TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopiedThere)
@@ -248,6 +316,48 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
     EXPECT_EQ(ReadFile(m_dir / "xclip-out.txt"), e2e::Utf8(u8"은 줄"));
     display.PressKey("Return");
     EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 2, client)) << ReadFile(log);
+    LeaveByTheExitButton(display, client, kFull, log);
+}
+
+// X's primary selection: what another program selected is pasted by the middle button in the chat
+// input, its first line, and sent by Enter; what is selected there by Shift+Left is the primary
+// selection, as UTF-8, where another program reads it.
+TEST_F(TextEntry, TheMiddleButtonPastesXsPrimarySelectionAndWhatIsSelectedBecomesIt)
+{
+    ASSERT_TRUE(Installed("/usr/bin/xclip")) << "no xclip (scripts/setup installs it)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+    Lobby lobby;
+    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby));
+    Background& client = *lobby.client;
+    const std::string& log = lobby.log;
+
+    const std::string text = m_dir.Write("primary.txt", e2e::Utf8(u8"가운데 단추\n둘째 줄"));
+    const std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display.Name()}};
+    auto offer = [&] {
+        return std::make_unique<Background>(std::vector<std::string>{"/usr/bin/xclip", "-quiet", "-loops", "1", "-selection",
+                                                                      "primary", "-i", text},
+                                            env, std::vector<std::string>{}, m_dir / "xclip-in.out");
+    };
+    const Spot input = Picture(kFull).At(kChatInput.x, kChatInput.y);
+    std::unique_ptr<Background> owner = offer();
+    SleepMs(300);
+    display.MiddleClick(input.x, input.y);
+    EXPECT_EQ(owner->Wait(5000), 0) << "the primary selection was not asked for\n" << ReadFile(m_dir / "xclip-in.out");
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=가운데 단추\n", 1, client)) << ReadFile(log);
+
+    owner = offer();
+    SleepMs(300);
+    display.MiddleClick(input.x, input.y);
+    EXPECT_EQ(owner->Wait(5000), 0);
+    for (int i = 0; i < 2; ++i) display.PressKey("Left", {"Shift_L"});
+    SleepMs(300);
+    Background read({"/usr/bin/xclip", "-selection", "primary", "-o"}, env, {}, m_dir / "xclip-out.txt");
+    EXPECT_EQ(read.Wait(5000), 0);
+    EXPECT_EQ(ReadFile(m_dir / "xclip-out.txt"), e2e::Utf8(u8"단추"));
+    display.PressKey("Return");
+    EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=가운데 단추\n", 2, client)) << ReadFile(log);
     LeaveByTheExitButton(display, client, kFull, log);
 }
 

@@ -84,7 +84,7 @@ void PointerTo(Display* d, int x, int y)
     XSync(d, False);
 }
 
-// Button 1 is the left one, 3 the right one.
+// Button 1 is the left one, 2 the middle one, 3 the right one.
 void Button(Display* d, unsigned button, bool down)
 {
     XTestFakeButtonEvent(d, button, down ? True : False, CurrentTime);
@@ -111,6 +111,11 @@ void VirtualDisplay::Click(int x, int y) const
 void VirtualDisplay::RightClick(int x, int y) const
 {
     if (m_X) ClickWith(X(m_X), 3, x, y);
+}
+
+void VirtualDisplay::MiddleClick(int x, int y) const
+{
+    if (m_X) ClickWith(X(m_X), 2, x, y);
 }
 
 void VirtualDisplay::Drag(int fromX, int fromY, int toX, int toY) const
@@ -273,6 +278,20 @@ void VirtualDisplay::Activate(unsigned long window) const
 void VirtualDisplay::Close(unsigned long window) const
 {
     if (m_X) AskManager(X(m_X), window, "_NET_CLOSE_WINDOW", CurrentTime, kFromAPager);
+}
+
+bool VirtualDisplay::AsksForAttention(unsigned long window) const
+{
+    if (!m_X) return false;
+    Display* d = X(m_X);
+    bool urgent = false;
+    if (XWMHints* hints = XGetWMHints(d, window)) {
+        urgent = (hints->flags & XUrgencyHint) != 0;
+        XFree(hints);
+    }
+    const Atom demands = XInternAtom(d, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    for (unsigned long state : Longs(d, window, "_NET_WM_STATE", XA_ATOM)) urgent |= state == demands;
+    return urgent;
 }
 
 unsigned long VirtualDisplay::Focused() const

@@ -49,8 +49,9 @@ public:
     Pixels Grab() const;
     // A press and release of the left button at a point of the display, as the pointer gives them.
     void Click(int x, int y) const;
-    // The same with the right button.
+    // The same with the right button, and with the middle one.
     void RightClick(int x, int y) const;
+    void MiddleClick(int x, int y) const;
     // A press of the left button at a point, the pointer moved in small steps to another, and the
     // release there, as a hand drags.
     void Drag(int fromX, int fromY, int toX, int toY) const;
@@ -72,6 +73,9 @@ public:
     void Activate(unsigned long window) const;
     // Asks the window manager to close a window, as its close button does.
     void Close(unsigned long window) const;
+    // Whether a window asks for the user's attention: its urgency hint (WM_HINTS), or the window
+    // manager's mark of it (_NET_WM_STATE_DEMANDS_ATTENTION).
+    bool AsksForAttention(unsigned long window) const;
     // The window that has the keyboard's focus (0 for none).
     unsigned long Focused() const;
     // The mapped top-level window (the program's; under a window manager the one it manages), where it

@@ -590,6 +590,58 @@ TEST_F(WindowVisit, UnderAWindowManagerARightClickOnTheTitleStripOpensTheWindowM
     LeaveByTheExitButton(display, client, full, desktop.log);
 }
 
+// An invitation that comes while another program's window is active asks the desktop for the user's
+// attention: the client's window carries the urgency hint (which the window manager marks) and takes
+// nothing from the active window, until the user comes to it; one that comes while the client is
+// active asks for nothing.
+TEST_F(WindowVisit, UnderAWindowManagerAnInvitationToTheInactiveClientAsksForAttention)
+{
+    constexpr Spot kCardRefuse{448, 447};
+    constexpr const char* kInvited = "invite from=";
+    constexpr const char* kRefused = "recv conn=2 type=152 ";
+    Desktop desktop;
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(desktop, "lobby"));
+    VirtualDisplay& display = desktop.display;
+    Background& client = *desktop.client;
+    const std::string& log = desktop.log;
+    ASSERT_TRUE(WaitLobby(log, client)) << ReadFile(m_Out);
+    const Box full{0, 0, 1024, 768};
+    ASSERT_TRUE(WaitWindow(display, client, full)) << "the lobby is not in full screen";
+    SleepMs(4500);  // the lists and the rating notice settle
+    const std::vector<window::Managed> windows = display.ManagedWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    const unsigned long self = windows[0].id;
+    // Waits until the window asks for attention (or stops asking); whether it does then.
+    auto asks = [&](bool want) {
+        for (int waited = 0; waited < 5000 && display.AsksForAttention(self) != want; waited += 100) SleepMs(100);
+        return display.AsksForAttention(self);
+    };
+
+    EXPECT_FALSE(asks(false)) << "the client asks for attention in front";
+    desktop.server->Poke();
+    ASSERT_TRUE(WaitLog(log, kInvited, 1, client)) << ReadFile(log);
+    SleepMs(1500);
+    WritePng(display.Grab(), 1024, 768, Snapshots() + "/window_wm_invited_active.png");
+    EXPECT_FALSE(display.AsksForAttention(self)) << "an invitation to the active client asked for attention";
+    ClickOn(display, full, kCardRefuse);
+    ASSERT_TRUE(WaitLog(log, kRefused, 1, client)) << "the card was not there to refuse\n" << ReadFile(log);
+
+    unsigned long other = 0;
+    ASSERT_NO_FATAL_FAILURE(AnotherWindowActive(display, &other));
+    EXPECT_FALSE(asks(false)) << "the client asks for attention before anything opened";
+    desktop.server->Poke();
+    ASSERT_TRUE(WaitLog(log, kInvited, 2, client)) << ReadFile(log);
+    EXPECT_TRUE(asks(true)) << "the invitation to the inactive client asked for no attention\n" << ReadFile(m_Out);
+    WritePng(display.Grab(), 1024, 768, Snapshots() + "/window_wm_invited_inactive.png");
+    EXPECT_EQ(display.Focused(), other) << "the invitation took the active window's keys";
+    display.Activate(self);
+    EXPECT_FALSE(asks(false)) << "the client still asks for attention once the user came";
+    ExpectScreenWhole(client, "the card after the invitation");
+    ClickOn(display, full, kCardRefuse);
+    EXPECT_TRUE(WaitLog(log, kRefused, 2, client)) << ReadFile(log);
+    LeaveByTheExitButton(display, client, full, log);
+}
+
 // The room in full screen under the window manager: its screen-mode button between 초대 and 나가기
 // shows its way back to the window (bitmap 217), as the lobby's shows its own.
 TEST_F(WindowVisit, TheRoomInFullScreenShowsItsScreenModeButton)

@@ -350,6 +350,17 @@ bool OnLobby(CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
     }
 }
 
+// Poked, another user of the lobby invites the visit's user to his room.
+void Invite(CTestServer& s, TestConnection& c)
+{
+    if (c.accepted < 2) return;
+    constexpr int32_t kInviter = 2, kRoom = 3;
+    CInvitePacket p;
+    p.Build(kOwnSerial, kOwnId, kRoom, "", MakeInfo(kInviter), "한 판 두실래요?");
+    s.Send(c, p);
+    s.Log("invite from=" + UserId(kInviter) + " room=" + std::to_string(kRoom));
+}
+
 }  // namespace
 
 void AddLobbyScenarios(std::vector<Scenario>& v)
@@ -357,6 +368,8 @@ void AddLobbyScenarios(std::vector<Scenario>& v)
     v.push_back(VisitWith("lobby",
                           "as master, into a lobby of 200 rooms and 500 users that change at once; answers room "
                           "details, joins (rooms 7-18 refuse with codes 1,2,3,4,5,7,8,10,11,16,9,13; room 2 wants "
-                          "1234), room creation (a title !N is refused with code N), lobby chat and whispers",
+                          "1234), room creation (a title !N is refused with code N), lobby chat and whispers; "
+                          "poked (SIGUSR1), a user invites the client to room 3",
                           OnLobby));
+    v.back().onPoke = Invite;
 }

@@ -284,6 +284,13 @@ void CTestServer::Run()
                 action(*this, c);
             }
         }
+        if (m_Poked) {
+            m_Poked = 0;
+            Log("poked");
+            if (m_Scenario.onPoke)
+                for (size_t k = 0; k < m_Conns.size(); ++k)
+                    if (m_Conns[k]->fd >= 0) m_Scenario.onPoke(*this, *m_Conns[k]);
+        }
         // Connections that want to close with nothing to send, and new greetings, go out at once.
         for (auto& c : m_Conns)
             if (c->fd >= 0 && (c->closeAfterFlush || !c->out.empty()) && !c->bytewise) Flush(*c);

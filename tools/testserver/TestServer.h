@@ -3,6 +3,7 @@
 // it answers each request. It only ever listens on 127.0.0.1.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +51,9 @@ struct Scenario {
     std::function<void(CTestServer&, TestConnection&, int type, BYTE* bytes, int size)> onMessage;
     // Called for a connection that has closed (either side), before it is forgotten.
     std::function<void(CTestServer&, TestConnection&)> onClosed;
+    // Called for every open connection when the server is poked (SIGUSR1): what a test has the
+    // scenario do at a moment of its choosing.
+    std::function<void(CTestServer&, TestConnection&)> onPoke;
     bool secondPort = false;  // the scenario's game server listens on a port of its own
 };
 
@@ -99,6 +103,9 @@ public:
     // Runs until the time limit, the closed-connection limit or Stop.
     void Run();
     void Stop() { m_Stop = true; }
+    // The scenario's poke runs on each open connection at the next turn of the loop (safe from a
+    // signal handler).
+    void Poke() { m_Poked = 1; }
 
     // Stamps the next sequence number of the connection into a built message, scrambles it and queues it.
     void Send(TestConnection& c, CPacket& packet);
@@ -130,6 +137,7 @@ private:
     int m_Accepted = 0;
     int m_Closed = 0;
     bool m_Stop = false;
+    volatile sig_atomic_t m_Poked = 0;
     std::vector<std::unique_ptr<TestConnection>> m_Conns;
     FILE* m_Log = nullptr;
 };

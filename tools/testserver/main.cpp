@@ -1,5 +1,6 @@
 // lumo-testserver --scenario NAME [--port N] [--max-seconds S] [--stop-after-closed N] [--log FILE]
-// Listens on 127.0.0.1, prints "LISTENING <port>" once it does, and plays the scenario.
+// Listens on 127.0.0.1, prints "LISTENING <port>" once it does, and plays the scenario; SIGUSR1 pokes
+// it (what the scenario does then, if anything).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@ namespace {
 CTestServer* g_server = nullptr;
 
 void OnSignal(int) { if (g_server) g_server->Stop(); }
+void OnPoke(int) { if (g_server) g_server->Poke(); }
 
 int Usage()
 {
@@ -54,6 +56,7 @@ int main(int argc, char** argv)
     g_server = &server;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
+    std::signal(SIGUSR1, OnPoke);
     std::signal(SIGPIPE, SIG_IGN);
     if (server.SecondPort()) std::printf("GAME SERVER %d\n", server.SecondPort());
     std::printf("LISTENING %d\n", server.Port());

@@ -285,7 +285,8 @@ TEST_F(EditCompositionTest, TheCompositionShowsInlineAtTheCaretUntilItIsCommitte
 }
 
 // Only what the box can take shows, and is taken: never past its limit, never half a character,
-// nothing in a box the user cannot type into; and the composition follows the focus.
+// nothing in a box the user cannot type into; and a composition begun where no box shows it (the
+// focus on a button) shows in the box the focus comes to.
 TEST_F(EditCompositionTest, TheCompositionKeepsToTheBoxesLimitAndFollowsTheFocus)
 {
     Open();
@@ -310,19 +311,73 @@ TEST_F(EditCompositionTest, TheCompositionKeepsToTheBoxesLimitAndFollowsTheFocus
     Compose({});
     SendMessage(edit, EM_SETREADONLY, FALSE, 0);
 
-    // The focus moves on while the input method composes: the composition goes with it.
-    const std::vector<uint32_t> unfocused = [&] {
-        SetFocus(dlg.Item(IDOK));
-        return PixelsOf(edit);
-    }();
-    SetFocus(edit);
-    Compose("ㅎ");
     SetFocus(dlg.Item(IDOK));
+    const std::vector<uint32_t> unfocused = PixelsOf(edit);
+    Compose("ㅎ");
     EXPECT_EQ(PixelsOf(edit), unfocused);
     SetFocus(edit);
     EXPECT_NE(PixelsOf(edit), unfocused);
     Commit("ㅎ");
     EXPECT_EQ(Text(edit), "가나ㅎ");
+}
+
+// What the input method composes is typed into the box as the focus leaves it, by a key, a click
+// elsewhere or a button that takes the focus, and when a button of its window is pressed that takes
+// none (as the skinned ones): the button acts on the whole text. The input method is told, and hands
+// nothing of it over again at the next key. A press on what is no button leaves it composing.
+TEST_F(EditCompositionTest, TheCompositionIsTypedWhenTheFocusLeavesItsBoxOrAButtonIsPressed)
+{
+    constexpr int kSkinned = 300;
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+        bool completes;
+        std::string atPress;  // the box's text when the pressed button heard of the press
+    } ways[] = {
+        {"the focus moved on", [this] { SetFocus(dlg.Item(IDCANCEL)); }, true, ""},
+        {"a button that takes the focus", [this] { ClickAt(dlg.Item(IDCANCEL), 5, 5); }, true, "가나"},
+        {"a button that takes none", [this] { ClickAt(dlg.Item(kSkinned), 5, 5); }, true, "가나"},
+        {"the dialog's background", [this] { ClickAt(dlg.m_hWnd, 300, 150); }, false, ""},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        RecordedDesktop desktop;
+        ASSERT_TRUE(dlg.Open({{"Edit", "", kEdit, 10, 10, 120, 14, kSingle},
+                              {"Button", "확인", IDOK, 10, 40, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+                              {"Button", "취소", IDCANCEL, 70, 40, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+                              {"Button", "보내기", kSkinned, 130, 40, 50, 14, WS_CHILD | WS_VISIBLE}}));
+        edit = dlg.Item(kEdit);
+        std::string atPress;
+        // The skinned button keeps every press from the system's button, which would take the focus.
+        RecordingWnd skinned;
+        ASSERT_TRUE(skinned.SubclassDlgItem(kSkinned, &dlg));
+        skinned.onMessage = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return -12345;
+            if (msg == WM_LBUTTONDOWN) atPress = Text(edit);
+            return 0;
+        };
+        RecordingWnd cancel;
+        ASSERT_TRUE(cancel.SubclassDlgItem(IDCANCEL, &dlg));
+        cancel.onMessage = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg == WM_LBUTTONUP) atPress = Text(edit);
+            return -12345;
+        };
+        SetFocus(edit);
+        Type("가");
+        Compose("나");
+        w.act();
+        EXPECT_EQ(atPress, w.atPress);
+        EXPECT_EQ(Text(edit), w.completes ? "가나" : "가");
+        EXPECT_EQ(desktop->taken, w.completes ? std::vector<std::string>{"나"} : std::vector<std::string>{});
+        // Back in the box, the next key: what was composed is there once.
+        SetFocus(edit);
+        Press(VK_END);
+        EXPECT_EQ(Text(edit), "가나");
+        skinned.UnsubclassWindow();
+        cancel.UnsubclassWindow();
+        dlg.DestroyWindow();
+        platform::RunUntilIdle();
+    }
 }
 
 class EditClipboardTest : public EditTest {
@@ -434,6 +489,80 @@ TEST_F(EditClipboardTest, APasteFitsTheBoxAndPasswordsAndReadOnlyBoxesKeepTheirT
     SendMessage(edit, EM_SETSEL, 0, 0);
     Chord('V', true, false);
     EXPECT_EQ(Text(edit), "읽기만");
+}
+
+// What the user selects, by the mouse or the keys, is offered as the desktop's primary selection (a
+// password never, a selection the program makes not); the middle button pastes the primary selection
+// where it is pressed, one line in a one-line box, focusing the box, and nothing into a read-only one.
+TEST_F(EditClipboardTest, WhatIsSelectedIsThePrimarySelectionAndTheMiddleButtonPastesIt)
+{
+    auto primary = [] { return platform::ActivePresenter()->PrimarySelectionText(); };
+    auto offer = [](const char8_t* utf8) { platform::ActivePresenter()->SetPrimarySelectionText(reinterpret_cast<const char*>(utf8)); };
+    auto at = [](HWND h, size_t pos) {
+        const LRESULT p = SendMessage(h, EM_POSFROMCHAR, pos, 0);
+        return std::make_pair(static_cast<int>(static_cast<short>(LOWORD(p))), static_cast<int>(static_cast<short>(HIWORD(p))) + 5);
+    };
+    struct Selecting {
+        const char* name;
+        std::function<void(HWND)> select;
+        const char8_t* offered;
+    } selections[] = {
+        {"Shift+Left", [](HWND) {
+             PressShifted(VK_LEFT);
+             PressShifted(VK_LEFT);
+         }, u8" 줄"},
+        {"Ctrl+A", [this](HWND) { Chord('A', true, false); }, u8"고른 한 줄"},
+        {"a drag", [&](HWND h) {
+             const auto [x0, y] = at(h, 0);
+             const POINT a = ScreenAt(h, x0, y), b = ScreenAt(h, at(h, 4).first, y);
+             platform::input::MouseMove(a.x, a.y);
+             platform::input::MouseDown(a.x, a.y);
+             platform::input::MouseMove(b.x, b.y);
+             platform::input::MouseUp(b.x, b.y);
+             platform::RunUntilIdle();
+         }, u8"고른"},
+        {"a double click", [&](HWND h) {
+             const auto [x, y] = at(h, 5);
+             ClickAt(h, x + 2, y);
+             ClickAt(h, x + 2, y);
+         }, u8"한"},
+        {"the program", [](HWND h) { SendMessage(h, EM_SETSEL, 0, -1); }, u8"앞의 것"},
+    };
+    for (const Selecting& sel : selections) {
+        SCOPED_TRACE(sel.name);
+        Open();
+        offer(u8"앞의 것");
+        SetWindowText(edit, "고른 한 줄");
+        SendMessage(edit, EM_SETSEL, 11, 11);
+        sel.select(edit);
+        EXPECT_EQ(primary(), reinterpret_cast<const char*>(sel.offered));
+        dlg.DestroyWindow();
+        platform::RunUntilIdle();
+    }
+    Open(kSingle | ES_PASSWORD);
+    offer(u8"앞의 것");
+    SetWindowText(edit, "1234");
+    Chord('A', true, false);
+    PressShifted(VK_LEFT);
+    EXPECT_EQ(primary(), reinterpret_cast<const char*>(u8"앞의 것"));
+    dlg.DestroyWindow();
+
+    // The middle button, in a box without the focus: its first line goes in where it is pressed.
+    Open();
+    SetWindowText(edit, "가나");
+    SetFocus(dlg.Item(IDOK));
+    offer(u8"붙임\n둘째 줄");
+    const auto [x, y] = at(edit, 2);
+    const POINT p = ScreenAt(edit, x, y);
+    platform::input::Click(p.x, p.y, 2);
+    platform::RunUntilIdle();
+    EXPECT_EQ(Text(edit), "가붙임나");
+    EXPECT_EQ(Selection(edit), std::make_pair(DWORD{6}, DWORD{6}));
+    EXPECT_EQ(GetFocus(), edit);
+    SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+    platform::input::Click(p.x, p.y, 2);
+    platform::RunUntilIdle();
+    EXPECT_EQ(Text(edit), "가붙임나");
 }
 
 }  // namespace
