@@ -191,8 +191,9 @@ void CGameDlg::OnForfeit()
     const int game = g_Game.m_GameNumber;
     const int visit = m_RoomVisit;
     if (Ask(true, [] { return static_cast<INT_PTR>(AfxMessageBox(kTextForfeitAsk, MB_OKCANCEL)); }) != IDOK) return;
-    // The box let the room go on: a game that ended meanwhile is not given up, nor the one after it.
-    if (m_RoomVisit != visit || g_Game.m_GameNumber != game || g_CurRoom.playing != 1) return;
+    // The box let the room go on: a game that ended meanwhile is not given up, nor the one after it,
+    // nor one a five decided while its result is on the way.
+    if (m_RoomVisit != visit || g_Game.m_GameNumber != game || g_CurRoom.playing != 1 || g_Game.m_Decided) return;
     CForfeitPacket p;
     p.Build(FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(p);

@@ -178,6 +178,29 @@ TEST_F(GameRoomTest, AForfeitAnsweredAfterItsGameEndedSendsNothing)
     EXPECT_EQ(CountSent(CL_FORFEIT), 0);
 }
 
+TEST_F(GameRoomTest, AForfeitAnsweredAfterAFiveDecidedItsGameSendsNothing)
+{
+    // The five came while the question was up; its result is still on the way.
+    const struct {
+        const char* mover;
+        int colour;
+    } fives[] = {{"rival", 2}, {"me", 1}};
+    for (const auto& f : fives) {
+        SCOPED_TRACE(f.mover);
+        g_ClientState = CS_ROOM;
+        EnterRoom(true);
+        StartGame(0);
+        PlaceStones(12);
+        m_app.onBox = [&](const std::string&) { EchoMove(f.mover, 10, 10, f.colour, 1); };
+        Press(CGameDlg::IDC_FORFEIT);
+        EXPECT_EQ(g_Game.m_Decided, 1);
+        EXPECT_EQ(CountSent(CL_FORFEIT), 0);
+        m_app.onBox = nullptr;
+        m_sent.clear();
+        g_Game.ResetGame();
+    }
+}
+
 TEST_F(GameRoomTest, ExitLeavesOnceOutsideAGame)
 {
     EnterRoom(false);
