@@ -94,8 +94,9 @@ BOOL CGameDlg::OnInitDialog()
     m_ItemShopBtn.SetStripBitmapAt(730, 257, "image\\btn_gameitem.bmp", 4, nullptr);
     m_ReadyBtn.SetBitmaps(kReadySkin.normal, kReadySkin.hover, kReadySkin.pushed, kReadySkin.disabled, nullptr);
     m_StartLook = 0;
-    // The forfeit can be pressed on the own turn of a game only; outside it the button looks so.
-    m_ForfeitBtn.SetBitmaps(297, 298, 299, 300, nullptr);
+    // The forfeit can be pressed on the own turn of a game only; the skin has no disabled picture, so
+    // outside it the button keeps its normal look.
+    m_ForfeitBtn.SetBitmaps(297, 298, 299, 0, nullptr);
     m_OptionsBtn.SetBitmaps(245, 246, 247, 0, nullptr);
     m_InviteBtn.SetBitmaps(223, 224, 225, 0, nullptr);
     m_FullScreenBtn.SetBitmaps(214, 215, 216, 0, nullptr);

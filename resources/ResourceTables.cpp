@@ -339,7 +339,6 @@ const std::vector<BitmapEntry>& BitmapTable()
         {297, "image/res/297.bmp"},
         {298, "image/res/298.bmp"},
         {299, "image/res/299.bmp"},
-        {300, "image/res/300.bmp"},
         {245, "image/res/245.bmp"},
         {246, "image/res/246.bmp"},
         {247, "image/res/247.bmp"},

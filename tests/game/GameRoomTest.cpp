@@ -130,37 +130,37 @@ TEST_F(GameRoomTest, ForfeitFromTheEleventhStoneAfterAQuestion)
     for (int i = 4; i < 44; ++i) EXPECT_EQ(body[16 + static_cast<size_t>(i)], 0) << i;
 }
 
-// The forfeit button can be pressed on the own turn alone (after the opponent's stone); outside it
-// it has a look of its own, greyed.
-TEST_F(GameRoomTest, TheForfeitButtonLooksDisabledOutsideTheOwnTurn)
+// The forfeit button can be pressed on the own turn alone (after the opponent's stone); its skin has
+// no picture of its own for the other times, so it keeps its normal look there.
+TEST_F(GameRoomTest, TheForfeitButtonKeepsItsNormalLookOutsideTheOwnTurn)
 {
-    // How coloured the button looks on the screen: the mean spread between its pixels' channels.
-    const auto colourfulness = [this] {
+    // The button as the screen shows it.
+    const auto look = [this] {
         platform::RunUntilIdle();
         CRect r;
         m_dlg->m_ForfeitBtn.GetWindowRect(&r);
         const GdiBitmap& screen = platform::ComposeScreen();
-        long spread = 0;
+        std::vector<uint32_t> pixels;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const uint32_t p = screen.GetXrgb(x, y);
-                const int c[3] = {static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255), static_cast<int>(p & 255)};
-                spread += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
-            }
-        return spread / std::max(1, r.Width() * r.Height());
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(screen.GetXrgb(x, y));
+        return pixels;
     };
     EnterRoom(true);
-    const long waiting = colourfulness();
+    const std::vector<uint32_t> waiting = look();
     StartGame(0);
     EchoMove("me", 3, 3, 1);
     EchoMove("rival", 4, 4, 2);
     ASSERT_EQ(m_dlg->m_ForfeitBtn.m_Enabled, 1);
-    const long ownTurn = colourfulness();
+    const std::vector<uint32_t> ownTurn = look();
     EchoMove("me", 5, 5, 1);
     ASSERT_EQ(m_dlg->m_ForfeitBtn.m_Enabled, 0);
-    const long opponentsTurn = colourfulness();
-    EXPECT_LT(opponentsTurn * 2, ownTurn);
-    EXPECT_LT(waiting * 2, ownTurn);
+    const std::vector<uint32_t> opponentsTurn = look();
+    ASSERT_FALSE(ownTurn.empty());
+    EXPECT_TRUE(opponentsTurn == ownTurn);
+    EXPECT_TRUE(waiting == ownTurn);
+    CRect r;
+    m_dlg->m_ForfeitBtn.GetWindowRect(&r);
+    WriteSnapshot("room_forfeit_opponents_turn", r);
 }
 
 // The question lets the room go on: a game that ended while it was asked is not given up, nor the next.
