@@ -23,8 +23,6 @@ constexpr COLORREF kScoreText = RGB(250, 200, 200);
 // The background cuts of the game room's panel: the player to move shows cut 7.
 constexpr int kCutToMove = 7;
 constexpr int kCutWaiting = 8;
-// The empty seat's emblem, placed by its hot spot: only a seat without a player shows it.
-constexpr int kCutEmptySeat = 11;
 
 }  // namespace
 
@@ -173,8 +171,8 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
     } else {
         m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, kCutWaiting, 0, 31, 0);
     }
+    // An empty seat's panel is its background alone.
     if (!HasUser()) {
-        m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, kCutEmptySeat, BLIT_HOTSPOT, 31, 0);
         m_RollOver.Hide();
         return;
     }

@@ -90,9 +90,9 @@ TEST_F(PanelTest, AnEmptyPanelShowsItsBackgroundAndTheMasterHisBadge)
     EXPECT_FALSE(m_dlg->m_CharView[1].HasUser());
 }
 
-// The seat's emblem (the stones) is the empty seat's alone: a seated player's picture stands on the
-// bare panel, and an empty seat shows the emblem on it, whoever is to move.
-TEST_F(PanelTest, OnlyAnEmptySeatShowsTheSeatsEmblem)
+// A seated player's picture stands on the bare panel, and an empty seat's panel is its background
+// alone (with the colour mark while a game runs), whoever is to move.
+TEST_F(PanelTest, AnEmptySeatsPanelIsItsBackgroundAlone)
 {
     LoadAvatars();
     EnterRoom(false, true);
@@ -107,7 +107,7 @@ TEST_F(PanelTest, OnlyAnEmptySeatShowsTheSeatsEmblem)
             v.m_Avatar.SetAvatarAnimationTime(0);
             v.DrawPanel();
             // The same panel drawn from its parts: the background of the player who waits, then the
-            // player's picture or the emblem.
+            // player's picture or, for the empty seat, the colour mark of a game alone.
             xPage parts;
             parts.Create(v.m_Page.m_Width, v.m_Page.m_Height, 16);
             parts.DrawSpriteCut(0, 0, &g_SprCharBack, playing && panel == 1 ? 7 : 8, 0, 31, 0);
@@ -124,13 +124,12 @@ TEST_F(PanelTest, OnlyAnEmptySeatShowsTheSeatsEmblem)
                 ASSERT_EQ(v.m_Avatar.DrawAvatarToMemory(13, 3, parts.m_Width, parts.m_Height, parts.m_Bits, parts.m_Pitch,
                                                         0, FIGUREVIEW_FORMAT_555),
                           1);
-            } else {
-                ASSERT_TRUE(g_SprCharBack.Cut(11)) << "no emblem";
-                parts.DrawSpriteCut(0, 0, &g_SprCharBack, 11, BLIT_HOTSPOT, 31, 0);
+            } else if (playing) {
+                parts.DrawSpriteCut(80, 165, &g_SprStone, 4, 0, 31, 0);
             }
-            // The picture's place, above the name.
+            // The picture's place, above the name; the empty seat's whole panel.
             int differ = 0;
-            for (int y = 0; y < 138; ++y)
+            for (int y = 0; y < (seated ? 138 : parts.m_Height); ++y)
                 for (int x = 0; x < parts.m_Width; ++x)
                     differ += v.m_Page.Pixels()[y * v.m_Page.m_PitchPixels + x] != parts.Pixels()[y * parts.m_PitchPixels + x];
             EXPECT_EQ(differ, 0) << "panel " << panel;

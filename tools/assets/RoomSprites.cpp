@@ -706,8 +706,8 @@ void PaintCard(SkinCanvas& c, bool lit)
 // The game room's panel (cuts 7 and 8): the picture's well above, the band of the name and the record
 // below. The band runs out to the page's edges, and the room's background carries it on around the
 // panel: the record, written from the panel's left edge down to its foot, lies well inside the card.
-// The player to move has a lit frame around the picture and the tab; nothing of the empty seat's
-// emblem is here (the panel draws it, cut 11, only where no player stands).
+// The player to move has a lit frame around the picture and the tab; an empty seat shows the card
+// alone, its well bare.
 void PaintRoomPanel(SkinCanvas& c, bool toMove)
 {
     const int w = c.Width(), h = c.Height();
@@ -721,18 +721,6 @@ void PaintRoomPanel(SkinCanvas& c, bool toMove)
         c.StrokeRound(5, 2, w - 5, 132, 8, 1, Rgb{120, 110, 150});
     }
     c.HLine(4, w - 4, 137, toMove ? kGold : Rgb{96, 88, 130}, 0.9);
-}
-
-// Cut 11, the empty seat: its two stones and its words in the middle of the picture's well, where the
-// panel draws it with its hot spot.
-bool EmptySeat(SpriteFileWriter& w, std::string& error)
-{
-    const Rgb matte = Rgb::Mix(kWellTop, kWellBottom, 0.5);
-    SkinCanvas c(80, 100, matte);
-    c.Disc(40, 42, 35, Rgb{200, 176, 132}, false, 0.6);  // a ring around the pale disc
-    PaintSeatStones(c, 40, 42);
-    Centred(c, "빈 자리", RECT{0, 80, 80, 98}, Rgb{120, 84, 44}, 12);
-    return AddKeyed(w, c, matte, error, {10, 15});
 }
 
 // The room card's panel, 118 x 125: the picture's frame alone.
@@ -750,7 +738,7 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
     // Cuts 0 and 1: the character choice, unselected and selected; 2 to 6 the same for the other
     // layouts; 7 the game room's panel of the player to move, 8 of the one who waits; 9 the room card;
-    // 10 the plain panel; 11 the game room's empty seat.
+    // 10 the plain panel.
     for (int i = 0; i <= 10; ++i) {
         SkinCanvas c(i == 9 ? 118 : 99, i == 9 ? 125 : 190, kKey);
         if (i == 9) PaintRoomCardPanel(c);
@@ -758,7 +746,7 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
         else PaintCard(c, i == 1);
         if (!AddKeyed(w, c, kKey, error)) return false;
     }
-    return EmptySeat(w, error);
+    return true;
 }
 
 bool Levels(SpriteFileWriter& w, Blocks& blocks, std::string& error)
