@@ -344,6 +344,14 @@ void CGameDlg::ResetRoomFlags()
     StopLeaveTimer();
 }
 
+void CGameDlg::OnConnectionLost()
+{
+    // The clock's second steps no more (it sounds nothing and reddens nothing), and the board, whose
+    // tick counts the turn's time down and reports it run out, stands.
+    g_Game.m_Running = 0;
+    m_GameView.m_Standing = 1;
+}
+
 // ---- The post-game wait
 
 void CGameDlg::StartResetTimer()

@@ -3,6 +3,7 @@
 #include "tests/game/RoomFixture.h"
 
 #include "controls/MsgBox.h"
+#include "core/SockCmnd.h"
 #include "game/Seats.h"
 #include "lobby/ProfileDlg.h"
 #include "platform/present/RepaintCheck.h"
@@ -199,6 +200,53 @@ TEST_F(GameRoomTest, AForfeitAnsweredAfterAFiveDecidedItsGameSendsNothing)
         m_sent.clear();
         g_Game.ResetGame();
     }
+}
+
+// The game connection lost in a game ends the game with it: behind the box that says so, with its
+// warning sign, the own clock stands at the second it showed, and neither sounds the last seconds nor
+// runs out, however long the box waits.
+TEST_F(GameRoomTest, BehindALostConnectionsBoxTheOwnClockStands)
+{
+    EnterRoom(false);
+    StartGame(0);  // the own seat moves first
+    Ticks(130);
+    platform::RunUntilIdle();
+    ASSERT_EQ(g_Game.m_MyTurn, 1);
+    const int seconds = g_Game.m_RemainingSec;
+    ASSERT_GT(seconds, 20);
+    const int bar = m_dlg->m_TurnBar.GetPos();
+    const auto clock = [this] {
+        m_dlg->m_TimeView.UpdateWindow();
+        const xPage& page = m_dlg->m_TimeView.m_Page;
+        return std::vector<WORD>(page.Pixels(), page.Pixels() + page.m_PitchPixels * page.m_Height);
+    };
+    const std::vector<WORD> shown = clock();
+    const int lastSeconds = Played(CTimeView::kSoundLastSeconds);
+
+    CSockCmnd cmnd;
+    ASSERT_TRUE(cmnd.Create(&m_main, nullptr));
+    m_plain.reset();  // the box itself is shown
+    IdleScript user({
+        [&] {
+            // Forty seconds of the box: the turn's time would have run out.
+            for (int i = 0; i < 40; ++i) {
+                platform::AdvanceClockRaw(1000);
+                m_dlg->m_GameView.SendMessage(WM_GAMEVIEW_TICK, CGameView::kTimerId, 0);
+            }
+        },
+        [&] {
+            EXPECT_EQ(g_Game.m_RemainingSec, seconds);
+            EXPECT_TRUE(clock() == shown) << "the clock moved";
+            EXPECT_EQ(m_dlg->m_TurnBar.GetPos(), bar);
+            EXPECT_EQ(Played(CTimeView::kSoundLastSeconds), lastSeconds);
+            WriteSnapshot("room_lost_connection", RECT{0, 0, 800, 600});
+            platform::input::Key(VK_RETURN);
+        },
+    });
+    cmnd.LoseGameServer();
+    EXPECT_EQ(user.Done(), 2u);
+    EXPECT_EQ(g_Game.m_RemainingSec, seconds);
+    platform::ClearQuit();
 }
 
 TEST_F(GameRoomTest, ExitLeavesOnceOutsideAGame)
