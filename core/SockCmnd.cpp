@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/RequestWait.h"
 #include "core/SockMan.h"
+#include "game/GameDlg.h"
 #include "net/PacketFramer.h"
 
 BOOL CSockCmnd::Create(CWnd* mainWnd, ISockCmndHost* host)
@@ -97,6 +98,8 @@ void CSockCmnd::LoseGameServerOnce()
     g_GameSock = -1;
     g_MasterSock = -1;
     const int state = g_ClientState;
+    // A game in the room ends with its connection: nothing of it goes on behind the box.
+    if (state == CS_ROOM && g_pGameDlg) g_pGameDlg->OnConnectionLost();
     if (state == CS_CHANNEL_SELECT || state == CS_LOBBY || state == CS_ROOM) {
         if (!(h && h->IsClosing())) {
             ::MessageBox(m_MainWnd, "게임 서버와의 접속이 끊어졌습니다", "알림", MB_OK | MB_ICONWARNING);

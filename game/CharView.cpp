@@ -23,8 +23,6 @@ constexpr COLORREF kScoreText = RGB(250, 200, 200);
 // The background cuts of the game room's panel: the player to move shows cut 7.
 constexpr int kCutToMove = 7;
 constexpr int kCutWaiting = 8;
-// The empty seat's emblem, placed by its hot spot: only a seat without a player shows it.
-constexpr int kCutEmptySeat = 11;
 
 }  // namespace
 
@@ -173,8 +171,8 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
     } else {
         m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, kCutWaiting, 0, 31, 0);
     }
+    // An empty seat's panel is its background alone.
     if (!HasUser()) {
-        m_Page.DrawSpriteCut(0, 0, &g_SprCharBack, kCutEmptySeat, BLIT_HOTSPOT, 31, 0);
         m_RollOver.Hide();
         return;
     }
@@ -212,12 +210,14 @@ void CCharView::DrawGameRoomPanel(CDC& dc)
         m_Page.DrawSpriteCut(0, 140, &g_SprLevel, CalcGrade(m_User.points, m_User.wins, m_User.losses, m_User.draws), 0,
                              31, 0);
     } else {
-        // The whole name, in a box that reaches past the panel: it lies over the screen, on top of the
-        // room, and is kept on the screen.
+        // The name in the roll-over's box, which reaches past the panel: it lies over the screen, on top
+        // of the room, at x 660 where it would pass the screen's right edge; the box holds 140 pixels of
+        // the name, written from its left edge, and a longer one ends in an ellipsis.
         const xCut* level = g_SprLevel.Cut(0);
         POINT at{full.left - (level ? level->m_Width : 0) - 8, full.top + 1 - CRollOverWnd::kTextTop};
         ClientToScreen(&at);
-        m_RollOver.ShowAt(this, at, nick, g_pGameView ? static_cast<HFONT>(g_pGameView->m_BoldFont.GetSafeHandle()) : nullptr);
+        m_RollOver.ShowAt(this, at, nick, g_pGameView ? static_cast<HFONT>(g_pGameView->m_BoldFont.GetSafeHandle()) : nullptr,
+                          CRollOverWnd::Fit::Cut);
     }
 
     if (g_pGameView && g_pGameView->m_NormalFont.GetSafeHandle()) dc.SelectObject(g_pGameView->m_NormalFont.GetSafeHandle());

@@ -94,8 +94,9 @@ BOOL CGameDlg::OnInitDialog()
     m_ItemShopBtn.SetStripBitmapAt(730, 257, "image\\btn_gameitem.bmp", 4, nullptr);
     m_ReadyBtn.SetBitmaps(kReadySkin.normal, kReadySkin.hover, kReadySkin.pushed, kReadySkin.disabled, nullptr);
     m_StartLook = 0;
-    // The forfeit can be pressed on the own turn of a game only; outside it the button looks so.
-    m_ForfeitBtn.SetBitmaps(297, 298, 299, 300, nullptr);
+    // The forfeit can be pressed on the own turn of a game only; the skin has no disabled picture, so
+    // outside it the button keeps its normal look.
+    m_ForfeitBtn.SetBitmaps(297, 298, 299, 0, nullptr);
     m_OptionsBtn.SetBitmaps(245, 246, 247, 0, nullptr);
     m_InviteBtn.SetBitmaps(223, 224, 225, 0, nullptr);
     m_FullScreenBtn.SetBitmaps(214, 215, 216, 0, nullptr);
@@ -191,8 +192,9 @@ void CGameDlg::OnForfeit()
     const int game = g_Game.m_GameNumber;
     const int visit = m_RoomVisit;
     if (Ask(true, [] { return static_cast<INT_PTR>(AfxMessageBox(kTextForfeitAsk, MB_OKCANCEL)); }) != IDOK) return;
-    // The box let the room go on: a game that ended meanwhile is not given up, nor the one after it.
-    if (m_RoomVisit != visit || g_Game.m_GameNumber != game || g_CurRoom.playing != 1) return;
+    // The box let the room go on: a game that ended meanwhile is not given up, nor the one after it,
+    // nor one a five decided while its result is on the way.
+    if (m_RoomVisit != visit || g_Game.m_GameNumber != game || g_CurRoom.playing != 1 || g_Game.m_Decided) return;
     CForfeitPacket p;
     p.Build(FieldText(g_Players[0].m_Info.userId));
     SendOnGameSock(p);
@@ -340,6 +342,14 @@ void CGameDlg::ResetRoomFlags()
     m_GameView.ResetRoomFlags();
     m_LeaveSent = 0;
     StopLeaveTimer();
+}
+
+void CGameDlg::OnConnectionLost()
+{
+    // The clock's second steps no more (it sounds nothing and reddens nothing), and the board, whose
+    // tick counts the turn's time down and reports it run out, stands.
+    g_Game.m_Running = 0;
+    m_GameView.m_Standing = 1;
 }
 
 // ---- The post-game wait

@@ -68,6 +68,9 @@ public:
     void BackToLobby();
     // The exit reservation and the coin animation cleared whenever the room is shown.
     void ResetRoomFlags();
+    // The game connection is gone, and the game with it: the room stands still behind the box that
+    // says so, the own clock at the second it showed, silent, and nothing runs out.
+    void OnConnectionLost();
     // The chat input takes the focus unless it has it.
     void FocusChatInput();
     // The panels: both reloaded from the seats (a free seat shows no one), or just painted again.

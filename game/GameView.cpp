@@ -66,6 +66,7 @@ void CGameView::ResetRoomFlags()
     m_ExitReserved = 0;
     m_CoinAnimOn = 0;
     m_CoinAnimStart = 0;
+    m_Standing = 0;
 }
 
 LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -74,7 +75,7 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     const int y = static_cast<int16_t>(HIWORD(lParam));
     switch (message) {
     case WM_GAMEVIEW_TICK:
-        if (g_ClientState == CS_ROOM) {
+        if (g_ClientState == CS_ROOM && !m_Standing) {
             g_Game.Tick();
             // A shown board is drawn once a tick, as always; where it came out different it is
             // painted again, and that paint copies this drawing.

@@ -26,8 +26,8 @@ public:
 
     // Created by the game room as the child "GameView" at (0, 0, 550, 552), control id 12345.
     BOOL CreateView(CWnd* parent, UINT id);
-    // Clears the exit reservation and the coin animation; the main window calls it whenever it shows
-    // the room.
+    // Clears the exit reservation, the coin animation and a lost connection's standstill; the main
+    // window calls it whenever it shows the room.
     void ResetRoomFlags();
     // The board drawn onto the page as the paint draws it (board, stones, result animation, field,
     // event panel), without copying it anywhere.
@@ -54,6 +54,7 @@ public:
     int m_ExitReserved = 0;
     int m_CoinAnimOn = 0;
     DWORD m_CoinAnimStart = 0;
+    int m_Standing = 0;  // the game connection is gone: the board ticks no more
 
     // Runs on the worker thread: posts the tick to the user window and does nothing else.
     static void TickCallback(HWND user, UINT msg, UINT_PTR id, DWORD time);

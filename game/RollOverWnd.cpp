@@ -38,14 +38,15 @@ POINT CRollOverWnd::PlaceOnScreen(POINT at, int width)
     return POINT{std::max<LONG>(0, at.x), std::max<LONG>(0, at.y)};
 }
 
-void CRollOverWnd::ShowAt(CWnd* over, POINT wanted, const std::string& name, HFONT font)
+void CRollOverWnd::ShowAt(CWnd* over, POINT wanted, const std::string& name, HFONT font, Fit fit)
 {
     if (!over || !over->GetSafeHwnd()) return;
     HWND root = ::GetAncestor(over->GetSafeHwnd(), GA_ROOT);
-    const int width = BoxWidth(TextWidth(name, font));
+    const int width = fit == Fit::Cut ? kBoxWidth : BoxWidth(TextWidth(name, font));
     const POINT topLeft = PlaceOnScreen(wanted, width);
     m_Name = name;
     m_Font = font;
+    m_Fit = fit;
     m_Beneath = root;
     if (!m_hWnd) {
         const RECT r{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + kBoxHeight};
@@ -89,7 +90,7 @@ void CRollOverWnd::OnPaint()
 
     mem.SetBkMode(TRANSPARENT);
     const HGDIOBJ oldFont = m_Font ? ::SelectObject(mem.GetSafeHdc(), m_Font) : nullptr;
-    const UINT format = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX;
+    const UINT format = m_Fit == Fit::Cut ? DT_END_ELLIPSIS : DT_CENTER | DT_SINGLELINE | DT_NOPREFIX;
     RECT r{0, kTextTop, w, kTextTop + kTextHeight};
     mem.SetTextColor(kText);
     ::DrawText(mem.GetSafeHdc(), m_Name.c_str(), -1, &r, format);

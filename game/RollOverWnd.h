@@ -1,6 +1,6 @@
 // A nickname's roll-over that reaches past the small window it belongs to: a borderless window of its
 // own over the screen, showing the roll-over box half-transparent over what lies beneath it, and the
-// whole name in it. It takes neither the activation nor the mouse: clicks go through it to the window
+// name in it. It takes neither the activation nor the mouse: clicks go through it to the window
 // beneath, as if it were drawn there.
 #pragma once
 
@@ -26,9 +26,14 @@ public:
     // x 660 for the sprite's width when it would pass the right edge.
     static POINT PlaceOnScreen(POINT wanted, int width);
 
+    // How the name lies in the box: centred, in a box widened to the whole name where it needs more
+    // (the lobby's list), or written from the box's left edge in the sprite's width, cut with an
+    // ellipsis where it is longer (the game room's panel).
+    enum class Fit { Widened, Cut };
+
     // Shows the box with the name in the font over the top-level window of `over`, its top-left corner
     // at the screen point or as near as the screen allows, or moves it there.
-    void ShowAt(CWnd* over, POINT wanted, const std::string& name, HFONT font);
+    void ShowAt(CWnd* over, POINT wanted, const std::string& name, HFONT font, Fit fit = Fit::Widened);
     void Hide();
     bool IsShown() const { return m_hWnd && IsWindowVisible(); }
 
@@ -40,5 +45,6 @@ public:
     xPage m_Page;
     std::string m_Name;
     HFONT m_Font = nullptr;
+    Fit m_Fit = Fit::Widened;
     HWND m_Beneath = nullptr;  // the top-level window the box lies over
 };

@@ -339,7 +339,6 @@ const std::vector<BitmapEntry>& BitmapTable()
         {297, "image/res/297.bmp"},
         {298, "image/res/298.bmp"},
         {299, "image/res/299.bmp"},
-        {300, "image/res/300.bmp"},
         {245, "image/res/245.bmp"},
         {246, "image/res/246.bmp"},
         {247, "image/res/247.bmp"},
@@ -383,9 +382,12 @@ const std::vector<BitmapEntry>& BitmapTable()
 
 const std::vector<BitmapEntry>& IconTable()
 {
-    // The program's icon: a picture keyed by magenta.
+    // The program's icon and the system boxes' error (IDI_HAND) and warning (IDI_EXCLAMATION): pictures
+    // keyed by magenta.
     static const std::vector<BitmapEntry> t = {
         {128, "image/res/icon128.bmp"},
+        {32513, "image/res/icon32513.bmp"},
+        {32515, "image/res/icon32515.bmp"},
     };
     return t;
 }

@@ -1,6 +1,7 @@
 #include "platform/windows/MessageBox.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/present/Presenter.h"
@@ -64,6 +65,17 @@ std::vector<ButtonSpec> ButtonsFor(UINT type)
     return {{IDOK, "확인"}};
 }
 
+// The system icon a box's type asks for (its resource, drawn by an icon static), or 0 for none: the
+// warning's and the error's, the ones the program's boxes ask for.
+int IconFor(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: return 32513;    // IDI_HAND
+    case MB_ICONWARNING: return 32515;  // IDI_EXCLAMATION
+    }
+    return 0;
+}
+
 }  // namespace
 
 void platform::SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> hook) { Hook() = std::move(hook); }
@@ -91,8 +103,12 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     int bw = 75, bh = 23, gap = 6;
     int buttonsWidth = static_cast<int>(buttons.size()) * bw + (static_cast<int>(buttons.size()) - 1) * gap;
     int textW = std::max(tr.right - tr.left, 60);
-    int clientW = std::max(textW + 36, buttonsWidth + 24);
-    int clientH = (tr.bottom - tr.top) + 18 + 16 + bh + 12;
+    // The icon at the top left, the text beside it, level with the icon's middle when it is lower.
+    const int icon = IconFor(type), iconSize = 32, iconGap = 12;
+    const int textH = tr.bottom - tr.top;
+    const int textX = icon ? 18 + iconSize + iconGap : 18, textY = icon ? 18 + std::max(0, (iconSize - textH) / 2) : 18;
+    int clientW = std::max(textX + textW + 18, buttonsWidth + 24);
+    int clientH = (icon ? std::max(textH, iconSize) : textH) + 18 + 16 + bh + 12;
     RECT wr{0, 0, clientW, clientH};
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectEx(&wr, style, FALSE, WS_EX_DLGMODALFRAME);
@@ -114,8 +130,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return 0;
     }
     win::SetDialogFont(box.m_hWnd, font);
-    HWND textWnd = CreateWindowEx(0, "Static", req.text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 18, 18,
-                                  textW, tr.bottom - tr.top, box.m_hWnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFF)),
+    if (icon)
+        CreateWindowEx(0, "Static", ("#" + std::to_string(icon)).c_str(), WS_CHILD | WS_VISIBLE | SS_ICON, 18, 18, iconSize,
+                       iconSize, box.m_hWnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFF)), nullptr, nullptr);
+    HWND textWnd = CreateWindowEx(0, "Static", req.text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textX, textY,
+                                  textW, textH, box.m_hWnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFF)),
                                   nullptr, nullptr);
     SendMessage(textWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     int bx = (clientW - buttonsWidth) / 2, by = clientH - 12 - bh;

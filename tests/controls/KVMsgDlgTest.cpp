@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "controls/KVMsgDlg.h"
@@ -204,6 +205,78 @@ TEST_F(KVMsgDlgs, TheApplicationsMessageBoxesShowTheSkinnedBox)
     EXPECT_EQ(user.Done(), 3u);
     EXPECT_EQ(plainBoxes, 0);
     g_App.m_pMainWnd = nullptr;
+}
+
+// The system's own box shows the picture of the icon its type asks for (the warning's, the error's) at
+// its top left, the text beside it; a box without icon bits starts its text at the edge.
+TEST_F(KVMsgDlgs, TheSystemBoxShowsTheIconItsTypeAsksFor)
+{
+    platform::SetMessageBoxHook(nullptr);
+    const struct {
+        UINT type;
+        int icon;  // the system icon's resource, or 0
+        const char* snapshot;
+    } cases[] = {
+        {MB_OK | MB_ICONWARNING, 32515, "msgbox_system_warning"},
+        {MB_OK | MB_ICONSTOP, 32513, "msgbox_system_error"},
+        {MB_OK, 0, "msgbox_system_plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        // The icon's own pixels: what it draws the same over two backgrounds.
+        constexpr int kSize = 32;
+        std::vector<std::pair<POINT, COLORREF>> picture;
+        if (c.icon) {
+            HDC dc[2];
+            HBITMAP bitmap[2];
+            HGDIOBJ old[2];
+            HDC screenDc = GetDC(nullptr);
+            for (int i = 0; i < 2; ++i) {
+                dc[i] = CreateCompatibleDC(screenDc);
+                bitmap[i] = CreateCompatibleBitmap(screenDc, kSize, kSize);
+                old[i] = SelectObject(dc[i], bitmap[i]);
+                for (int y = 0; y < kSize; ++y)
+                    for (int x = 0; x < kSize; ++x) SetPixel(dc[i], x, y, i ? RGB(0, 255, 0) : RGB(0, 0, 255));
+                DrawIcon(dc[i], 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(c.icon)));
+            }
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                    if (GetPixel(dc[0], x, y) == GetPixel(dc[1], x, y)) picture.push_back({POINT{x, y}, GetPixel(dc[0], x, y)});
+            for (int i = 0; i < 2; ++i) {
+                SelectObject(dc[i], old[i]);
+                DeleteObject(bitmap[i]);
+                DeleteDC(dc[i]);
+            }
+            ReleaseDC(nullptr, screenDc);
+            ASSERT_GT(picture.size(), static_cast<size_t>(kSize * kSize / 3)) << "no picture for the icon";
+        }
+        CRect box, text;
+        bool shown = false;
+        IdleScript user({[&] {
+            const HWND w = ::GetActiveWindow();
+            ::GetWindowRect(w, &box);
+            for (HWND child = ::GetWindow(w, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                char words[64] = {};
+                ::GetWindowText(child, words, sizeof words);
+                if (std::string(words) == "연결이 끊어졌습니다") ::GetWindowRect(child, &text);
+            }
+            const GdiBitmap& screen = platform::ComposeScreen();
+            for (int y = box.top; y < box.bottom && !shown && c.icon; ++y)
+                for (int x = box.left; x < box.right && !shown; ++x)
+                    shown = std::all_of(picture.begin(), picture.end(), [&](const auto& p) {
+                        return screen.Contains(x + p.first.x, y + p.first.y) &&
+                               platform::gdi::XrgbToColorref(screen.GetXrgb(x + p.first.x, y + p.first.y)) == p.second;
+                    });
+            WriteSnapshot(c.snapshot, box);
+            Key(VK_RETURN);
+        }});
+        EXPECT_EQ(::MessageBox(m_Main.m_hWnd, "연결이 끊어졌습니다", "알림", c.type), IDOK);
+        EXPECT_EQ(user.Done(), 1u);
+        EXPECT_EQ(shown, c.icon != 0);
+        ASSERT_FALSE(text.IsRectEmpty());
+        // The text beside the icon, or at the edge without one.
+        EXPECT_EQ(text.left - box.left < 40, c.icon == 0) << text.left - box.left;
+    }
 }
 
 TEST_F(KVMsgDlgs, SnapshotsOfEachKind)

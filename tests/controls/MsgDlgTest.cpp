@@ -5,6 +5,9 @@
 #include "core/ClientApp.h"
 #include "core/Globals.h"
 #include "core/RequestWait.h"
+#include "controls/KVMsgDlg.h"
+#include "media/Page.h"
+#include "media/Sprite.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 namespace {
@@ -305,6 +308,48 @@ TEST_F(MsgDlgs, AMessageBoxSetsTheScreensBoxAsideWithoutEndingItsWait)
     EXPECT_EQ(lobbyBox.m_hWnd, nullptr);
     EXPECT_EQ(g_RequestPending, 0);
     lobbyBox.SetScreenBox(false);
+}
+
+// The loading card's close button shows late, when the box lets the user give up (the game server lost
+// during the login): it lies on the card's bare paper, over nothing of the picture's. Written as it
+// shows then, and as the card stands beside the start-up's box that no server could be reached.
+TEST_F(MsgDlgs, TheLoadingCardsLateCloseButtonLiesOnItsBarePaper)
+{
+    CMsgDlg box;
+    CMsgDlg::s_LoadingSceneStarted = false;
+    box.ShowProgress(MSGDLG_CONNECT, "메인서버에 접속중입니다", MSGSKIN_LOADING);
+    platform::AdvanceClock(500);
+    CGraphButton* close = box.CloseButton();
+    ASSERT_TRUE(close);
+    ASSERT_FALSE(close->m_Visible);
+
+    xSprite card;
+    ASSERT_TRUE(card.Load(".\\data\\load\\back.spr", 555));
+    const xCut* face = card.Cut(0);
+    ASSERT_TRUE(face);
+    xPage page;
+    page.Create(face->m_Width, face->m_Height, 16);
+    page.DrawSpriteCut(0, 0, &card, 0, 0, 31, 0);
+    // The paper is one colour along a row; the button's place holds the paper of its rows alone.
+    int drawn = 0;
+    for (int y = close->m_Y; y < close->m_Y + close->m_Height && y < page.m_Height; ++y)
+        for (int x = close->m_X; x < close->m_X + close->m_Width; ++x)
+            drawn += page.Pixels()[y * page.m_PitchPixels + x] != page.Pixels()[y * page.m_PitchPixels + 20];
+    EXPECT_EQ(drawn, 0) << "the picture lies under the close button";
+
+    close->Enable(1);
+    close->Show(1);
+    box.Invalidate(FALSE);
+    platform::AdvanceClock(300);
+    CRect r;
+    box.GetWindowRect(&r);
+    r.InflateRect(16, 16);
+    WriteSnapshot("msgdlg_loading_close", r);
+
+    CKVMsgDlg failed("메인 서버와 접속이 실패하였습니다", "", 0, &m_Main);
+    IdleScript user({[] { WriteSnapshot("msgdlg_loading_unreachable", RECT{0, 0, 800, 600}); },
+                     [] { Key(VK_RETURN); }});
+    EXPECT_EQ(failed.DoModal(), IDOK);
 }
 
 TEST_F(MsgDlgs, Snapshots)

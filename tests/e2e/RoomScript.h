@@ -25,11 +25,13 @@ inline constexpr const char* kClickExit = "click 710 346";
 // The START look once it can be pressed (the grey of a disabled one is far from it), and the READY one.
 inline constexpr const char* kWaitStartEnabled = "wait-pixel 571 290 AF281C 40";
 inline constexpr const char* kWaitReadyEnabled = "wait-pixel 600 302 714721 24";
-// The result's plaques, each by the word in its window: the red ground of "승리" (right of the fives the
-// games here end with), the green of "무승부", and the dark plaque of "패배".
+// The result's plaques: the red ground of "승리" and the green of "무승부" in the window (right of the
+// fives the games here end with), and the dark heading plate of "패배" (no black stone is so blue).
 inline constexpr const char* kWaitWonPlaque = "wait-pixel 352 266 A01C18 40";
 inline constexpr const char* kWaitDrawnPlaque = "wait-pixel 170 179 29704A 40";
-inline constexpr const char* kWaitLostPlaque = "wait-pixel 168 250 39425A 32";
+inline constexpr const char* kWaitLostPlaque = "wait-pixel 168 186 313952 24";
+// The board's "대국 중" mark, once a game's intro is over.
+inline constexpr const char* kWaitPlaying = "wait-pixel 530 540 841810 32";
 // The turn bar: red at its left end once the own turn has less than 8 seconds, blue to its right end
 // when a turn starts.
 inline constexpr const char* kWaitLateBar = "wait-pixel 622 19 C80000 40";

@@ -40,6 +40,32 @@ protected:
             EXPECT_EQ(l.find("occupied"), std::string::npos) << l;
         }
     }
+    // Two client programs against the relay on the log: the opener's script first, the joiner's once
+    // the opener has its room. Each has ended by itself; the relay's log and both outputs in the visit.
+    Visit RunOpenerAndJoiner(const TestServerProcess& server, const std::string& log, const std::vector<std::string>& first,
+                             const std::vector<std::string>& second, int timeLimitMs, std::string& outputs)
+    {
+        ChildResult a, b;
+        std::thread opener([&] { a = RunClient(server.Port(), first, "opener", timeLimitMs); });
+        bool roomOpen = false;
+        for (int waited = 0; waited < 30000 && !roomOpen; waited += 100) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (const std::string& l : ReadLog(log)) roomOpen |= l.find("room 1 created by player1") != std::string::npos;
+        }
+        EXPECT_TRUE(roomOpen) << "the first client never opened its room";
+        std::thread joiner([&] { b = RunClient(server.Port(), second, "joiner", timeLimitMs); });
+        opener.join();
+        joiner.join();
+        Visit v;
+        v.serverLog = ReadLog(log);
+        for (const auto& [c, tag] : {std::pair{&a, "opener"}, {&b, "joiner"}}) {
+            v.client = *c;
+            v.checkedAfter = CheckedAfter(tag);
+            ExpectEndedByItself(v);
+        }
+        outputs = a.output + b.output;
+        return v;
+    }
     static void ExpectBackInTheLobby(const Visit& v)
     {
         EXPECT_GE(v.IndexOf("lists again"), 0) << "the lobby did not ask for its lists again\n" << v.client.output;
@@ -294,27 +320,9 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     second.push_back(Snapshot("e2e_relay_loser"));
     LeaveAndLogOut(second, false);
 
-    ChildResult a, b;
-    std::thread opener([&] { a = RunClient(server.Port(), first, "opener", 90000); });
-    // The second comes once the first has its room.
-    bool roomOpen = false;
-    for (int waited = 0; waited < 30000 && !roomOpen; waited += 100) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        for (const std::string& l : ReadLog(log)) roomOpen |= l.find("room 1 created by player1") != std::string::npos;
-    }
-    EXPECT_TRUE(roomOpen) << "the first client never opened its room";
-    std::thread joiner([&] { b = RunClient(server.Port(), second, "joiner", 90000); });
-    opener.join();
-    joiner.join();
-
-    Visit v;
-    v.serverLog = ReadLog(log);
-    for (const auto& [c, tag] : {std::pair{&a, "opener"}, {&b, "joiner"}}) {
-        v.client = *c;
-        v.checkedAfter = CheckedAfter(tag);
-        ExpectEndedByItself(v);
-    }
-    EXPECT_GE(v.IndexOf("player2 joined room 1 seat 1"), 0) << a.output << b.output;
+    std::string outputs;
+    const Visit v = RunOpenerAndJoiner(server, log, first, second, 90000, outputs);
+    EXPECT_GE(v.IndexOf("player2 joined room 1 seat 1"), 0) << outputs;
     EXPECT_GE(v.IndexOf("player2 ready"), 0);
     EXPECT_GE(v.IndexOf("player2 chat 잘 부탁드립니다"), 0);
     EXPECT_GE(v.IndexOf("game started in room 1, first player1"), 0);
@@ -322,6 +330,57 @@ TEST_F(RoomTest, TwoClientsPlayEachOtherThroughTheRelay)
     EXPECT_GE(v.IndexOf("result room 1: player1's five"), 0);
     EXPECT_EQ(v.Lines(" move ").size(), black.size() + white.size());
     EXPECT_TRUE(v.Lines("claim-differs").empty());
+    EXPECT_TRUE(v.Lines("out of turn").empty());
+    EXPECT_EQ(v.Lines("logout ").size(), 2u);
+}
+
+// Two client programs through the relay, a game ended by a time-out: black lets its fourth turn run out
+// with stones on the board around its middle; both boards show them between the plates of the
+// result, the loser's and the winner's.
+TEST_F(RoomTest, ATimeOutThroughTheRelayKeepsBothBoards)
+{
+    const std::string log = m_dir / "relay.log";
+    TestServerProcess server("relay", log, 150);
+    ASSERT_GT(server.Port(), 0);
+    // Two stones of each colour where the plates leave the board in sight, one far off.
+    const std::vector<plans::Cell> black = {{13, 7}, {7, 12}, {3, 3}};
+    const std::vector<plans::Cell> white = {{15, 6}, {9, 13}, {16, 3}};
+    const std::string room = Utf8(u8"wait-caption [1번방]");
+    // The stones between the plates, seen at once after the result comes (the room resets five seconds
+    // after it).
+    const auto stonesByThePlaque = [&](std::vector<std::string>& s) {
+        for (size_t i = 0; i < 2; ++i) {
+            s.push_back(WaitStone(black[i], true));
+            s.push_back(WaitStone(white[i], false));
+        }
+    };
+
+    std::vector<std::string> first = {kWaitLobby, room, kWaitStartEnabled, kClickReadyStart, kSleepIntroHalf, kSleepIntroRest};
+    for (size_t i = 0; i < black.size(); ++i) {
+        if (i > 0) first.push_back(WaitStone(white[i - 1], false));
+        first.push_back(Click(black[i]));
+    }
+    first.push_back(WaitStone(white.back(), false));
+    first.push_back(kWaitLostPlaque);
+    first.push_back(Snapshot("e2e_relay_timeout_loser"));
+    stonesByThePlaque(first);
+    LeaveAndLogOut(first, false);
+
+    // The game under way before its stones are looked for: the waiting board's title is as dark.
+    std::vector<std::string> second = {kWaitLobby, room, kWaitReadyEnabled, kClickReadyStart, kWaitPlaying};
+    for (size_t i = 0; i < white.size(); ++i) {
+        second.push_back(WaitStone(black[i], true));
+        second.push_back(Click(white[i]));
+    }
+    second.push_back(kWaitWonPlaque);
+    second.push_back(Snapshot("e2e_relay_timeout_winner"));
+    stonesByThePlaque(second);
+    LeaveAndLogOut(second, false);
+
+    std::string outputs;
+    const Visit v = RunOpenerAndJoiner(server, log, first, second, 120000, outputs);
+    EXPECT_GE(v.IndexOf("result room 1: player1's time ran out"), 0) << outputs;
+    EXPECT_EQ(v.Lines(" move ").size(), black.size() + white.size());
     EXPECT_TRUE(v.Lines("out of turn").empty());
     EXPECT_EQ(v.Lines("logout ").size(), 2u);
 }

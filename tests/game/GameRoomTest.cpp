@@ -3,6 +3,7 @@
 #include "tests/game/RoomFixture.h"
 
 #include "controls/MsgBox.h"
+#include "core/SockCmnd.h"
 #include "game/Seats.h"
 #include "lobby/ProfileDlg.h"
 #include "platform/present/RepaintCheck.h"
@@ -130,37 +131,37 @@ TEST_F(GameRoomTest, ForfeitFromTheEleventhStoneAfterAQuestion)
     for (int i = 4; i < 44; ++i) EXPECT_EQ(body[16 + static_cast<size_t>(i)], 0) << i;
 }
 
-// The forfeit button can be pressed on the own turn alone (after the opponent's stone); outside it
-// it has a look of its own, greyed.
-TEST_F(GameRoomTest, TheForfeitButtonLooksDisabledOutsideTheOwnTurn)
+// The forfeit button can be pressed on the own turn alone (after the opponent's stone); its skin has
+// no picture of its own for the other times, so it keeps its normal look there.
+TEST_F(GameRoomTest, TheForfeitButtonKeepsItsNormalLookOutsideTheOwnTurn)
 {
-    // How coloured the button looks on the screen: the mean spread between its pixels' channels.
-    const auto colourfulness = [this] {
+    // The button as the screen shows it.
+    const auto look = [this] {
         platform::RunUntilIdle();
         CRect r;
         m_dlg->m_ForfeitBtn.GetWindowRect(&r);
         const GdiBitmap& screen = platform::ComposeScreen();
-        long spread = 0;
+        std::vector<uint32_t> pixels;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const uint32_t p = screen.GetXrgb(x, y);
-                const int c[3] = {static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255), static_cast<int>(p & 255)};
-                spread += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
-            }
-        return spread / std::max(1, r.Width() * r.Height());
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(screen.GetXrgb(x, y));
+        return pixels;
     };
     EnterRoom(true);
-    const long waiting = colourfulness();
+    const std::vector<uint32_t> waiting = look();
     StartGame(0);
     EchoMove("me", 3, 3, 1);
     EchoMove("rival", 4, 4, 2);
     ASSERT_EQ(m_dlg->m_ForfeitBtn.m_Enabled, 1);
-    const long ownTurn = colourfulness();
+    const std::vector<uint32_t> ownTurn = look();
     EchoMove("me", 5, 5, 1);
     ASSERT_EQ(m_dlg->m_ForfeitBtn.m_Enabled, 0);
-    const long opponentsTurn = colourfulness();
-    EXPECT_LT(opponentsTurn * 2, ownTurn);
-    EXPECT_LT(waiting * 2, ownTurn);
+    const std::vector<uint32_t> opponentsTurn = look();
+    ASSERT_FALSE(ownTurn.empty());
+    EXPECT_TRUE(opponentsTurn == ownTurn);
+    EXPECT_TRUE(waiting == ownTurn);
+    CRect r;
+    m_dlg->m_ForfeitBtn.GetWindowRect(&r);
+    WriteSnapshot("room_forfeit_opponents_turn", r);
 }
 
 // The question lets the room go on: a game that ended while it was asked is not given up, nor the next.
@@ -176,6 +177,76 @@ TEST_F(GameRoomTest, AForfeitAnsweredAfterItsGameEndedSendsNothing)
     };
     Press(CGameDlg::IDC_FORFEIT);
     EXPECT_EQ(CountSent(CL_FORFEIT), 0);
+}
+
+TEST_F(GameRoomTest, AForfeitAnsweredAfterAFiveDecidedItsGameSendsNothing)
+{
+    // The five came while the question was up; its result is still on the way.
+    const struct {
+        const char* mover;
+        int colour;
+    } fives[] = {{"rival", 2}, {"me", 1}};
+    for (const auto& f : fives) {
+        SCOPED_TRACE(f.mover);
+        g_ClientState = CS_ROOM;
+        EnterRoom(true);
+        StartGame(0);
+        PlaceStones(12);
+        m_app.onBox = [&](const std::string&) { EchoMove(f.mover, 10, 10, f.colour, 1); };
+        Press(CGameDlg::IDC_FORFEIT);
+        EXPECT_EQ(g_Game.m_Decided, 1);
+        EXPECT_EQ(CountSent(CL_FORFEIT), 0);
+        m_app.onBox = nullptr;
+        m_sent.clear();
+        g_Game.ResetGame();
+    }
+}
+
+// The game connection lost in a game ends the game with it: behind the box that says so, with its
+// warning sign, the own clock stands at the second it showed, and neither sounds the last seconds nor
+// runs out, however long the box waits.
+TEST_F(GameRoomTest, BehindALostConnectionsBoxTheOwnClockStands)
+{
+    EnterRoom(false);
+    StartGame(0);  // the own seat moves first
+    Ticks(130);
+    platform::RunUntilIdle();
+    ASSERT_EQ(g_Game.m_MyTurn, 1);
+    const int seconds = g_Game.m_RemainingSec;
+    ASSERT_GT(seconds, 20);
+    const int bar = m_dlg->m_TurnBar.GetPos();
+    const auto clock = [this] {
+        m_dlg->m_TimeView.UpdateWindow();
+        const xPage& page = m_dlg->m_TimeView.m_Page;
+        return std::vector<WORD>(page.Pixels(), page.Pixels() + page.m_PitchPixels * page.m_Height);
+    };
+    const std::vector<WORD> shown = clock();
+    const int lastSeconds = Played(CTimeView::kSoundLastSeconds);
+
+    CSockCmnd cmnd;
+    ASSERT_TRUE(cmnd.Create(&m_main, nullptr));
+    m_plain.reset();  // the box itself is shown
+    IdleScript user({
+        [&] {
+            // Forty seconds of the box: the turn's time would have run out.
+            for (int i = 0; i < 40; ++i) {
+                platform::AdvanceClockRaw(1000);
+                m_dlg->m_GameView.SendMessage(WM_GAMEVIEW_TICK, CGameView::kTimerId, 0);
+            }
+        },
+        [&] {
+            EXPECT_EQ(g_Game.m_RemainingSec, seconds);
+            EXPECT_TRUE(clock() == shown) << "the clock moved";
+            EXPECT_EQ(m_dlg->m_TurnBar.GetPos(), bar);
+            EXPECT_EQ(Played(CTimeView::kSoundLastSeconds), lastSeconds);
+            WriteSnapshot("room_lost_connection", RECT{0, 0, 800, 600});
+            platform::input::Key(VK_RETURN);
+        },
+    });
+    cmnd.LoseGameServer();
+    EXPECT_EQ(user.Done(), 2u);
+    EXPECT_EQ(g_Game.m_RemainingSec, seconds);
+    platform::ClearQuit();
 }
 
 TEST_F(GameRoomTest, ExitLeavesOnceOutsideAGame)

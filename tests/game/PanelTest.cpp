@@ -90,9 +90,9 @@ TEST_F(PanelTest, AnEmptyPanelShowsItsBackgroundAndTheMasterHisBadge)
     EXPECT_FALSE(m_dlg->m_CharView[1].HasUser());
 }
 
-// The seat's emblem (the stones) is the empty seat's alone: a seated player's picture stands on the
-// bare panel, and an empty seat shows the emblem on it, whoever is to move.
-TEST_F(PanelTest, OnlyAnEmptySeatShowsTheSeatsEmblem)
+// A seated player's picture stands on the bare panel, and an empty seat's panel is its background
+// alone (with the colour mark while a game runs), whoever is to move.
+TEST_F(PanelTest, AnEmptySeatsPanelIsItsBackgroundAlone)
 {
     LoadAvatars();
     EnterRoom(false, true);
@@ -107,7 +107,7 @@ TEST_F(PanelTest, OnlyAnEmptySeatShowsTheSeatsEmblem)
             v.m_Avatar.SetAvatarAnimationTime(0);
             v.DrawPanel();
             // The same panel drawn from its parts: the background of the player who waits, then the
-            // player's picture or the emblem.
+            // player's picture or, for the empty seat, the colour mark of a game alone.
             xPage parts;
             parts.Create(v.m_Page.m_Width, v.m_Page.m_Height, 16);
             parts.DrawSpriteCut(0, 0, &g_SprCharBack, playing && panel == 1 ? 7 : 8, 0, 31, 0);
@@ -124,13 +124,12 @@ TEST_F(PanelTest, OnlyAnEmptySeatShowsTheSeatsEmblem)
                 ASSERT_EQ(v.m_Avatar.DrawAvatarToMemory(13, 3, parts.m_Width, parts.m_Height, parts.m_Bits, parts.m_Pitch,
                                                         0, FIGUREVIEW_FORMAT_555),
                           1);
-            } else {
-                ASSERT_TRUE(g_SprCharBack.Cut(11)) << "no emblem";
-                parts.DrawSpriteCut(0, 0, &g_SprCharBack, 11, BLIT_HOTSPOT, 31, 0);
+            } else if (playing) {
+                parts.DrawSpriteCut(80, 165, &g_SprStone, 4, 0, 31, 0);
             }
-            // The picture's place, above the name.
+            // The picture's place, above the name; the empty seat's whole panel.
             int differ = 0;
-            for (int y = 0; y < 138; ++y)
+            for (int y = 0; y < (seated ? 138 : parts.m_Height); ++y)
                 for (int x = 0; x < parts.m_Width; ++x)
                     differ += v.m_Page.Pixels()[y * v.m_Page.m_PitchPixels + x] != parts.Pixels()[y * parts.m_PitchPixels + x];
             EXPECT_EQ(differ, 0) << "panel " << panel;
@@ -175,7 +174,7 @@ TEST_F(PanelTest, TheRecordHasRoomInsideItsCard)
     }
 }
 
-// A shortened name rolls over half a second after the pointer comes to rest on it: the whole name, in
+// A shortened name rolls over half a second after the pointer comes to rest on it: the name, in
 // a box that reaches past the narrow panel, on top of the room and on the screen (at x 660 where it
 // would pass the right edge).
 TEST_F(PanelTest, AShortenedNicknameRollsOverAfterTheMouseRests)
@@ -263,6 +262,72 @@ TEST_F(PanelTest, AShortenedNicknameRollsOverAfterTheMouseRests)
     platform::AdvanceClockRaw(2000);
     m_dlg->m_CharView[0].DrawPanel();
     EXPECT_FALSE(m_dlg->m_CharView[0].m_RollOver.IsShown());
+}
+
+// The roll-over's box is the sprite's, 140 wide, at x 660 near the screen's right edge: the whole name
+// written from its left edge, or as much of it as the box holds, cut with an ellipsis.
+TEST_F(PanelTest, TheRollOverWritesTheNameFromTheLeftOfTheSpritesBox)
+{
+    const struct {
+        const char* nick;
+        bool cut;
+        const char* snapshot;
+    } names[] = {{"아주아주긴닉네임입", false, "game_room_panel_rollover_left"},
+                 {"WWWWWWWWWWWWWWWWWWW", true, "game_room_panel_rollover_cut"}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.nick);
+        m_Opponent = Player(2, "rival", n.nick);
+        EnterRoom(true);
+        CCharView& panel = m_dlg->m_CharView[1];
+        CRect screen;
+        panel.GetWindowRect(&screen);
+        ::SetCursorPos(screen.left + 50, screen.top + 150);
+        panel.DrawPanel();
+        platform::AdvanceClockRaw(600);
+        panel.DrawPanel();
+        CRollOverWnd& box = panel.m_RollOver;
+        ASSERT_TRUE(box.IsShown());
+        platform::RunUntilIdle();
+        CRect r;
+        box.GetWindowRect(&r);
+        EXPECT_EQ(r.left, 660);
+        EXPECT_EQ(r.Width(), CRollOverWnd::kBoxWidth);
+        EXPECT_EQ(r.Height(), CRollOverWnd::kBoxHeight);
+        WriteSnapshot(n.snapshot, RECT{540, 50, 800, 252});
+
+        // The name as the box holds it, in the panel's bold font.
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(g_pGameView->m_BoldFont.GetSafeHandle());
+        RECT full{0, 0, CRollOverWnd::kBoxWidth, 12}, held = full;
+        dc.DrawText(n.nick, -1, &full, DT_CALCRECT);
+        dc.DrawText(n.nick, -1, &held, DT_CALCRECT | DT_END_ELLIPSIS);
+        ASSERT_EQ(full.right > CRollOverWnd::kBoxWidth, n.cut);
+        ASSERT_LE(held.right, CRollOverWnd::kBoxWidth);
+        // The name's ink: the columns where the box painted with it differs from the box without it.
+        const auto paint = [&box] {
+            box.Invalidate(FALSE);
+            box.UpdateWindow();
+            const xPage& page = box.m_Page;
+            return std::vector<WORD>(page.Pixels(), page.Pixels() + page.m_PitchPixels * page.m_Height);
+        };
+        const std::vector<WORD> named = paint();
+        const std::string name = box.m_Name;
+        box.m_Name.clear();
+        const std::vector<WORD> bare = paint();
+        box.m_Name = name;
+        int left = 1000, right = -1;
+        for (int y = 0; y < box.m_Page.m_Height; ++y)
+            for (int x = 0; x < box.m_Page.m_Width; ++x) {
+                const size_t i = static_cast<size_t>(y * box.m_Page.m_PitchPixels + x);
+                if (named[i] == bare[i]) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_LE(left, 1) << "the name starts at the box's left edge";
+        EXPECT_LE(right, held.right) << "the name ends where the box holds it (with its copy one pixel right)";
+        EXPECT_GE(right, held.right - 3);
+    }
 }
 
 TEST_F(PanelTest, TheClockSoundsTheLastSecondsAndReddensTheBar)

@@ -237,8 +237,13 @@ void PaintRoomTitle(SkinCanvas& c)
 // and the cut that shakes moves by -2 to 3 pixels each way. So cut 3 is the plaque, with a window in
 // it, and cut 1 the words behind the window: "무승부" and, 75 pixels right of and below it, "승리". The
 // window shows the word of the game's end and the plaque covers the other one; each word's ground
-// reaches past the window, and the window lies far enough inside the plaque, for any shake. A lost
-// game's plaque (cut 2) reads "패배" in the same window, under its own emblem, a cloud (cut 4).
+// reaches past the window, and the window's ring is wide enough, for any shake. A lost game's plaque
+// (cut 2) reads "패배" under its own emblem, a cloud (cut 4).
+//
+// The result lies over the board as it stood: a plaque is three plates down the diagonal, the heading
+// above left, the word in the middle and a note below right, joined by short bars, and the board shows
+// between them. The won plaque's upper plate is where a won game's cut 1 holds "무승부", its lower one
+// where a drawn game's cut 1 holds "승리": each hides the word that is not the game's.
 namespace result {
 constexpr int kW = 304, kH = 216;          // a plaque
 constexpr RECT kWindow{90, 90, 214, 126};  // in a plaque
@@ -246,39 +251,68 @@ constexpr int kApart = 75;                 // the two words in cut 1, and the tw
 constexpr int kGround = 4;                 // how far a word's ground reaches past the window
 constexpr int kGroundW = kWindow.right - kWindow.left + 2 * kGround;
 constexpr int kGroundH = kWindow.bottom - kWindow.top + 2 * kGround;
+constexpr int kRing = 9;                   // the window's ring, outside the window
 constexpr int kFirst = 137;                // where cut 1 (and a drawn game's cut 3) is drawn
+// The plates: the heading above left and the note below right, each over the other word's place (a
+// word's ground and any shake) with a margin; the lost game's word plate in the middle.
+constexpr RECT kHead{2, 2, 154, 66};
+constexpr RECT kNote{150, 150, 302, 214};
+constexpr RECT kLostWord{72, 70, 232, 148};
+constexpr int kPlateRadius = 10;
 // The plaque of a won or lost game on the board, right of and below the middle so that a drawn game's
 // (75 pixels up and left) is not far from it either, and clear of the PC-room badge below it.
 constexpr POINT kWonAt{148, 146};
 constexpr POINT kPlaqueHot{kWonAt.x - kFirst - kApart, kWonAt.y - kFirst - kApart};   // cut 3
 constexpr POINT kWordsHot{kPlaqueHot.x + kWindow.left - kGround, kPlaqueHot.y + kWindow.top - kGround};  // cut 1
 constexpr POINT kLostHot{kWonAt.x - kFirst, kWonAt.y - kFirst};                       // cut 2
-constexpr int kCloudW = 100, kCloudH = 52, kCloudTop = 6;
-constexpr POINT kCloudHot{kWonAt.x + (kW - kCloudW) / 2 - 222, kWonAt.y + kCloudTop - 182};  // cut 4, at (222, 182)
+// The cloud, at the top of the lost game's word plate.
+constexpr int kCloudW = 84, kCloudH = 40, kCloudLeft = (kLostWord.left + kLostWord.right - kCloudW) / 2,
+              kCloudTop = kLostWord.top + 4;
+constexpr POINT kCloudHot{kWonAt.x + kCloudLeft - 222, kWonAt.y + kCloudTop - 182};  // cut 4, at (222, 182)
 constexpr Rgb kLostTop{70, 82, 110}, kLostBottom{40, 46, 68};
 }  // namespace result
 
-// What the three plaques share: the heading over the window, the window's ring, the line under it and
-// the two stones at the foot.
-void PlaqueParts(SkinCanvas& c, int headingTop, Rgb heading, Rgb headingRing, Rgb ring, Rgb line, const char* note,
-                 Rgb noteColour)
+// A plate of a result plaque.
+void ResultPlate(SkinCanvas& c, RECT r, Rgb top, Rgb bottom, Rgb frame, Rgb inner)
 {
-    using namespace result;
-    Outlined(c, "대국 종료", RECT{0, headingTop, kW, headingTop + 28}, heading, headingRing, 20);
-    c.StrokeRound(kWindow.left - 3, kWindow.top - 3, kWindow.right + 3, kWindow.bottom + 3, 9, 3, ring, true);
-    Centred(c, note, RECT{0, 134, kW, 156}, noteColour, 13, false);
-    c.HLine(64, kW - 64, 170, line, 0.8);
-    PaintStone(c, kW / 2.0 - 12, 190, 9, true);
-    PaintStone(c, kW / 2.0 + 12, 190, 9, false);
+    Plaque(c, r.left, r.top, r.right, r.bottom, result::kPlateRadius, top, bottom, frame, inner);
 }
 
-// Cut 3: the plaque of a won or drawn game, its window see-through.
+// A short bar from one plate down to the next, at x from y0 to y1.
+void PlateBar(SkinCanvas& c, int x, int y0, int y1, Rgb fill, Rgb edge)
+{
+    c.FillRound(x - 6, y0, x + 6, y1, 3, fill, fill);
+    c.StrokeRound(x - 6, y0, x + 6, y1, 3, 1, edge);
+}
+
+// What the plaques share: the heading plate above left, the bars, the note plate below right with its
+// two stones.
+void PlaqueParts(SkinCanvas& c, Rgb top, Rgb bottom, Rgb frame, Rgb inner, Rgb heading, Rgb headingRing, const char* note,
+                 Rgb noteColour, int middleTop, int middleBottom)
+{
+    using namespace result;
+    PlateBar(c, 110, kHead.bottom - 4, middleTop + 4, frame, inner);
+    PlateBar(c, 194, middleBottom - 4, kNote.top + 4, frame, inner);
+    ResultPlate(c, kHead, top, bottom, frame, inner);
+    for (int i = 0; i < 5; ++i) PaintStone(c, (kHead.left + kHead.right) / 2.0 - 36 + i * 18, 19, 6.0, i % 2 == 0);
+    Outlined(c, "대국 종료", RECT{kHead.left, 28, kHead.right, 58}, heading, headingRing, 20);
+    ResultPlate(c, kNote, top, bottom, frame, inner);
+    Centred(c, note, RECT{kNote.left, kNote.top + 8, kNote.right, kNote.top + 32}, noteColour, 12, false);
+    c.HLine(kNote.left + 24, kNote.right - 24, kNote.top + 38, frame, 0.8);
+    PaintStone(c, (kNote.left + kNote.right) / 2.0 - 12, kNote.top + 50, 8, true);
+    PaintStone(c, (kNote.left + kNote.right) / 2.0 + 12, kNote.top + 50, 8, false);
+}
+
+// Cut 3: the plaque of a won or drawn game, its window see-through in a ring.
 void PaintBrightPlaque(SkinCanvas& c)
 {
     using namespace result;
-    Plaque(c, 2, 2, kW - 2, kH - 2, 18, kCream, Rgb{246, 230, 196}, kGoldDeep, kGold);
-    for (int i = 0; i < 5; ++i) PaintStone(c, kW / 2.0 - 40 + i * 20, 26, 6.5, i % 2 == 0);
-    PlaqueParts(c, 44, Rgb{120, 70, 20}, Rgb{255, 246, 220}, kGoldDeep, kGold, "수고하셨습니다", Rgb{150, 110, 60});
+    const RECT ring{kWindow.left - kRing, kWindow.top - kRing, kWindow.right + kRing, kWindow.bottom + kRing};
+    PlaqueParts(c, kCream, Rgb{246, 230, 196}, kGoldDeep, kGold, Rgb{120, 70, 20}, Rgb{255, 246, 220}, "수고하셨습니다",
+                Rgb{150, 110, 60}, ring.top, ring.bottom);
+    c.FillRound(ring.left, ring.top, ring.right, ring.bottom, 12, kGold, kGoldDeep);
+    c.StrokeRound(ring.left, ring.top, ring.right, ring.bottom, 12, 1, Rgb{120, 80, 20});
+    c.StrokeRound(kWindow.left - 3, kWindow.top - 3, kWindow.right + 3, kWindow.bottom + 3, 9, 1, kCream);
     c.FillRound(kWindow.left, kWindow.top, kWindow.right, kWindow.bottom, 6, kKey, kKey, true);
 }
 
@@ -306,26 +340,28 @@ void PaintResultWords(SkinCanvas& c)
     }
 }
 
-// Cut 2: the plaque of a lost game, its word in the window.
+// Cut 2: the plaque of a lost game, its word on the middle plate under the cloud's place.
 void PaintDarkPlaque(SkinCanvas& c)
 {
     using namespace result;
-    Plaque(c, 2, 2, kW - 2, kH - 2, 18, kLostTop, kLostBottom, Rgb{150, 164, 196}, Rgb{110, 124, 160});
-    PlaqueParts(c, 56, Rgb{226, 232, 250}, Rgb{24, 28, 44}, Rgb{150, 164, 196}, Rgb{110, 124, 160},
-                "다음 대국을 기약하세요", Rgb{190, 200, 226});
-    c.FillRound(kWindow.left, kWindow.top, kWindow.right, kWindow.bottom, 6, Rgb{26, 30, 48}, Rgb{44, 50, 76}, true);
-    Outlined(c, "패 배", RECT{kWindow.left, kWindow.top, kWindow.right, kWindow.bottom}, Rgb{206, 214, 240},
-             Rgb{14, 16, 28}, 26);
+    const Rgb frame{150, 164, 196}, inner{110, 124, 160};
+    PlaqueParts(c, kLostTop, kLostBottom, frame, inner, Rgb{226, 232, 250}, Rgb{24, 28, 44}, "다음 대국을 기약하세요",
+                Rgb{190, 200, 226}, kLostWord.top, kLostWord.bottom);
+    ResultPlate(c, kLostWord, kLostTop, kLostBottom, frame, inner);
+    c.FillRound(kLostWord.left + 12, kCloudTop + kCloudH - 2, kLostWord.right - 12, kLostWord.bottom - 8, 6, Rgb{26, 30, 48},
+                Rgb{44, 50, 76}, true);
+    Outlined(c, "패 배", RECT{kLostWord.left + 12, kCloudTop + kCloudH - 2, kLostWord.right - 12, kLostWord.bottom - 8},
+             Rgb{206, 214, 240}, Rgb{14, 16, 28}, 26);
 }
 
-// Cut 4: a cloud with its rain, over the top of the lost game's plaque.
+// Cut 4: a cloud with its rain, at the top of the lost game's word plate.
 void PaintLossEmblem(SkinCanvas& c)
 {
     const double cx = c.Width() / 2.0;
-    const double puffs[3][3] = {{cx - 24, 24, 13}, {cx, 18, 16}, {cx + 24, 25, 12}};
+    const double puffs[3][3] = {{cx - 20, 17, 10}, {cx, 12, 12}, {cx + 20, 18, 9}};
     for (const auto& puff : puffs) c.Disc(puff[0], puff[1], puff[2], Rgb{176, 186, 206}, true);
-    c.FillRect(static_cast<int>(cx - 34), 26, static_cast<int>(cx + 34), 37, Rgb{170, 180, 200});
-    for (int i = 0; i < 5; ++i) c.Triangle(cx - 26 + i * 13, 41, cx - 29 + i * 13, 50, cx - 23 + i * 13, 50, Rgb{140, 180, 240});
+    c.FillRect(static_cast<int>(cx - 28), 18, static_cast<int>(cx + 28), 27, Rgb{170, 180, 200});
+    for (int i = 0; i < 5; ++i) c.Triangle(cx - 22 + i * 11, 30, cx - 25 + i * 11, 37, cx - 19 + i * 11, 37, Rgb{140, 180, 240});
 }
 
 bool Title(SpriteFileWriter& w, Blocks& blocks, std::string& error)
@@ -339,7 +375,7 @@ bool Title(SpriteFileWriter& w, Blocks& blocks, std::string& error)
     PaintBrightPlaque(bright);
     SkinCanvas dark(kW, kH, kMatteWood);
     PaintDarkPlaque(dark);
-    const Rgb cloudMatte = Rgb::Mix(kLostTop, kLostBottom, (kCloudTop + kCloudH / 2.0) / kH);
+    const Rgb cloudMatte = Rgb::Mix(kLostTop, kLostBottom, (kCloudTop + kCloudH / 2.0 - kLostWord.top) / (kLostWord.bottom - kLostWord.top));
     SkinCanvas cloud(kCloudW, kCloudH, cloudMatte);
     PaintLossEmblem(cloud);
     return AddKeyed(w, title, kMatteWood, error) && AddKeyed(w, words, kKey, error, {kWordsHot.x, kWordsHot.y}) &&
@@ -670,8 +706,8 @@ void PaintCard(SkinCanvas& c, bool lit)
 // The game room's panel (cuts 7 and 8): the picture's well above, the band of the name and the record
 // below. The band runs out to the page's edges, and the room's background carries it on around the
 // panel: the record, written from the panel's left edge down to its foot, lies well inside the card.
-// The player to move has a lit frame around the picture and the tab; nothing of the empty seat's
-// emblem is here (the panel draws it, cut 11, only where no player stands).
+// The player to move has a lit frame around the picture and the tab; an empty seat shows the card
+// alone, its well bare.
 void PaintRoomPanel(SkinCanvas& c, bool toMove)
 {
     const int w = c.Width(), h = c.Height();
@@ -685,18 +721,6 @@ void PaintRoomPanel(SkinCanvas& c, bool toMove)
         c.StrokeRound(5, 2, w - 5, 132, 8, 1, Rgb{120, 110, 150});
     }
     c.HLine(4, w - 4, 137, toMove ? kGold : Rgb{96, 88, 130}, 0.9);
-}
-
-// Cut 11, the empty seat: its two stones and its words in the middle of the picture's well, where the
-// panel draws it with its hot spot.
-bool EmptySeat(SpriteFileWriter& w, std::string& error)
-{
-    const Rgb matte = Rgb::Mix(kWellTop, kWellBottom, 0.5);
-    SkinCanvas c(80, 100, matte);
-    c.Disc(40, 42, 35, Rgb{200, 176, 132}, false, 0.6);  // a ring around the pale disc
-    PaintSeatStones(c, 40, 42);
-    Centred(c, "빈 자리", RECT{0, 80, 80, 98}, Rgb{120, 84, 44}, 12);
-    return AddKeyed(w, c, matte, error, {10, 15});
 }
 
 // The room card's panel, 118 x 125: the picture's frame alone.
@@ -714,7 +738,7 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
     // Cuts 0 and 1: the character choice, unselected and selected; 2 to 6 the same for the other
     // layouts; 7 the game room's panel of the player to move, 8 of the one who waits; 9 the room card;
-    // 10 the plain panel; 11 the game room's empty seat.
+    // 10 the plain panel.
     for (int i = 0; i <= 10; ++i) {
         SkinCanvas c(i == 9 ? 118 : 99, i == 9 ? 125 : 190, kKey);
         if (i == 9) PaintRoomCardPanel(c);
@@ -722,7 +746,7 @@ bool CharBack(SpriteFileWriter& w, Blocks& blocks, std::string& error)
         else PaintCard(c, i == 1);
         if (!AddKeyed(w, c, kKey, error)) return false;
     }
-    return EmptySeat(w, error);
+    return true;
 }
 
 bool Levels(SpriteFileWriter& w, Blocks& blocks, std::string& error)

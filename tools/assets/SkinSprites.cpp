@@ -79,7 +79,10 @@ void MessagePanel(SkinCanvas& c, const std::string& variant)
 }
 
 // The connect box's loading card: 290 x 226, a board with the game's name, a line of the board at
-// y 176 with five points where the scene sets its stones (drawn at (18, 168)).
+// y 176 with five points where the scene sets its stones (drawn at (18, 168)). It names no state of
+// the connection: it stays up beside what the start-up has to say (a server that cannot be reached
+// included). Below the groove the card is bare paper: the close button the box shows when the user
+// may give up (at (100, 186), 90 x 26) lies there on nothing of the picture's.
 void LoadingCard(SkinCanvas& c)
 {
     PanelSpec spec;
@@ -110,15 +113,11 @@ void LoadingCard(SkinCanvas& c)
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     c.Text("다섯 돌을 먼저 잇는 쪽이 이깁니다", RECT{pl, 82, pr, 100}, kWoodDark, 11, false,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    c.Text("게임 서버에 접속하고 있습니다", RECT{0, 150, c.Width(), 166}, kInk, 12, true,
-           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     // The groove the stones fill.
     c.FillRound(22, 166, c.Width() - 22, 186, 10, Rgb{226, 214, 190}, Rgb{240, 232, 214});
     c.StrokeRound(22, 166, c.Width() - 22, 186, 10, 1, Rgb{190, 170, 136});
     c.HLine(30, c.Width() - 30, 176, kWoodDark, 0.6);
     for (int i = 0; i < 5; ++i) c.Disc(18 + 27 + i * 50, 176, 2.0, kWoodDark);
-    c.Text("잠시만 기다려 주세요", RECT{0, 194, c.Width(), 214}, kWoodDark, 11, false,
-           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 // Cuts 1 and 2: a black and a white stone of 16 x 16 over the groove's colour.
