@@ -222,8 +222,9 @@ private:
     void AddHiddenLine(const char* text, const char* senderId = nullptr, const char* senderNick = nullptr);
     // Both player panels from the seats, painted at once.
     void ShowRoomPanels();
-    // An item prompt: the shop on a tab for an item, modally; its end code.
-    int OpenItemPrompt(int tab, int itemCode);
+    // An item prompt of the message's kind: the shop on a tab for an item, modally, unless a box of
+    // the server's is up; closed without the item being used, the step it held up is given up.
+    void OpenItemPrompt(int tab, int itemCode, int kind, bool connectBoxVisibleOnly);
     // An item prompt closed without the item being used: the step it held up is given up.
     void GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly);
     // True while the login's answers are awaited on the game connection: the first login, or the
@@ -263,7 +264,6 @@ private:
 
     // 1 once CL_RELOGIN went out, until the new server's answer enters the lobby.
     int m_ReloginAnswerDue = 0;
-    int m_LoginRefusalShown = 0;  // a login refusal's box after the login is up
     // 1 once the options of the user have been applied after the first login.
     int m_OptionsApplied = 0;
 };

@@ -10,6 +10,7 @@
 #include "core/ClientDlgHost.h"
 #include "core/Config.h"
 #include "core/Globals.h"
+#include "core/ServerBoxes.h"
 #include "core/SockMan.h"
 #include "core/Utilities.h"
 #include "game/Game.h"
@@ -79,7 +80,7 @@ void CClientDlg::ApplyUserOptions()
         m_ScreenMode = 0;
         m_FailToFullScreen = 0;
         SaveUserOptions(id);
-        ::MessageBox(m_hWnd, kTextFullScreenFailedLastTime, "알림", MB_OK);
+        OpenServerBox(ServerBox::LobbyEntry, [this] { ::MessageBox(m_hWnd, kTextFullScreenFailedLastTime, "알림", MB_OK); });
     } else if (m_ScreenMode == 1) {
         // Written around the switch, so a run that dies inside it is known at the next login.
         m_FailToFullScreen = 1;

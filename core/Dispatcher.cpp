@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/LaunchParams.h"
 #include "core/RequestWait.h"
+#include "core/ServerBoxes.h"
 #include "core/SockMan.h"
 #include "game/Player.h"
 #include "net/Packets.h"
@@ -27,21 +28,25 @@ constexpr const char* kWebStartFormat = "%s?user_id=%s&server=%s&code=%d&groupco
 constexpr int kEnterChannelButton = 1017;
 constexpr UINT kRoomBannerBitmap = 319;
 
-// The lobby entry of SV_LOGIN_OK and the refusal box of SV_ENTER_CHANNEL each open at most once.
-int g_BusyLoginOk = 0;
-int g_BusyChannelRefusal = 0;
-
 template <typename Packet>
 void Send(int slot, Packet& p)
 {
     if (p.GetSize() > 0) g_SockMan.Send(slot, p.m_Buffer, p.GetSize());
 }
 
-// A server's text shown in a box: at most its own length, up to a zero byte.
-void ShowServerText(std::string_view text)
+// A server's text shown in a box of the kind: at most its own length, up to a zero byte. False when
+// another box of the server's is up (an empty text shows no box, and is no reason to drop anything).
+bool ShowServerText(ServerBox kind, std::string_view text)
 {
     const std::string shown(text.substr(0, text.find('\0')));
-    if (!shown.empty()) AfxMessageBox(shown.c_str());
+    if (shown.empty()) return ServerBoxUp() == ServerBox::None;
+    return OpenServerBox(kind, [&] { AfxMessageBox(shown.c_str()); });
+}
+
+// The version box; false when another box of the server's is up.
+bool ShowVersionBox(const char* text)
+{
+    return OpenServerBox(ServerBox::Version, [text] { AfxMessageBox(text); });
 }
 
 // Only the addresses of web pages the client may show are taken from a server (pages of the hosts
@@ -144,8 +149,8 @@ void CClientDlg::OnMasterVersion(const ServerPacketMsg& m)
     CMasterVersionPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     if (p.m_Version != PROTOCOL_VERSION) {
-        AfxMessageBox(kTextMasterVersion);
-        CancelConnectBox();
+        // Dropped whole while a box is up: the box up ends the login when it is answered.
+        if (ShowVersionBox(kTextMasterVersion)) CancelConnectBox();
         return;
     }
     if (g_ClientState != CS_MASTER) return;
@@ -161,7 +166,7 @@ void CClientDlg::OnMasterRefuse(const ServerPacketMsg& m)
     CMasterRefusePacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     m_ExitNow = 1;
-    ShowServerText(p.m_Text);
+    ShowServerText(ServerBox::LoginRefusal, p.m_Text);
     CancelConnectBox();
 }
 
@@ -211,8 +216,7 @@ void CClientDlg::OnVersion(const ServerPacketMsg& m)
             EndServerMove(kTextGameVersion);
             return;
         }
-        AfxMessageBox(kTextGameVersion);
-        CancelConnectBox();
+        if (ShowVersionBox(kTextGameVersion)) CancelConnectBox();
         return;
     }
     if (g_ClientState == CS_LOGIN) {
@@ -293,45 +297,45 @@ void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
 
     BringUpMainWindow();
 
-    if (g_BusyLoginOk) return;
-    g_BusyLoginOk = 1;
-    g_UserId = std::string(FieldText(ok.info.userId));
-    g_UserCN = std::string(FieldText(ok.userCN));
-    g_ChannelGroup = ok.channelGroup;
-    g_ChannelNo = ok.channelNo;
-    g_ChannelName = std::string(FieldText(ok.channelName));
-    EnterLobby();
-    if (g_MasterSock >= 0) {
-        g_SockMan.CloseSocket(g_MasterSock);
-        g_MasterSock = -1;
-    }
-    // The options are the user's for the whole run: a re-login on another server must not apply them
-    // again (the screen-mode command toggles), but that server has to hear what it keeps for the user.
-    if (firstLogin && !m_OptionsApplied && LoadUserOptions(g_UserId.c_str())) {
-        m_OptionsApplied = 1;
-        ApplyUserOptions();
-    } else if (!firstLogin) {
-        SendServerOptions();
-    }
-    ClientDlgHost().LoadRoomBannerBitmap(kRoomBannerBitmap);
-    if (!g_UrlWebProfile.empty()) ClientDlgHost().SetWebProfileUrl(g_UrlWebProfile.c_str());
-    if (!g_UrlWebStart.empty()) {
-        std::string server = g_ChannelName;
-        const size_t dash = server.find('-');
-        if (server.size() > 2 && dash != std::string::npos && dash > 0) server.resize(dash);
-        // Every value the server gave goes into the query encoded, so none can add parameters.
-        std::string encServer(server.size() * 3 + 1, '\0');
-        std::string encUser(g_UserId.size() * 3 + 1, '\0');
-        std::string encCN(g_UserCN.size() * 3 + 1, '\0');
-        UrlEncode(encServer.data(), server.c_str());
-        UrlEncode(encUser.data(), g_UserId.c_str());
-        UrlEncode(encCN.data(), g_UserCN.c_str());
-        char url[1024 + 512];
-        std::snprintf(url, sizeof url, kWebStartFormat, g_UrlWebStart.c_str(), encUser.c_str(), encServer.c_str(),
-                      g_LoginCode, g_ChannelGroup, g_Players[0].m_Info.siteCode, encCN.c_str());
-        m_TitleDlg.NavigateWebStart(url);
-    }
-    g_BusyLoginOk = 0;
+    // A second acceptance while the first one's entry is under way (in its boxes) goes no further.
+    RunAlone(ServerBox::LobbyEntry, [&] {
+        g_UserId = std::string(FieldText(ok.info.userId));
+        g_UserCN = std::string(FieldText(ok.userCN));
+        g_ChannelGroup = ok.channelGroup;
+        g_ChannelNo = ok.channelNo;
+        g_ChannelName = std::string(FieldText(ok.channelName));
+        EnterLobby();
+        if (g_MasterSock >= 0) {
+            g_SockMan.CloseSocket(g_MasterSock);
+            g_MasterSock = -1;
+        }
+        // The options are the user's for the whole run: a re-login on another server must not apply them
+        // again (the screen-mode command toggles), but that server has to hear what it keeps for the user.
+        if (firstLogin && !m_OptionsApplied && LoadUserOptions(g_UserId.c_str())) {
+            m_OptionsApplied = 1;
+            ApplyUserOptions();
+        } else if (!firstLogin) {
+            SendServerOptions();
+        }
+        ClientDlgHost().LoadRoomBannerBitmap(kRoomBannerBitmap);
+        if (!g_UrlWebProfile.empty()) ClientDlgHost().SetWebProfileUrl(g_UrlWebProfile.c_str());
+        if (!g_UrlWebStart.empty()) {
+            std::string server = g_ChannelName;
+            const size_t dash = server.find('-');
+            if (server.size() > 2 && dash != std::string::npos && dash > 0) server.resize(dash);
+            // Every value the server gave goes into the query encoded, so none can add parameters.
+            std::string encServer(server.size() * 3 + 1, '\0');
+            std::string encUser(g_UserId.size() * 3 + 1, '\0');
+            std::string encCN(g_UserCN.size() * 3 + 1, '\0');
+            UrlEncode(encServer.data(), server.c_str());
+            UrlEncode(encUser.data(), g_UserId.c_str());
+            UrlEncode(encCN.data(), g_UserCN.c_str());
+            char url[1024 + 512];
+            std::snprintf(url, sizeof url, kWebStartFormat, g_UrlWebStart.c_str(), encUser.c_str(), encServer.c_str(),
+                          g_LoginCode, g_ChannelGroup, g_Players[0].m_Info.siteCode, encCN.c_str());
+            m_TitleDlg.NavigateWebStart(url);
+        }
+    });
 }
 
 void CClientDlg::OnLoginFail(const ServerPacketMsg& m)
@@ -340,13 +344,9 @@ void CClientDlg::OnLoginFail(const ServerPacketMsg& m)
     CLoginFailPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     // A refusal once the user is in only shows its text: the connect box is closed, and the client
-    // stays where it is. One such box at a time: refusals that come while it is up (its loop runs
-    // them) would each open a box inside the last.
+    // stays where it is.
     if (!LoginAnswerDue(m.slot)) {
-        if (g_ClientState < CS_CHANNEL_SELECT || m_LoginRefusalShown) return;
-        m_LoginRefusalShown = 1;
-        ShowServerText(p.m_Text);
-        m_LoginRefusalShown = 0;
+        if (g_ClientState >= CS_CHANNEL_SELECT) ShowServerText(ServerBox::LoginRefusal, p.m_Text);
         return;
     }
     // The new server of a move refused the user: the visit has no server left.
@@ -354,8 +354,8 @@ void CClientDlg::OnLoginFail(const ServerPacketMsg& m)
         EndServerMove(std::string(p.m_Text.substr(0, p.m_Text.find('\0'))).c_str());
         return;
     }
-    ShowServerText(p.m_Text);
-    CancelConnectBox();
+    // Dropped whole while a box is up: the box up ends the login when it is answered.
+    if (ShowServerText(ServerBox::LoginRefusal, p.m_Text)) CancelConnectBox();
 }
 
 void CClientDlg::OnForceExit(const ServerPacketMsg& m)
@@ -424,10 +424,8 @@ void CClientDlg::OnEnterChannel(const ServerPacketMsg& m)
         if (relogin) SendServerOptions();
         return;
     }
-    if (g_BusyChannelRefusal) return;
-    g_BusyChannelRefusal = 1;
-    AfxMessageBox(EnterChannelRefusal(r.result));
-    g_BusyChannelRefusal = 0;
+    const char* refusal = EnterChannelRefusal(r.result);
+    OpenServerBox(ServerBox::ChannelRefusal, [refusal] { AfxMessageBox(refusal); });
 }
 
 void CClientDlg::OnChannelList(const ServerPacketMsg& m)

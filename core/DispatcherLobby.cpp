@@ -11,6 +11,7 @@
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
 #include "core/RequestWait.h"
+#include "core/ServerBoxes.h"
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
 #include "game/Game.h"
@@ -38,15 +39,6 @@ constexpr int32_t kCharacterLast = 72;
 
 constexpr int kReceivedTextSize = 256;
 constexpr UINT kInvitationCard = 224;
-
-// One box of each kind at a time.
-int g_BusyCharacterNotice = 0;
-int g_BusyProfile = 0;
-int g_BusyInvitation = 0;
-int g_BusyInviteRefusal = 0;
-int g_BusyCreateRefusal = 0;
-int g_BusyJoinRefusal = 0;
-int g_BusyNotice = 0;
 
 std::string Text(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
 
@@ -79,13 +71,10 @@ std::string Format(const char* format, const std::string& a, const std::string& 
     return line;
 }
 
-// Shows a box with its busy flag held around it; nothing while one of its kind is up.
-void BusyBox(int& busy, const char* text)
+// The application's box of the kind, with the text; nothing while a box of the server's is up.
+void ServerTextBox(ServerBox kind, const std::string& text)
 {
-    if (busy) return;
-    busy = 1;
-    AfxMessageBox(text);
-    busy = 0;
+    OpenServerBox(kind, [&text] { AfxMessageBox(text.c_str()); });
 }
 
 // Shows a window that opens unasked (an invitation's card). While a box is waited on (a modal box
@@ -232,7 +221,7 @@ void CClientDlg::OnFindUser(const ServerPacketMsg& m)
         default: text = Format("[%s]님은 [%s]에 있습니다.", nick, channel); break;
         }
     }
-    AfxMessageBox(text.c_str());
+    ServerTextBox(ServerBox::FindAnswer, text);
     // The find box takes the keys again only on its own screen, shown.
     if (m_TitleDlg.GetSafeHwnd()) m_TitleDlg.EndFindUser();
 }
@@ -252,12 +241,12 @@ void CClientDlg::OnProfile(const ServerPacketMsg& m)
     // The card of a request given up is no longer awaited.
     const std::string_view id = FieldText(p.m_User.userId);
     if (g_RequestWait.Answered(WAIT_PROFILE, id.empty() ? 0 : WaitSubject(id)) == CRequestWait::Late) return;
-    if (p.m_User.userId[0] == '\0' || g_BusyProfile) return;
-    g_BusyProfile = 1;
-    CProfileDlg card(this);
-    card.SetUser(p.m_User, 1);
-    card.DoModal();
-    g_BusyProfile = 0;
+    if (p.m_User.userId[0] == '\0') return;
+    OpenServerBox(ServerBox::Profile, [&] {
+        CProfileDlg card(this);
+        card.SetUser(p.m_User, 1);
+        card.DoModal();
+    });
 }
 
 void CClientDlg::OnCharacterChanged(const ServerPacketMsg& m)
@@ -267,7 +256,7 @@ void CClientDlg::OnCharacterChanged(const ServerPacketMsg& m)
     if (!p.Parse(m.bytes, m.length)) return;
     if (p.m_Value < 0 || p.m_Value > kCharacterLast) return;
     g_Players[0].m_Info.character = p.m_Value;
-    BusyBox(g_BusyCharacterNotice, "캐릭터가 변경되었습니다");
+    ServerTextBox(ServerBox::Character, "캐릭터가 변경되었습니다");
 }
 
 // ---- Refusals of room creation and joining
@@ -278,7 +267,7 @@ void CClientDlg::OnCreateRoomFail(const ServerPacketMsg& m)
     CCreateRoomFailPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     if (TakeRoomAnswer(WAIT_CREATE) == CRequestWait::Late) return;
-    if (const char* text = CreateRoomRefusal(p.m_Value)) BusyBox(g_BusyCreateRefusal, text);
+    if (const char* text = CreateRoomRefusal(p.m_Value)) ServerTextBox(ServerBox::CreateRefusal, text);
 }
 
 void CClientDlg::OnJoinRoomFail(const ServerPacketMsg& m)
@@ -287,7 +276,7 @@ void CClientDlg::OnJoinRoomFail(const ServerPacketMsg& m)
     CJoinRoomFailPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     if (TakeRoomAnswer(WAIT_JOIN) == CRequestWait::Late) return;
-    BusyBox(g_BusyJoinRefusal, JoinRoomRefusal(p.m_Value));
+    ServerTextBox(ServerBox::JoinRefusal, JoinRoomRefusal(p.m_Value));
 }
 
 // ---- Invitations
@@ -306,11 +295,12 @@ void CClientDlg::OnInvite(const ServerPacketMsg& m)
         SendOnGameSock(r);
         return;
     }
-    if (g_BusyInvitation || g_GameSock < 0) return;
-    g_BusyInvitation = 1;
-    CRecvInviteDlg& card = m_GameDlg.m_RecvInviteDlg;
-    if (!card.GetSafeHwnd()) card.Create(kInvitationCard, &m_LobyDlg);
-    if (card.GetSafeHwnd()) {
+    if (g_GameSock < 0) return;
+    // The card waits for nobody: a box up keeps it beneath, and a later invitation fills it anew.
+    RunAlone(ServerBox::Invitation, [&] {
+        CRecvInviteDlg& card = m_GameDlg.m_RecvInviteDlg;
+        if (!card.GetSafeHwnd()) card.Create(kInvitationCard, &m_LobyDlg);
+        if (!card.GetSafeHwnd()) return;
         char filtered[kFilteredSize];
         ReplaceBadWords(ReceivedText(p.m_Text).c_str(), filtered, sizeof filtered, '*');
         filtered[sizeof filtered - 1] = '\0';
@@ -318,50 +308,54 @@ void CClientDlg::OnInvite(const ServerPacketMsg& m)
         card.CenterWindow();
         ShowBelowWaitedBox(card, m_hWnd);
         card.Invalidate(FALSE);
-    }
-    g_BusyInvitation = 0;
+    });
 }
 
 void CClientDlg::OnInviteRefuse(const ServerPacketMsg& m)
 {
     if (!FromGameServer(m)) return;
     CInviteRefusePacket p;
-    if (!p.Parse(m.bytes, m.length) || g_BusyInviteRefusal) return;
-    g_BusyInviteRefusal = 1;
+    if (!p.Parse(m.bytes, m.length)) return;
     // The refusing client's own words, masked as every other user's chat is.
     const std::string text = Filtered(ReceivedText(p.m_Text));
     const std::string name = Text(p.m_Name);
-    if (const UserEntry* user = FindLobbyUserByNickname(name.c_str())) {
+    const UserEntry* user = FindLobbyUserByNickname(name.c_str());
+    if (!user) return;
+    const std::string nick = Text(user->nickname);
+    OpenServerBox(ServerBox::InviteRefusal, [&] {
         CRefuseInviteDlg notice;
-        notice.ShowRefusal(Text(user->nickname).c_str(), text.c_str());
-    }
-    g_BusyInviteRefusal = 0;
+        notice.ShowRefusal(nick.c_str(), text.c_str());
+    });
 }
 
 // ---- Notices, chat, whispers
 
 void CClientDlg::OnNotice(const ServerPacketMsg& m)
 {
-    if (!FromGameServer(m) || g_BusyNotice) return;
-    g_BusyNotice = 1;
+    if (!FromGameServer(m)) return;
     CNoticePacket p;
-    if (p.Parse(m.bytes, m.length)) {
-        std::string line = "[서버 알림] " + Text(p.m_Text);
-        switch (p.m_Kind) {
-        case 0:
-            line += "\n";
-            if (g_ClientState == CS_LOBBY && m_LobyDlg.m_ChatView.GetSafeHwnd())
-                m_LobyDlg.m_ChatView.AddChatText(line.c_str(), kRed, 0);
-            if (g_ClientState == CS_ROOM && m_GameDlg.m_ChatView.GetSafeHwnd())
-                m_GameDlg.m_ChatView.AddChatText(line.c_str(), kRed, 0);
-            m_LobyDlg.AddHiddenChatLine(line.c_str());
-            break;
-        case 1: ::MessageBox(m_hWnd, line.c_str(), "서버로부터 메세지가 도착하였습니다.", MB_OK | MB_ICONWARNING); break;
-        case 10: ::MessageBox(m_hWnd, line.c_str(), "알림", MB_OK); break;
-        default: break;
-        }
+    if (!p.Parse(m.bytes, m.length)) return;
+    std::string line = "[서버 알림] " + Text(p.m_Text);
+    // Only the boxes wait for the user: a notice in the chat is never held back by a box.
+    const char* caption = nullptr;
+    UINT type = MB_OK;
+    switch (p.m_Kind) {
+    case 0:
+        line += "\n";
+        if (g_ClientState == CS_LOBBY && m_LobyDlg.m_ChatView.GetSafeHwnd())
+            m_LobyDlg.m_ChatView.AddChatText(line.c_str(), kRed, 0);
+        if (g_ClientState == CS_ROOM && m_GameDlg.m_ChatView.GetSafeHwnd())
+            m_GameDlg.m_ChatView.AddChatText(line.c_str(), kRed, 0);
+        m_LobyDlg.AddHiddenChatLine(line.c_str());
+        return;
+    case 1:
+        caption = "서버로부터 메세지가 도착하였습니다.";
+        type = MB_OK | MB_ICONWARNING;
+        break;
+    case 10: caption = "알림"; break;
+    default: return;
     }
-    g_BusyNotice = 0;
+    OpenServerBox(ServerBox::Notice, [&] { ::MessageBox(m_hWnd, line.c_str(), caption, type); });
 }
 
 void CClientDlg::OnLobbyChat(const ServerPacketMsg& m)

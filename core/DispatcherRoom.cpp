@@ -12,6 +12,7 @@
 #include "core/ClientDlgHost.h"
 #include "core/Globals.h"
 #include "core/RequestWait.h"
+#include "core/ServerBoxes.h"
 #include "core/SockMan.h"
 #include "core/TraceConsole.h"
 #include "game/Game.h"
@@ -35,14 +36,6 @@ constexpr int kFilteredSize = 512;    // the bad-word filter's output buffer
 constexpr int kItemTabFunctional = 1;
 constexpr int kItemTabMine = 2;
 constexpr int kItemPrompted = 201;
-
-// A second SV_GAME_START while the first one's boxes are open is dropped, and so is a second
-// SV_ITEM_MESSAGE while one is handled. The shop is one window: while an item prompt is up, of either
-// message, another is dropped, so that it neither takes the first one's window nor gives up the step
-// the first one holds.
-int g_BusyGameStart = 0;
-int g_BusyItemMessage = 0;
-int g_ItemPromptUp = 0;
 
 std::string Nick(const UserInfo& info) { return std::string(FieldText(info.nickname)); }
 
@@ -298,19 +291,21 @@ void CClientDlg::OnReady(const ServerPacketMsg& m)
 
 void CClientDlg::OnGameStart(const ServerPacketMsg& m)
 {
-    if (!RoomMessageDue(m) || g_BusyGameStart) return;
+    if (!RoomMessageDue(m)) return;
     CGameStartPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_BusyGameStart = 1;
-    g_CurRoom.playing = 1;
-    g_Game.OnGameStart(&p.m_Info);
-    m_GameDlg.RefreshButtons();
-    g_BusyGameStart = 0;
-    if (m_GameDlg.m_TurnBar.GetSafeHwnd()) {
-        m_GameDlg.m_TurnBar.SetRange(0, CGame::kTurnSeconds);
-        m_GameDlg.m_TurnBar.SetColor(kTurnBarColor);
-        m_GameDlg.m_TurnBar.SetPos(CGame::kTurnSeconds);
-    }
+    // A second start while the first one is under way (in the game model's boxes, on a start it cannot
+    // take) is dropped.
+    RunAlone(ServerBox::GameStart, [&] {
+        g_CurRoom.playing = 1;
+        g_Game.OnGameStart(&p.m_Info);
+        m_GameDlg.RefreshButtons();
+        if (m_GameDlg.m_TurnBar.GetSafeHwnd()) {
+            m_GameDlg.m_TurnBar.SetRange(0, CGame::kTurnSeconds);
+            m_GameDlg.m_TurnBar.SetColor(kTurnBarColor);
+            m_GameDlg.m_TurnBar.SetPos(CGame::kTurnSeconds);
+        }
+    });
 }
 
 void CClientDlg::OnTurn(const ServerPacketMsg& m)
@@ -372,34 +367,30 @@ void CClientDlg::OnItemInfo(const ServerPacketMsg& m)
     }
     ClientDlgHost().OnMyItemsChanged();
     const int kind = p.m_Head.kind;
-    if ((kind != 1 && kind != 2) || g_ItemPromptUp) return;
-    const int result = OpenItemPrompt(kItemTabMine, kItemPrompted);
-    if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(kind, false);
+    if (kind != 1 && kind != 2) return;
+    OpenItemPrompt(kItemTabMine, kItemPrompted, kind, false);
 }
 
-int CClientDlg::OpenItemPrompt(int tab, int itemCode)
+void CClientDlg::OpenItemPrompt(int tab, int itemCode, int kind, bool connectBoxVisibleOnly)
 {
-    // The shop is one window: a modeless one open now makes way for the prompt. A prompt that could
-    // not be shown at all is one closed unanswered.
-    ClientDlgHost().CloseItemDialog();
-    g_ItemPromptPending = 1;
-    g_ItemPromptUp = 1;
-    const int result = ClientDlgHost().OpenItemDialogModal(tab, 1, itemCode);
-    g_ItemPromptUp = 0;
-    return result;
+    // The shop is one window: while a prompt is up, of either message, another is dropped, so that it
+    // neither takes the first one's window nor gives up the step the first one holds. A modeless shop
+    // open now makes way for the prompt; a prompt that could not be shown at all is one closed
+    // unanswered.
+    OpenServerBox(ServerBox::ItemPrompt, [&] {
+        ClientDlgHost().CloseItemDialog();
+        g_ItemPromptPending = 1;
+        const int result = ClientDlgHost().OpenItemDialogModal(tab, 1, itemCode);
+        if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(kind, connectBoxVisibleOnly);
+    });
 }
 
 void CClientDlg::OnItemMessage(const ServerPacketMsg& m)
 {
-    if (m.slot < 0 || m.slot != g_GameSock || g_BusyItemMessage) return;
+    if (m.slot < 0 || m.slot != g_GameSock) return;
     CItemMessagePacket p;
     if (!p.Parse(m.bytes, m.length)) return;
-    g_BusyItemMessage = 1;
-    if (p.m_Head.textLength > 0 && !g_ItemPromptUp) {
-        const int result = OpenItemPrompt(kItemTabFunctional, p.m_Head.itemCode);
-        if (result != IDOK && g_ItemPromptPending == 1) GiveUpItemPrompt(p.m_Head.kind, true);
-    }
-    g_BusyItemMessage = 0;
+    if (p.m_Head.textLength > 0) OpenItemPrompt(kItemTabFunctional, p.m_Head.itemCode, p.m_Head.kind, true);
 }
 
 // ---- Events
@@ -420,7 +411,7 @@ void CClientDlg::OnEventNotice(const ServerPacketMsg& m)
     case 4:
         g_EventActive = 1;
         g_EventKind = p.m_Kind;
-        ClientDlgHost().ShowEventNotice(&m_GameDlg, 0, 0);
+        OpenServerBox(ServerBox::EventNotice, [this] { ClientDlgHost().ShowEventNotice(&m_GameDlg, 0, 0); });
         g_EventCoinOn = p.m_CoinFlag;
         break;
     case 3:

@@ -1,6 +1,7 @@
 #include "game/ClientGameHost.h"
 
 #include "core/Globals.h"
+#include "core/ServerBoxes.h"
 #include "core/SockMan.h"
 #include "game/Field.h"
 #include "game/GameDlg.h"
@@ -46,7 +47,11 @@ void CClientGameHost::StopAllSounds() { g_Sound.StopAll(); }
 
 void CClientGameHost::PlayMusic(int index) { g_Sound.PlayMusic(index); }
 
-void CClientGameHost::ShowMessage(const char* text) { AfxMessageBox(text, MB_OK); }
+// Only a game's start shows boxes, on a start it cannot take: one of the server's boxes.
+void CClientGameHost::ShowMessage(const char* text)
+{
+    OpenServerBox(ServerBox::GameStart, [text] { AfxMessageBox(text, MB_OK); });
+}
 
 void CClientGameHost::SetMoveCount(int count)
 {

@@ -200,14 +200,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             HWND f = GetFocus();
-            if (!f || RootOf(f) != hwnd) {
-                // The control that had the focus last, if it can still take it (it may have been
-                // disabled or hidden meanwhile); else the window itself, where a dialog gives it to
-                // its first control.
-                const HWND last = w->lastFocus;
-                if (last && IsWindow(last) && RootOf(last) == hwnd) SetFocus(last);
-                if (IsWindow(hwnd) && (!GetFocus() || RootOf(GetFocus()) != hwnd)) SetFocus(hwnd);
-            }
+            if (!f || RootOf(f) != hwnd) FocusOnActivation(hwnd);
         }
         return 0;
     case WM_MOUSEWHEEL:

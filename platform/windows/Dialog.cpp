@@ -132,8 +132,9 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal)
 
 INT_PTR CDialog::DoModal()
 {
-    // Inside a loop that is ending nothing new opens: the box counts as cancelled.
-    if (platform::ModalLoopEnding()) return IDCANCEL;
+    // Inside a loop that is ending, or as deep as loops go, nothing new opens: the box counts as
+    // cancelled.
+    if (platform::ModalLoopRefused()) return IDCANCEL;
     CWnd* parent = m_pParentWnd;
     if (!parent) parent = AfxGetMainWnd();
     HWND owner = parent && IsWindow(parent->m_hWnd) ? RootOf(parent->m_hWnd) : nullptr;

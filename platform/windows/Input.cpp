@@ -338,6 +338,18 @@ void ForgetWindowInput(HWND hwnd)
     if (g_lastClick.hwnd == hwnd) g_lastClick = LastClick{};
 }
 
+void FocusOnActivation(HWND top)
+{
+    Window* w = Get(top);
+    // A window held disabled takes the focus when it is enabled again.
+    if (!w || (w->style & WS_DISABLED)) return;
+    // The control that had the focus last, if it can still take it (it may have been disabled or
+    // hidden meanwhile); else the window itself, where a dialog gives it to its first control.
+    const HWND last = w->lastFocus;
+    if (last && IsWindow(last) && RootOf(last) == top) SetFocus(last);
+    if (IsWindow(top) && (!GetFocus() || RootOf(GetFocus()) != top)) SetFocus(top);
+}
+
 void ForgetFocusAndActivation(HWND hwnd)
 {
     ForgetCaret(hwnd);
@@ -428,8 +440,13 @@ HWND SetFocus(HWND hwnd)
     if (hwnd == old) return old;
     if (hwnd) {
         // A disabled window takes no focus, nor one inside a disabled window: the owner of a modal
-        // box keeps its hands off the keys (and the activation) until the box is gone.
-        if (!IsEnabledChain(Get(hwnd))) return nullptr;
+        // box keeps its hands off the keys (and the activation) until the box is gone. Its window
+        // keeps it as the focus to give when it can take the focus again (FocusOnActivation).
+        if (!IsEnabledChain(Get(hwnd))) {
+            const HWND root = RootOf(hwnd);
+            if (Window* r = Get(root); r && hwnd != root) r->lastFocus = hwnd;
+            return nullptr;
+        }
         HWND root = RootOf(hwnd);
         if (root != g_active) {
             Window* r = Get(root);

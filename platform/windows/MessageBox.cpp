@@ -82,8 +82,9 @@ void platform::SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> ho
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    // Inside a loop that is ending nothing new opens: the box counts as cancelled.
-    if (platform::ModalLoopEnding()) return IDCANCEL;
+    // Inside a loop that is ending, or as deep as loops go, nothing new opens: the box counts as
+    // cancelled.
+    if (platform::ModalLoopRefused()) return IDCANCEL;
     MessageBoxRequest req{owner, text ? text : "", caption ? caption : "", type};
     if (Hook()) {
         if (int answer = Hook()(req)) return answer;

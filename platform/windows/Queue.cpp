@@ -510,10 +510,15 @@ bool ModalLoopEnding()
     return false;
 }
 
+bool ModalLoopRefused() { return ModalLoopEnding() || ModalLoops().size() >= kMaxModalDepth; }
+
 size_t EnterModalLoop(std::function<void()> end)
 {
-    ModalLoops().push_back({std::move(end), false});
-    return ModalLoops().size() - 1;
+    const bool refused = ModalLoopRefused();
+    ModalLoops().push_back({end, refused});
+    const size_t depth = ModalLoops().size() - 1;
+    if (refused && end) end();
+    return depth;
 }
 
 void LeaveModalLoop(size_t depth)

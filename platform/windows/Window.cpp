@@ -805,6 +805,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     if (enable && wasDisabled) {
         w->style &= ~WS_DISABLED;
         SendMessage(hwnd, WM_ENABLE, TRUE, 0);
+        // The active window that a box held disabled gets the keys back where they were: its
+        // activation came while it could not take them.
+        w = Get(hwnd);
+        if (w && IsTopLevel(w) && GetActiveWindow() == hwnd) {
+            const HWND f = GetFocus();
+            if (!f || RootOf(f) != hwnd) FocusOnActivation(hwnd);
+        }
     } else if (!enable && !wasDisabled) {
         SendMessage(hwnd, WM_CANCELMODE, 0, 0);
         w = Get(hwnd);

@@ -186,6 +186,10 @@ int CurrentCursorId();
 
 // Registers the system's window classes ("#32770", "Button", "Static", "Edit", ...) once.
 void EnsureSystemClasses();
+// The focus a top-level window takes when it is activated, or enabled again while it is active
+// without the focus: the control that had it last (or was given it while the window could not take
+// it), else the window itself. So when a box or modal dialog ends, the focus goes back where it was.
+void FocusOnActivation(HWND top);
 // Focus, capture and activation forget a window that is destroyed or hidden.
 void ForgetFocusAndActivation(HWND hwnd);
 void OnWindowHidden(HWND hwnd);

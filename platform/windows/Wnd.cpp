@@ -386,8 +386,8 @@ void CWnd::EndModalLoop(int result)
 
 int CWnd::RunModalLoop(DWORD)
 {
-    // Inside a loop that is ending nothing new waits for the user.
-    if (platform::ModalLoopEnding()) {
+    // Inside a loop that is ending, or as deep as loops go, nothing new waits for the user.
+    if (platform::ModalLoopRefused()) {
         m_nModalResult = IDCANCEL;
         return m_nModalResult;
     }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/platform/WindowTestSupport.h"
 #include "platform/web/WebHostApi.h"
 
@@ -245,5 +247,69 @@ TEST_F(ModalLoop, AModulesPopUpEndsOnEscapeOnCloseAndOnItsTimeLimit)
         platform::SetIdleHandler(nullptr);
         EXPECT_TRUE(owner.IsWindowEnabled());
         LumoHost_DestroyWindow(popup);
+    }
+}
+
+// However a path opens boxes inside boxes, the loops nest no deeper than their bound: a box or a
+// dialog asked for there is answered as cancelled without being shown, and the loops below go on and
+// end in order.
+TEST_F(ModalLoop, LoopsNestNoDeeperThanTheirBound)
+{
+    int boxesShown = 0;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) { return ++boxesShown, IDOK; });
+    size_t deepest = 0;
+    int refusedDialogs = 0, refusedBoxes = 0;
+    std::function<void(CWnd*)> nest = [&](CWnd* parent) {
+        TestDialog d(parent);
+        d.onInit = [](TestDialog& self) { self.PostMessage(WM_OPEN_INNER); };
+        d.onApp = [&](TestDialog& self, UINT msg) {
+            if (msg != WM_OPEN_INNER) return;
+            deepest = std::max(deepest, platform::ModalDepth());
+            // A path that would go on for ever (stopped here a little past the bound).
+            if (platform::ModalDepth() < platform::kMaxModalDepth + 3) {
+                if (::MessageBox(self.m_hWnd, "안쪽", "", MB_OK) == IDCANCEL) ++refusedBoxes;
+                nest(&self);
+            }
+            self.EndDialog(IDOK);
+        };
+        if (d.DoModal() == IDCANCEL) ++refusedDialogs;
+    };
+    nest(nullptr);
+    platform::SetMessageBoxHook(nullptr);
+    EXPECT_EQ(deepest, platform::kMaxModalDepth);
+    EXPECT_EQ(refusedDialogs, 1);
+    EXPECT_EQ(refusedBoxes, 1);
+    EXPECT_EQ(boxesShown, static_cast<int>(platform::kMaxModalDepth) - 1);
+    EXPECT_EQ(platform::ModalDepth(), 0u);
+}
+
+// A box that opens takes the keys; when it ends they go back to the control that had them, also when
+// whoever asked for the box held its owner disabled around it and enables it only after the box has
+// gone (as the application's boxes do with the windows they keep from the user).
+TEST_F(ModalLoop, ABoxTakesTheKeysAndGivesThemBackWhereTheyWere)
+{
+    RecordingWnd owner;
+    ASSERT_TRUE(owner.CreateTop(0, 0, 800, 600));
+    const HWND edit = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 200, 20, owner.m_hWnd,
+                                       reinterpret_cast<HMENU>(static_cast<intptr_t>(77)), nullptr, nullptr);
+    ASSERT_TRUE(edit);
+    for (const bool heldDisabled : {false, true}) {
+        SCOPED_TRACE(heldDisabled ? "owner held disabled" : "owner left to the box");
+        ::SetActiveWindow(owner.m_hWnd);
+        ::SetFocus(edit);
+        ASSERT_EQ(::GetFocus(), edit);
+        if (heldDisabled) ::EnableWindow(owner.m_hWnd, FALSE);
+        TestDialog box(&owner);
+        bool keysInBox = false;
+        box.onInit = [](TestDialog& d) { d.PostMessage(WM_OPEN_INNER); };
+        box.onApp = [&](TestDialog& d, UINT) {
+            const HWND f = ::GetFocus();
+            keysInBox = f && (f == d.m_hWnd || ::IsChild(d.m_hWnd, f));
+            platform::input::Key(VK_ESCAPE);
+        };
+        EXPECT_EQ(box.DoModal(), IDCANCEL);
+        if (heldDisabled) ::EnableWindow(owner.m_hWnd, TRUE);
+        EXPECT_TRUE(keysInBox) << "the box came up without the keys";
+        EXPECT_EQ(::GetFocus(), edit) << "the keys did not go back to the edit";
     }
 }

@@ -110,6 +110,7 @@ std::vector<Scenario> MakeScenarios()
     AddRelayScenarios(v);
     AddChannelScenarios(v);
     AddNoticeScenarios(v);
+    AddBoxFloodScenarios(v);
     return v;
 }
 

@@ -78,6 +78,8 @@ Scenario VisitWith(const char* name, const char* description, GameHandler game);
 void AddLobbyScenarios(std::vector<Scenario>& scenarios);
 // The user's items, an event, item prompts and the find box's answers (NoticeScenarios.cpp).
 void AddNoticeScenarios(std::vector<Scenario>& scenarios);
+// Floods of every kind of message that opens a box (BoxFloodScenarios.cpp).
+void AddBoxFloodScenarios(std::vector<Scenario>& scenarios);
 const Scenario* FindScenario(const std::string& name);
 
 class CTestServer {
