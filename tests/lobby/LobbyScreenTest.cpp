@@ -522,8 +522,14 @@ TEST_F(LobbyTest, TheWhisperWindowOpensFromTheUserMenuAndSendsWhatIsTyped)
         EXPECT_FALSE(Boxed("대화 도배로 인하여 채팅 금지중입니다."));
     }));
     // Refused whispers are lines typed all the same: the flood guard counts them, so that a flood of
-    // them meets the chat ban, which keeps the text.
-    for (int i = 0; i < 7; ++i) steps.push_back(Type("지금 두는 중?"));
+    // them meets the chat ban, which keeps the text. The guard starts afresh, so that the ban comes
+    // from these lines alone (five alike within five seconds) however slowly the earlier steps ran;
+    // each is typed into an emptied box, as the refusal leaves it.
+    steps.push_back(Do([] { g_NoChat = CNoChat(); }));
+    for (int i = 0; i < 8; ++i) {
+        steps.push_back(Do([] { SetDlgItemText(g_WhisperDlg.m_hWnd, CWhisperDlg::IDC_TEXT, ""); }));
+        steps.push_back(Type("지금 두는 중?"));
+    }
     steps.push_back(Settle(20));
     steps.push_back(Do([&] {
         EXPECT_TRUE(Boxed("대화 도배로 인하여 채팅 금지중입니다.")) << "refused whispers never count toward a ban";

@@ -42,66 +42,6 @@ bool Installed(const char* path)
     return ::stat(path, &st) == 0;
 }
 
-class TextEntry : public WindowClient {
-protected:
-    // The screens that a headless visit of the lobby shows after each step: the references.
-    std::vector<Pixels> Headless(const std::vector<std::string>& steps, const std::string& name)
-    {
-        std::vector<std::string> script = {kWaitLobby, kWaitLists, "sleep 300", "click 185 576"};
-        std::vector<std::string> shots;
-        for (size_t i = 0; i < steps.size(); ++i) {
-            shots.push_back(Snapshots() + "/window_" + name + "_" + std::to_string(i + 1) + "_headless.png");
-            script.push_back(steps[i]);
-            script.push_back("snapshot " + shots.back());
-        }
-        script.push_back(e2e::kClickLogout);
-        return HeadlessShots("lobby", script, shots);
-    }
-
-    // Waits until the chat field shows as in the reference; the screen then (written as the snapshot).
-    Pixels WaitField(const VirtualDisplay& display, Background& client, const Pixels& reference, const std::string& snapshot,
-                     size_t* differ)
-    {
-        Pixels shown;
-        *differ = static_cast<size_t>(kChatField.w) * kChatField.h;
-        for (int waited = 0; waited < 10000 && client.Wait(0) == -2; waited += 100) {
-            shown = Picture(kFull).Screen(display.Grab(), display.Width());
-            *differ = DifferIn(shown, reference, kChatField);
-            if (*differ <= kCaretPixels) break;
-            SleepMs(100);
-        }
-        WritePng(shown, kWidth, kHeight, Snapshots() + "/" + snapshot + ".png");
-        return shown;
-    }
-
-    void Keys(const VirtualDisplay& display, std::initializer_list<const char*> keys)
-    {
-        for (const char* k : keys) display.PressKey(k);
-    }
-
-    // The server's lobby scenario and the client in a window against it, in its lobby (full screen on
-    // the display of the screen's size), with `env` added to its environment.
-    struct Lobby {
-        std::string log;
-        std::unique_ptr<TestServerProcess> server;
-        std::unique_ptr<Background> client;
-    };
-    void StartLobby(const VirtualDisplay& display, Lobby& l, const std::vector<std::pair<std::string, std::string>>& env = {})
-    {
-        l.log = m_dir / "window-server.log";
-        l.server = std::make_unique<TestServerProcess>("lobby", l.log, kServerSeconds);
-        ASSERT_GT(l.server->Port(), 0);
-        l.client = StartWindowed(display, l.server->Port(), std::string(), env);
-        ASSERT_TRUE(l.client->Started());
-        ASSERT_TRUE(WaitLobby(l.log, *l.client)) << ReadFile(m_Out);
-        ASSERT_TRUE(WaitWindow(display, *l.client, kFull));
-        // The lists and the rating notice settle.
-        SleepMs(1500);
-    }
-
-    static constexpr Box kFull{0, 0, kWidth, kHeight};
-};
-
 // The desktop's input method: a session bus of the test's own (dbus-daemon) and IBus on it (its
 // address where the program looks for it, under the test's configuration folder), with the Hangul
 // engine as the one in use. Its parts stop in the reverse order.
@@ -160,6 +100,79 @@ private:
     bool m_Ready = false;
 };
 
+class TextEntry : public WindowClient {
+protected:
+    // The screens that a headless visit of the lobby shows after each step: the references.
+    std::vector<Pixels> Headless(const std::vector<std::string>& steps, const std::string& name)
+    {
+        std::vector<std::string> script = {kWaitLobby, kWaitLists, "sleep 300", "click 185 576"};
+        std::vector<std::string> shots;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            shots.push_back(Snapshots() + "/window_" + name + "_" + std::to_string(i + 1) + "_headless.png");
+            script.push_back(steps[i]);
+            script.push_back("snapshot " + shots.back());
+        }
+        script.push_back(e2e::kClickLogout);
+        return HeadlessShots("lobby", script, shots);
+    }
+
+    // Waits until the chat field shows as in the reference; the screen then (written as the snapshot).
+    Pixels WaitField(const VirtualDisplay& display, Background& client, const Pixels& reference, const std::string& snapshot,
+                     size_t* differ)
+    {
+        Pixels shown;
+        *differ = static_cast<size_t>(kChatField.w) * kChatField.h;
+        for (int waited = 0; waited < 10000 && client.Wait(0) == -2; waited += 100) {
+            shown = Picture(kFull).Screen(display.Grab(), display.Width());
+            *differ = DifferIn(shown, reference, kChatField);
+            if (*differ <= kCaretPixels) break;
+            SleepMs(100);
+        }
+        WritePng(shown, kWidth, kHeight, Snapshots() + "/" + snapshot + ".png");
+        return shown;
+    }
+
+    void Keys(const VirtualDisplay& display, std::initializer_list<const char*> keys)
+    {
+        for (const char* k : keys) display.PressKey(k);
+    }
+
+    // The server's lobby scenario and the client in a window against it, in its lobby (full screen on
+    // the display of the screen's size), with `env` added to its environment.
+    struct Lobby {
+        std::unique_ptr<InputMethod> ime;  // stops after the client
+        std::string log;
+        std::unique_ptr<TestServerProcess> server;
+        std::unique_ptr<Background> client;
+    };
+    void StartLobby(const VirtualDisplay& display, Lobby& l, const std::vector<std::pair<std::string, std::string>>& env = {})
+    {
+        l.log = m_dir / "window-server.log";
+        l.server = std::make_unique<TestServerProcess>("lobby", l.log, kServerSeconds);
+        ASSERT_GT(l.server->Port(), 0);
+        l.client = StartWindowed(display, l.server->Port(), std::string(), env);
+        ASSERT_TRUE(l.client->Started());
+        ASSERT_TRUE(WaitLobby(l.log, *l.client)) << ReadFile(m_Out);
+        ASSERT_TRUE(WaitWindow(display, *l.client, kFull));
+        // The lists and the rating notice settle.
+        SleepMs(1500);
+    }
+
+    // The same with the input method on the display, where the client finds it.
+    void StartLobbyWithInputMethod(const VirtualDisplay& display, Lobby& l)
+    {
+        ASSERT_TRUE(Installed("/usr/bin/ibus-daemon") && Installed("/usr/libexec/ibus-engine-hangul"))
+            << "no input method (scripts/setup installs ibus and ibus-hangul)";
+        l.ime = std::make_unique<InputMethod>(display.Name(), m_dir.MakeFolder("ime"));
+        ASSERT_TRUE(l.ime->Ready()) << "the input method did not start\n"
+                                    << ReadFile(m_dir / "ime/ibus.out") << ReadFile(m_dir / "ime/engine.out");
+        StartLobby(display, l, l.ime->ClientEnv());
+    }
+
+    static constexpr Box kFull{0, 0, kWidth, kHeight};
+};
+
+
 // Shift+Space to Hangul, then g k s: the syllable 한 shows at the caret, composed and not yet typed,
 // as the headless client shows the same composition; r m f commits 한 and composes 글; one Enter
 // completes 글 and sends 한글. The keys the input method hands back go on too: a space between two
@@ -167,18 +180,14 @@ private:
 // the keys it keeps do not (Enter choosing a Chinese character in its list).
 TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt)
 {
-    ASSERT_TRUE(Installed("/usr/bin/ibus-daemon") && Installed("/usr/libexec/ibus-engine-hangul"))
-        << "no input method (scripts/setup installs ibus and ibus-hangul)";
     const std::vector<Pixels> expected = Headless({e2e::Utf8(u8"compose 한"), e2e::Utf8(u8"commit 한"), e2e::Utf8(u8"compose 글")},
                                                   "ime");
     ASSERT_EQ(expected.size(), 3u);
 
     VirtualDisplay display;
     ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
-    InputMethod ime(display.Name(), m_dir.MakeFolder("ime"));
-    ASSERT_TRUE(ime.Ready()) << "the input method did not start\n" << ReadFile(m_dir / "ime/ibus.out") << ReadFile(m_dir / "ime/engine.out");
     Lobby lobby;
-    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby, ime.ClientEnv()));
+    ASSERT_NO_FATAL_FAILURE(StartLobbyWithInputMethod(display, lobby));
     Background& client = *lobby.client;
     const std::string& log = lobby.log;
 
@@ -219,18 +228,14 @@ TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt
 // composing and 보내기 clicked sends 안녕, and the next whisper is only what is typed for it.
 TEST_F(TextEntry, ASyllableComposingWhenAClickMovesTheFocusIsTypedWhereItWas)
 {
-    ASSERT_TRUE(Installed("/usr/bin/ibus-daemon") && Installed("/usr/libexec/ibus-engine-hangul"))
-        << "no input method (scripts/setup installs ibus and ibus-hangul)";
     const std::string row = "click " + std::to_string(kRoomRow.x) + " " + std::to_string(kRoomRow.y);
     const std::vector<Pixels> expected = Headless({e2e::Utf8(u8"compose 한"), e2e::Utf8(u8"commit 한"), row}, "ime_focus");
     ASSERT_EQ(expected.size(), 3u);
 
     VirtualDisplay display;
     ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
-    InputMethod ime(display.Name(), m_dir.MakeFolder("ime"));
-    ASSERT_TRUE(ime.Ready()) << "the input method did not start\n" << ReadFile(m_dir / "ime/ibus.out") << ReadFile(m_dir / "ime/engine.out");
     Lobby lobby;
-    ASSERT_NO_FATAL_FAILURE(StartLobby(display, lobby, ime.ClientEnv()));
+    ASSERT_NO_FATAL_FAILURE(StartLobbyWithInputMethod(display, lobby));
     Background& client = *lobby.client;
     const std::string& log = lobby.log;
 
