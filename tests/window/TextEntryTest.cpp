@@ -169,6 +169,23 @@ protected:
         StartLobby(display, l, l.ime->ClientEnv());
     }
 
+    // xclip offering the file as the X selection ("clipboard" or "primary") on the display; it keeps
+    // the selection until it has given it once.
+    std::unique_ptr<Background> OfferSelection(const VirtualDisplay& display, const std::string& selection, const std::string& file)
+    {
+        return std::make_unique<Background>(
+            std::vector<std::string>{"/usr/bin/xclip", "-quiet", "-loops", "1", "-selection", selection, "-i", file},
+            std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display.Name()}}, std::vector<std::string>{},
+            m_dir / "xclip-in.out");
+    }
+    // What the X selection holds, read as another program reads it.
+    std::string ReadSelection(const VirtualDisplay& display, const std::string& selection)
+    {
+        Background read({"/usr/bin/xclip", "-selection", selection, "-o"}, {{"DISPLAY", display.Name()}}, {}, m_dir / "xclip-out.txt");
+        EXPECT_EQ(read.Wait(5000), 0);
+        return ReadFile(m_dir / "xclip-out.txt");
+    }
+
     static constexpr Box kFull{0, 0, kWidth, kHeight};
 };
 
@@ -293,14 +310,7 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
     const std::string& log = lobby.log;
 
     const std::string text = m_dir.Write("clipboard.txt", e2e::Utf8(u8"붙여 넣은 줄\n둘째 줄"));
-    const std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display.Name()}};
-    // xclip keeps the clipboard until it has given it once.
-    auto offer = [&] {
-        return std::make_unique<Background>(std::vector<std::string>{"/usr/bin/xclip", "-quiet", "-loops", "1", "-selection",
-                                                                      "clipboard", "-i", text},
-                                            env, std::vector<std::string>{}, m_dir / "xclip-in.out");
-    };
-    std::unique_ptr<Background> owner = offer();
+    std::unique_ptr<Background> owner = OfferSelection(display, "clipboard", text);
     SleepMs(300);
     ClickOn(display, kFull, kChatInput);
     display.PressKey("v", {"Control_L"});
@@ -308,7 +318,7 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
     display.PressKey("Return");
     EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 1, client)) << ReadFile(log);
 
-    owner = offer();
+    owner = OfferSelection(display, "clipboard", text);
     SleepMs(300);
     display.PressKey("v", {"Control_L"});
     EXPECT_EQ(owner->Wait(5000), 0);
@@ -316,9 +326,7 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
     display.PressKey("c", {"Control_L"});
     SleepMs(300);
     WritePng(display.Grab(), display.Width(), display.Height(), Snapshots() + "/window_clipboard_copied.png");
-    Background read({"/usr/bin/xclip", "-selection", "clipboard", "-o"}, env, {}, m_dir / "xclip-out.txt");
-    EXPECT_EQ(read.Wait(5000), 0);
-    EXPECT_EQ(ReadFile(m_dir / "xclip-out.txt"), e2e::Utf8(u8"은 줄"));
+    EXPECT_EQ(ReadSelection(display, "clipboard"), e2e::Utf8(u8"은 줄"));
     display.PressKey("Return");
     EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=붙여 넣은 줄\n", 2, client)) << ReadFile(log);
     LeaveByTheExitButton(display, client, kFull, log);
@@ -338,29 +346,21 @@ TEST_F(TextEntry, TheMiddleButtonPastesXsPrimarySelectionAndWhatIsSelectedBecome
     const std::string& log = lobby.log;
 
     const std::string text = m_dir.Write("primary.txt", e2e::Utf8(u8"가운데 단추\n둘째 줄"));
-    const std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display.Name()}};
-    auto offer = [&] {
-        return std::make_unique<Background>(std::vector<std::string>{"/usr/bin/xclip", "-quiet", "-loops", "1", "-selection",
-                                                                      "primary", "-i", text},
-                                            env, std::vector<std::string>{}, m_dir / "xclip-in.out");
-    };
     const Spot input = Picture(kFull).At(kChatInput.x, kChatInput.y);
-    std::unique_ptr<Background> owner = offer();
+    std::unique_ptr<Background> owner = OfferSelection(display, "primary", text);
     SleepMs(300);
     display.MiddleClick(input.x, input.y);
     EXPECT_EQ(owner->Wait(5000), 0) << "the primary selection was not asked for\n" << ReadFile(m_dir / "xclip-in.out");
     display.PressKey("Return");
     EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=가운데 단추\n", 1, client)) << ReadFile(log);
 
-    owner = offer();
+    owner = OfferSelection(display, "primary", text);
     SleepMs(300);
     display.MiddleClick(input.x, input.y);
     EXPECT_EQ(owner->Wait(5000), 0);
     for (int i = 0; i < 2; ++i) display.PressKey("Left", {"Shift_L"});
     SleepMs(300);
-    Background read({"/usr/bin/xclip", "-selection", "primary", "-o"}, env, {}, m_dir / "xclip-out.txt");
-    EXPECT_EQ(read.Wait(5000), 0);
-    EXPECT_EQ(ReadFile(m_dir / "xclip-out.txt"), e2e::Utf8(u8"단추"));
+    EXPECT_EQ(ReadSelection(display, "primary"), e2e::Utf8(u8"단추"));
     display.PressKey("Return");
     EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=가운데 단추\n", 2, client)) << ReadFile(log);
     LeaveByTheExitButton(display, client, kFull, log);
