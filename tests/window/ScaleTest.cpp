@@ -18,6 +18,7 @@ using namespace window_visit;
 constexpr Spot kNoWhisperBox{712, 407};
 constexpr Spot kFullScreenButton{713, 15};
 constexpr Spot kTitleStrip{300, 12};
+constexpr Spot kMinimiseButton{691, 15};
 constexpr Spot kFirstRoomRow{200, 141};
 constexpr const char* kNoWhisperSent = "recv conn=2 type=153 ";
 constexpr const char* kRoomAsked = "recv conn=2 type=139 ";
@@ -81,8 +82,8 @@ protected:
 
 // The lobby at the desktop's scale 2: each window pixel is the headless lobby's pixel under it, and
 // the clicks at (2x+1, 2y+1) of the window act on screen point (x, y): the whisper refusal's check box
-// and a row of the room list. Full screen and back, and a drag on the title strip, keep the window
-// at 1600x1200; the second start's box over it stands in a window at scale 2 too, showing the box
+// and a row of the room list. Full screen and back, a drag on the title strip, and a minimise and
+// restore keep the window at 1600x1200; the second start's box over it stands in a window at scale 2 too, showing the box
 // alone, the running client around it.
 TEST_F(WindowScale, AtTheDesktopsScaleOfTwoEachScreenPixelIsTwoByTwoAndClicksActWhereTheyShow)
 {
@@ -137,6 +138,21 @@ TEST_F(WindowScale, AtTheDesktopsScaleOfTwoEachScreenPixelIsTwoByTwoAndClicksAct
     ClickOn(display, moved, kNoWhisperBox);
     EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client)) << "the click in the moved window missed the check box";
     ExpectScreenWhole(*client, "full screen and back, and the drag");
+
+    // Minimised by its button and brought back as the task bar brings it: where it was, at its scale.
+    const std::vector<window::Managed> managed = display.ManagedWindows();
+    ASSERT_EQ(managed.size(), 1u);
+    ClickOn(display, moved, kMinimiseButton);
+    bool gone = false;
+    for (int waited = 0; waited < 10000 && !gone; waited += 100) {
+        SleepMs(100);
+        gone = !display.ProgramWindow(&at);
+    }
+    ASSERT_TRUE(gone) << "the window manager did not minimise the window: " << Describe(at);
+    display.Activate(managed[0].id);
+    ASSERT_TRUE(WaitWindow(display, *client, moved)) << "the window did not come back as " << Describe(moved) << ": "
+                                                     << (display.ProgramWindow(&at) ? Describe(at) : "none");
+    ExpectScreenWhole(*client, "minimised and restored at scale 2");
 
     // A second start at the same scale: its box on top, in a window of 1600x1200 in the middle of the
     // display that shows the box alone; Enter answers it.
