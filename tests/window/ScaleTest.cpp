@@ -160,25 +160,32 @@ TEST_F(WindowScale, AtTheDesktopsScaleOfTwoEachScreenPixelIsTwoByTwoAndClicksAct
     const std::string secondOut = m_dir / "second.out";
     std::unique_ptr<Background> second = StartWindowed(display, server.Port(), secondOut, {{"GDK_SCALE", "2"}});
     ASSERT_TRUE(second->Started());
+    // Around the box (the top 400 of its window's rows) the running client stays in sight, once the
+    // box is up.
+    const Box around{window.x, window.y, window.w, 400};
+    auto coveredAround = [&] {
+        size_t n = 0;
+        for (int y = around.y; y < around.y + around.h; ++y)
+            for (int x = around.x; x < around.x + around.w; ++x)
+                n += before[static_cast<size_t>(y) * 3840 + x] != shown[static_cast<size_t>(y) * 3840 + x];
+        return n;
+    };
     bool onTop = false;
+    size_t covered = 0;
     window::Managed top;
-    for (int waited = 0; waited < 20000 && !onTop && second->Wait(0) == -2; waited += 200) {
+    for (int waited = 0; waited < 20000 && !(onTop && covered <= static_cast<size_t>(Tolerance(around))) && second->Wait(0) == -2;
+         waited += 200) {
         SleepMs(200);
         const std::vector<window::Managed> stack = display.ManagedWindows(true);
         if (stack.size() != 2) continue;
         top = stack.back();
         shown = display.Grab();
         onTop = Same(top.box, window) && top.shown && Picture(moved).Differ(shown, 3840, Picture(moved).Screen(before, 3840)) > 1000;
+        covered = coveredAround();
     }
-    WritePng(Crop(shown, 3840, Box{0, 0, 3840, 2160}), 3840, 2160, Snapshots() + "/window_scale_2_second_start_box.png");
+    WritePng(shown, 3840, 2160, Snapshots() + "/window_scale_2_second_start_box.png");
     ASSERT_TRUE(onTop) << "the second copy's box is not on top in a 1600x1200 window: " << Describe(top.box) << "\n"
                        << ReadFile(secondOut);
-    // Around the box (the top 400 of its window's rows) the running client stays in sight.
-    const Box around{window.x, window.y, window.w, 400};
-    size_t covered = 0;
-    for (int y = around.y; y < around.y + around.h; ++y)
-        for (int x = around.x; x < around.x + around.w; ++x)
-            covered += before[static_cast<size_t>(y) * 3840 + x] != shown[static_cast<size_t>(y) * 3840 + x];
     EXPECT_LE(covered, static_cast<size_t>(Tolerance(around))) << "the second copy's window hides the running client around its box";
     SleepMs(300);
     display.PressEnter();
