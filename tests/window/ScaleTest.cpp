@@ -156,6 +156,9 @@ TEST_F(WindowScale, AtTheDesktopsScaleOfTwoEachScreenPixelIsTwoByTwoAndClicksAct
 
     // A second start at the same scale: its box on top, in a window of 1600x1200 in the middle of the
     // display that shows the box alone; Enter answers it.
+    // The pointer away on the desktop first, so that nothing of the running client shows it hovered.
+    display.Click(40, 40);
+    SleepMs(500);
     const Pixels before = display.Grab();
     const std::string secondOut = m_dir / "second.out";
     std::unique_ptr<Background> second = StartWindowed(display, server.Port(), secondOut, {{"GDK_SCALE", "2"}});
