@@ -136,6 +136,9 @@ public:
     int32_t m_NoInvit;
     int32_t m_NoWhisper;
     int32_t m_FailToFullScreen;
+    // The window's scale the player chose (0 the desktop's, as WindowScale.h has it), kept beside the
+    // options; -1 where he chose none.
+    int32_t m_WindowScale = -1;
     CSockCmnd m_SockCmnd;
     CMsgDlg m_ConnectDlg;
     CMsgDlg m_ExitDlg;

@@ -19,6 +19,9 @@
 #include "net/Packets.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Time.h"
+#include "platform/present/Presenter.h"
+#include "platform/present/WindowScale.h"
+#include "platform/system/TerminalText.h"
 
 namespace {
 
@@ -54,6 +57,18 @@ int CClientDlg::LoadUserOptions(const char* userId)
     m_NoInvit = ReadConfigInt(userId, ConfigKey::NoInvit, 0);
     m_NoWhisper = ReadConfigInt(userId, ConfigKey::NoWhisper, 0);
     m_FailToFullScreen = ReadConfigInt(userId, ConfigKey::FailToFullScreen, 0);
+    // The window's scale: the command line's choice, which the file keeps from now on, else the one
+    // it kept.
+    m_WindowScale = platform::CommandLineWindowScale();
+    if (m_WindowScale >= 0) {
+        WriteConfigString(userId, ConfigKey::WindowScale, platform::WindowScaleText(m_WindowScale).c_str());
+    } else if (const std::string kept = ReadConfigString(userId, ConfigKey::WindowScale, ""); !kept.empty()) {
+        if (!platform::ParseWindowScale(kept, &m_WindowScale)) {
+            m_WindowScale = -1;
+            const std::string where = std::string("config.ini [") + userId + "] " + ConfigKey::WindowScale;
+            platform::WriteTerminalLine(stderr, platform::BadWindowScaleMessage(where, kept).c_str());
+        }
+    }
     return 1;
 }
 
@@ -66,6 +81,7 @@ int CClientDlg::SaveUserOptions(const char* userId)
     WriteConfigInt(userId, ConfigKey::NoInvit, m_NoInvit);
     WriteConfigInt(userId, ConfigKey::NoWhisper, m_NoWhisper);
     WriteConfigInt(userId, ConfigKey::FailToFullScreen, m_FailToFullScreen);
+    if (m_WindowScale >= 0) WriteConfigString(userId, ConfigKey::WindowScale, platform::WindowScaleText(m_WindowScale).c_str());
     return 1;
 }
 
@@ -74,6 +90,8 @@ void CClientDlg::ApplyUserOptions()
     const char* id = g_UserId.c_str();
     if (g_Sound.m_EffectsOff != m_OffSndFX) g_Sound.SetEffects(!m_OffSndFX);
     if (g_Sound.m_MusicOff != m_OffMusic) g_Sound.SetMusic(!m_OffMusic);
+    if (platform::Presenter* presenter = platform::ActivePresenter(); presenter && m_WindowScale >= 0)
+        presenter->SetWindowScale(m_WindowScale);
 
     if (m_FailToFullScreen == 1) {
         // The last switch to full screen never finished: this run stays in a window.

@@ -9,6 +9,7 @@ constexpr const char* OffMusic = "OffMusic";
 constexpr const char* NoInvit = "NoInvit";
 constexpr const char* NoWhisper = "NoWhisper";
 constexpr const char* FailToFullScreen = "FailToFullScreen";
+constexpr const char* WindowScale = "WindowScale";  // "auto" or a whole number from 1; missing: no choice
 constexpr const char* DoNotShowWhatsNewThisDay = "DoNotShowWhatsNewThisDay";
 constexpr const char* DoNotShowWhatsWebNoticeNewThisDay = "DoNotShowWhatsWebNoticeNewThisDay";
 }  // namespace ConfigKey

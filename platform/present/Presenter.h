@@ -20,6 +20,11 @@ public:
     virtual bool SetFullScreen(bool on) { return !on; }
     virtual bool IsFullScreen() const { return false; }
     virtual bool IsHeadless() const { return true; }
+    // The window's whole scale factor (WindowScale.h): the player's choice, 0 for the desktop's. A
+    // window takes the largest factor up to it that fits the display; full screen and headless, the
+    // factor waits for the window.
+    virtual void SetWindowScale(int) {}
+    virtual int WindowScale() const { return 1; }
     // The main window was minimised: the program's window goes to the system's task list, and the
     // presenter restores the windows (RestoreMinimized) when the user brings it back.
     virtual void Minimize() {}

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>  // brings std::chrono's clocks; <chrono> itself has a literal that code page 949 cannot hold
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/present/PictureScale.h"
 #include "platform/present/Presenter.h"
 #include "platform/present/Screen.h"
+#include "platform/present/WindowScale.h"
 #include "platform/present/X11Window.h"
 #include "platform/windows/WindowManager.h"
 
@@ -328,8 +330,15 @@ public:
             return false;
         }
         const int w = ScreenWidth(), h = ScreenHeight();
+        // The window's scale: the command line's choice, else the desktop's, as far as the display
+        // has room for it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        m_DesktopScale = DesktopWindowScale(std::getenv("GDK_SCALE"), driver && std::strcmp(driver, "x11") == 0 ? x11::ResourceDpi() : 0);
+        m_Choice = std::max(0, CommandLineWindowScale());
+        m_Scale = FittingScale(UsableArea(0));
         // Borderless, as the main window is: its own title strip is the one the user sees and drags.
-        m_Window = SDL_CreateWindow("Kelvane Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_BORDERLESS);
+        m_Window = SDL_CreateWindow("Kelvane Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * m_Scale, h * m_Scale,
+                                    SDL_WINDOW_BORDERLESS);
         if (!m_Window) {
             if (error) *error = SDL_GetError();
             return false;
@@ -581,13 +590,13 @@ public:
                 if (Covers(display)) {
                     m_Full = Full::Borderless;
                 } else {
-                    BackToWindow(sw, sh);
+                    BackToWindow(sw * m_Scale, sh * m_Scale);
                     return false;
                 }
             }
         } else {
             if (m_Full == Full::Desktop) SDL_SetWindowFullscreen(m_Window, 0);
-            BackToWindow(sw, sh);
+            BackToWindow(sw * m_Scale, sh * m_Scale);
             m_Full = Full::Off;
         }
         m_Redraw = true;
@@ -596,6 +605,28 @@ public:
 
     bool IsFullScreen() const override { return m_Full != Full::Off; }
     bool IsHeadless() const override { return false; }
+
+    void SetWindowScale(int choice) override
+    {
+        m_Choice = std::max(0, choice);
+        const SDL_Rect area = UsableArea(std::max(0, SDL_GetWindowDisplayIndex(m_Window)));
+        const int k = FittingScale(area);
+        if (k == m_Scale) return;
+        // The window keeps its middle where it was, inside the display's usable area; in full screen
+        // that is where it comes back.
+        const int sw = ScreenWidth(), sh = ScreenHeight();
+        int x = m_WindowedX, y = m_WindowedY;
+        if (m_Full == Full::Off) SDL_GetWindowPosition(m_Window, &x, &y);
+        const int w = sw * k, h = sh * k;
+        x = std::clamp(x + (sw * m_Scale - w) / 2, area.x, std::max(area.x, area.x + area.w - w));
+        y = std::clamp(y + (sh * m_Scale - h) / 2, area.y, std::max(area.y, area.y + area.h - h));
+        m_Scale = k;
+        m_WindowedX = x;
+        m_WindowedY = y;
+        if (m_Full == Full::Off) BackToWindow(w, h);
+        m_Redraw = true;
+    }
+    int WindowScale() const override { return m_Scale; }
 
     void Minimize() override
     {
@@ -836,13 +867,39 @@ private:
 
     static constexpr int kSwitchWaitMs = 1000;
 
+    // The display's area that the desktop leaves to windows (without its panels).
+    static SDL_Rect UsableArea(int display)
+    {
+        SDL_Rect area{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(display, &area) != 0 && SDL_GetDisplayBounds(display, &area) != 0)
+            area = SDL_Rect{0, 0, ScreenWidth(), ScreenHeight()};
+        return area;
+    }
+
+    // The factor the window takes in the area: the one asked for where it fits, else the largest
+    // that does, which the terminal is told once.
+    int FittingScale(const SDL_Rect& area)
+    {
+        const int wanted = m_Choice > 0 ? m_Choice : m_DesktopScale;
+        const int k = FittingWindowScale(wanted, area.w, area.h, ScreenWidth(), ScreenHeight());
+        if (k < wanted && (wanted != m_SaidWanted || k != m_SaidUsed)) {
+            m_SaidWanted = wanted;
+            m_SaidUsed = k;
+            std::fprintf(stderr, "window: a window scale of %d does not fit the display's %dx%d; the window is at scale %d\n", wanted,
+                         area.w, area.h, k);
+        }
+        return k;
+    }
+
     // In a window the desktop shows where the screen has no window of the program's (around the
     // loading box, the second start's box), and takes the clicks there; in full screen the screen
     // covers the display, as the picture does.
     void FollowWindows(int sw, int sh)
     {
         const RECT screen{0, 0, sw, sh};
-        bool whole = m_Full != Full::Off || !m_Layout.OneToOne(sw, sh);
+        // The parts at the window's scale, where the picture is the screen at that scale.
+        const int k = m_Scale;
+        bool whole = m_Full != Full::Off || !m_Layout.OneToOne(sw * k, sh * k);
         std::vector<x11::Geometry> parts;
         if (!whole) {
             const std::vector<RECT> covered = WindowsArea().Rects();
@@ -851,7 +908,8 @@ private:
             whole = covered.size() == 1 && EqualRect(&covered[0], &screen) != FALSE;
             const SDL_Rect& p = m_Layout.picture;
             if (!whole)
-                for (const RECT& r : covered) parts.push_back({p.x + r.left, p.y + r.top, r.right - r.left, r.bottom - r.top});
+                for (const RECT& r : covered)
+                    parts.push_back({p.x + r.left * k, p.y + r.top * k, (r.right - r.left) * k, (r.bottom - r.top) * k});
         }
         if (whole == m_ShapeWhole && parts == m_Shape) return;
         // Off X11 the window stays whole; it is not asked again until the windows change.
@@ -865,6 +923,10 @@ private:
     int m_ShownCursor = -1;
     Full m_Full = Full::Off;
     int m_WindowedX = 0, m_WindowedY = 0;
+    int m_DesktopScale = 1;  // the desktop's convention
+    int m_Choice = 0;        // the player's, 0 for none
+    int m_Scale = 1;         // the window's, as it fits the display
+    int m_SaidWanted = 0, m_SaidUsed = 0;  // the last factor said not to fit, and the one used
     Drag m_Drag = Drag::None;
     int m_DragFromX = 0, m_DragFromY = 0;      // the pointer on the desktop where the drag began
     int m_DragOriginX = 0, m_DragOriginY = 0;  // the window's place then

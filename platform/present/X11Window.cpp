@@ -6,6 +6,9 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace platform::x11 {
 namespace {
 
@@ -185,6 +188,27 @@ bool SetShape(SDL_Window* window, const std::vector<Geometry>& parts, bool whole
     }
     XFlush(d);
     return true;
+}
+
+double ResourceDpi()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    double dpi = 0;
+    // The resources are lines of "name:\tvalue".
+    if (const char* all = XResourceManagerString(d)) {
+        constexpr const char kName[] = "Xft.dpi:";
+        for (const char* line = all; line && *line;) {
+            if (std::strncmp(line, kName, sizeof kName - 1) == 0) {
+                dpi = std::strtod(line + sizeof kName - 1, nullptr);
+                break;
+            }
+            line = std::strchr(line, '\n');
+            if (line) ++line;
+        }
+    }
+    XCloseDisplay(d);
+    return dpi;
 }
 
 bool KeyOf(const SDL_SysWMmsg* msg, Key* out)

@@ -38,6 +38,10 @@ bool HandDragToManager(SDL_Window* window);
 // the window. False off X11, or where the server cannot shape windows.
 bool SetShape(SDL_Window* window, const std::vector<Geometry>& parts, bool whole);
 
+// The X resource Xft.dpi of the display DISPLAY names, as the desktop sets it for its programs; 0
+// where it has none (or there is no X display).
+double ResourceDpi();
+
 // A key as the display's server sent it, before an input method or SDL made anything of it.
 struct Key {
     bool press = false;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Resources.h"
 #include "platform/present/Presenter.h"
+#include "platform/present/WindowScale.h"
 #include "platform/windows/Queue.h"
 #include "platform/windows/WindowManager.h"
 #include "platform/windows/Wnd.h"
@@ -90,13 +91,23 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
 
 int platform::RunApplication(CWinApp& app, int argc, char** argv)
 {
-    // --headless is the layer's own option: it chooses the presenter and is not the program's.
+    // --headless and --scale=N|auto are the layer's own options: they choose the presenter and the
+    // window's scale, and are not the program's.
     bool headless = false;
     static std::string cmdLine;
     cmdLine.clear();
+    constexpr const char* kScale = "--scale=";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
             headless = true;
+            continue;
+        }
+        if (std::strncmp(argv[i], kScale, std::strlen(kScale)) == 0) {
+            int factor = 0;
+            if (ParseWindowScale(argv[i] + std::strlen(kScale), &factor))
+                SetCommandLineWindowScale(factor);
+            else
+                std::fprintf(stderr, "%s\n", BadWindowScaleMessage(argv[i], argv[i] + std::strlen(kScale)).c_str());
             continue;
         }
         if (!cmdLine.empty()) cmdLine += ' ';

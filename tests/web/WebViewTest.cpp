@@ -3,6 +3,9 @@
 // an engine that reaches nothing but 127.0.0.1.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <string>
@@ -10,8 +13,10 @@
 
 #include "platform/Platform.h"
 #include "platform/present/Input.h"
+#include "platform/present/Presenter.h"
 #include "platform/present/Screen.h"
 #include "platform/web/WebView.h"
+#include "tests/web/DisplayGrab.h"
 #include "tests/web/WebTestSupport.h"
 #include "tools/testserver/WebPages.h"
 
@@ -313,6 +318,95 @@ TEST_F(WebViewEngineTest, ARedirectOfAnAllowedPageReachesNoOtherHost)
     EXPECT_EQ(other.RequestCount(), 0) << "a redirect reached another host";
     EXPECT_EQ(web::LocationUrl(m_view).find("127.0.0.2"), std::string::npos) << web::LocationUrl(m_view);
     other.Stop();
+}
+
+// A window at scale 2 on a desktop that asks for it (GDK_SCALE=2): the page shows in the window as
+// the screen shows it, every screen pixel of it 2 x 2 pixels of the window, so that the view covers
+// its rectangle scaled by 2 and the page inside it is laid out as at scale 1 (its CSS pixel one
+// pixel of the screen, whatever scale the desktop gives the engine's own windows).
+class WebViewAtAWindowScale : public WebViewEngineTest {
+protected:
+    void SetUp() override
+    {
+        // A display of its own with room for the window at scale 2, named before the engine starts.
+        m_Display = testsupport::StartXvfb("1700x1300x24", &m_Xvfb);
+        ASSERT_FALSE(m_Display.empty());
+        ::setenv("DISPLAY", m_Display.c_str(), 1);
+        ::setenv("GDK_SCALE", "2", 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        WebViewEngineTest::SetUp();
+        std::string error;
+        std::unique_ptr<platform::Presenter> presenter = platform::MakeSdlPresenter(&error);
+        ASSERT_TRUE(presenter) << error;
+        m_Presenter = presenter.get();
+        platform::SetActivePresenter(std::move(presenter));
+    }
+    void TearDown() override
+    {
+        WebViewEngineTest::TearDown();
+        platform::SetActivePresenter(platform::MakeHeadlessPresenter());
+        ::unsetenv("GDK_SCALE");
+        ::unsetenv("SDL_VIDEODRIVER");
+        if (m_Xvfb > 0) {
+            ::kill(m_Xvfb, SIGTERM);
+            int status = 0;
+            ::waitpid(m_Xvfb, &status, 0);
+        }
+    }
+
+    // Shows the screen and reads the window back from the display until every window pixel of the
+    // top window's part (600 x 400 of the screen; the desktop shows around it) is the screen pixel
+    // under it, or the time runs out; how many differed at the last look.
+    long ShowUntilEqual(webtest::ShownWindow* shown)
+    {
+        long differ = -1;
+        PumpUntil(
+            [&] {
+                m_Presenter->Pump();
+                m_Presenter->Present();
+                if (!webtest::GrabShownWindow(shown) || shown->w != 1600 || shown->h != 1200) return false;
+                const GdiBitmap& screen = platform::ComposeScreen();
+                differ = 0;
+                for (int y = 0; y < 800; ++y)
+                    for (int x = 0; x < 1200; ++x)
+                        differ += shown->pixels[static_cast<size_t>(y) * 1600 + static_cast<size_t>(x)] != screen.GetXrgb(x / 2, y / 2);
+                return differ == 0;
+            },
+            20000);
+        return differ;
+    }
+
+    pid_t m_Xvfb = -1;
+    std::string m_Display;
+    platform::Presenter* m_Presenter = nullptr;
+};
+
+TEST_F(WebViewAtAWindowScale, TheViewCoversItsRectangleScaledByTwoAndThePageIsLaidOutAsOnTheScreen)
+{
+    EXPECT_EQ(m_Presenter->WindowScale(), 2);
+    m_pages.Page("/colour", kColourPage);
+    Open("/colour");
+    ASSERT_TRUE(WaitForScreen(kViewRect.left + 10, kViewRect.top + 10, 0x3060C0));
+    webtest::ShownWindow shown;
+    const long differ = ShowUntilEqual(&shown);
+    ASSERT_EQ(shown.w, 1600) << "the window is not at scale 2";
+    ASSERT_EQ(shown.h, 1200);
+    EXPECT_EQ(differ, 0) << "the window does not show each screen pixel as 2 x 2 of its own";
+    // The page's blue and its red block (50, 60, 100 x 50 in the view) where the screen has them,
+    // doubled: the view from (40, 60) to (840, 660) of the window, the block from (140, 180) to
+    // (340, 280).
+    auto at = [&](int x, int y) { return shown.pixels[static_cast<size_t>(y) * 1600 + static_cast<size_t>(x)]; };
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+        bool is;
+    };
+    for (const Probe& p : {Probe{40, 60, 0x3060C0, true}, Probe{839, 659, 0x3060C0, true}, Probe{39, 70, 0x3060C0, false},
+                           Probe{50, 59, 0x3060C0, false}, Probe{840, 600, 0x3060C0, false}, Probe{800, 660, 0x3060C0, false},
+                           Probe{140, 180, 0xE02020, true}, Probe{339, 279, 0xE02020, true}, Probe{139, 200, 0x3060C0, true},
+                           Probe{200, 179, 0x3060C0, true}, Probe{340, 200, 0x3060C0, true}, Probe{200, 280, 0x3060C0, true}})
+        EXPECT_EQ(Near(at(p.x, p.y), p.colour), p.is) << "window pixel (" << p.x << ", " << p.y << ") is " << std::hex << at(p.x, p.y);
+    platform::SaveScreenPng(SnapshotPath("web_view_window_scale_screen"));
 }
 
 }  // namespace

@@ -44,10 +44,11 @@ bool Installed(const char* path)
 
 // The desktop's input method: a session bus of the test's own (dbus-daemon) and IBus on it (its
 // address where the program looks for it, under the test's configuration folder), with the Hangul
-// engine as the one in use. Its parts stop in the reverse order.
+// engine as the one in use; with `panel`, its panel too, which shows the candidate list in a window
+// of its own at the place the program gives for the caret. Its parts stop in the reverse order.
 class InputMethod {
 public:
-    InputMethod(const std::string& display, const std::string& dir)
+    InputMethod(const std::string& display, const std::string& dir, bool panel = false)
         : m_Bus("unix:path=" + dir + "/bus"),
           m_Env{{"DISPLAY", display},           {"DBUS_SESSION_BUS_ADDRESS", m_Bus}, {"HOME", dir},
                 {"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_CACHE_HOME", dir + "/cache"}, {"XDG_RUNTIME_DIR", dir}}
@@ -57,7 +58,9 @@ public:
             std::vector<std::string>{}, dir + "/dbus.out");
         for (int waited = 0; waited < 5000 && !Installed((dir + "/bus").c_str()); waited += 50) SleepMs(50);
         m_Ibus = std::make_unique<Background>(
-            std::vector<std::string>{"/usr/bin/ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--replace"}, m_Env,
+            std::vector<std::string>{"/usr/bin/ibus-daemon", panel ? "--panel=/usr/libexec/ibus-ui-gtk3" : "--panel=disable",
+                                     "--emoji-extension=disable", "--replace"},
+            m_Env,
             std::vector<std::string>{}, dir + "/ibus.out");
         // The engine is set once the daemon answers.
         for (int tries = 0; tries < 20 && !m_Ready; ++tries) {
@@ -145,7 +148,8 @@ protected:
         std::unique_ptr<TestServerProcess> server;
         std::unique_ptr<Background> client;
     };
-    void StartLobby(const VirtualDisplay& display, Lobby& l, const std::vector<std::pair<std::string, std::string>>& env = {})
+    void StartLobby(const VirtualDisplay& display, Lobby& l, const std::vector<std::pair<std::string, std::string>>& env = {},
+                    const Box& full = kFull)
     {
         l.log = m_dir / "window-server.log";
         l.server = std::make_unique<TestServerProcess>("lobby", l.log, kServerSeconds);
@@ -153,20 +157,23 @@ protected:
         l.client = StartWindowed(display, l.server->Port(), std::string(), env);
         ASSERT_TRUE(l.client->Started());
         ASSERT_TRUE(WaitLobby(l.log, *l.client)) << ReadFile(m_Out);
-        ASSERT_TRUE(WaitWindow(display, *l.client, kFull));
+        ASSERT_TRUE(WaitWindow(display, *l.client, full));
         // The lists and the rating notice settle.
         SleepMs(1500);
     }
 
     // The same with the input method on the display, where the client finds it.
-    void StartLobbyWithInputMethod(const VirtualDisplay& display, Lobby& l)
+    void StartLobbyWithInputMethod(const VirtualDisplay& display, Lobby& l, bool panel = false,
+                                   const std::vector<std::pair<std::string, std::string>>& env = {}, const Box& full = kFull)
     {
         ASSERT_TRUE(Installed("/usr/bin/ibus-daemon") && Installed("/usr/libexec/ibus-engine-hangul"))
             << "no input method (scripts/setup installs ibus and ibus-hangul)";
-        l.ime = std::make_unique<InputMethod>(display.Name(), m_dir.MakeFolder("ime"));
+        l.ime = std::make_unique<InputMethod>(display.Name(), m_dir.MakeFolder("ime"), panel);
         ASSERT_TRUE(l.ime->Ready()) << "the input method did not start\n"
                                     << ReadFile(m_dir / "ime/ibus.out") << ReadFile(m_dir / "ime/engine.out");
-        StartLobby(display, l, l.ime->ClientEnv());
+        std::vector<std::pair<std::string, std::string>> all = l.ime->ClientEnv();
+        all.insert(all.end(), env.begin(), env.end());
+        StartLobby(display, l, all, full);
     }
 
     // xclip offering the file as the X selection ("clipboard" or "primary") on the display; it keeps
@@ -237,6 +244,62 @@ TEST_F(TextEntry, KoreanThroughARealInputMethodShowsAtTheCaretAndOneEnterSendsIt
     EXPECT_TRUE(WaitLog(log, "lobby-chat ", 3, client)) << ReadFile(log);
     EXPECT_EQ(CountIn(log, "lobby-chat id=tester text=한\n"), 0u) << "the syllable went, not the character chosen for it";
     LeaveByTheExitButton(display, client, kFull, log);
+}
+
+// The same at the desktop's scale 2 (GDK_SCALE=2) on a large display, the lobby in a window of
+// 1600x1200: 한 composes at the chat input's caret as the headless client shows it, each screen
+// pixel 2 x 2 of the window's, and the input method's list of Chinese characters for it (F9) opens
+// at the caret's place in the window, just below it.
+TEST_F(TextEntry, AtScaleTwoKoreanComposesAtTheCaretAndTheCandidatesStandAtItsScaledPlace)
+{
+    const std::vector<Pixels> expected = Headless({e2e::Utf8(u8"compose 한")}, "ime_scale_2");
+    ASSERT_EQ(expected.size(), 1u);
+    ASSERT_TRUE(Installed("/usr/libexec/ibus-ui-gtk3")) << "no panel of the input method (scripts/setup installs ibus)";
+
+    VirtualDisplay display(1700, 2000);
+    ASSERT_TRUE(display.Open()) << "no virtual display (is Xvfb installed? scripts/setup installs it)";
+    const Box full{0, 0, 1700, 2000};
+    Lobby lobby;
+    ASSERT_NO_FATAL_FAILURE(StartLobbyWithInputMethod(display, lobby, true, {{"GDK_SCALE", "2"}}, full));
+    Background& client = *lobby.client;
+    ClickOn(display, full, Spot{713, 15});  // the full-screen button: to the window
+    const Box window{50, 400, 1600, 1200};
+    Box at;
+    ASSERT_TRUE(WaitWindow(display, client, window)) << "no window at scale 2: " << (display.ProgramWindow(&at) ? Describe(at) : "none");
+    SleepMs(500);
+    const size_t before = display.ShownWindows().size();
+
+    ClickOn(display, window, kChatInput);
+    display.PressKey("space", {"Shift_L"});
+    Keys(display, {"g", "k", "s"});
+    Pixels shown;
+    size_t differ = static_cast<size_t>(kChatField.w) * kChatField.h;
+    for (int waited = 0; waited < 10000 && differ > kCaretPixels && client.Wait(0) == -2; waited += 100) {
+        SleepMs(100);
+        shown = Picture(window).Screen(display.Grab(), display.Width());
+        differ = DifferIn(shown, expected[0], kChatField);
+    }
+    WritePng(shown, kWidth, kHeight, Snapshots() + "/window_ime_scale_2_composing.png");
+    EXPECT_LE(differ, kCaretPixels) << "the composed syllable does not show at the caret at scale 2";
+
+    // The list: a window of the panel's that was not there before, its top left corner just below the
+    // caret's place in the chat field, scaled.
+    display.PressKey("F9");
+    std::vector<Box> windows;
+    for (int waited = 0; waited < 10000 && windows.size() <= before; waited += 100) {
+        SleepMs(100);
+        windows = display.ShownWindows();
+    }
+    WritePng(display.Grab(), display.Width(), display.Height(), Snapshots() + "/window_ime_scale_2_candidates.png");
+    ASSERT_GT(windows.size(), before) << "no list of the input method came up";
+    const Box list = windows.back();
+    const Box caretArea{window.x + 2 * kChatField.x, window.y + 2 * kChatField.y, 2 * kChatField.w, 2 * kChatField.h + 16};
+    EXPECT_TRUE(list.x >= caretArea.x - 16 && list.x < caretArea.x + caretArea.w) << "the list is at " << Describe(list);
+    EXPECT_TRUE(list.y >= caretArea.y && list.y <= caretArea.y + caretArea.h)
+        << "the list is at " << Describe(list) << ", not below the caret in " << Describe(caretArea);
+    display.PressKey("Escape");
+    SleepMs(300);
+    LeaveByTheExitButton(display, client, window, lobby.log);
 }
 
 // A syllable still composing when a click moves the focus is typed where it was composing and the

@@ -332,6 +332,23 @@ bool VirtualDisplay::ProgramWindow(Box* out) const
     return found;
 }
 
+std::vector<Box> VirtualDisplay::ShownWindows() const
+{
+    std::vector<Box> out;
+    if (!m_X) return out;
+    Display* d = X(m_X);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.c_class != InputOutput) continue;
+        if (a.x < m_Width && a.y < m_Height && a.x + a.width > 0 && a.y + a.height > 0) out.push_back(Box{a.x, a.y, a.width, a.height});
+    }
+    if (children) XFree(children);
+    return out;
+}
+
 bool VirtualDisplay::IconifyWhenAsked(int ms)
 {
     if (!m_Watch) return false;

@@ -81,6 +81,9 @@ public:
     // The mapped top-level window (the program's; under a window manager the one it manages), where it
     // is on the display; false when none is.
     bool ProgramWindow(Box* out) const;
+    // The windows that show on the display, top-level and mapped (the program's, and others such as
+    // an input method's candidate list), from the bottom of the stack to the top.
+    std::vector<Box> ShownWindows() const;
     // Waits up to ms for a window to ask to be iconified, and iconifies it (it is unmapped); false when
     // none asked.
     bool IconifyWhenAsked(int ms);
