@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/TempFiles.h"
 #include "service/TripleDes.h"
 
 namespace {
@@ -60,7 +61,8 @@ BENCHMARK(BM_TripleDesCbcText);
 void BM_TripleDesCryptFile(benchmark::State& state)
 {
     const size_t n = static_cast<size_t>(state.range(0));
-    char in[] = "/tmp/lumo-bench-cipher-in-XXXXXX";
+    std::string name = benchfiles::TempPath("lumo-bench-cipher-in-XXXXXX");
+    char* in = name.data();
     const int fd = ::mkstemp(in);
     if (fd < 0) {
         state.SkipWithError("no temporary file");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/TempFiles.h"
 #include "media/SceneData.h"
 #include "media/Sprite.h"
 #include "media/writer/SpriteFileWriter.h"
@@ -26,7 +27,7 @@ const std::string& SceneFile(int elements)
     xScene* scene = scenes.GetScene(scenes.AddScene("many"));
     for (int i = 0; i < elements; ++i) scene->AddElement();
     w.SetSceneData(&scenes);
-    std::string path = std::string(P_tmpdir) + "/bench_scene_" + std::to_string(elements) + ".spr";
+    std::string path = benchfiles::TempPath("bench_scene_" + std::to_string(elements) + ".spr");
     w.Save(path);
     return made[elements] = path;
 }

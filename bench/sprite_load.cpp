@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/TempFiles.h"
 #include "media/Sprite.h"
 #include "media/writer/SpriteFileWriter.h"
 
@@ -43,7 +44,7 @@ const std::string& ManyCutsFile(int cuts)
         default: w.AddRleCut(px.data(), size, size, kKey, alpha.data()); break;
         }
     }
-    path = std::string(P_tmpdir) + "/bench_many_cuts.spr";
+    path = benchfiles::TempPath("bench_many_cuts.spr");
     w.Save(path);
     made = cuts;
     return path;

@@ -101,18 +101,10 @@ int xSprite::ConvertFormat(int target)
     if (target == from && !jpegMoves) return 1;
     if (target != kFormat555 && target != kFormat565 && target != kFormatSwapped565) return 0;
 
-    // A sprite made in memory (format 0) holds whatever its maker gave it: it is only relabelled.
-    // Any other pair without a conversion fails, rather than relabelling pixels it did not convert.
-    PixelConverter conv = nullptr;
-    if (from != target && from != 0) {
-        conv = FindPixelConverter(from, target);
-        if (!conv) return 0;
-    }
-    PixelConverter jconv = nullptr;
-    if (jpegMoves) {
-        jconv = FindPixelConverter(m_JpegFormat, target);
-        if (!jconv) return 0;
-    }
+    // Pixels of a format without a conversion to the target (-565, 4444, or 0 for a sprite made in
+    // memory, which holds whatever its maker gave it) stay as they are, and take the target's label.
+    const PixelConverter conv = from != target ? FindPixelConverter(from, target) : nullptr;
+    const PixelConverter jconv = jpegMoves ? FindPixelConverter(m_JpegFormat, target) : nullptr;
     for (int i = 0; m_Cuts && i < m_Header.cutCount; ++i) {
         xCut& c = m_Cuts[i];
         PixelConverter fn = c.m_Jpeg == 1 ? jconv : conv;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <thread>  // the clocks too: <chrono> itself does not build with this execution character set
 
 #include "platform/base/Clock.h"
 #include "platform/base/Encoding.h"
@@ -19,34 +18,28 @@ namespace {
 constexpr size_t kFolderMax = 258;   // characters of an install folder, without the zero
 constexpr size_t kVersionMax = 127;  // characters of a version text
 constexpr int kAllocationRetries = 3;
-// Far more than the allocator takes between an attempt that failed and its call of the handler.
-constexpr auto kSameAllocationGap = std::chrono::milliseconds(20);
 
 char g_siteCode[81] = {};
 
 // A failed allocation is tried again a few times, a moment apart; then it fails for good (and a
-// failure nothing catches ends in the crash report). The bound is each allocation's: the allocator
-// calls again at once when its new attempt fails, from the same place on the thread's stack, and such
-// a call is that allocation's next try; any other call (one that comes later, or from elsewhere) is
-// the first failure of another allocation, which the earlier ones leave all its tries.
+// failure nothing catches ends in the crash report). The bound is each allocation's, and counts
+// tries only, however long each took: the allocator calls again at once when its new attempt fails,
+// from the same place on the thread's stack, and such a call is that allocation's next try; a call
+// from anywhere else is the first failure of another allocation, which starts with all its tries.
 void RetryAllocation()
 {
     struct Tries {
         const void* frame = nullptr;  // where on the stack the last try came from
-        std::chrono::steady_clock::time_point returned;
         int count = 0;
     };
     thread_local Tries tries;
     const void* frame = __builtin_frame_address(0);
-    const auto now = std::chrono::steady_clock::now();
-    if (frame != tries.frame || now - tries.returned > kSameAllocationGap) tries.count = 0;
-    tries.frame = frame;
+    if (frame != tries.frame) tries = Tries{frame, 0};
     if (++tries.count > kAllocationRetries) {
         tries = Tries{};
         throw std::bad_alloc();
     }
     Sleep(50);
-    tries.returned = std::chrono::steady_clock::now();
 }
 
 // A text value of an open key: REG_SZ or REG_EXPAND_SZ, ending in its zero, at most max characters.

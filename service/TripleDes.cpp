@@ -463,6 +463,12 @@ int TripleDesCryptFile(int direction, int32_t mode, int32_t padding, const char*
                        const char* outputPath)
 {
     if (!inputPath || !outputPath) return TDES_ERR_FILE_OPEN;
+    // A folder at either path is no file that could be opened: refused before anything is read.
+    const auto isFolder = [](const char* path) {
+        const DWORD attributes = GetFileAttributesA(path);
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    if (isFolder(inputPath) || isFolder(outputPath)) return TDES_ERR_FILE_OPEN;
     FILE* in = platform::OpenFile(inputPath, "rb");
     if (!in) return TDES_ERR_FILE_OPEN;
     // The output is written beside its place and takes it only when whole; so the input may be the

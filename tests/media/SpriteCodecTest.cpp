@@ -267,11 +267,21 @@ TEST(SpriteEdit, ConvertFormatConvertsKeysAndEveryStoredPixel)
     EXPECT_EQ(std::memcmp(spr.m_Cuts[0].m_Pixels, px.data(), px.size() * 2), 0);
     EXPECT_EQ(spr.m_Cuts[0].m_Key, K);
 
-    // There is no conversion out of -565: the call fails instead of relabelling pixels it left alone.
     ASSERT_EQ(spr.ConvertFormat(-565), 1);
     EXPECT_EQ(spr.m_Cuts[0].m_Key, Pixel555ToSwapped565(K));
-    EXPECT_EQ(spr.ConvertFormat(555), 0);
-    EXPECT_EQ(spr.m_Header.pixelFormat, -565);
+    // Out of -565 and 4444 nothing converts: the pixels stay as they are and take the new label.
+    const struct {
+        int from, to;
+    } relabelled[] = {{-565, 555}, {-565, 565}, {4444, 555}, {4444, -565}};
+    for (const auto& c : relabelled) {
+        spr.m_Header.pixelFormat = static_cast<int16_t>(c.from);
+        const WORD key = spr.m_Cuts[0].m_Key;
+        const std::vector<BYTE> pixels(spr.m_Cuts[0].m_Pixels, spr.m_Cuts[0].m_Pixels + px.size() * 2);
+        EXPECT_EQ(spr.ConvertFormat(c.to), 1) << c.from << " to " << c.to;
+        EXPECT_EQ(spr.m_Header.pixelFormat, c.to) << c.from << " to " << c.to;
+        EXPECT_EQ(spr.m_Cuts[0].m_Key, key);
+        EXPECT_EQ(std::memcmp(spr.m_Cuts[0].m_Pixels, pixels.data(), pixels.size()), 0) << c.from << " to " << c.to;
+    }
 }
 
 TEST(SpriteEdit, TrimCropsToContentKeepingOneKeyRowBelow)

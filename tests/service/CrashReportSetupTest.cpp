@@ -112,9 +112,9 @@ TEST(CrashReportSetupDeathTest, TheSecondRegistrationKeepsWhatItCannotFind)
     EXPECT_EQ(got, install + "\\Common\\Faultsend.exe|KelvaneLumo|0|0|");
 }
 
-// The handler of failed allocations gives each allocation its own few tries: failures of allocations
-// that got their memory in the end (the thread going on between them) never run the next one out of
-// tries, while one allocation that keeps failing gets three tries and then fails for good.
+// The handler of failed allocations gives each allocation three tries, counted without a clock: one
+// allocation whose every attempt takes long gets no more than one that fails at once, the next
+// allocation has its tries again, and so has one from another place while the first still has some.
 TEST(CrashReportSetupDeathTest, EveryAllocationHasItsOwnTries)
 {
     ScratchFolder dir;
@@ -124,11 +124,12 @@ TEST(CrashReportSetupDeathTest, EveryAllocationHasItsOwnTries)
             SetupCrashReportEarly();
             const std::new_handler handler = std::get_new_handler();
             if (!handler) ::_exit(2);
-            // Calls of the handler until it gives up, each `gapMs` after the last one returned; how
-            // many returned (the allocation tried again), at most `limit`.
-            const auto tries = [&](int limit, int gapMs) {
+            // Calls of the handler, as the allocator makes them for one allocation, until it gives up;
+            // each attempt takes `attemptMs`. How many returned (the allocation tried again), at most
+            // `limit`.
+            const auto tries = [&](int limit, int attemptMs) {
                 for (int n = 0; n < limit; ++n) {
-                    if (gapMs) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+                    if (attemptMs) std::this_thread::sleep_for(std::chrono::milliseconds(attemptMs));
                     try {
                         handler();
                     } catch (const std::bad_alloc&) {
@@ -137,17 +138,25 @@ TEST(CrashReportSetupDeathTest, EveryAllocationHasItsOwnTries)
                 }
                 return limit;
             };
-            // Six allocations, each of which failed once and then got its memory.
-            const int spaced = tries(6, 60);
-            // Later, one that fails on and on; then the next one, which has its tries again.
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            // The same from a place deeper on the stack.
+            struct Deeper {
+                [[gnu::noinline]] static int From(const std::function<int()>& call)
+                {
+                    volatile char room[512] = {};
+                    const int n = call();
+                    return n + room[0];
+                }
+            };
+            const int slow = tries(10, 60);
             const int run = tries(10, 0);
             const int again = tries(10, 0);
-            std::fprintf(stderr, "spaced=%d run=%d again=%d\n", spaced, run, again);
+            const int once = tries(1, 0);
+            const int elsewhere = Deeper::From([&] { return tries(10, 0); });
+            std::fprintf(stderr, "slow=%d run=%d again=%d once=%d elsewhere=%d\n", slow, run, again, once, elsewhere);
             std::fflush(nullptr);
             ::_exit(0);
         },
-        ::testing::ExitedWithCode(0), "spaced=6 run=3 again=3");
+        ::testing::ExitedWithCode(0), "slow=3 run=3 again=3 once=1 elsewhere=3");
 }
 
 TEST(CrashReportSetup, TheCarriedHelpers)

@@ -435,6 +435,13 @@ TEST(TripleDes, AFileThatCannotBeOpenedIsRefused)
               TDES_ERR_FILE_OPEN);
     EXPECT_EQ(TripleDesCryptFile(0, TDES_MODE_CBC, TDES_PAD_PKCS5, "k", in.c_str(), (dir / "no/such/o").c_str()),
               TDES_ERR_FILE_OPEN);
+    // A folder is no file to open, at either end, and leaves nothing behind.
+    const std::string folder = dir.MakeFolder("folder");
+    EXPECT_EQ(TripleDesCryptFile(0, TDES_MODE_CBC, TDES_PAD_PKCS5, "k", in.c_str(), folder.c_str()), TDES_ERR_FILE_OPEN);
+    EXPECT_EQ(TripleDesCryptFile(0, TDES_MODE_CBC, TDES_PAD_PKCS5, "k", folder.c_str(), (dir / "o").c_str()), TDES_ERR_FILE_OPEN);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_FALSE(std::filesystem::exists(dir / "o"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2);
     // A ciphertext that fails its padding leaves no half-made plaintext behind.
     dir.Write("junk", std::string(16, 'x'));
     EXPECT_EQ(TripleDesCryptFile(1, TDES_MODE_CBC, TDES_PAD_PKCS5, "k", (dir / "junk").c_str(), (dir / "p").c_str()),

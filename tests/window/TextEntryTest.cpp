@@ -4,8 +4,9 @@
 // and which a click elsewhere completes where it was; the desktop's clipboard (X's, put and read with
 // xclip) pasted into the chat input by Ctrl+V and filled by Ctrl+C from it; and X's primary selection
 // pasted by the middle button and taken from a selection.
-#include <sys/stat.h>
+#include <functional>
 
+#include "tests/window/InputMethod.h"
 #include "tests/window/WindowVisit.h"
 
 namespace {
@@ -35,73 +36,6 @@ size_t DifferIn(const Pixels& a, const Pixels& b, const Box& part)
 
 // The caret, one pixel wide, may blink differently in two pictures of the field.
 constexpr size_t kCaretPixels = 20;
-
-bool Installed(const char* path)
-{
-    struct stat st{};
-    return ::stat(path, &st) == 0;
-}
-
-// The desktop's input method: a session bus of the test's own (dbus-daemon) and IBus on it (its
-// address where the program looks for it, under the test's configuration folder), with the Hangul
-// engine as the one in use; with `panel`, its panel too, which shows the candidate list in a window
-// of its own at the place the program gives for the caret. Its parts stop in the reverse order.
-class InputMethod {
-public:
-    InputMethod(const std::string& display, const std::string& dir, bool panel = false)
-        : m_Bus("unix:path=" + dir + "/bus"),
-          m_Env{{"DISPLAY", display},           {"DBUS_SESSION_BUS_ADDRESS", m_Bus}, {"HOME", dir},
-                {"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_CACHE_HOME", dir + "/cache"}, {"XDG_RUNTIME_DIR", dir}}
-    {
-        m_Daemon = std::make_unique<Background>(
-            std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + m_Bus}, m_Env,
-            std::vector<std::string>{}, dir + "/dbus.out");
-        for (int waited = 0; waited < 5000 && !Installed((dir + "/bus").c_str()); waited += 50) SleepMs(50);
-        m_Ibus = std::make_unique<Background>(
-            std::vector<std::string>{"/usr/bin/ibus-daemon", panel ? "--panel=/usr/libexec/ibus-ui-gtk3" : "--panel=disable",
-                                     "--emoji-extension=disable", "--replace"},
-            m_Env,
-            std::vector<std::string>{}, dir + "/ibus.out");
-        // The engine is set once the daemon answers.
-        for (int tries = 0; tries < 20 && !m_Ready; ++tries) {
-            SleepMs(250);
-            m_Ready = Ibus({"engine", "hangul"}, dir + "/engine.out") == 0;
-        }
-    }
-    ~InputMethod()
-    {
-        if (m_Ibus && m_Ibus->Wait(0) == -2) {
-            Ibus({"exit"}, "/dev/null");
-            m_Ibus->Wait(5000);
-        }
-        m_Ibus.reset();
-        if (m_Daemon) m_Daemon->Signal(SIGTERM);
-        if (m_Daemon) m_Daemon->Wait(5000);
-    }
-    bool Ready() const { return m_Ready; }
-    // What the program needs to find them.
-    std::vector<std::pair<std::string, std::string>> ClientEnv() const
-    {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (const auto& kv : m_Env)
-            if (kv.first == "DBUS_SESSION_BUS_ADDRESS" || kv.first == "XDG_CONFIG_HOME") out.push_back(kv);
-        return out;
-    }
-
-private:
-    int Ibus(const std::vector<std::string>& args, const std::string& out)
-    {
-        std::vector<std::string> all = {"/usr/bin/ibus"};
-        all.insert(all.end(), args.begin(), args.end());
-        Background run(all, m_Env, {}, out);
-        return run.Started() ? run.Wait(10000) : -1;
-    }
-
-    std::string m_Bus;
-    std::vector<std::pair<std::string, std::string>> m_Env;
-    std::unique_ptr<Background> m_Daemon, m_Ibus;
-    bool m_Ready = false;
-};
 
 class TextEntry : public WindowClient {
 protected:
@@ -396,8 +330,9 @@ TEST_F(TextEntry, TheDesktopsClipboardPastesIntoTheChatInputAndTakesWhatIsCopied
 }
 
 // X's primary selection: what another program selected is pasted by the middle button in the chat
-// input, its first line, and sent by Enter; what is selected there by Shift+Left is the primary
-// selection, as UTF-8, where another program reads it.
+// input, its first line, and sent by Enter; what is selected there, by Shift+Left, by a drag of the
+// mouse or by a double click on a word, is the primary selection, as UTF-8, where another program
+// reads it.
 TEST_F(TextEntry, TheMiddleButtonPastesXsPrimarySelectionAndWhatIsSelectedBecomesIt)
 {
     ASSERT_TRUE(Installed("/usr/bin/xclip")) << "no xclip (scripts/setup installs it)";
@@ -421,9 +356,25 @@ TEST_F(TextEntry, TheMiddleButtonPastesXsPrimarySelectionAndWhatIsSelectedBecome
     SleepMs(300);
     display.MiddleClick(input.x, input.y);
     EXPECT_EQ(owner->Wait(5000), 0);
-    for (int i = 0; i < 2; ++i) display.PressKey("Left", {"Shift_L"});
-    SleepMs(300);
-    EXPECT_EQ(ReadSelection(display, "primary"), e2e::Utf8(u8"단추"));
+    // The field's text begins at its left edge; past its end the field is empty.
+    const Spot start = Picture(kFull).At(kChatField.x + 2, kChatInput.y), firstWord = Picture(kFull).At(kChatField.x + 12, kChatInput.y),
+               pastTheEnd = Picture(kFull).At(kChatField.x + kChatField.w - 20, kChatInput.y);
+    const struct {
+        const char* how;
+        std::function<void()> select;
+        std::string selected;
+    } selections[] = {
+        {"Shift+Left", [&] { for (int i = 0; i < 2; ++i) display.PressKey("Left", {"Shift_L"}); }, e2e::Utf8(u8"단추")},
+        {"a drag", [&] { display.Drag(pastTheEnd.x, pastTheEnd.y, start.x, start.y); }, e2e::Utf8(u8"가운데 단추")},
+        {"a double click", [&] { display.DoubleClick(firstWord.x, firstWord.y); }, e2e::Utf8(u8"가운데")},
+    };
+    for (const auto& s : selections) {
+        SleepMs(700);  // apart from the click before, by more than the double-click time
+        s.select();
+        SleepMs(300);
+        EXPECT_EQ(ReadSelection(display, "primary"), s.selected) << s.how;
+    }
+    WritePng(Picture(kFull).Screen(display.Grab(), display.Width()), kWidth, kHeight, Snapshots() + "/window_primary_double_click.png");
     display.PressKey("Return");
     EXPECT_TRUE(WaitLog(log, "lobby-chat id=tester text=가운데 단추\n", 2, client)) << ReadFile(log);
     LeaveByTheExitButton(display, client, kFull, log);

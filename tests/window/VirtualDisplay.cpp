@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
@@ -106,6 +107,20 @@ void ClickWith(Display* d, unsigned button, int x, int y)
 void VirtualDisplay::Click(int x, int y) const
 {
     if (m_X) ClickWith(X(m_X), 1, x, y);
+}
+
+void VirtualDisplay::DoubleClick(int x, int y) const
+{
+    if (!m_X) return;
+    Display* d = X(m_X);
+    PointerTo(d, x, y);
+    ::usleep(100000);
+    for (int i = 0; i < 2; ++i) {
+        LeftButton(d, true);
+        ::usleep(40000);
+        LeftButton(d, false);
+        ::usleep(60000);
+    }
 }
 
 void VirtualDisplay::RightClick(int x, int y) const
@@ -292,6 +307,26 @@ bool VirtualDisplay::AsksForAttention(unsigned long window) const
     const Atom demands = XInternAtom(d, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
     for (unsigned long state : Longs(d, window, "_NET_WM_STATE", XA_ATOM)) urgent |= state == demands;
     return urgent;
+}
+
+bool VirtualDisplay::ShownPart(unsigned long window, Box* out) const
+{
+    if (!m_X) return false;
+    Display* d = X(m_X);
+    XWindowAttributes a;
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XGetWindowAttributes(d, window, &a) || !XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return false;
+    Bool bounding = False, clip = False;
+    int bx = 0, by = 0, cx = 0, cy = 0;
+    unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+    if (!XShapeQueryExtents(d, window, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch) || !bounding) {
+        *out = Box{x, y, a.width, a.height};
+        return true;
+    }
+    *out = Box{x + bx, y + by, static_cast<int>(bw), static_cast<int>(bh)};
+    return true;
 }
 
 unsigned long VirtualDisplay::Focused() const

@@ -49,6 +49,8 @@ public:
     Pixels Grab() const;
     // A press and release of the left button at a point of the display, as the pointer gives them.
     void Click(int x, int y) const;
+    // Two presses and releases of the left button there, as quickly as a double click is.
+    void DoubleClick(int x, int y) const;
     // The same with the right button, and with the middle one.
     void RightClick(int x, int y) const;
     void MiddleClick(int x, int y) const;
@@ -76,6 +78,9 @@ public:
     // Whether a window asks for the user's attention: its urgency hint (WM_HINTS), or the window
     // manager's mark of it (_NET_WM_STATE_DEMANDS_ATTENTION).
     bool AsksForAttention(unsigned long window) const;
+    // The part of a window that shows, as its bounding shape's extents gives it, in display
+    // coordinates (all of the window where it is not shaped); false when there is no such window.
+    bool ShownPart(unsigned long window, Box* out) const;
     // The window that has the keyboard's focus (0 for none).
     unsigned long Focused() const;
     // The mapped top-level window (the program's; under a window manager the one it manages), where it
