@@ -2,6 +2,7 @@
 // construction holds; each is destroyed in the reverse order at exit. The classes live in their own
 // files; only the objects are defined here, numbered in their order of construction.
 #include "core/Globals.h"
+#include "platform/base/Wipe.h"
 
 #include "core/ClientApp.h"
 #include "core/MsgServiceControl.h"
@@ -188,9 +189,9 @@ void ResetGlobalsForTests()
     g_GameSock = -1;
     g_ServIP = kDefaultServIP;
     g_ServPort = 21100;
-    g_AuthCookie.clear();
-    g_DataCookie.clear();
-    g_CpCookie.clear();
+    platform::WipeString(g_AuthCookie);
+    platform::WipeString(g_DataCookie);
+    platform::WipeString(g_CpCookie);
     g_SpareParam.clear();
     g_LaunchGroup = 1;
     g_SiteCode = 0;

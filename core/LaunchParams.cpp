@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "core/Globals.h"
+#include "platform/base/Wipe.h"
 #include "platform/crash/Exceptions.h"
 #include "platform/system/IniText.h"
 #include "service/RunParamData.h"
@@ -83,17 +84,18 @@ int LoadRunParams()
         const char* v = params.GetParam(name);
         return std::string(v ? v : "");
     };
-    // The cookies are secrets: from the moment they are read, a crash dump never carries them.
-    auto secret = [&text](const char* name) {
+    // The cookies are secrets: from the moment they are read, a crash dump never carries them, and
+    // the one copy the client keeps takes the place of the one before, which is wiped.
+    auto secret = [&text](std::string& kept, const char* name) {
         std::string v = text(name);
         platform::KeepOutOfCrashDumps(v.c_str());
-        return v;
+        platform::AssignSecret(kept, std::move(v));
     };
     g_ServIP = text("ServIP");
     g_ServPort = AtoiText(text("ServPort").c_str());
-    g_AuthCookie = secret("AuthCookie");
-    g_DataCookie = secret("DataCookie");
-    g_CpCookie = secret("CpCookie");
+    secret(g_AuthCookie, "AuthCookie");
+    secret(g_DataCookie, "DataCookie");
+    secret(g_CpCookie, "CpCookie");
     g_SpareParam = text("SpareParam");
     g_LaunchGroup = GetLaunchGroup(g_SpareParam.c_str());
     return RunParamCode::SUCCESS;

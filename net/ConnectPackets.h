@@ -48,6 +48,9 @@ public:
 
 class CLoginPacket : public CPacket {  // CL_LOGIN
 public:
+    CLoginPacket() = default;
+    // A login built here carried the cookies: its bytes are wiped when it goes.
+    ~CLoginPacket() { Wipe(); }
     // The three cookie lengths in the request are taken from the texts given, so the message always
     // says exactly how many cookie bytes follow.
     void Build(const LoginRequest& request, const TextArg& authCookie, const TextArg& dataCookie,

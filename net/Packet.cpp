@@ -1,6 +1,7 @@
 #include "net/Packet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "net/PacketKeys.h"
@@ -40,6 +41,8 @@ MsgSlot::~MsgSlot() { Free(); }
 
 void MsgSlot::Free()
 {
+    // A message may have carried a secret (the login's cookies).
+    if (data) explicit_bzero(data, static_cast<size_t>(capacity));
     delete[] data;
     data = nullptr;
     capacity = 0;
@@ -58,6 +61,7 @@ BYTE* MsgSlot::Reserve(int n)
         BYTE* block = new (std::nothrow) BYTE[cap];
         if (!block) return nullptr;
         std::memcpy(block, data, capacity);
+        explicit_bzero(data, static_cast<size_t>(capacity));
         delete[] data;
         data = block;
         capacity = cap;
@@ -85,6 +89,12 @@ MsgSlot* CMsgBuffer::Acquire()
 
 // ---------------------------------------------------------------------------------------------------
 // CPacket
+
+void CPacket::Wipe()
+{
+    if (m_Slot && m_Buffer) explicit_bzero(m_Buffer, static_cast<size_t>(m_Size));
+    Release();
+}
 
 void CPacket::Release()
 {

@@ -119,6 +119,8 @@ public:
     int GetSize() const { return (m_Buffer && !m_Failed) ? m_Size : 0; }
     // Gives the slot back and empties the object.
     void Release();
+    // The same for a message built to carry a secret: its bytes are wiped first.
+    void Wipe();
 
     // Binds a received message in place. A scrambled message is unscrambled and checked; false when
     // the check fails or the buffer cannot hold what the header announces.

@@ -1,5 +1,6 @@
 #include "service/CrashReportLog.h"
 
+#include "platform/crash/Exceptions.h"
 #include "platform/crash/SignalSafe.h"
 #include "platform/system/Files.h"
 
@@ -22,6 +23,9 @@ void CCrashReportLog::AddLineV(const char* format, va_list args)
     char line[kMaxLine + 1];
     const size_t full = platform::SafeFormatV(line, sizeof line, format, args);
     const size_t n = full < kMaxLine ? full : kMaxLine;
+    // Whatever a line names, no piece of a text kept out of crash reports reaches the report or the
+    // dump it goes into.
+    platform::MaskSecrets(line, n);
     if (m_LineCount >= kMaxLines || m_ArenaUsed + n + 1 > kArenaSize) return;
     char* text = m_Arena + m_ArenaUsed;
     for (size_t i = 0; i < n; ++i) text[i] = line[i];

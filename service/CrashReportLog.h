@@ -1,7 +1,7 @@
 // The lines of a crash report, kept so that a handler of a fatal signal can write them: every line
 // is formatted into a fixed arena that the object owns (nothing is allocated while a report is
 // made), written to the report file with plain system calls, or joined into one flat buffer for the
-// minidump's user stream.
+// minidump's user stream. A line has every piece of a text kept out of crash dumps masked.
 #pragma once
 
 #include <cstdarg>

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "modules/ModuleSupport.h"
+#include "platform/base/Wipe.h"
 
 namespace {
 
@@ -37,8 +38,16 @@ enum : int {
     kParamNotExists = 5105,
 };
 
+// The values may be secrets: a value the set lets go of is wiped first.
 struct ParamSet {
     std::vector<std::pair<std::string, std::string>> params;  // in the order they arrived
+
+    ~ParamSet() { Clear(); }
+    void Clear()
+    {
+        for (auto& p : params) platform::WipeString(p.second);
+        params.clear();
+    }
 
     std::pair<std::string, std::string>* Find(const char* name)
     {
@@ -70,15 +79,18 @@ ParamSet* SetOf(void* set)
         if (!ok) return false;
     }
     name = item.substr(0, eq);
-    value = item.substr(eq + 1);
+    // The value before may be a secret.
+    platform::WipeString(value);
+    value.assign(item, eq + 1);
     return true;
 }
 
 [[maybe_unused]] void Put(ParamSet& set, const std::string& name, const std::string& value)
 {
-    if (auto* p = set.Find(name.c_str()))
-        p->second = value;  // a later item wins
-    else
+    if (auto* p = set.Find(name.c_str())) {
+        platform::WipeString(p->second);  // a later item wins
+        p->second = value;
+    } else
         set.params.emplace_back(name, value);
 }
 
@@ -87,6 +99,7 @@ ParamSet* SetOf(void* set)
     std::string name, value;
     for (const std::string& item : items)
         if (SplitItem(item, name, value)) Put(set, name, value);
+    platform::WipeString(value);
 }
 
 // Blank-separated items; an item in double quotes may hold blanks.
@@ -105,7 +118,7 @@ ParamSet* SetOf(void* set)
         } else {
             while (*p && *p != ' ') item += *p++;
         }
-        items.push_back(item);
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -182,18 +195,23 @@ struct ProcessTexts {
         if (!FindProcessTexts(texts)) return false;
         char* const begin = reinterpret_cast<char*>(texts.argStart);
         char* const end = reinterpret_cast<char*>(texts.argEnd);
-        taken = SplitCommandLine(std::string(begin, end));
+        std::string all(begin, end);
+        taken = SplitCommandLine(all);
+        platform::WipeString(all);
         // Zero-terminated arguments; the first is the program's path.
         std::string name, value;
         bool first = true;
         for (char* arg = begin; arg < end;) {
             char* const stop = static_cast<char*>(std::memchr(arg, '\0', static_cast<size_t>(end - arg)));
             if (!stop) break;
-            if (!first && SplitItem(std::string(arg, stop), name, value) && IsSecret(name))
+            std::string item(arg, stop);
+            if (!first && SplitItem(item, name, value) && IsSecret(name))
                 std::memset(arg + name.size() + 1, '*', value.size());
+            platform::WipeString(item);
             first = false;
             arg = stop + 1;
         }
+        platform::WipeString(value);
         read = true;
     }
     items = taken;
@@ -224,6 +242,7 @@ struct ProcessTexts {
         const auto at = reinterpret_cast<uintptr_t>(*e);
         if (known && at >= texts.envStart && at < texts.envEnd) std::memset(*e + kPrefix + name.size() + 1, '*', value.size());
     }
+    platform::WipeString(value);
     for (const std::string& v : variables) ::unsetenv(v.c_str());
 }
 
@@ -272,8 +291,9 @@ KV_EXPORT int KVRunParamDLL_Load(void* set, const char* text, unsigned char flag
     } else {
         return kInvalidParam;
     }
-    s->params.clear();
+    s->Clear();
     Store(*s, items);
+    for (std::string& item : items) platform::WipeString(item);
     if (!text)
         for (const auto& [name, value] : PrivateParams().params) Put(*s, name, value);
 #ifdef KVRUNPARAM_RESULT_FROM_ENV
@@ -317,10 +337,12 @@ KV_EXPORT int KVRunParamDLL_SetParam(void* set, const char* name, const char* va
     ParamSet* s = SetOf(set);
     if (!s) return kNotFoundData;
     if (!name || !*name || !value) return kInvalidParam;
-    if (auto* p = s->Find(name))
+    if (auto* p = s->Find(name)) {
+        platform::WipeString(p->second);
         p->second = value;
-    else
+    } else {
         s->params.emplace_back(name, value);
+    }
     return kSuccess;
 }
 
@@ -331,6 +353,7 @@ KV_EXPORT int KVRunParamDLL_RemoveParam(void* set, const char* name)
     if (!name) return kInvalidParam;
     for (auto it = s->params.begin(); it != s->params.end(); ++it) {
         if (it->first == name) {
+            platform::WipeString(it->second);
             s->params.erase(it);
             return kSuccess;
         }

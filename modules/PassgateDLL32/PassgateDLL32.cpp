@@ -20,6 +20,7 @@
 #include <string>
 
 #include "modules/ModuleSupport.h"
+#include "platform/base/Wipe.h"
 #include "platform/web/Address.h"
 #include "platform/web/WebHostApi.h"
 
@@ -99,12 +100,6 @@ struct State {
 
 constexpr const char* kCookieNames[3] = {"SSOValidate", "kelvane", "CPUInfo"};
 
-[[maybe_unused]] void Wipe(std::string& s)
-{
-    volatile char* p = s.data();
-    for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
-    s.clear();
-}
 
 // The cookie domain from the settings beside the module ("" without them).
 [[maybe_unused]] std::string CookieDomain()
@@ -220,7 +215,7 @@ KV_EXPORT int32_t PassgateNEW_UnInitialize(void)
 #endif
     if (!g.initialised) return kNotInitialised;
     ReleaseAll();
-    for (std::string& c : g.cookies) Wipe(c);
+    for (std::string& c : g.cookies) platform::WipeString(c);
     g.initialised = false;
     g.mainWindow = 0;
     return kOk;

@@ -8,10 +8,11 @@
 // on one snapshot of the process, taken by SymInitialize; they are not for two threads at a time.
 //
 // A minidump holds: the system (x86-64 Linux), the process id, the exception and the faulting
-// thread's context, the thread list with each thread's context and stack memory (the texts given to
-// KeepOutOfCrashDumps masked in both, see MaskSecretsInContext), the module list (base, size, name
-// and build id of every mapped file), the process's memory map, and the caller's user streams. The command line and the
-// environment are not in it (the main thread's stack is kept up to where their texts begin).
+// thread's context, the thread list with each thread's context and stack memory, the module list
+// (base, size, name and build id of every mapped file), the process's memory map, and the caller's
+// user streams; in all of it every piece of a text given to KeepOutOfCrashDumps is masked (see
+// SecretMasker; a register that holds one is masked whole). The command line and the environment
+// are not in it (the main thread's stack is kept up to where their texts begin).
 #pragma once
 
 #include "platform/crash/Exceptions.h"

@@ -71,6 +71,55 @@ constexpr size_t kMaxSecrets = 16;
 Secret g_secrets[kMaxSecrets];
 std::atomic<size_t> g_secretCount{0};
 
+// Every run of kSecretPiece bytes of the kept texts, as the 8 bytes read as one number, in a table
+// of open addressing (a power of two of slots, at most half of them taken; 0, which no run of a text
+// holds, marks a free slot). Made anew at each registration and published whole; a table it
+// replaces stays, for a handler that may still read it.
+static_assert(kSecretPiece == sizeof(uint64_t), "a piece is read as one number");
+struct PieceIndex {
+    const uint64_t* slots;
+    size_t mask;
+    size_t Find(uint64_t key) const;
+};
+std::atomic<const PieceIndex*> g_pieceIndex{nullptr};
+const PieceIndex* g_retiredIndexes[kMaxSecrets];
+
+size_t PieceIndex::Find(uint64_t key) const
+{
+    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots[at] && slots[at] != key) at = (at + 1) & mask;
+    return at;
+}
+
+uint64_t PieceAt(const char* bytes)
+{
+    uint64_t key;
+    std::memcpy(&key, bytes, sizeof key);
+    return key;
+}
+
+// The table of the texts kept so far; null when there is no room for it.
+const PieceIndex* MakePieceIndex(size_t count)
+{
+    size_t pieces = 0;
+    for (size_t s = 0; s < count; ++s)
+        if (g_secrets[s].length >= kSecretPiece) pieces += g_secrets[s].length - kSecretPiece + 1;
+    size_t size = 16;
+    while (size < 2 * pieces) size *= 2;
+    auto* slots = new (std::nothrow) uint64_t[size]();
+    auto* index = slots ? new (std::nothrow) PieceIndex{slots, size - 1} : nullptr;
+    if (!index) {
+        delete[] slots;
+        return nullptr;
+    }
+    for (size_t s = 0; s < count; ++s)
+        for (size_t i = 0; i + kSecretPiece <= g_secrets[s].length; ++i) {
+            const uint64_t key = PieceAt(g_secrets[s].text + i);
+            slots[index->Find(key)] = key;
+        }
+    return index;
+}
+
 void* ReserveThreadMain(void*)
 {
     g_reserveThreadId = SafeThreadId();
@@ -513,62 +562,76 @@ void KeepOutOfCrashDumps(const char* secret)
     if (!copy) return;
     std::memcpy(copy, secret, n);
     g_secrets[count] = {copy, n};
-    g_secretCount = count + 1;  // published once whole: a handler may read it at any time
-}
-
-void MaskSecrets(char* data, size_t size)
-{
-    const size_t count = g_secretCount.load();
-    for (size_t s = 0; s < count; ++s) {
-        const Secret& secret = g_secrets[s];
-        if (secret.length > size) continue;
-        for (size_t i = 0; i + secret.length <= size; ++i) {
-            if (data[i] == secret.text[0] && std::memcmp(data + i, secret.text, secret.length) == 0) {
-                std::memset(data + i, '*', secret.length);
-                i += secret.length - 1;
-            }
+    // A text of a piece or more is found by the index, a shorter one whole.
+    if (n >= kSecretPiece) {
+        const PieceIndex* index = MakePieceIndex(count + 1);
+        if (!index) {
+            explicit_bzero(copy, n);
+            delete[] copy;
+            return;
         }
+        g_retiredIndexes[count] = g_pieceIndex.exchange(index);
     }
+    // Published once whole: a handler may read them at any time.
+    g_secretCount = count + 1;
 }
 
-namespace {
-
-// The shortest piece of a kept text that a register is masked for.
-constexpr size_t kSecretPiece = 4;
-
-// Whether some run of bytes of the register is a piece of a kept text.
-bool HoldsSecretPiece(const unsigned char* bytes, size_t size)
+size_t SecretMasker::Mask(char* data, size_t size, bool last)
 {
+    // The bytes kept back may begin a piece, or a short text, that goes on in the next part.
+    const size_t settled = last ? size : size >= kSecretPiece ? size - (kSecretPiece - 1) : 0;
+    const PieceIndex* index = g_pieceIndex.load();
     const size_t count = g_secretCount.load();
-    for (size_t s = 0; s < count; ++s) {
-        const auto* text = reinterpret_cast<const unsigned char*>(g_secrets[s].text);
-        const size_t length = g_secrets[s].length;
-        const size_t piece = length < kSecretPiece ? length : kSecretPiece;
-        if (piece > size) continue;
-        for (size_t at = 0; at + piece <= size; ++at)
-            for (size_t in = 0; in + piece <= length; ++in)
-                if (bytes[at] == text[in] && std::memcmp(bytes + at, text + in, piece) == 0) return true;
+    Secret shortOnes[kMaxSecrets];
+    size_t shortCount = 0;
+    for (size_t s = 0; s < count; ++s)
+        if (g_secrets[s].length < kSecretPiece) shortOnes[shortCount++] = g_secrets[s];
+    size_t pending = m_pending;
+    for (size_t i = 0; i < settled; ++i) {
+        // The piece that starts here, then this byte masked: every piece that holds it starts here
+        // or before.
+        if (index && i + kSecretPiece <= size) {
+            const uint64_t key = PieceAt(data + i);
+            if (key && index->slots[index->Find(key)] == key && i + kSecretPiece > pending) pending = i + kSecretPiece;
+        }
+        for (size_t s = 0; s < shortCount; ++s) {
+            const Secret& t = shortOnes[s];
+            if (i + t.length <= size && data[i] == t.text[0] && std::memcmp(data + i, t.text, t.length) == 0 &&
+                i + t.length > pending)
+                pending = i + t.length;
+        }
+        if (i < pending) data[i] = '*';
     }
-    return false;
+    m_pending = pending > settled ? pending - settled : 0;
+    return settled;
 }
 
-void MaskRegister(void* reg, size_t size)
-{
-    if (HoldsSecretPiece(static_cast<const unsigned char*>(reg), size)) std::memset(reg, '*', size);
-}
-
-}  // namespace
+void MaskSecrets(char* data, size_t size) { SecretMasker().Mask(data, size, true); }
 
 void MaskSecretsInContext(CONTEXT& c)
 {
     if (g_secretCount.load() == 0) return;
-    for (DWORD64* r : {&c.Rax, &c.Rcx, &c.Rdx, &c.Rbx, &c.Rbp, &c.Rsi, &c.Rdi, &c.R8, &c.R9, &c.R10, &c.R11, &c.R12,
-                       &c.R13, &c.R14, &c.R15})
-        MaskRegister(r, sizeof *r);
-    // The save area's eight x87/MMX registers and sixteen vector registers, 16 bytes apart.
-    constexpr size_t kFirstRegister = 32, kRegisterSlot = 16, kSlots = 8 + 16;
-    for (size_t i = 0; i < kSlots; ++i) MaskRegister(c.FltSave + kFirstRegister + i * kRegisterSlot, kRegisterSlot);
-    for (M128A& v : c.VectorRegister) MaskRegister(&v, sizeof v);
+    // Each file of registers as one run of memory (a copy may have gone through several in a row),
+    // then a register with any byte masked masked whole.
+    struct File {
+        char* first;
+        size_t registers, width;
+    };
+    const File files[] = {
+        {reinterpret_cast<char*>(&c.Rax), 16, sizeof c.Rax},
+        // The save area's eight x87/MMX registers and sixteen vector registers, 16 bytes apart.
+        {reinterpret_cast<char*>(c.FltSave) + 32, 8 + 16, 16},
+        {reinterpret_cast<char*>(c.VectorRegister), 26, sizeof(M128A)},
+    };
+    for (const File& f : files) {
+        char copy[26 * 16];
+        const size_t size = f.registers * f.width;
+        std::memcpy(copy, f.first, size);
+        MaskSecrets(copy, size);
+        for (size_t r = 0; r < f.registers; ++r)
+            if (std::memcmp(copy + r * f.width, f.first + r * f.width, f.width) != 0)
+                std::memset(f.first + r * f.width, '*', f.width);
+    }
 }
 
 [[noreturn]] void CrashOnPurpose(const char* kind)

@@ -142,15 +142,36 @@ std::thread StartThread(std::function<void()> body);
 // is no reserve thread or it did not finish in time. Safe inside a signal handler.
 bool RunOnReserveThread(void (*fn)(void*), void* arg, unsigned timeoutMs);
 
-// Texts that must never be written into a crash dump (the launcher's cookies): each occurrence in
-// the memory a dump copies is overwritten with '*'. Up to 16 texts of any length are kept (each
-// copied when it is registered, so the call is not for a signal handler).
+// Texts that must never be written into a crash dump or a crash report (the launcher's cookies).
+// Up to 16 texts of any length are kept, each copied when it is registered together with an index
+// of its runs of kSecretPiece bytes, so the call is not for a signal handler; what masks them below
+// allocates nothing and may run in one.
 void KeepOutOfCrashDumps(const char* secret);
-// Masks the kept texts in a copy of memory.
+
+// The shortest run of a kept text that is taken for a piece of it wherever it lies: long enough
+// that ordinary data does not match it by chance. A kept text shorter than this is masked where the
+// whole of it lies.
+constexpr size_t kSecretPiece = 8;
+
+// Masks kept texts in memory that comes in parts, one after another (a file being written): every
+// run of bytes that is a piece of a kept text becomes '*' (any kSecretPiece bytes in a row of one, a
+// longer run whole, and whole copies of a shorter text), also a run that began in an earlier part.
+// Each call returns how many of the part's first bytes are settled and may go out; the rest (fewer
+// than kSecretPiece bytes, which may begin a piece the next part goes on with) must lead the next
+// part. The last part is settled whole. Time grows with the bytes alone, not with the texts' length.
+class SecretMasker {
+public:
+    size_t Mask(char* data, size_t size, bool last);
+
+private:
+    size_t m_pending = 0;  // how far from the part's start bytes are still to be masked
+};
+
+// Masks the kept texts in a copy of memory, as one part.
 void MaskSecrets(char* data, size_t size);
-// Masks, in a copy of a thread's context, every register that holds a piece of a kept text (four of
-// its bytes in a row, or all of a shorter one): the general registers but the instruction and stack
-// pointers, and the floating-point and vector registers. A masked register's bytes are all '*'.
+// Masks, in a copy of a thread's context, every register that holds a byte of a piece of a kept
+// text (found as in memory, the general registers, the floating-point and the vector registers each
+// taken as one run of memory): a masked register's bytes are all '*'.
 void MaskSecretsInContext(CONTEXT& context);
 
 // For the tests of the crash handling: makes the calling thread fail the named way ("segv": an

@@ -1,6 +1,7 @@
 // The minidump writer: the file is laid out first (every stream's place and size), then written
-// from start to end with plain writes. Stack memory and the threads' contexts are copied into fixed
-// buffers, where the texts kept out of dumps are masked, before they are written.
+// from start to end with plain writes through a fixed buffer, where the texts kept out of dumps are
+// masked in all of it. Stack memory and the threads' contexts are copied into fixed buffers first;
+// in a context a register that holds a piece of a kept text is masked whole.
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
@@ -133,6 +134,11 @@ DWORD FileTime(const char* path)
     return path && ::stat(path, &st) == 0 ? static_cast<DWORD>(st.st_mtime) : 0;
 }
 
+// Writes the file from start to end through a fixed buffer, where every byte the dump holds (its
+// streams, the threads' stacks and contexts, the caller's streams) has the texts kept out of dumps
+// masked before it goes out.
+char g_out[64 * 1024];
+
 class Writer {
 public:
     explicit Writer(int fd) : m_fd(fd) {}
@@ -140,9 +146,22 @@ public:
     uint64_t At() const { return m_at; }
     void Bytes(const void* data, size_t size)
     {
-        if (!m_ok || size == 0) return;
-        m_ok = platform::SafeWriteAll(m_fd, data, size);
+        const char* from = static_cast<const char*>(data);
         m_at += size;
+        while (m_ok && size > 0) {
+            const size_t n = size < sizeof g_out - m_held ? size : sizeof g_out - m_held;
+            std::memcpy(g_out + m_held, from, n);
+            m_held += n;
+            from += n;
+            size -= n;
+            if (m_held == sizeof g_out) Flush(false);
+        }
+    }
+    // The end of the file: what is held goes out.
+    bool Finish()
+    {
+        Flush(true);
+        return m_ok;
     }
     template <class T>
     void Put(const T& value)
@@ -180,9 +199,19 @@ public:
     }
 
 private:
+    void Flush(bool last)
+    {
+        const size_t settled = m_masker.Mask(g_out, m_held, last);
+        m_ok = m_ok && platform::SafeWriteAll(m_fd, g_out, settled);
+        std::memmove(g_out, g_out + settled, m_held - settled);
+        m_held -= settled;
+    }
+
     int m_fd;
     bool m_ok = true;
     uint64_t m_at = 0;
+    size_t m_held = 0;
+    platform::SecretMasker m_masker;
 };
 
 uint32_t StringSize(const char* s) { return Align4(4 + 2 * (Utf16Length(s) + 1)); }
@@ -454,8 +483,7 @@ BOOL MiniDumpWriteDumpImpl(HANDLE, DWORD processId, HANDLE file, MINIDUMP_TYPE t
         std::memset(g_stack, 0, unreadable);
         platform::SafeCopyMemory(g_stack + unreadable, reinterpret_cast<const void*>(d.stackReadable),
                                  d.stackSize - unreadable);
-        platform::MaskSecrets(g_stack, d.stackSize);
         w.Bytes(g_stack, d.stackSize);
     }
-    return w.Ok() ? TRUE : FALSE;
+    return w.Finish() ? TRUE : FALSE;
 }

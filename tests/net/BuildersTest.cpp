@@ -65,6 +65,27 @@ TEST(Builders, LoginCarriesCookiesByTheirLengths)
     EXPECT_EQ(q.m_CpCookie, "CP");
 }
 
+// The message storage a login was built in holds no cookie once the login has gone, however long
+// the cookie (it may outgrow the storage's first size).
+TEST(Builders, ALoginLeavesNoCookieInTheMessageStorage)
+{
+    for (const size_t length : {size_t{16}, size_t{3000}, size_t{20000}}) {
+        SCOPED_TRACE(length);
+        std::string cookie = "login-S3CRET-";
+        while (cookie.size() < length) cookie += static_cast<char>('a' + cookie.size() * 7 % 26);
+        {
+            CLoginPacket p;
+            p.Build(LoginRequest{}, cookie, "data-S3CRET-91bc", "CP");
+            ASSERT_GT(p.GetSize(), static_cast<int>(length));
+        }
+        for (const MsgSlot& slot : g_MsgBuffer.m_Slots) {
+            if (!slot.data) continue;
+            const std::string_view held(reinterpret_cast<const char*>(slot.data), static_cast<size_t>(slot.capacity));
+            EXPECT_EQ(held.find("S3CRET"), std::string_view::npos);
+        }
+    }
+}
+
 TEST(Builders, LoginWithCookieLengthsPastTheBodyDoesNotParse)
 {
     for (int32_t bad : {-1, 7, 0x7FFFFFFF}) {

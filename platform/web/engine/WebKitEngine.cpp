@@ -572,6 +572,8 @@ void SetCookie(const char* host, const char* name, const char* value)
     auto* set = new CookieSet;
     webkit_cookie_manager_add_cookie(webkit_web_context_get_cookie_manager(g_context), cookie, nullptr, OnCookieAdded,
                                      set);
+    // The manager keeps a copy of its own; the value in ours is a cookie, wiped before it is freed.
+    if (const char* kept = soup_cookie_get_value(cookie)) explicit_bzero(const_cast<char*>(kept), std::strlen(kept));
     soup_cookie_free(cookie);
     // Outside the engine's own callbacks, wait for it, so the next page already carries it.
     if (g_dispatchDepth == 0) Await(set->done, kStartWaitMs);
