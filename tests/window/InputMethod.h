@@ -39,6 +39,21 @@ public:
             SleepMs(250);
             m_Ready = Ibus({"engine", "hangul"}, dir + "/engine.out") == 0;
         }
+        // A panel starting sets the engine of its own (the keyboard's) when it comes up: the Hangul
+        // engine is set again once it has, and stays.
+        if (panel && m_Ready) {
+            int steady = 0;
+            for (int tries = 0; tries < 40 && steady < 4; ++tries) {
+                SleepMs(250);
+                if (Ibus({"engine"}, dir + "/engine.now") == 0 && FileHas(dir + "/engine.now", "hangul")) {
+                    ++steady;
+                } else {
+                    steady = 0;
+                    Ibus({"engine", "hangul"}, dir + "/engine.out");
+                }
+            }
+            m_Ready = steady >= 4;
+        }
     }
     ~InputMethod()
     {
