@@ -119,9 +119,31 @@ void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
+// The upright opaque blit of a cut with every column visible, the usual sprite on a page: per row
+// only the target address and the run lengths, the target pointer moved on by each.
+void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, const BYTE* data)
+{
+    for (int i = 0; i < rows; ++i) {
+        const BYTE* p = data + static_cast<size_t>(LoadU32(data + 4 * static_cast<size_t>(firstSourceRow + i))) * 2;
+        WORD* d = firstRow + i * pitch;
+        for (unsigned runs = LoadU16(p); runs > 0; --runs) {
+            const unsigned skip = LoadU16(p + 2), count = LoadU16(p + 4);
+            d += skip;
+            CopyPixels(d, reinterpret_cast<const WORD*>(p + 6), static_cast<int>(count));
+            d += count;
+            p += 4 + 2 * static_cast<size_t>(count);
+        }
+    }
+}
+
 template <Orient O>
 void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
 {
+    if constexpr (O == Orient::Upright) {
+        ClipCut c;
+        if (!CutAgainstClip(x, y, w, h, c)) return;
+        if (c.left == 0 && c.right == 0) return PlainWholeRows(PixelAt(bits, x, y + c.top), g_GfxPitch, c.vh, c.top, data);
+    }
     Blit16<O, true>(x, y, w, h, bits, data, nullptr, [](WORD* d, const WORD* s, const BYTE*, int k) {
         if constexpr (IsMirrored(O))
             CopyPixelsBackward(d, s, k);

@@ -108,13 +108,13 @@ inline void CopyEnds(WORD* d, const WORD* s, int k)
     std::memcpy(d, &a, sizeof a);
     std::memcpy(d + k - kPixels, &b, sizeof b);
 }
-// k pixels from s to d. The 16-bit walk is bound by its stores: runs of up to 32 pixels go by 16-byte
+// k pixels from s to d. The 16-bit walk is bound by its stores: runs of up to 64 pixels go by 16-byte
 // blocks (fewer pixels stored twice than with the byte copy's 32-byte blocks), and longer ones, whose
 // call costs little beside them, by the C library's copy, which uses the widest moves the processor
 // has.
 inline void CopyPixels(WORD* d, const WORD* s, int k)
 {
-    if (k > 32) {
+    if (k > 64) {
         std::memcpy(d, s, 2 * static_cast<size_t>(k));
     } else if (k >= 8) {
         for (int i = 0; i + 8 < k; i += 8) std::memcpy(d + i, s + i, 16);
