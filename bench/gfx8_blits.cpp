@@ -2,7 +2,9 @@
 // 8-bit 800 x 600 buffer of palette indices: a raw cut whose index 0 is transparent (SDL: colour key
 // 0) and a run-length cut (SDL: colour key with SDL_RLEACCEL), each of 64 x 64 and 400 x 300
 // pixels. The Page_ rows draw the same cuts through an 8-bit drawing page's cut draw; the Blend row
-// is the palette blend table's blit at a level, which SDL has no 8-bit counterpart for.
+// is the palette blend table's blit at a level, which SDL has no 8-bit counterpart for. The Picture
+// rows draw a 400 x 300 cut that is opaque but for a few scattered pixels (long runs), the Text rows
+// a 400 x 96 cut of glyph strokes (runs of one to a few pixels).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -27,7 +29,9 @@ struct Cut {
     std::vector<BYTE> rle;
 };
 
-Cut MakeCut(int w, int h)
+enum class Shape { Sprite, Picture, Text };
+
+Cut MakeCut(int w, int h, Shape shape = Shape::Sprite)
 {
     Cut c{w, h, std::vector<BYTE>(static_cast<size_t>(w) * h), {}};
     uint32_t seed = 12345;
@@ -35,9 +39,20 @@ Cut MakeCut(int w, int h)
         for (int x = 0; x < w; ++x) {
             const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
             seed = seed * 1664525u + 1013904223u;
-            const bool hole = ((x / 7 + y / 5) % 9) == 0;
             const BYTE p = static_cast<BYTE>(1 + (x * 5 / w) * 40 + (y * 5 / h) * 8 + ((seed >> 29) & 7));
-            c.pixels[static_cast<size_t>(y) * w + x] = (dx * dx + dy * dy > 1.0 || hole) ? 0 : p;
+            bool clear = false;
+            switch (shape) {
+            case Shape::Sprite: clear = dx * dx + dy * dy > 1.0 || ((x / 7 + y / 5) % 9) == 0; break;
+            case Shape::Picture: clear = (seed >> 20) % 160 == 0; break;
+            case Shape::Text: {
+                // Glyph cells of 8 x 16 pixels: a stem, a bowl or a bar, by the cell's number.
+                const int cx = x % 8, cy = y % 16, glyph = (x / 8 * 7 + y / 16 * 3) % 5;
+                const bool stem = cx == 1 || (glyph & 1 && cx == 5), bar = cy == 3 || (glyph > 2 && cy == 8) || cy == 12;
+                clear = cy < 2 || cy > 13 || cx == 7 || !(stem || (bar && cx < 6));
+                break;
+            }
+            }
+            c.pixels[static_cast<size_t>(y) * w + x] = clear ? 0 : p;
         }
     c.rle = Spr8RleEncode(c.pixels.data(), w, h);
     return c;
@@ -47,6 +62,12 @@ const Cut& CutOfSize(int w)
 {
     static const Cut small = MakeCut(64, 64), large = MakeCut(400, 300);
     return w == 64 ? small : large;
+}
+
+const Cut& CutOfShape(Shape shape)
+{
+    static const Cut picture = MakeCut(400, 300, Shape::Picture), text = MakeCut(400, 96, Shape::Text);
+    return shape == Shape::Picture ? picture : text;
 }
 
 void Report(benchmark::State& state, const Cut& c)
@@ -64,9 +85,9 @@ struct Target {
 
 // Times blit(bits, cut) onto an 800 x 600 target.
 template <class Blit>
-void TimeBlit(benchmark::State& state, Blit blit)
+void TimeBlit(benchmark::State& state, Blit blit, const Cut* cut = nullptr)
 {
-    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
+    const Cut& c = cut ? *cut : CutOfSize(static_cast<int>(state.range(0)));
     Target t;
     for (auto _ : state) {
         blit(t.bits.data(), c);
@@ -82,6 +103,14 @@ void Gfx8_Keyed(benchmark::State& s)
 void Gfx8_Rle(benchmark::State& s)
 {
     TimeBlit(s, [](BYTE* b, const Cut& c) { gfxBlitRle8(kX, kY, c.w, c.h, b, c.rle.data()); });
+}
+void Gfx8_RlePicture(benchmark::State& s)
+{
+    TimeBlit(s, [](BYTE* b, const Cut& c) { gfxBlitRle8(kX, kY, c.w, c.h, b, c.rle.data()); }, &CutOfShape(Shape::Picture));
+}
+void Gfx8_RleText(benchmark::State& s)
+{
+    TimeBlit(s, [](BYTE* b, const Cut& c) { gfxBlitRle8(kX, kY, c.w, c.h, b, c.rle.data()); }, &CutOfShape(Shape::Text));
 }
 void Gfx8_RleMirrored(benchmark::State& s)
 {
@@ -165,9 +194,9 @@ struct SdlPair {
     }
 };
 
-void Sdl8_Blit(benchmark::State& state, bool rle)
+void Sdl8_Blit(benchmark::State& state, bool rle, const Cut* cut = nullptr)
 {
-    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
+    const Cut& c = cut ? *cut : CutOfSize(static_cast<int>(state.range(0)));
     SdlPair sdl(c, rle);
     for (auto _ : state) {
         sdl.Blit();
@@ -178,6 +207,8 @@ void Sdl8_Blit(benchmark::State& state, bool rle)
 
 void Sdl8_ColorKey(benchmark::State& s) { Sdl8_Blit(s, false); }
 void Sdl8_ColorKeyRle(benchmark::State& s) { Sdl8_Blit(s, true); }
+void Sdl8_ColorKeyRlePicture(benchmark::State& s) { Sdl8_Blit(s, true, &CutOfShape(Shape::Picture)); }
+void Sdl8_ColorKeyRleText(benchmark::State& s) { Sdl8_Blit(s, true, &CutOfShape(Shape::Text)); }
 
 }  // namespace
 
@@ -188,6 +219,10 @@ BENCHMARK(Sdl8_ColorKey)->Arg(64)->Arg(400);
 BENCHMARK(Gfx8_Rle)->Arg(64)->Arg(400);
 BENCHMARK(Page8_Rle)->Arg(64)->Arg(400);
 BENCHMARK(Sdl8_ColorKeyRle)->Arg(64)->Arg(400);
+BENCHMARK(Gfx8_RlePicture);
+BENCHMARK(Sdl8_ColorKeyRlePicture);
+BENCHMARK(Gfx8_RleText);
+BENCHMARK(Sdl8_ColorKeyRleText);
 BENCHMARK(Gfx8_RleMirrored)->Arg(64)->Arg(400);
 BENCHMARK(Gfx8_RleBlend)->Arg(64)->Arg(400);
 

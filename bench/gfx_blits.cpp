@@ -4,7 +4,9 @@
 // Page_ rows draw the same cuts as the client does, through an 800 x 600 drawing page's cut draw
 // (its checks, target, clip and routine choice included). The Page_Rotated rows turn the cuts by 30
 // degrees at their own size, and Page_RotatedLargeRleShrunk turns a 4000 x 4000 run-length cut drawn
-// 40 x 40 (what a large picture shown small costs).
+// 40 x 40 (what a large picture shown small costs). The Picture rows draw a 400 x 300 run-length cut
+// that is opaque but for a few scattered pixels (long runs), the Text rows a 400 x 96 cut of glyph
+// strokes (runs of one to a few pixels).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -60,7 +62,9 @@ std::vector<BYTE> Encode(const std::vector<WORD>& px, int w, int h)
     return data;
 }
 
-Cut MakeCut(int w, int h)
+enum class Shape { Sprite, Picture, Text };
+
+Cut MakeCut(int w, int h, Shape shape = Shape::Sprite)
 {
     Cut c{w, h, std::vector<WORD>(static_cast<size_t>(w) * h), {}};
     uint32_t seed = 12345;
@@ -68,10 +72,21 @@ Cut MakeCut(int w, int h)
         for (int x = 0; x < w; ++x) {
             const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
             seed = seed * 1664525u + 1013904223u;
-            const bool hole = ((x / 7 + y / 5) % 9) == 0;
             WORD p = static_cast<WORD>(((x * 31 / w) << 10) | ((y * 31 / h) << 5) | ((seed >> 27) & 31));
             if (p == kKey) p = 0;
-            c.pixels[static_cast<size_t>(y) * w + x] = (dx * dx + dy * dy > 1.0 || hole) ? kKey : p;
+            bool clear = false;
+            switch (shape) {
+            case Shape::Sprite: clear = dx * dx + dy * dy > 1.0 || ((x / 7 + y / 5) % 9) == 0; break;
+            case Shape::Picture: clear = (seed >> 20) % 160 == 0; break;
+            case Shape::Text: {
+                // Glyph cells of 8 x 16 pixels: a stem, a bowl or a bar, by the cell's number.
+                const int cx = x % 8, cy = y % 16, glyph = (x / 8 * 7 + y / 16 * 3) % 5;
+                const bool stem = cx == 1 || (glyph & 1 && cx == 5), bar = cy == 3 || (glyph > 2 && cy == 8) || cy == 12;
+                clear = cy < 2 || cy > 13 || cx == 7 || !(stem || (bar && cx < 6));
+                break;
+            }
+            }
+            c.pixels[static_cast<size_t>(y) * w + x] = clear ? kKey : p;
         }
     c.rle = Encode(c.pixels, w, h);
     return c;
@@ -81,6 +96,12 @@ const Cut& CutOfSize(int w)
 {
     static const Cut small = MakeCut(64, 64), large = MakeCut(400, 300);
     return w == 64 ? small : large;
+}
+
+const Cut& CutOfShape(Shape shape)
+{
+    static const Cut picture = MakeCut(400, 300, Shape::Picture), text = MakeCut(400, 96, Shape::Text);
+    return shape == Shape::Picture ? picture : text;
 }
 
 struct Page {
@@ -113,9 +134,8 @@ void Gfx_KeyedRaw(benchmark::State& state)
     Report(state, c);
 }
 
-void Gfx_Rle(benchmark::State& state)
+void Gfx_RleOf(benchmark::State& state, const Cut& c)
 {
-    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
     Page page;
     for (auto _ : state) {
         gfxBlitRle(kX, kY, c.w, c.h, page.bits.data(), c.rle.data());
@@ -123,6 +143,10 @@ void Gfx_Rle(benchmark::State& state)
     }
     Report(state, c);
 }
+
+void Gfx_Rle(benchmark::State& s) { Gfx_RleOf(s, CutOfSize(static_cast<int>(s.range(0)))); }
+void Gfx_RlePicture(benchmark::State& s) { Gfx_RleOf(s, CutOfShape(Shape::Picture)); }
+void Gfx_RleText(benchmark::State& s) { Gfx_RleOf(s, CutOfShape(Shape::Text)); }
 
 void Gfx_KeyedRawAlpha(benchmark::State& state)
 {
@@ -272,9 +296,9 @@ struct SdlPair {
 
 constexpr int kSdlAlpha = kLevel * 255 / 31 + 1;
 
-void Sdl_Blit(benchmark::State& state, bool key, bool rle, int alphaMod)
+void Sdl_Blit(benchmark::State& state, bool key, bool rle, int alphaMod, const Cut* cut = nullptr)
 {
-    const Cut& c = CutOfSize(static_cast<int>(state.range(0)));
+    const Cut& c = cut ? *cut : CutOfSize(static_cast<int>(state.range(0)));
     SdlPair sdl(c, key, rle, alphaMod);
     for (auto _ : state) {
         sdl.Blit();
@@ -285,6 +309,8 @@ void Sdl_Blit(benchmark::State& state, bool key, bool rle, int alphaMod)
 
 void Sdl_ColorKey(benchmark::State& s) { Sdl_Blit(s, true, false, 255); }
 void Sdl_ColorKeyRle(benchmark::State& s) { Sdl_Blit(s, true, true, 255); }
+void Sdl_ColorKeyRlePicture(benchmark::State& s) { Sdl_Blit(s, true, true, 255, &CutOfShape(Shape::Picture)); }
+void Sdl_ColorKeyRleText(benchmark::State& s) { Sdl_Blit(s, true, true, 255, &CutOfShape(Shape::Text)); }
 void Sdl_ColorKeyAlphaMod(benchmark::State& s) { Sdl_Blit(s, true, false, kSdlAlpha); }
 void Sdl_ColorKeyRleAlphaMod(benchmark::State& s) { Sdl_Blit(s, true, true, kSdlAlpha); }
 void Sdl_AlphaMod(benchmark::State& s) { Sdl_Blit(s, false, false, kSdlAlpha); }
@@ -298,6 +324,10 @@ BENCHMARK(Sdl_ColorKey)->Arg(64)->Arg(400);
 BENCHMARK(Gfx_Rle)->Arg(64)->Arg(400);
 BENCHMARK(Page_Rle)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_ColorKeyRle)->Arg(64)->Arg(400);
+BENCHMARK(Gfx_RlePicture);
+BENCHMARK(Sdl_ColorKeyRlePicture);
+BENCHMARK(Gfx_RleText);
+BENCHMARK(Sdl_ColorKeyRleText);
 BENCHMARK(Gfx_KeyedRawAlpha)->Arg(64)->Arg(400);
 BENCHMARK(Page_KeyedRawAlpha)->Arg(64)->Arg(400);
 BENCHMARK(Sdl_ColorKeyAlphaMod)->Arg(64)->Arg(400);

@@ -57,7 +57,7 @@ void Raw(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
 template <Orient8 O, class Rule>
 void Rle(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
 {
-    WalkRle8<O>(x, y, w, h, bits, data, [rule](BYTE* dst, const BYTE* src, int k) {
+    WalkRle8<O, Rule::kInline>(x, y, w, h, bits, data, [rule](BYTE* dst, const BYTE* src, int k) {
         if constexpr (RunsBackward(O))
             rule.Backward(dst, src, k);
         else

@@ -5,52 +5,75 @@
 
 #include "media/gfx/GfxSpans.h"
 #include "media/gfx/detail/GfxClip.h"
+#include "media/gfx/detail/GfxCopy.h"
 #include "media/gfx/detail/GfxRle.h"
 
 namespace gfx {
 namespace {
 
-// The one run walker behind every run-length blit. For each visible row it calls sink.Row(ty), then
-// sink.Piece(tx, src, alpha, k) for each visible piece of a run: k source pixels starting at src
-// (with their alpha bytes, or null), landing on target columns tx .. tx + k - 1 (in reverse order
-// when mirrored).
-template <Orient O, class Sink>
+// The one run walker behind every run-length blit. For each visible piece of a run it calls
+// sink.Piece(row, tx, src, alpha, k): k source pixels starting at src (with their alpha bytes, or
+// null), landing on target columns tx .. tx + k - 1 of the row that sink.RowAt(ty) gave (in reverse
+// order when mirrored). With Empty the sink also gets the runs of no pixels (a row's closing run)
+// where they cost it nothing, which saves a test per run.
+template <Orient O, bool Empty, class Sink>
 void WalkRle(int x, int y, int w, int h, const BYTE* data, const BYTE* alpha, Sink& sink)
 {
     ClipCut c;
     if (!CutAgainstClip(x, y, w, h, c)) return;
+    using Row = decltype(sink.RowAt(0));
+    auto record = [&](int r) { return data + static_cast<size_t>(LoadU32(data + 4 * static_cast<size_t>(r))) * 2; };
+    auto planeRow = [&](int r) { return alpha ? alpha + static_cast<size_t>(r) * static_cast<size_t>(w) : nullptr; };
+    // A piece of k pixels whose first source pixel is in source column sc of its row.
+    auto emit = [&](Row row, const BYTE* plane, int sc, const WORD* src, int k) {
+        const int tx = O == Orient::Mirrored ? x + w - sc - k : x + sc;
+        sink.Piece(row, tx, src, plane ? plane + sc : nullptr, k);
+    };
+    if (c.left == 0 && c.right == 0) {
+        // Every column visible: no clipping per run. (Walking two rows side by side, as the 8-bit
+        // walk does, gains nothing here: the 16-bit copies, not the steps from run to run, are what
+        // the time goes on.)
+        struct Cursor {
+            const BYTE* p;
+            Row row;
+            const BYTE* plane;
+            int pos;
+            unsigned runs;
+        };
+        auto open = [&](int i) {
+            const int r = SourceRow<O>(c, h, i);
+            const BYTE* p = record(r);
+            return Cursor{p + 2, sink.RowAt(y + c.top + i), planeRow(r), 0, LoadU16(p)};
+        };
+        auto step = [&](Cursor& k) {
+            const int skip = LoadU16(k.p), count = LoadU16(k.p + 2);
+            k.pos += skip;
+            if (Empty || count) emit(k.row, k.plane, k.pos, reinterpret_cast<const WORD*>(k.p + 4), count);
+            k.pos += count;
+            k.p += 4 + 2 * static_cast<size_t>(count);
+            --k.runs;
+        };
+        for (int i = 0; i < c.vh; ++i)
+            for (Cursor a = open(i); a.runs > 0;) step(a);
+        return;
+    }
     // Columns are cut on the source side: mirrored, the columns beyond the right clip edge are the
     // first source columns.
     const int cut = O == Orient::Mirrored ? c.right : c.left;
     const int vw = c.vw;
-    const bool whole = c.left == 0 && c.right == 0;
     for (int i = 0; i < c.vh; ++i) {
         const int r = SourceRow<O>(c, h, i);
-        sink.Row(y + c.top + i);
-        const BYTE* planeRow = alpha ? alpha + static_cast<size_t>(r) * static_cast<size_t>(w) : nullptr;
-        auto emit = [&](int p, const WORD* src, int k) {
-            const int sc = cut + p;  // source column of the piece's first pixel
-            const int tx = O == Orient::Mirrored ? x + w - cut - p - k : x + cut + p;
-            sink.Piece(tx, src, planeRow ? planeRow + sc : nullptr, k);
-        };
-        RleRowReader reader(data, r);
-        RleRun run;
-        if (whole) {
-            int pos = 0;
-            while (reader.Next(run)) {
-                pos += run.skip;
-                if (run.count > 0) emit(pos, run.pixels, run.count);
-                pos += run.count;
-            }
-            continue;
-        }
+        const Row row = sink.RowAt(y + c.top + i);
+        const BYTE* plane = planeRow(r);
+        const BYTE* p = record(r);
         // Before the cut, inside the visible window, then past it (the rest of the row is left).
         bool inside = false;
         int pos = 0;
-        while (reader.Next(run)) {
-            const WORD* src = run.pixels;
-            int count = run.count;
-            pos += run.skip;
+        for (unsigned runs = LoadU16(p); runs > 0; --runs) {
+            const WORD* src = reinterpret_cast<const WORD*>(p + 6);
+            int count = LoadU16(p + 4);
+            pos += LoadU16(p + 2);
+            p += 4 + 2 * static_cast<size_t>(count);
             if (!inside) {
                 if (pos >= cut) {
                     pos -= cut;
@@ -68,10 +91,10 @@ void WalkRle(int x, int y, int w, int h, const BYTE* data, const BYTE* alpha, Si
             }
             if (pos >= vw) break;
             if (pos + count > vw) {
-                emit(pos, src, vw - pos);
+                emit(row, plane, cut + pos, src, vw - pos);
                 break;
             }
-            if (count > 0) emit(pos, src, count);
+            if (count > 0) emit(row, plane, cut + pos, src, count);
             pos += count;
         }
     }
@@ -82,51 +105,22 @@ template <class Fn>
 struct Sink16 {
     WORD* bits;
     Fn fn;
-    WORD* row = nullptr;
-    void Row(int ty) { row = PixelAt(bits, 0, ty); }
-    void Piece(int tx, const WORD* src, const BYTE* a, int k) { fn(row + tx, src, a, k); }
+    WORD* RowAt(int ty) const { return PixelAt(bits, 0, ty); }
+    void Piece(WORD* row, int tx, const WORD* src, const BYTE* a, int k) const { fn(row + tx, src, a, k); }
 };
 
-template <Orient O, class Fn>
+// Empty: fn draws nothing for k = 0 at no cost, so the walker need not test for it.
+template <Orient O, bool Empty = false, class Fn>
 void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE* alpha, Fn fn)
 {
     Sink16<Fn> sink{bits, fn};
-    WalkRle<O>(x, y, w, h, data, alpha, sink);
+    WalkRle<O, Empty>(x, y, w, h, data, alpha, sink);
 }
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
-// k pixels as two words of type W, one at each end of the run (they meet or overlap in the middle).
-template <class W>
-inline void CopyEnds(WORD* d, const WORD* s, int k)
-{
-    constexpr int kPixels = sizeof(W) / sizeof(WORD);
-    W a, b;
-    std::memcpy(&a, s, sizeof a);
-    std::memcpy(&b, s + k - kPixels, sizeof b);
-    std::memcpy(d, &a, sizeof a);
-    std::memcpy(d + k - kPixels, &b, sizeof b);
-}
-
-// An opaque run copied inline, by the widest words that fit: 16-byte blocks with the last one ending
-// at the run's end (it may cover pixels of the block before again), else two overlapping 8-, 4- or
-// 2-byte words. Runs are short, so a call per run would cost more than the copy.
-inline void CopyRun(WORD* d, const WORD* s, int k)
-{
-    if (k >= 8) {
-        for (int i = 0; i + 8 < k; i += 8) std::memcpy(d + i, s + i, 16);
-        std::memcpy(d + k - 8, s + k - 8, 16);
-    } else if (k >= 4) {
-        CopyEnds<uint64_t>(d, s, k);
-    } else if (k >= 2) {
-        CopyEnds<uint32_t>(d, s, k);
-    } else if (k == 1) {
-        *d = *s;
-    }
-}
-
 // The upright opaque blit of a cut with every column visible, the usual sprite on a page: per row
-// only the target address and the run reader.
+// only the target address and the run lengths, the target pointer moved on by each.
 void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, const BYTE* data)
 {
     for (int i = 0; i < rows; ++i) {
@@ -135,7 +129,7 @@ void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRo
         for (unsigned runs = LoadU16(p); runs > 0; --runs) {
             const unsigned skip = LoadU16(p + 2), count = LoadU16(p + 4);
             d += skip;
-            CopyRun(d, reinterpret_cast<const WORD*>(p + 6), static_cast<int>(count));
+            CopyPixels(d, reinterpret_cast<const WORD*>(p + 6), static_cast<int>(count));
             d += count;
             p += 4 + 2 * static_cast<size_t>(count);
         }
@@ -150,11 +144,11 @@ void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
         if (!CutAgainstClip(x, y, w, h, c)) return;
         if (c.left == 0 && c.right == 0) return PlainWholeRows(PixelAt(bits, x, y + c.top), g_GfxPitch, c.vh, c.top, data);
     }
-    Blit16<O>(x, y, w, h, bits, data, nullptr, [](WORD* d, const WORD* s, const BYTE*, int k) {
+    Blit16<O, true>(x, y, w, h, bits, data, nullptr, [](WORD* d, const WORD* s, const BYTE*, int k) {
         if constexpr (IsMirrored(O))
-            gfxSpanCopyMirrored(d, s, k);
+            CopyPixelsBackward(d, s, k);
         else
-            CopyRun(d, s, k);
+            CopyPixels(d, s, k);
     });
 }
 
@@ -185,12 +179,9 @@ void Tint(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour,
 template <Orient O>
 void Silhouette(int x, int y, int w, int h, WORD* bits, const BYTE* data, WORD colour)
 {
-    Blit16<O>(x, y, w, h, bits, data, nullptr, [colour](WORD* d, const WORD*, const BYTE*, int k) {
-        if constexpr (IsMirrored(O))
-            gfxSpanFillBackward(d, colour, k);
-        else
-            gfxSpanFill(d, colour, k);
-    });
+    // A fill is the same either way round.
+    Blit16<O, true>(x, y, w, h, bits, data, nullptr,
+                    [colour](WORD* d, const WORD*, const BYTE*, int k) { FillPixels(d, colour, k); });
 }
 
 template <Orient O>
@@ -366,16 +357,17 @@ namespace {
 struct Sink24 {
     BYTE* bits;
     ptrdiff_t bytesPerRow;
-    BYTE* row = nullptr;
-    void Row(int ty) { row = bits + ty * bytesPerRow; }
-    void Piece(int tx, const WORD* src, const BYTE*, int k) { gfxSpan555To24(row + 3 * static_cast<ptrdiff_t>(tx), src, k); }
+    BYTE* RowAt(int ty) const { return bits + ty * bytesPerRow; }
+    void Piece(BYTE* row, int tx, const WORD* src, const BYTE*, int k) const
+    {
+        gfxSpan555To24(row + 3 * static_cast<ptrdiff_t>(tx), src, k);
+    }
 };
 struct Sink32 {
     DWORD* bits;
     ptrdiff_t pixelsPerRow;
-    DWORD* row = nullptr;
-    void Row(int ty) { row = bits + ty * pixelsPerRow; }
-    void Piece(int tx, const WORD* src, const BYTE*, int k) { gfxSpan555To32(row + tx, src, k); }
+    DWORD* RowAt(int ty) const { return bits + ty * pixelsPerRow; }
+    void Piece(DWORD* row, int tx, const WORD* src, const BYTE*, int k) const { gfxSpan555To32(row + tx, src, k); }
 };
 }  // namespace
 }  // namespace gfx
@@ -383,13 +375,13 @@ struct Sink32 {
 void gfxBlitRleTo24(int x, int y, int w, int h, BYTE* bits24, int bytesPerRow, const BYTE* data)
 {
     g::Sink24 sink{bits24, bytesPerRow};
-    g::WalkRle<Orient::Upright>(x, y, w, h, data, nullptr, sink);
+    g::WalkRle<Orient::Upright, true>(x, y, w, h, data, nullptr, sink);
 }
 
 void gfxBlitRleTo32(int x, int y, int w, int h, DWORD* bits32, int pixelsPerRow, const BYTE* data)
 {
     g::Sink32 sink{bits32, pixelsPerRow};
-    g::WalkRle<Orient::Upright>(x, y, w, h, data, nullptr, sink);
+    g::WalkRle<Orient::Upright, true>(x, y, w, h, data, nullptr, sink);
 }
 
 int gfxHitTestRle(int w, int h, const BYTE* data, int px, int py)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -211,6 +212,63 @@ TEST_F(Gfx8Blit, TurnsByNumber)
     gfxBlitKeyedTurned8(0, 0, cut.w, cut.h, e.Bits(), cut.pixels.data(), 4);
     gfxBlitSilhouetteTurned8(0, 0, cut.w, cut.h, e.Bits(), cut.pixels.data(), 1, -1);
     EXPECT_EQ(e, start);
+}
+
+// Rows of runs the random cuts never hold: a single pixel, a run of exactly 255, a stretch of 300
+// (two runs), runs of every length from 1 to 23 one pixel apart, single pixels one apart, and a
+// gap longer than one skip can say before a few pixels. Every run-length member draws them inside
+// the clip (the walk without clipping per run) and with the clip cutting off columns on the left,
+// the right or both sides, against the per-pixel reference.
+TEST_F(Gfx8Blit, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
+{
+    Cut8 cut;
+    cut.w = 300;
+    cut.h = 6;
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pix(1, 255);
+    for (int r = 0; r < cut.h; ++r) {
+        std::vector<bool> opaque(cut.w, false);
+        switch (r) {
+        case 0: opaque[7] = true; break;
+        case 1: std::fill(opaque.begin() + 20, opaque.begin() + 275, true); break;
+        case 2: std::fill(opaque.begin(), opaque.end(), true); break;
+        case 3:
+            for (int len = 1, at = 1; len <= 23; at += len + 1, ++len)
+                std::fill(opaque.begin() + at, opaque.begin() + at + len, true);
+            break;
+        case 4:
+            for (int x = 1; x < cut.w; x += 2) opaque[x] = true;
+            break;
+        default: std::fill(opaque.begin() + 290, opaque.begin() + 296, true); break;
+        }
+        for (int x = 0; x < cut.w; ++x) cut.pixels.push_back(opaque[x] ? static_cast<BYTE>(pix(rng)) : 0);
+    }
+    cut.rle = Spr8RleEncode(cut.pixels.data(), cut.w, cut.h);
+    struct Place {
+        const char* what;
+        int x, l, r;
+    };
+    const Place places[] = {
+        {"inside the clip", 6, 0, 319},
+        {"cut on the left", -5, 0, 319},
+        {"cut on the right", 30, 0, 319},
+        {"cut on both sides", 2, 30, 200},
+        {"cut one pixel into the long runs", 0, 21, 273},
+    };
+    for (const Member& m : Members()) {
+        if (!m.rle) continue;
+        for (const Place& at : places) {
+            Canvas8 got(320, 8), want(320, 8);
+            RandomFill(got, rng);
+            want = got;
+            want.Activate(at.l, 0, at.r, 7);
+            RefBlit8(want, cut, at.x, 1, m.turn, RuleOf(m.family, 0x2A, 3));
+            got.Activate(at.l, 0, at.r, 7);
+            m.blit(at.x, 1, cut, got.Bits(), 0x2A, 3);
+            ASSERT_TRUE(got.GuardsIntact()) << Name(m.family) << " " << Name(m.turn) << " " << at.what;
+            ASSERT_EQ(got, want) << Name(m.family) << " " << Name(m.turn) << " " << at.what;
+        }
+    }
 }
 
 TEST(Spr8Rle, TheEncoderKeepsEveryPixelAndSplitsLongRuns)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -226,4 +227,62 @@ TEST_F(GfxBlitRle, OpaqueRunsOfEveryLengthAreCopiedExactly)
     gfxBlitRle(3, 1, cut.w, cut.h, got.Bits(), cut.rle.data());
     EXPECT_EQ(got, want);
     EXPECT_TRUE(got.GuardsIntact());
+}
+
+// Rows of runs the random cuts never hold: a single pixel, one run of 255 and one of the whole
+// width, runs of every length from 1 to 23 one skip apart, single pixels one apart, and a row of
+// key pixels only. Every member draws them inside the clip (the walk without clipping per run) and
+// with the clip cutting off columns on the left, the right or both sides (through a long run, or
+// one pixel into it), against the per-pixel reference.
+TEST_F(GfxBlitRle, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
+{
+    TestCut cut;
+    cut.w = 300;
+    cut.h = 6;
+    cut.key = 0x7C1F;
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pix(0, 0x7BFF), alpha(0, 40);
+    for (int r = 0; r < cut.h; ++r) {
+        std::vector<bool> opaque(cut.w, false);
+        switch (r) {
+        case 0: opaque[7] = true; break;
+        case 1: std::fill(opaque.begin() + 20, opaque.begin() + 275, true); break;
+        case 2: std::fill(opaque.begin(), opaque.end(), true); break;
+        case 3:
+            for (int len = 1, at = 1; len <= 23; at += len + 1, ++len)
+                std::fill(opaque.begin() + at, opaque.begin() + at + len, true);
+            break;
+        case 4:
+            for (int x = 0; x < cut.w; x += 2) opaque[x] = true;
+            break;
+        default: break;
+        }
+        for (int x = 0; x < cut.w; ++x) {
+            cut.pixels.push_back(opaque[x] ? static_cast<WORD>(pix(rng)) : cut.key);
+            cut.alpha.push_back(static_cast<BYTE>(alpha(rng)));
+        }
+    }
+    cut.rle = EncodeRle(cut.pixels, cut.w, cut.h, cut.key);
+    struct Place {
+        const char* what;
+        int x, l, r;
+    };
+    const Place places[] = {
+        {"inside the clip", 6, 0, 319},
+        {"cut on the left", -5, 0, 319},
+        {"cut on the right", 30, 0, 319},
+        {"cut on both sides", 2, 30, 200},
+        {"cut one pixel into the long runs", 0, 21, 273},
+    };
+    for (const RleMember& m : RleMembers())
+        for (const Place& at : places) {
+            Canvas got = RandomCanvas(rng, 320, 8);
+            Canvas want = got;
+            got.Activate(at.l, 0, at.r, 7);
+            const Effect e{m.fx, 19, 0x1234};
+            ReferenceBlit(want, cut, at.x, 1, m.o, e);
+            m.blit(at.x, 1, cut, got.Bits(), e);
+            ASSERT_EQ(got, want) << Name(m.fx) << " " << Name(m.o) << " " << at.what;
+            ASSERT_TRUE(got.GuardsIntact()) << Name(m.fx) << " " << Name(m.o) << " " << at.what;
+        }
 }

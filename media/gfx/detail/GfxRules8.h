@@ -3,25 +3,29 @@
 #pragma once
 
 #include "media/gfx/GfxSpans8.h"
+#include "media/gfx/detail/GfxCopy.h"
 
 namespace gfx8 {
 
 struct CopyRule {
     BYTE operator()(BYTE s, BYTE) const { return s; }
-    void Forward(BYTE* d, const BYTE* s, int n) const { gfxSpanCopy8(d, s, n); }
-    void Backward(BYTE* d, const BYTE* s, int n) const { gfxSpanCopyMirrored8(d, s, n); }
+    static constexpr bool kInline = true;  // pieces of no pixels cost nothing
+    void Forward(BYTE* d, const BYTE* s, int n) const { gfx::CopyBytes(d, s, static_cast<size_t>(n)); }
+    void Backward(BYTE* d, const BYTE* s, int n) const { gfx::CopyBytesBackward(d, s, static_cast<size_t>(n)); }
 };
 
 // Every pixel of the shape in one colour.
 struct FillRule {
     BYTE colour;
     BYTE operator()(BYTE, BYTE) const { return colour; }
-    void Forward(BYTE* d, const BYTE*, int n) const { gfxSpanFill8(d, colour, n); }
-    void Backward(BYTE* d, const BYTE*, int n) const { gfxSpanFill8(d, colour, n); }
+    static constexpr bool kInline = true;
+    void Forward(BYTE* d, const BYTE*, int n) const { gfx::FillBytes(d, colour, static_cast<size_t>(n)); }
+    void Backward(BYTE* d, const BYTE*, int n) const { gfx::FillBytes(d, colour, static_cast<size_t>(n)); }
 };
 
 // The source blended over the destination through one level of the blend table.
 struct BlendRule {
+    static constexpr bool kInline = false;
     const BYTE* level;
     BYTE operator()(BYTE s, BYTE d) const { return level[static_cast<size_t>(d) * 256 + s]; }
     void Forward(BYTE* d, const BYTE* s, int n) const { gfxSpanBlend8(d, s, n, level); }
@@ -30,6 +34,7 @@ struct BlendRule {
 
 // One colour blended over the shape.
 struct BlendColourRule {
+    static constexpr bool kInline = false;
     const BYTE* level;
     BYTE colour;
     BYTE operator()(BYTE, BYTE d) const { return level[static_cast<size_t>(d) * 256 + colour]; }

@@ -99,30 +99,81 @@ private:
 
 // The run-length walk at the image's own size (upright, mirrored, flipped, half turn): for each
 // visible piece of a run, piece(dst, src, k) with dst the piece's leftmost target byte and src its
-// first source byte; a backward orientation puts src[0] on dst[k - 1].
-template <Orient8 O, class Piece>
+// first source byte; a backward orientation puts src[0] on dst[k - 1]. A cut that the clip leaves
+// every column of is walked without any clipping per run; with Empty the piece also gets the runs of
+// no pixels (a row's closing run), which saves a test where the piece costs nothing for them.
+template <Orient8 O, bool Empty = false, class Piece>
 void WalkRle8(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Piece piece)
 {
     static_assert(!IsQuarter(O), "run-length cuts are not drawn turned");
     gfx::ClipCut c;
     if (!gfx::CutAgainstClip(x, y, w, h, c)) return;
+    const ptrdiff_t pitch = g_GfxPitch;
+    BYTE* row0 = PixelAt8(bits, 0, static_cast<long long>(y) + c.top);
+    auto record = [&](int i) {
+        const int r = RowsUpward(O) ? h - 1 - c.top - i : c.top + i;
+        return data + LoadU32At(data + 4 * static_cast<size_t>(r));
+    };
+    if (c.left == 0 && c.right == 0) {
+        // Every column visible: no clipping per run. Two rows are walked side by side, so that the
+        // step from one run to the next of one row (which waits on the run's length) overlaps the
+        // other row's.
+        struct Cursor {
+            const BYTE* p;
+            BYTE* d;  // upright: where the next skip starts; backward: just right of it
+            unsigned runs;
+        };
+        auto open = [&](int i) {
+            const BYTE* p = record(i);
+            BYTE* row = row0 + static_cast<ptrdiff_t>(i) * pitch;
+            return Cursor{p + 2, row + (RunsBackward(O) ? static_cast<ptrdiff_t>(x) + w : x), LoadU16At(p)};
+        };
+        auto step = [&](Cursor& k) {
+            const unsigned skip = k.p[0], count = k.p[1];
+            BYTE* at;
+            if constexpr (RunsBackward(O)) {
+                k.d -= skip + count;
+                at = k.d;
+            } else {
+                at = k.d + skip;
+                k.d = at + count;
+            }
+            if (Empty || count) piece(at, k.p + 2, static_cast<int>(count));
+            k.p += 2 + count;
+            --k.runs;
+        };
+        int i = 0;
+        for (; i + 2 <= c.vh; i += 2) {
+            Cursor a = open(i), b = open(i + 1);
+            while (a.runs > 0 && b.runs > 0) {
+                step(a);
+                step(b);
+            }
+            while (a.runs > 0) step(a);
+            while (b.runs > 0) step(b);
+        }
+        if (i < c.vh)
+            for (Cursor a = open(i); a.runs > 0;) step(a);
+        return;
+    }
     // The source columns that stay visible: a backward row loses its first columns to the right clip.
     const int first = RunsBackward(O) ? c.right : c.left, end = first + c.vw;
-    BYTE* row0 = PixelAt8(bits, 0, static_cast<long long>(y) + c.top);
-    for (int i = 0; i < c.vh; ++i, row0 += g_GfxPitch) {
-        const int r = RowsUpward(O) ? h - 1 - c.top - i : c.top + i;
-        RleRowReader8 reader(data, r);
-        Run8 run;
+    for (int i = 0; i < c.vh; ++i, row0 += pitch) {
+        const BYTE* p = record(i);
+        unsigned runs = LoadU16At(p);
+        p += 2;
         int pos = 0;
-        while (pos < end && reader.Next(run)) {
-            pos += run.skip;
-            const int a = pos > first ? pos : first, b = pos + run.count < end ? pos + run.count : end;
+        for (; runs > 0 && pos < end; --runs) {
+            const int skip = p[0], count = p[1];
+            const BYTE* src = p + 2;
+            p += 2 + count;
+            pos += skip;
+            const int a = pos > first ? pos : first, b = pos + count < end ? pos + count : end;
             if (a < b) {
-                const int k = b - a;
                 BYTE* dst = row0 + (static_cast<ptrdiff_t>(x) + (RunsBackward(O) ? w - b : a));
-                piece(dst, run.pixels + (a - pos), k);
+                piece(dst, src + (a - pos), b - a);
             }
-            pos += run.count;
+            pos += count;
         }
     }
 }
