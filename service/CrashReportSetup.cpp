@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "platform/base/Allocator.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Encoding.h"
 #include "platform/system/Files.h"
@@ -22,23 +23,14 @@ constexpr int kAllocationRetries = 3;
 char g_siteCode[81] = {};
 
 // A failed allocation is tried again a few times, a moment apart; then it fails for good (and a
-// failure nothing catches ends in the crash report). The bound is each allocation's, and counts
-// tries only, however long each took: the allocator calls again at once when its new attempt fails,
-// from the same place on the thread's stack, and such a call is that allocation's next try; a call
-// from anywhere else is the first failure of another allocation, which starts with all its tries.
+// failure nothing catches ends in the crash report). The bound is each allocation's and counts its
+// tries alone, as the program's operator new reports them: however long each took, and whatever the
+// allocations before it from the same place went through. A call from outside the program's
+// allocator has no allocation to try again.
 void RetryAllocation()
 {
-    struct Tries {
-        const void* frame = nullptr;  // where on the stack the last try came from
-        int count = 0;
-    };
-    thread_local Tries tries;
-    const void* frame = __builtin_frame_address(0);
-    if (frame != tries.frame) tries = Tries{frame, 0};
-    if (++tries.count > kAllocationRetries) {
-        tries = Tries{};
-        throw std::bad_alloc();
-    }
+    const int failed = platform::FailedTriesOfThisAllocation();
+    if (failed == 0 || failed > kAllocationRetries) throw std::bad_alloc();
     Sleep(50);
 }
 

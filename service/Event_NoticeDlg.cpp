@@ -107,7 +107,9 @@ BOOL CEvent_NoticeDlg::OnInitDialog()
         m_CloseX.SetStripBitmapAt(341, 547, ".\\image\\Event\\Event20071002_Pop_BtnClose.bmp", 4, nullptr);
         m_ViewEvent.SetStripBitmapAt(127, 214, ".\\image\\Event\\Event20071002_Pop_BtnView.bmp", 4, nullptr);
         for (CMyButton* b : {&m_Cancel, &m_PlayMore}) b->EnableButton(0);
-        for (CMyButton* b : {&m_Cancel, &m_PlayMore, &m_GamePage}) b->ShowWindow(SW_HIDE);
+        for (CMyButton* b : {&m_Cancel, &m_PlayMore}) b->ShowWindow(SW_HIDE);
+        // The game page has no picture: it keeps its place of the template and shows its caption there.
+        m_GamePage.m_PlainFace = true;
     }
     return TRUE;
 }

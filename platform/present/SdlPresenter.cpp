@@ -338,11 +338,17 @@ public:
         m_Scale = FittingScale(UsableArea(0));
         // Borderless, as the main window is: its own title strip is the one the user sees and drags.
         m_Window = SDL_CreateWindow("Kelvane Lumo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * m_Scale, h * m_Scale,
-                                    SDL_WINDOW_BORDERLESS);
+                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (!m_Window) {
             if (error) *error = SDL_GetError();
             return false;
         }
+        // The window comes to the desktop already shaped, to nothing until its first picture sets the
+        // shape of what the program's windows cover: the desktop (and its window manager, which
+        // follows the shape) never has the whole window to show before that, where the screen holds
+        // only a box.
+        m_ShapeWhole = !x11::SetShape(m_Window, {}, false);
+        SDL_ShowWindow(m_Window);
         if (!SDL_GetWindowSurface(m_Window)) {
             if (error) *error = SDL_GetError();
             return false;

@@ -17,11 +17,11 @@ constexpr const char* kLetTheAnswerCome = "sleep 500";
 std::string Snapshot(const std::string& name) { return "snapshot " + std::string(LUMO_RUN_DIR) + "/../snapshots/" + name; }
 std::string DoubleClickRow(int i) { return "dblclick 110 " + std::to_string(142 + 27 * i); }
 
-// The event's pop-up (centred on the screen, its corner at (201, 8)), shown by its red ribbon, and
+// The event's pop-up (centred on the screen, its corner at (178, 8)), shown by its red ribbon, and
 // its close button at (341, 547) of it; the quit notice (its corner at (201, 40)), its ribbon, and its
 // quit button at (212, 480) of it.
 constexpr const char* kWaitEventPopup = "wait-pixel 230 85 AF3425 24";
-constexpr const char* kCloseEventPopup = "click 567 571";
+constexpr const char* kCloseEventPopup = "click 545 571";
 constexpr const char* kWaitLobbyBare = "wait-pixel 230 85 322010 24";
 constexpr const char* kWaitQuitNotice = "wait-pixel 230 163 AE3425 24";
 constexpr const char* kQuitAfterAll = "click 487 533";

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/Allocator.h"
 #include "platform/system/Modules.h"
 #include "platform/system/Registry.h"
 #include "service/CrashReportSetup.h"
@@ -112,9 +115,86 @@ TEST(CrashReportSetupDeathTest, TheSecondRegistrationKeepsWhatItCannotFind)
     EXPECT_EQ(got, install + "\\Common\\Faultsend.exe|KelvaneLumo|0|0|");
 }
 
-// The handler of failed allocations gives each allocation three tries, counted without a clock: one
-// allocation whose every attempt takes long gets no more than one that fails at once, the next
-// allocation has its tries again, and so has one from another place while the first still has some.
+// The allocations of one marked size fail as a test scripts them, each failed attempt taking the
+// time it is given; all others go through.
+constexpr std::size_t kMarked = 12345;
+std::atomic<int> g_failuresLeft{0};
+std::atomic<int> g_attempts{0};
+std::atomic<int> g_attemptMs{0};
+
+void* ScriptedAllocation(std::size_t size, std::size_t alignment)
+{
+    if (size != kMarked) return platform::RawAllocate(size, alignment);
+    ++g_attempts;
+    if (g_failuresLeft > 0) {
+        --g_failuresLeft;
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_attemptMs.load()));
+        return nullptr;
+    }
+    return platform::RawAllocate(size, alignment);
+}
+
+// In the child: allocations of each form, one after another from one place, and what each got.
+[[noreturn]] void AllocateInEveryForm()
+{
+    const struct {
+        const char* form;
+        int attemptMs;
+        std::function<void*()> allocate;
+        std::function<void(void*)> release;
+    } forms[] = {
+        {"new", 0, [] { return ::operator new(kMarked); }, [](void* p) { ::operator delete(p); }},
+        {"slow", 60, [] { return ::operator new(kMarked); }, [](void* p) { ::operator delete(p, kMarked); }},
+        {"new[]", 0, [] { return ::operator new[](kMarked); }, [](void* p) { ::operator delete[](p); }},
+        {"nothrow", 0, [] { return ::operator new(kMarked, std::nothrow); }, [](void* p) { ::operator delete(p); }},
+        {"aligned", 0,
+         [] {
+             void* p = ::operator new(kMarked, std::align_val_t{256});
+             if (reinterpret_cast<uintptr_t>(p) % 256) ::_exit(3);
+             return p;
+         },
+         [](void* p) { ::operator delete(p, std::align_val_t{256}); }},
+        {"aligned-nothrow", 0, [] { return ::operator new[](kMarked, std::align_val_t{64}, std::nothrow); },
+         [](void* p) { ::operator delete[](p, std::align_val_t{64}); }},
+    };
+    platform::SetAllocationHook(ScriptedAllocation);
+    std::string got;
+    for (const auto& f : forms) {
+        got += std::string(f.form) + ":";
+        g_attemptMs = f.attemptMs;
+        // The failures before the memory comes, one allocation after another; 9 never lets it.
+        for (int failures : {3, 3, 1, 2, 0, 3, 9}) {
+            g_failuresLeft = failures;
+            g_attempts = 0;
+            void* p = nullptr;
+            try {
+                p = f.allocate();
+            } catch (const std::bad_alloc&) {
+                got += "bad_alloc";
+            }
+            got += std::to_string(g_attempts.load()) + (p ? "got " : "none ");
+            if (p) f.release(p);
+        }
+        got += "\n";
+    }
+    platform::SetAllocationHook(nullptr);
+    // Called where no allocation of the program is failing, the handler has nothing to try again.
+    try {
+        std::get_new_handler()();
+        got += "outside:returned\n";
+    } catch (const std::bad_alloc&) {
+        got += "outside:bad_alloc\n";
+    }
+    std::fprintf(stderr, "%s", got.c_str());
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+// The handler of failed allocations gives each allocation three more tries, counted by the program's
+// allocator and no clock: one whose every attempt fails gets four attempts and then std::bad_alloc
+// (nullptr from a nothrow form), however long its attempts take; allocations made one after another
+// from one place, that each fail a few times and then get their memory, each get their own tries;
+// and so in every form of operator new. Called where no allocation is failing, it fails at once.
 TEST(CrashReportSetupDeathTest, EveryAllocationHasItsOwnTries)
 {
     ScratchFolder dir;
@@ -122,41 +202,16 @@ TEST(CrashReportSetupDeathTest, EveryAllocationHasItsOwnTries)
         {
             platform::SetRegistryFile((dir / "Registry.reg").c_str());
             SetupCrashReportEarly();
-            const std::new_handler handler = std::get_new_handler();
-            if (!handler) ::_exit(2);
-            // Calls of the handler, as the allocator makes them for one allocation, until it gives up;
-            // each attempt takes `attemptMs`. How many returned (the allocation tried again), at most
-            // `limit`.
-            const auto tries = [&](int limit, int attemptMs) {
-                for (int n = 0; n < limit; ++n) {
-                    if (attemptMs) std::this_thread::sleep_for(std::chrono::milliseconds(attemptMs));
-                    try {
-                        handler();
-                    } catch (const std::bad_alloc&) {
-                        return n;
-                    }
-                }
-                return limit;
-            };
-            // The same from a place deeper on the stack.
-            struct Deeper {
-                [[gnu::noinline]] static int From(const std::function<int()>& call)
-                {
-                    volatile char room[512] = {};
-                    const int n = call();
-                    return n + room[0];
-                }
-            };
-            const int slow = tries(10, 60);
-            const int run = tries(10, 0);
-            const int again = tries(10, 0);
-            const int once = tries(1, 0);
-            const int elsewhere = Deeper::From([&] { return tries(10, 0); });
-            std::fprintf(stderr, "slow=%d run=%d again=%d once=%d elsewhere=%d\n", slow, run, again, once, elsewhere);
-            std::fflush(nullptr);
-            ::_exit(0);
+            AllocateInEveryForm();
         },
-        ::testing::ExitedWithCode(0), "slow=3 run=3 again=3 once=1 elsewhere=3");
+        ::testing::ExitedWithCode(0),
+        "new:4got 4got 2got 3got 1got 4got bad_alloc4none \n"
+        "slow:4got 4got 2got 3got 1got 4got bad_alloc4none \n"
+        "new..:4got 4got 2got 3got 1got 4got bad_alloc4none \n"
+        "nothrow:4got 4got 2got 3got 1got 4got 4none \n"
+        "aligned:4got 4got 2got 3got 1got 4got bad_alloc4none \n"
+        "aligned-nothrow:4got 4got 2got 3got 1got 4got 4none \n"
+        "outside:bad_alloc\n");
 }
 
 TEST(CrashReportSetup, TheCarriedHelpers)

@@ -14,6 +14,7 @@
 #include "game/Player.h"
 #include "net/PacketFields.h"
 #include "platform/Platform.h"
+#include "platform/present/Input.h"
 #include "platform/system/Modules.h"
 #include "service/Event_NoticeDlg.h"
 #include "service/Event_WebNoticeDlg.h"
@@ -157,32 +158,75 @@ TEST_F(EventNoticeTest, NotTodaySilencesTheAnnouncementAndTheWebNoticeOnThatDayO
     EXPECT_TRUE(shown);
 }
 
-// The web notice's not-today button has no picture of its own: it keeps its place of the template
-// and shows its caption there.
-TEST_F(EventNoticeTest, TheWebNoticesNotTodayKeepsItsTemplatePlaceAndShowsItsCaption)
+// The buttons a notice gives no picture of its own (the announcement's game page, the web notice's
+// not today) keep their places of the template and show their captions there, and a click there
+// gives their commands: the game page opens and the announcement stays, not today ends the notice.
+// Each stands inside its notice's shape with some paper around it.
+TEST_F(EventNoticeTest, AButtonWithoutAPictureKeepsItsTemplatePlaceItsCaptionAndItsCommand)
 {
-    CRect place, templatePlace(14, 96, 14 + 83, 96 + 10);
-    bool shown = false;
-    int ink = 0;
-    platform::SetModalDialogHook([&](CDialog& d) {
-        platform::RunUntilIdle();
-        CWnd* button = d.GetDlgItem(CEvent_WebNoticeDlg::kNotToday);
-        ASSERT_NE(button, nullptr);
-        shown = button->IsWindowVisible() != FALSE;
-        button->GetWindowRect(&place);
-        d.ScreenToClient(&place);
-        d.MapDialogRect(&templatePlace);
-        CRect screen;
-        button->GetWindowRect(&screen);
-        const GdiBitmap& composed = platform::ComposeScreen();
-        for (int y = screen.top; y < screen.bottom; ++y)
-            for (int x = screen.left; x < screen.right; ++x) ink += (composed.GetXrgb(x, y) & 0xFF) < 80;
-        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_EQ(ClientDlgHost().ShowWebNotice(nullptr, 0, 1), IDCANCEL);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(place, templatePlace);
-    EXPECT_GT(ink, 20) << "no caption on the button";
+    RecordingOpener opener;
+    const struct {
+        const char* what;
+        bool web;
+        int id;
+        CRect templatePlace;  // dialog units
+        bool endsTheNotice;
+        const char* background;
+    } cases[] = {
+        {"the announcement's game page", false, 1115, CRect(195, 68, 195 + 50, 68 + 14), false,
+         ".\\image\\Event\\Event20071002_Pop_bg.bmp"},
+        {"the web notice's not today", true, CEvent_WebNoticeDlg::kNotToday, CRect(14, 96, 14 + 83, 96 + 10), true,
+         ".\\image\\Event\\Event20071113_Bg.BMP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRect place, templatePlace = c.templatePlace;
+        bool shown = false, stayed = false;
+        int ink = 0;
+        platform::SetModalDialogHook([&](CDialog& d) {
+            platform::RunUntilIdle();
+            CWnd* button = d.GetDlgItem(c.id);
+            ASSERT_NE(button, nullptr);
+            shown = button->IsWindowVisible() != FALSE;
+            button->GetWindowRect(&place);
+            d.ScreenToClient(&place);
+            d.MapDialogRect(&templatePlace);
+            CRect screen, window;
+            button->GetWindowRect(&screen);
+            d.GetWindowRect(&window);
+            screen.IntersectRect(&screen, &window);
+            const GdiBitmap& composed = platform::ComposeScreen();
+            for (int y = screen.top; y < screen.bottom; ++y)
+                for (int x = screen.left; x < screen.right; ++x) ink += (composed.GetXrgb(x, y) & 0xFF) < 80;
+            WriteSnapshot(std::string("event_plain_button_") + (c.web ? "web" : "pop"), window);
+            platform::input::Click(screen.CenterPoint().x, screen.CenterPoint().y);
+            platform::RunUntilIdle();
+            stayed = d.ContinueModal() != FALSE;
+            if (stayed) d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        const int result = c.web ? ClientDlgHost().ShowWebNotice(nullptr, 0, 1) : ClientDlgHost().ShowEventNotice(nullptr, 0, 1);
+        platform::SetModalDialogHook(nullptr);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(place, templatePlace);
+        EXPECT_GT(ink, 20) << "no caption on the button";
+        EXPECT_EQ(stayed, !c.endsTheNotice);
+        EXPECT_EQ(result, c.endsTheNotice ? IDOK : IDCANCEL);
+
+        CMyBitmap background;
+        ASSERT_TRUE(background.LoadFromFile(c.background));
+        CDC picture;
+        picture.CreateCompatibleDC(nullptr);
+        CGdiObject* old = picture.SelectObject(&background);
+        int outside = 0;
+        for (int y = place.top - 3; y < place.bottom + 3; ++y)
+            for (int x = place.left - 3; x < place.right + 3; ++x)
+                outside += x < 0 || y < 0 || x >= background.GetWidth() || y >= background.GetHeight() ||
+                           picture.GetPixel(x, y) == RGB(255, 0, 255);
+        picture.SelectObject(old);
+        EXPECT_EQ(outside, 0) << "pixels of the button or its margin outside the notice's shape";
+    }
+    const std::string opened = opener.Wait(1);
+    EXPECT_NE(opened.find("1|http://127.0.0.1:8090/igame/lumo\n"), std::string::npos) << opened;
 }
 
 TEST_F(EventNoticeTest, TheEndOfTheVisitShowsTheNicknameAndThePoints)

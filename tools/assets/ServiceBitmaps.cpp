@@ -106,8 +106,13 @@ void Coin(SkinCanvas& c, double cx, double cy, double r)
 // today" at (2, 547), whose face keeps clear of the frame by its picture's inset, and the close
 // button at (341, 547), both 24 high with room below them to the bottom edge.
 constexpr int kPopFoot = 535;
+// The announcement's card is 400 wide. Its game page button has no picture and stands at its place of
+// the window, (341, 102)-(429, 123), across the card's right edge: a tab of the card's paper stands out
+// there to hold it, the ribbon above it and the headline below.
+constexpr int kPopCardWidth = 400;
+constexpr RECT kPopTab{380, 93, 442, 133};
 
-void EventPop(SkinCanvas& c)
+void EventPopCard(SkinCanvas& c)
 {
     PanelSpec spec;
     spec.bandHeight = 30;
@@ -117,12 +122,14 @@ void EventPop(SkinCanvas& c)
     c.FillRect(2, kPopFoot, 3, c.Height() - 12, kPaperShade);
     c.FillRect(c.Width() - 3, kPopFoot, c.Width() - 2, c.Height() - 12, kPaperShade);
     Title(c, "이벤트 안내", 30);
-    Ribbon(c, 48, 100, "가을맞이 승리 포인트 이벤트", 20);
-    c.Text("10월 한 달 동안 이기면 이벤트 포인트가 쌓입니다!", RECT{20, 110, 380, 140}, kHeadline, 14, true,
+    Ribbon(c, 40, 88, "가을맞이 승리 포인트 이벤트", 20);
+    c.Text("이벤트에 대한 의견을 들려주세요", RECT{20, 101, 333, 124}, kSoftInk, 12, false,
+           DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    c.Text("10월 한 달 동안 이기면 이벤트 포인트가 쌓입니다!", RECT{20, 132, 380, 156}, kHeadline, 14, true,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    Coin(c, 110, 180, 24);
-    Coin(c, 290, 180, 24);
-    c.Text("한 판 이길 때마다 1점", RECT{140, 160, 262, 200}, kInk, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Coin(c, 110, 186, 22);
+    Coin(c, 290, 186, 22);
+    c.Text("한 판 이길 때마다 1점", RECT{140, 168, 262, 204}, kInk, 13, true, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     // The view button sits at (127, 214), 146 x 34.
     c.FillRound(20, 266, 380, 524, 8, kWell, Rgb{250, 244, 230});
     c.StrokeRound(20, 266, 380, 524, 8, 1, kWellEdge);
@@ -131,6 +138,26 @@ void EventPop(SkinCanvas& c)
           {"1등 (최다 포인트 1명): 고급 바둑판 세트", "2등 (10명): 슈퍼 방장 아이템 30일", "3등 (100명): 플러스 포인트 아이템 7일",
            "참가상: 포인트 50점 이상 모든 분께 점프 입장권", "", "기간: 10월 1일 ~ 10월 31일", "발표: 11월 7일 공지사항"});
     c.HLine(14, c.Width() - 14, kPopFoot - 1, kWellEdge);
+}
+
+void EventPop(SkinCanvas& c)
+{
+    SkinCanvas card(kPopCardWidth, c.Height(), kPaper);
+    EventPopCard(card);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) c.Set(x, y, x < kPopCardWidth ? card.Get(x, y) : kKey);
+    // The tab, drawn whole apart and set in from the card's inner edge outwards, so that the card's
+    // frame opens into it and runs on around it.
+    const RECT& t = kPopTab;
+    SkinCanvas tab(c.Width(), c.Height(), kKey);
+    tab.FillRound(t.left, t.top, t.right, t.bottom, 10, card.Get(kPopCardWidth - 20, t.top),
+                  card.Get(kPopCardWidth - 20, t.bottom), true);
+    tab.StrokeRound(t.left, t.top, t.right, t.bottom, 10, 2, kFrame, true);
+    for (int y = t.top; y < t.bottom; ++y)
+        for (int x = kPopCardWidth - 4; x < t.right; ++x) {
+            const Rgb p = tab.Get(x, y);
+            if (p.r != kKey.r || p.g != kKey.g || p.b != kKey.b) c.Set(x, y, p);
+        }
 }
 
 void EventEnd(SkinCanvas& c)
@@ -271,7 +298,7 @@ bool GenerateServiceBitmap(const AssetSpec& spec, const GenerateContext&, std::v
     };
     static const Recipe recipes[] = {
         {"shop", 487, 458, Shop},           {"cash", 516, 598, Cash},
-        {"event_pop", 400, 584, EventPop},  {"event_end", 400, 528, EventEnd},
+        {"event_pop", 444, 584, EventPop},  {"event_end", 400, 528, EventEnd},
         {"event_digits", 200, 25, EventDigits}, {"web_notice", 400, 472, WebNotice},
         {"login_notice", 400, 472, LoginNotice},
     };
