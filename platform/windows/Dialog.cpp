@@ -62,9 +62,16 @@ std::function<void(CDialog&)>& ModalDialogHook()
     return hook;
 }
 
+std::function<bool(CDialog&, INT_PTR&)>& ModalAnswerHook()
+{
+    static std::function<bool(CDialog&, INT_PTR&)> hook;
+    return hook;
+}
+
 }  // namespace
 
 void platform::SetModalDialogHook(std::function<void(CDialog&)> hook) { ModalDialogHook() = std::move(hook); }
+void platform::SetModalAnswerHook(std::function<bool(CDialog&, INT_PTR&)> hook) { ModalAnswerHook() = std::move(hook); }
 
 // -------------------------------------------------------------------------------------------------
 
@@ -135,6 +142,8 @@ INT_PTR CDialog::DoModal()
     // Inside a loop that is ending, or as deep as loops go, nothing new opens: the box counts as
     // cancelled.
     if (platform::ModalLoopRefused()) return IDCANCEL;
+    // Answered where nobody could see it: nothing is made, and nothing waits.
+    if (INT_PTR answer = IDCANCEL; ModalAnswerHook() && ModalAnswerHook()(*this, answer)) return answer;
     CWnd* parent = m_pParentWnd;
     if (!parent) parent = AfxGetMainWnd();
     HWND owner = parent && IsWindow(parent->m_hWnd) ? RootOf(parent->m_hWnd) : nullptr;
@@ -152,6 +161,9 @@ INT_PTR CDialog::DoModal()
         return -1;
     }
     if (!m_endModal) {
+        // A box that opens over a box kept on top stands on top too, over it.
+        if (HWND under = ::GetActiveWindow(); under && under != m_hWnd && (GetWindowLong(under, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::ShowWindow(m_hWnd, SW_SHOW);
         if (ModalDialogHook()) ModalDialogHook()(*this);
         if (!m_endModal && IsWindow(m_hWnd)) RunModalLoop();
