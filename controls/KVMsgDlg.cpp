@@ -89,6 +89,12 @@ void CKVMsgDlg::Answer(int result)
     EndDialog(result);
 }
 
+int CKVMsgDlg::AnswerUnshown()
+{
+    g_Sound.Play(kClickSound, 0, 100);
+    return m_Style == 4 ? IDYES : IDOK;
+}
+
 void CKVMsgDlg::OnOK()
 {
     g_Sound.Play(kClickSound, 0, 100);

@@ -25,6 +25,10 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnDestroy() override;
 
+    // The answer Enter gives the box (OK, or Yes), with its click, for a box answered without being
+    // shown.
+    int AnswerUnshown();
+
     const char* Text() const { return m_Text; }
     const char* Caption() const { return m_Caption; }
 

@@ -225,8 +225,8 @@ private:
     void AddHiddenLine(const char* text, const char* senderId = nullptr, const char* senderNick = nullptr);
     // Both player panels from the seats, painted at once.
     void ShowRoomPanels();
-    // An item prompt of the message's kind: the shop on a tab for an item, modally, unless a box of
-    // the server's is up; closed without the item being used, the step it held up is given up.
+    // An item prompt of the message's kind: the shop on a tab for an item, modally, unless a prompt is
+    // up already; closed without the item being used, the step it held up is given up.
     void OpenItemPrompt(int tab, int itemCode, int kind, bool connectBoxVisibleOnly);
     // An item prompt closed without the item being used: the step it held up is given up.
     void GiveUpItemPrompt(int kind, bool connectBoxVisibleOnly);

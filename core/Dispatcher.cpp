@@ -34,16 +34,17 @@ void Send(int slot, Packet& p)
     if (p.GetSize() > 0) g_SockMan.Send(slot, p.m_Buffer, p.GetSize());
 }
 
-// A server's text shown in a box of the kind: at most its own length, up to a zero byte. False when
-// another box of the server's is up (an empty text shows no box, and is no reason to drop anything).
+// A server's text shown in a box of the kind, over any box of another kind: at most its own length,
+// up to a zero byte. False when a box of its kind is up, which stands for it (an empty text shows no
+// box, and is no reason to hold anything back).
 bool ShowServerText(ServerBox kind, std::string_view text)
 {
     const std::string shown(text.substr(0, text.find('\0')));
-    if (shown.empty()) return ServerBoxUp() == ServerBox::None;
+    if (shown.empty()) return true;
     return OpenServerBox(kind, [&] { AfxMessageBox(shown.c_str()); });
 }
 
-// The version box; false when another box of the server's is up.
+// The version box; false when one is up already.
 bool ShowVersionBox(const char* text)
 {
     return OpenServerBox(ServerBox::Version, [text] { AfxMessageBox(text); });
@@ -149,7 +150,7 @@ void CClientDlg::OnMasterVersion(const ServerPacketMsg& m)
     CMasterVersionPacket p;
     if (!p.Parse(m.bytes, m.length)) return;
     if (p.m_Version != PROTOCOL_VERSION) {
-        // Dropped whole while a box is up: the box up ends the login when it is answered.
+        // While a version box is up that one ends the login when it is answered.
         if (ShowVersionBox(kTextMasterVersion)) CancelConnectBox();
         return;
     }
@@ -260,7 +261,8 @@ void CClientDlg::BringUpMainWindow()
     ShowWindow(SW_SHOW);
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetActiveWindow();
+    // A box up over the window (it holds the window disabled) keeps the keys until it is answered.
+    if (IsWindowEnabled()) SetActiveWindow();
 }
 
 void CClientDlg::OnLoginOk(const ServerPacketMsg& m)
@@ -354,7 +356,7 @@ void CClientDlg::OnLoginFail(const ServerPacketMsg& m)
         EndServerMove(std::string(p.m_Text.substr(0, p.m_Text.find('\0'))).c_str());
         return;
     }
-    // Dropped whole while a box is up: the box up ends the login when it is answered.
+    // Over any other box; while a refusal's box is up that one ends the login when it is answered.
     if (ShowServerText(ServerBox::LoginRefusal, p.m_Text)) CancelConnectBox();
 }
 

@@ -71,7 +71,7 @@ std::string Format(const char* format, const std::string& a, const std::string& 
     return line;
 }
 
-// The application's box of the kind, with the text; nothing while a box of the server's is up.
+// The application's box of the kind, with the text; nothing while one of its kind is up.
 void ServerTextBox(ServerBox kind, const std::string& text)
 {
     OpenServerBox(kind, [&text] { AfxMessageBox(text.c_str()); });

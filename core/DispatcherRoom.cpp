@@ -373,10 +373,10 @@ void CClientDlg::OnItemInfo(const ServerPacketMsg& m)
 
 void CClientDlg::OpenItemPrompt(int tab, int itemCode, int kind, bool connectBoxVisibleOnly)
 {
-    // The shop is one window: while a prompt is up, of either message, another is dropped, so that it
-    // neither takes the first one's window nor gives up the step the first one holds. A modeless shop
-    // open now makes way for the prompt; a prompt that could not be shown at all is one closed
-    // unanswered.
+    // The shop is one window: while a prompt is up, of either message, it stands for another, which
+    // neither takes its window nor gives up the step it holds (its answer settles that step). Over a
+    // box of any other kind the prompt opens. A modeless shop open now makes way for the prompt; a
+    // prompt that could not be shown at all (the loops as deep as they go) is one closed unanswered.
     OpenServerBox(ServerBox::ItemPrompt, [&] {
         ClientDlgHost().CloseItemDialog();
         g_ItemPromptPending = 1;

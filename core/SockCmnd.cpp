@@ -22,6 +22,7 @@ LRESULT CSockCmnd::WindowProc(UINT msg, WPARAM w, LPARAM l)
     case WM_SOCKET_ACCEPT: OnSocketAccept(w, l); return 0;
     case WM_SOCKET_LISTEN_CLOSE: OnListenerClose(w, l); return 0;
     case WM_SOCKET_RECEIVE: OnSocketReceive(w, l); return 0;
+    case kMessagesLeft: OnMessagesLeft(w, l); return 0;
     case WM_SOCKET_CLOSE: OnSocketClose(w, l); return 0;
     case WM_SOCKET_CONNECT: OnSocketConnect(w, l); return 0;
     case WM_SOCKET_CONNECT_FAIL: OnSocketConnectFailed(w, l); return 0;
@@ -35,10 +36,30 @@ void CSockCmnd::OnSocketReceive(WPARAM w, LPARAM connection)
     CDataSock* sock = g_SockMan.GetSocket(slot, connection);
     if (!sock) return;
     if (sock->ReceiveToBuffer() == 0) return;
+    HandOver(slot, connection, sock);
+}
+
+void CSockCmnd::OnMessagesLeft(WPARAM w, LPARAM connection)
+{
+    const int slot = static_cast<int>(w);
+    if (slot < 0 || slot >= CSockMan::kSlots) return;
+    m_LeftPosted[slot] = false;
+    if (CDataSock* sock = g_SockMan.GetSocket(slot, connection)) HandOver(slot, connection, sock);
+}
+
+void CSockCmnd::HandOver(int slot, LPARAM connection, CDataSock* sock)
+{
     // Each message leaves the buffer before it is handed over, so a handler that runs a modal loop
-    // (and with it a nested receive on this connection) always finds the buffer consistent.
+    // (and with it a nested hand-over on this connection) always finds the buffer consistent. What
+    // is left behind a message is handed over in the loop of a box that message opens, as if it had
+    // come in a read of its own: the next message neither waits for that box's answer nor is held
+    // back by it.
     FramedMessage msg;
     while (CutMessage(sock->m_RecvBuf, msg)) {
+        if (sock->m_RecvBuf.GetUsed() > 0 && slot >= 0 && slot < CSockMan::kSlots && !m_LeftPosted[slot]) {
+            m_LeftPosted[slot] = true;
+            PostMessage(kMessagesLeft, static_cast<WPARAM>(slot), connection);
+        }
         ServerPacketMsg m{slot, msg.type, msg.length(), msg.bytes.data()};
         ::SendMessage(m_MainWnd, WM_SERVER_PACKET, reinterpret_cast<WPARAM>(&m), 0);
         // The handler may have closed this connection, or closed it and opened another in the slot.

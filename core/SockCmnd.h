@@ -3,6 +3,7 @@
 // window as WM_SERVER_PACKET, and it reacts to a lost connection and to a failed connect by phase.
 #pragma once
 
+#include "core/SockMan.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Types.h"
 #include "platform/windows/Wnd.h"
@@ -52,6 +53,9 @@ public:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void OnSocketReceive(WPARAM slot, LPARAM connection);
+    // The messages a connection's buffer still holds, handed over where the last one opened a box:
+    // they wait neither for that box nor for more bytes to come.
+    void OnMessagesLeft(WPARAM slot, LPARAM connection);
     void OnSocketClose(WPARAM slot, LPARAM connection);
     void OnSocketConnect(WPARAM slot, LPARAM connection) {}
     void OnSocketConnectFailed(WPARAM slot, LPARAM connection);
@@ -63,12 +67,17 @@ public:
     void OnSocketAccept(WPARAM slot, LPARAM listener);
     void OnListenerClose(WPARAM slot, LPARAM listener) {}
 
+    static constexpr UINT kMessagesLeft = WM_APP + 54;
+
 private:
     using CWnd::Create;
+    // Hands the buffer's whole messages over, one by one, each out of the buffer first.
+    void HandOver(int slot, LPARAM connection, CDataSock* sock);
     void CloseEverything();
     void LoseGameServerOnce();
 
     HWND m_MainWnd = nullptr;
     ISockCmndHost* m_Host = nullptr;
     bool m_LosingGameServer = false;
+    bool m_LeftPosted[CSockMan::kSlots] = {};  // a kMessagesLeft waits in the queue for the slot
 };

@@ -53,17 +53,18 @@ int AnswerOnTheTerminal(const platform::MessageBoxRequest& box)
 }
 
 // The application's skinned box, headless: written like a plain box and answered as Enter answers it
-// (OK, or Yes).
-void AnswerSkinnedBoxOnTheTerminal(CDialog& dlg)
+// (OK, or Yes), before it is made, so that it costs nothing but its line.
+bool AnswerSkinnedBoxOnTheTerminal(CDialog& dlg, INT_PTR& answer)
 {
     platform::Presenter* presenter = platform::ActivePresenter();
-    if (presenter && !presenter->IsHeadless()) return;
+    if (presenter && !presenter->IsHeadless()) return false;
     auto* box = dynamic_cast<CKVMsgDlg*>(&dlg);
-    if (!box) return;
+    if (!box) return false;
     const char* caption = box->Caption() && *box->Caption() ? box->Caption() : AfxGetApp()->m_pszAppName;
     const std::string line = std::string("[") + (caption ? caption : "") + "] " + (box->Text() ? box->Text() : "");
     platform::WriteTerminalLine(stderr, line.c_str());
-    box->SendMessage(WM_COMMAND, IDOK, 0);
+    answer = box->AnswerUnshown();
+    return true;
 }
 
 // Takes --input-script=FILE out of the arguments and makes the presenter that plays it. False when
@@ -118,6 +119,6 @@ int main(int argc, char** argv)
     if (!TakeInputScript(args)) return 2;
     TakeRepaintCheckOnSignal(args);
     platform::SetMessageBoxHook(AnswerOnTheTerminal);
-    platform::SetModalDialogHook(AnswerSkinnedBoxOnTheTerminal);
+    platform::SetModalAnswerHook(AnswerSkinnedBoxOnTheTerminal);
     return platform::RunApplication(g_App, static_cast<int>(args.size()), args.data());
 }

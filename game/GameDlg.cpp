@@ -179,7 +179,8 @@ INT_PTR CGameDlg::Ask(bool aboutGame, const std::function<INT_PTR()>& question)
 
 void CGameDlg::EndQuestion(bool gameOnly)
 {
-    if (m_Asking && (!gameOnly || m_QuestionAboutGame)) platform::EndModalLoopsFrom(m_QuestionDepth);
+    // The question alone: a box a server message opened over it stays until it is answered.
+    if (m_Asking && (!gameOnly || m_QuestionAboutGame)) platform::EndModalLoopAlone(m_QuestionDepth);
 }
 
 void CGameDlg::OnForfeit()

@@ -62,9 +62,16 @@ std::function<void(CDialog&)>& ModalDialogHook()
     return hook;
 }
 
+std::function<bool(CDialog&, INT_PTR&)>& ModalAnswerHook()
+{
+    static std::function<bool(CDialog&, INT_PTR&)> hook;
+    return hook;
+}
+
 }  // namespace
 
 void platform::SetModalDialogHook(std::function<void(CDialog&)> hook) { ModalDialogHook() = std::move(hook); }
+void platform::SetModalAnswerHook(std::function<bool(CDialog&, INT_PTR&)> hook) { ModalAnswerHook() = std::move(hook); }
 
 // -------------------------------------------------------------------------------------------------
 
@@ -126,7 +133,20 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal)
     if (::SendMessage(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), 0) && firstTab && IsWindow(firstTab))
         ::SetFocus(firstTab);
     if (!IsWindow(h)) return FALSE;
-    if ((t->style & WS_VISIBLE) && !modal) ::ShowWindow(h, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);
+    if ((t->style & WS_VISIBLE) && !modal) {
+        // A window that opens while a box of its owner is waited on (the box holds the owner disabled)
+        // goes beneath that box: it takes neither the keys nor the place of what must be answered first.
+        const HWND root = parentHwnd ? RootOf(parentHwnd) : nullptr;
+        const HWND waited = root && !::IsWindowEnabled(root) ? ::GetActiveWindow() : nullptr;
+        if (style & WS_CHILD) {
+            ::ShowWindow(h, SW_SHOWNA);
+        } else if (waited && waited != root && waited != h) {
+            ::ShowWindow(h, SW_SHOWNA);
+            ::SetWindowPos(waited, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        } else {
+            ::ShowWindow(h, SW_SHOW);
+        }
+    }
     return TRUE;
 }
 
@@ -135,9 +155,13 @@ INT_PTR CDialog::DoModal()
     // Inside a loop that is ending, or as deep as loops go, nothing new opens: the box counts as
     // cancelled.
     if (platform::ModalLoopRefused()) return IDCANCEL;
+    // Answered where nobody could see it: nothing is made, and nothing waits.
+    if (INT_PTR answer = IDCANCEL; ModalAnswerHook() && ModalAnswerHook()(*this, answer)) return answer;
     CWnd* parent = m_pParentWnd;
     if (!parent) parent = AfxGetMainWnd();
     HWND owner = parent && IsWindow(parent->m_hWnd) ? RootOf(parent->m_hWnd) : nullptr;
+    // The window active before it: a box opened over another box gives the activation back to it.
+    const HWND activeBefore = ::GetActiveWindow();
     bool reenable = false;
     if (owner && ::IsWindowEnabled(owner)) {
         ::EnableWindow(owner, FALSE);
@@ -152,6 +176,9 @@ INT_PTR CDialog::DoModal()
         return -1;
     }
     if (!m_endModal) {
+        // A box that opens over a box kept on top stands on top too, over it.
+        if (HWND under = ::GetActiveWindow(); under && under != m_hWnd && (GetWindowLong(under, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::ShowWindow(m_hWnd, SW_SHOW);
         if (ModalDialogHook()) ModalDialogHook()(*this);
         if (!m_endModal && IsWindow(m_hWnd)) RunModalLoop();
@@ -159,7 +186,11 @@ INT_PTR CDialog::DoModal()
     // Hand activation back to the owner before the box goes away.
     if (reenable && IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (owner && IsWindow(owner) && ::IsWindowVisible(owner)) ::SetActiveWindow(ActivePopupOf(owner, m_hWnd));
+    if (activeBefore && activeBefore != owner && activeBefore != m_hWnd && IsWindow(activeBefore) &&
+        ::IsWindowVisible(activeBefore) && ::IsWindowEnabled(activeBefore))
+        ::SetActiveWindow(activeBefore);
+    else if (owner && IsWindow(owner) && ::IsWindowVisible(owner))
+        ::SetActiveWindow(ActivePopupOf(owner, m_hWnd));
     if (m_hWnd) DestroyWindow();
     m_modal = false;
     return m_nModalResult;

@@ -149,6 +149,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         if (i == defIndex) first = b;
     }
     HWND prevFocus = GetFocus();
+    // The window active before it: a box opened over another box gives the activation back to it.
+    const HWND activeBefore = GetActiveWindow();
     bool reenable = root && IsWindowEnabled(root);
     if (reenable) EnableWindow(root, FALSE);
     ShowWindow(box.m_hWnd, SW_SHOW);
@@ -160,7 +162,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     int result = box.RunModalLoop();
     if (reenable && IsWindow(root)) EnableWindow(root, TRUE);
     if (box.m_hWnd) ShowWindow(box.m_hWnd, SW_HIDE);
-    if (root && IsWindow(root) && IsWindowVisible(root)) SetActiveWindow(root);
+    if (activeBefore && activeBefore != root && activeBefore != box.m_hWnd && IsWindow(activeBefore) &&
+        IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
+        SetActiveWindow(activeBefore);
+    else if (root && IsWindow(root) && IsWindowVisible(root))
+        SetActiveWindow(root);
     if (prevFocus && IsWindow(prevFocus)) SetFocus(prevFocus);
     box.DestroyWindow();
     return result < 0 ? IDCANCEL : result;

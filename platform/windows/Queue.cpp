@@ -478,7 +478,8 @@ namespace {
 
 struct ModalLoop {
     std::function<void()> end;
-    bool ending = false;
+    bool ending = false;  // told to end with the loops above it
+    bool ended = false;   // its end has run (with them, or alone)
 };
 
 // The modal loops running now, the innermost last.
@@ -486,6 +487,15 @@ std::vector<ModalLoop>& ModalLoops()
 {
     static std::vector<ModalLoop> loops;
     return loops;
+}
+
+// Runs the end of the loop at `i`, once.
+void RunEnd(size_t i)
+{
+    if (i >= ModalLoops().size() || ModalLoops()[i].ended) return;
+    ModalLoops()[i].ended = true;
+    const std::function<void()> end = ModalLoops()[i].end;
+    if (end) end();
 }
 
 }  // namespace
@@ -498,9 +508,18 @@ void EndModalLoopsFrom(size_t depth)
     for (size_t i = ModalLoops().size(); i-- > depth;) {
         if (i >= ModalLoops().size() || ModalLoops()[i].ending) continue;
         ModalLoops()[i].ending = true;
-        const std::function<void()> end = ModalLoops()[i].end;
-        if (end) end();
+        RunEnd(i);
     }
+}
+
+void EndModalLoopAlone(size_t depth)
+{
+    // Nothing above it: the same as ending it with the loops above.
+    if (depth + 1 >= ModalLoops().size()) {
+        EndModalLoopsFrom(depth);
+        return;
+    }
+    RunEnd(depth);
 }
 
 bool ModalLoopEnding()
@@ -515,9 +534,9 @@ bool ModalLoopRefused() { return ModalLoopEnding() || ModalLoops().size() >= kMa
 size_t EnterModalLoop(std::function<void()> end)
 {
     const bool refused = ModalLoopRefused();
-    ModalLoops().push_back({end, refused});
+    ModalLoops().push_back({end, refused, false});
     const size_t depth = ModalLoops().size() - 1;
-    if (refused && end) end();
+    if (refused) RunEnd(depth);
     return depth;
 }
 
@@ -527,6 +546,6 @@ void LeaveModalLoop(size_t depth)
     if (depth < ModalLoops().size()) ModalLoops().resize(depth);
 }
 
-bool ModalLoopEnded(size_t depth) { return depth < ModalLoops().size() && ModalLoops()[depth].ending; }
+bool ModalLoopEnded(size_t depth) { return depth < ModalLoops().size() && ModalLoops()[depth].ended; }
 
 }  // namespace platform

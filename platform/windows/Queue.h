@@ -35,14 +35,19 @@ void ResetQueueForTests();
 // Modal loops nest: each runs inside the loops below it, and whoever started it waits inside theirs.
 // A loop that is told to end takes the loops nested in it along (each is ended as a cancel), and
 // while one is ending no new loop starts inside it: a box asked for then is answered as cancelled at
-// once. So the box that the end of the run, or the end of a question's reason, depends on is never
-// held open by a box above it. Nor do they nest without end: beyond kMaxModalDepth running loops no
-// further one starts, and a box asked for there is answered as cancelled at once too.
-constexpr size_t kMaxModalDepth = 16;
+// once. So the box that the end of the run, or the end of a box's owner, depends on is never held
+// open by a box above it. A loop can also be ended alone (a question whose reason has gone): its box
+// hides at once, the loops above it go on and new ones still open in them, and it returns once they
+// have. Nor do loops nest without end: beyond kMaxModalDepth running loops no further one starts, and
+// a box asked for there is answered as cancelled at once too. The bound lies well above what the
+// program's boxes need all at once.
+constexpr size_t kMaxModalDepth = 40;
 // The loops running now.
 size_t ModalDepth();
 // Ends the loops at `depth` and above, the innermost first.
 void EndModalLoopsFrom(size_t depth);
+// Ends the loop at `depth` alone: the loops above it are left to their own answers.
+void EndModalLoopAlone(size_t depth);
 // True while a running loop has been told to end.
 bool ModalLoopEnding();
 // True when a new loop would not start now (one below is ending, or the loops are as deep as they go):
@@ -50,7 +55,8 @@ bool ModalLoopEnding();
 bool ModalLoopRefused();
 // A loop of its own (not CWnd::RunModalLoop) registers while it runs, with how it is ended as a
 // cancel; Enter returns its depth, which Leave takes back. Ending marks it (ModalLoopEnded), then
-// calls `end`. A loop that enters where none may start is ended as it enters.
+// calls `end` (once, however it is ended). A loop that enters where none may start is ended as it
+// enters.
 size_t EnterModalLoop(std::function<void()> end);
 void LeaveModalLoop(size_t depth);
 bool ModalLoopEnded(size_t depth);

@@ -396,6 +396,9 @@ int CWnd::RunModalLoop(DWORD)
         if (m_endModal) return;
         m_nModalResult = IDCANCEL;
         m_endModal = true;
+        // Ended while loops above it go on: it returns once they have, and its box is gone meanwhile.
+        if (platform::ModalDepth() > m_modalDepth + 1 && IsWindow(m_hWnd))
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
     MSG m;
     while (ContinueModal()) {

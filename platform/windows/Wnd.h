@@ -403,6 +403,9 @@ namespace platform {
 // Called when a modal dialog is up and about to run its loop: a scripted or headless run may answer
 // it there (EndDialog, or a command such as IDOK sent to it), and then no loop runs for it.
 void SetModalDialogHook(std::function<void(CDialog&)> hook);
+// Called before a modal dialog is made: a run with nobody to see it may answer it there (true, the
+// answer in `answer`), and then the dialog is neither made nor shown, and no loop runs for it.
+void SetModalAnswerHook(std::function<bool(CDialog&, INT_PTR& answer)> hook);
 // Runs the application object as the platform's entry point would: InitInstance, then the message
 // loop when it asks for one, then ExitInstance. Returns the exit code. Unless a presenter is active
 // already, the screen is a real window when there is a display, else headless; the argument

@@ -84,7 +84,9 @@ public:
     std::string GetMacAddress() override { return mac; }
     int ShowEventNotice(CWnd*, int mode, int force) override
     {
-        return Call("ShowEventNotice " + std::to_string(mode) + " " + std::to_string(force)), eventNotice;
+        Call("ShowEventNotice " + std::to_string(mode) + " " + std::to_string(force));
+        if (onEventNotice) onEventNotice();
+        return eventNotice;
     }
     int ShowWebNotice(CWnd*, int flag, int force) override
     {
@@ -140,6 +142,7 @@ public:
     int webNotice = IDCANCEL;
     int itemDialog = IDCANCEL;
     std::function<void()> onItemDialog;
+    std::function<void()> onEventNotice;
     std::string mac = "00-1A-2B-3C-4D-5E";
     std::vector<ItemState> items;
 

@@ -278,6 +278,75 @@ TEST_F(MainWindowRoomTest, AnExpulsionGoesBackWithoutARequest)
     Run(std::move(steps));
 }
 
+// A room question whose reason goes (the forfeit's game ends, the room is left) goes with it, and
+// only it: a box the server opened over it stays, and waits for its own answer.
+class RoomQuestionTest : public MainWindowRoomTest {
+protected:
+    void QuestionUnderANotice(int command, Step reason, std::function<bool()> reasonGone, int answerType)
+    {
+        HWND question = nullptr, notice = nullptr;
+        size_t below = 0;
+        platform::SetModalDialogHook([&](CDialog& d) { question = d.m_hWnd; });
+        // The notice's plain box shown for real.
+        platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return 0; });
+        std::vector<Step> steps = RoadToLobby();
+        steps.push_back(Joined(8, 1, 1));
+        steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+        // A game, the user's seat locked against leaving: the exit asks for a reservation.
+        steps.push_back(Send(1, Packet_<CGameStartPacket>([](auto& p) {
+            GameStartInfo g{};
+            CopyTextTrunc(g.userId[0], "rival");
+            CopyTextTrunc(g.userId[1], "tester");
+            g.seats[0].inGame = g.seats[1].inGame = 1;
+            g.seats[1].leaveLocked = 1;
+            p.Build(g);
+        })));
+        steps.push_back(WaitFor([] { return g_CurRoom.playing == 1; }));
+        // Eleven stones, the user's turn next: a forfeit is asked about.
+        for (int i = 0; i < 11; ++i) steps.push_back(Move(i % 2 ? "tester" : "rival", 1 + i, 3, i % 2 ? 2 : 1));
+        steps.push_back(WaitFor([&] { return m_dlg->m_GameDlg.m_MoveCount == 11; }));
+        steps.push_back(Do([&, command] {
+            m_app.show = true;
+            below = platform::ModalDepth();
+            m_dlg->m_GameDlg.PostMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
+        }));
+        steps.push_back(WaitFor([&] { return question && ::IsWindowVisible(question); }));
+        steps.push_back(Send(1, Packet_<CNoticePacket>([](auto& p) { p.Build(10, "곧 점검이 있습니다"); })));
+        steps.push_back(WaitFor([&] {
+            notice = ::GetActiveWindow();
+            return platform::ModalDepth() == below + 2 && notice != question;
+        }));
+        steps.push_back(std::move(reason));
+        steps.push_back(WaitFor(reasonGone));
+        steps.push_back(Settle(20));
+        steps.push_back(Do([&] {
+            EXPECT_TRUE(::IsWindow(notice) && ::IsWindowVisible(notice)) << "the notice went with the question unread";
+            EXPECT_FALSE(::IsWindowVisible(question)) << "the question stayed on screen";
+            ::PostMessage(notice, WM_COMMAND, IDOK, 0);
+        }));
+        steps.push_back(WaitFor([&] { return platform::ModalDepth() == below; }));
+        steps.push_back(Do([&, answerType] {
+            EXPECT_FALSE(::IsWindow(question));
+            EXPECT_EQ(m_server.Count(1, answerType), 0);
+            Quit();
+        }));
+        Run(std::move(steps));
+        platform::SetModalDialogHook(nullptr);
+        platform::SetMessageBoxHook(nullptr);
+    }
+};
+
+TEST_F(RoomQuestionTest, TheForfeitEndedByTheResultLeavesTheNoticeOverIt)
+{
+    QuestionUnderANotice(CGameDlg::IDC_FORFEIT, Result(25), [] { return g_CurRoom.playing == 0; }, CL_FORFEIT);
+}
+
+TEST_F(RoomQuestionTest, TheExitReservationEndedByAnExpulsionLeavesTheNoticeOverIt)
+{
+    QuestionUnderANotice(CGameDlg::IDC_EXIT, Send(1, Packet_<CRoomExpelPacket>([](auto& p) { p.Build(); })),
+                         [] { return g_ClientState == CS_LOBBY; }, CL_EXIT_RESERVE);
+}
+
 // A leave the server never answers holds the user no longer than the bounded wait: then the lobby,
 // with the reason, and from there the program quits as it always does.
 TEST_F(MainWindowRoomTest, AnUnansweredLeaveEndsInTheLobbyAndTheProgramCanBeQuit)

@@ -108,5 +108,22 @@ TEST_F(TalkingServer, ALockedGameThatNeverMovesEndsAsALostConnectionAMinuteAfter
     EXPECT_LT(std::atol(closed[0].c_str() + since + std::string("did not move, ").size()), 8000) << closed[0];
 }
 
+// Headless, the boxes are answered on the terminal as they come, and cost nothing but their lines: a
+// server that sends thousands of them ahead of its forced exit has the client end by itself, each box
+// written once.
+TEST_F(VisitTest, ThousandsOfBoxesAnsweredOnTheTerminalHoldNoForcedExitBack)
+{
+    Visit v = Run("box-terminal-flood", {Utf8(u8"wait-caption 켈베인 루모 Ver1.66 - [자유-1]"), "sleep 500", "click 712 407",
+                                         "sleep 100000"});
+    ExpectEndedByItself(v);
+    EXPECT_GE(v.IndexOf("terminal boxes and force-exit sent"), 0) << v.client.output;
+    size_t found = 0;
+    for (size_t at = v.client.output.find(Utf8(u8"님은 [자유-1]의 대기실에 있습니다.")); at != std::string::npos;
+         at = v.client.output.find(Utf8(u8"님은 [자유-1]의 대기실에 있습니다."), at + 1))
+        ++found;
+    EXPECT_EQ(found, 2000u);
+    EXPECT_TRUE(v.Lines("type=102 ").empty()) << "a logout after a forced exit";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -105,6 +105,76 @@ TEST_F(ModalLoop, ANestedLoopKeepsTheOuterBoxAliveAndEndsBothInOrder)
     EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
+// A loop ended alone (a question whose reason has gone) leaves the boxes above it to their answers:
+// its own box hides at once, new boxes still open over the others, and it returns once they have
+// been answered, as cancelled.
+TEST_F(ModalLoop, ALoopEndedAloneHidesAtOnceAndLeavesTheBoxesAboveItToTheirAnswers)
+{
+    RecordingWnd owner;
+    ASSERT_TRUE(owner.CreateTop(0, 0, 800, 600));
+    TestDialog question(&owner);
+    size_t questionDepth = 0;
+    int innerResult = 0, laterResult = 0;
+    bool hiddenUnderInner = false, innerUpAfterTheEnd = false;
+    question.onInit = [&](TestDialog& d) {
+        questionDepth = platform::ModalDepth();
+        d.PostMessage(WM_OPEN_INNER);
+    };
+    question.onApp = [&](TestDialog& d, UINT msg) {
+        if (msg != WM_OPEN_INNER) return;
+        TestDialog inner(&d);
+        inner.onInit = [](TestDialog& in) { in.SetTimer(1, 100); };
+        inner.onTimer = [&](TestDialog& in, UINT_PTR) {
+            if (in.ticks == 1) {
+                platform::EndModalLoopAlone(questionDepth);
+                hiddenUnderInner = !::IsWindowVisible(d.m_hWnd);
+                innerUpAfterTheEnd = ::IsWindowVisible(in.m_hWnd);
+            } else if (in.ticks == 2) {
+                // A box that comes now opens over the inner one and waits for its own answer.
+                TestDialog later(&in);
+                later.onInit = [](TestDialog& l) { l.SetTimer(2, 20); };
+                later.onTimer = [](TestDialog& l, UINT_PTR) { l.EndDialog(9); };
+                laterResult = static_cast<int>(later.DoModal());
+            } else if (in.ticks == 3) {
+                in.EndDialog(5);
+            }
+        };
+        innerResult = static_cast<int>(inner.DoModal());
+    };
+    EXPECT_EQ(question.DoModal(), IDCANCEL);
+    EXPECT_TRUE(hiddenUnderInner) << "the question stayed on screen";
+    EXPECT_TRUE(innerUpAfterTheEnd) << "the box over the question went with it";
+    EXPECT_EQ(laterResult, 9) << "a box over the others was refused";
+    EXPECT_EQ(innerResult, 5);
+    EXPECT_EQ(platform::ModalDepth(), 0u);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+// Where nobody could see a dialog, it can be answered before it is made: no window, no set-up, no loop.
+TEST_F(ModalLoop, ADialogAnsweredBeforeItIsMadeIsNeverMade)
+{
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "left to the user");
+        int asked = 0;
+        platform::SetModalAnswerHook([&](CDialog&, INT_PTR& answer) {
+            ++asked;
+            answer = 77;
+            return answered;
+        });
+        TestDialog dlg;
+        bool made = false;
+        dlg.onInit = [&](TestDialog& d) {
+            made = true;
+            d.EndDialog(IDOK);
+        };
+        EXPECT_EQ(dlg.DoModal(), answered ? 77 : IDOK);
+        platform::SetModalAnswerHook(nullptr);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(made, !answered);
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+    }
+}
+
 TEST_F(ModalLoop, EndDialogFromOnInitDialogNeverShowsTheBox)
 {
     TestDialog dlg;

@@ -111,6 +111,7 @@ std::vector<Scenario> MakeScenarios()
     AddChannelScenarios(v);
     AddNoticeScenarios(v);
     AddBoxFloodScenarios(v);
+    AddBoxPairScenarios(v);
     return v;
 }
 

@@ -80,6 +80,9 @@ void AddLobbyScenarios(std::vector<Scenario>& scenarios);
 void AddNoticeScenarios(std::vector<Scenario>& scenarios);
 // Floods of every kind of message that opens a box (BoxFloodScenarios.cpp).
 void AddBoxFloodScenarios(std::vector<Scenario>& scenarios);
+// Boxes over boxes of other kinds, a pair at a time, and a flood of the boxes answered on the
+// terminal (BoxPairScenarios.cpp).
+void AddBoxPairScenarios(std::vector<Scenario>& scenarios);
 const Scenario* FindScenario(const std::string& name);
 
 class CTestServer {
