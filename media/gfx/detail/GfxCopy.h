@@ -108,17 +108,30 @@ inline void CopyEnds(WORD* d, const WORD* s, int k)
     std::memcpy(d, &a, sizeof a);
     std::memcpy(d + k - kPixels, &b, sizeof b);
 }
-// k pixels from s to d. The 16-bit walk is bound by its stores: runs of up to 64 pixels go by 16-byte
-// blocks (fewer pixels stored twice than with the byte copy's 32-byte blocks), and longer ones, whose
-// call costs little beside them, by the C library's copy, which uses the widest moves the processor
-// has.
+// k pixels from s to d. Each length class is a fixed set of 16-byte moves that meet or overlap in
+// the middle (8-16 pixels: two, 17-32: four), so a run costs no loop whose end the processor must
+// guess. Runs longer than 32 pixels go by the C library's copy, which does the same with the widest
+// moves the processor has; its call costs little beside them.
 inline void CopyPixels(WORD* d, const WORD* s, int k)
 {
-    if (k > 64) {
+    if (k > 32) {
         std::memcpy(d, s, 2 * static_cast<size_t>(k));
+    } else if (k > 16) {
+        uint64_t a[2], b[2], c[2], e[2];
+        std::memcpy(a, s, 16);
+        std::memcpy(b, s + 8, 16);
+        std::memcpy(c, s + k - 16, 16);
+        std::memcpy(e, s + k - 8, 16);
+        std::memcpy(d, a, 16);
+        std::memcpy(d + 8, b, 16);
+        std::memcpy(d + k - 16, c, 16);
+        std::memcpy(d + k - 8, e, 16);
     } else if (k >= 8) {
-        for (int i = 0; i + 8 < k; i += 8) std::memcpy(d + i, s + i, 16);
-        std::memcpy(d + k - 8, s + k - 8, 16);
+        uint64_t a[2], b[2];
+        std::memcpy(a, s, 16);
+        std::memcpy(b, s + k - 8, 16);
+        std::memcpy(d, a, 16);
+        std::memcpy(d + k - 8, b, 16);
     } else if (k >= 4) {
         CopyEnds<uint64_t>(d, s, k);
     } else if (k >= 2) {
