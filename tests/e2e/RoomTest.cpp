@@ -255,8 +255,8 @@ TEST_F(RoomTest, TheServersOwnLeaveEndsTheVisitAndALateOneActsOnNothing)
     ExpectBackInTheLobby(v);
 }
 
-// The opponent's lines and the client's own, relayed back, show in the room's chat with their bad
-// words masked (what is sent is the text as typed); a line composed through the input method shows
+// The opponent's lines, a friend's whisper and the client's own lines, relayed back, show in the room's
+// chat with their bad words masked (what is sent is the text as typed); a line composed through the input method shows
 // its syllable at the caret and goes by one Enter; the client leaves and the lobby asks again.
 TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
 {
@@ -264,6 +264,7 @@ TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
     std::vector<std::string> s = {kWaitLobby,
                                   Utf8(u8"wait-caption [7번방]"),
                                   Utf8(u8"wait-text 같은 수는 두지 마세요"),
+                                  Utf8(u8"wait-text [귓말:친구] 방에 계시네요"),
                                   "click 650 557",
                                   Utf8(u8"text 반갑습니다, 바보는 아닙니다"),
                                   "key RETURN",
