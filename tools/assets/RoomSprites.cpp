@@ -514,14 +514,18 @@ bool Pc(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 
 bool WaveStones(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
-    // Cut 0 the banner's unlit place, a small dark dot; cut 1 a half-lit one; cut 2 a lit white stone.
-    const double radius[] = {1.8, 3.2, 4.6};
+    // The banner waves freely over the board, off its intersections, so it is not made of stones: it
+    // is a sign of small lamps that spell the word. Cut 0, an unlit place, shows nothing, so that
+    // only the word stands on the wood; cut 1 is a lamp half lit, cut 2 a lit one, a warm amber bead
+    // with a bright core and no white or black a stone has.
     for (int i = 0; i < 3; ++i) {
         SkinCanvas c(11, 11, kMatteWood);
-        if (i == 2)
-            PaintStone(c, 5.0, 5.0, radius[i], false);
-        else
-            c.Disc(5.0, 5.0, radius[i], i == 0 ? Rgb{176, 128, 70} : Rgb{190, 170, 140});
+        if (i > 0) {
+            const bool lit = i == 2;
+            c.Disc(5.0, 5.0, lit ? 4.9 : 3.6, lit ? Rgb{196, 92, 20} : Rgb{170, 110, 50});
+            c.Disc(5.0, 5.0, lit ? 3.8 : 2.6, lit ? Rgb{250, 160, 40} : Rgb{206, 150, 80});
+            c.Disc(4.4, 4.4, lit ? 1.9 : 1.2, lit ? Rgb{255, 226, 120} : Rgb{226, 182, 110});
+        }
         if (!AddKeyed(w, c, kMatteWood, error, {-5, -5})) return false;
     }
     return true;
