@@ -30,7 +30,6 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGrey = RGB(100, 100, 100);
-constexpr COLORREF kLightGrey = RGB(180, 180, 180);
 constexpr int kWhisperSound = 17;
 constexpr int kFilteredSize = 512;
 constexpr int kFindBox = 1012;
@@ -394,7 +393,8 @@ void CClientDlg::OnWhisper(const ServerPacketMsg& m)
         m_LobyDlg.m_ChatView.BeforeAppend(0);
         m_LobyDlg.m_ChatView.AddChatText(line.c_str(), kGrey, 0);
     } else if (g_ClientState == CS_ROOM && m_GameDlg.m_ChatView.GetSafeHwnd()) {
-        m_GameDlg.m_ChatView.AddChatText(line.c_str(), kLightGrey, 0);
+        // The room's log is white as the lobby's is: a lighter grey than the lobby's would not read there.
+        m_GameDlg.m_ChatView.AddChatText(line.c_str(), kGrey, 0);
     }
     m_LobyDlg.AddHiddenChatLine(Format("귓말: ID : %s(%s)> %s\n", id, nick, text).c_str(), id.c_str(), nick.c_str());
 }

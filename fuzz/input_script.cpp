@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case InputStep::Snapshot:
         case InputStep::Crash: sound = !s.text.empty(); break;  // parsed only: nothing here plays it
         case InputStep::Sounds: sound = s.text.empty(); break;
+        case InputStep::Snapshots: sound = !s.text.empty() && s.x >= 1 && s.x <= 100 && s.x2 >= 0; break;
         case InputStep::RepaintCheck: sound = true; break;  // with a path or without
         case InputStep::Key: sound = s.x > 0 && s.x < 256 && (s.y & ~(InputStep::kCtrl | InputStep::kShift)) == 0; break;
         case InputStep::Compose: sound = true; break;  // empty: nothing composed any more

@@ -31,6 +31,9 @@ void CGame::ResetGame()
     m_Decided = 0;
     m_TurnHolder = -1;
     m_TimeoutReported = 0;
+    // The game starts over here as this client knows it: a room come into (created or joined) whose
+    // record says its game runs has moved, for the client, now, whenever an earlier game last moved.
+    m_MovedAt = GetTickCount();
     g_FiveShown = 0;
     host.SetMoveCount(0);
     m_Remaining = kTurnMs;

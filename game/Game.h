@@ -97,8 +97,8 @@ public:
     // 1 once a five stands on the board (or an echo said the game was won), until the next reset: nobody
     // has the turn, no clock runs and nothing is played until the result.
     int m_Decided = 0;
-    // GetTickCount when the game last moved on: its start, a turn that passed to the other player or
-    // answered the own time-out, a move or its result. While a game runs, nothing else the server says
+    // GetTickCount when the game last moved on: the reset of a room come into, its start, a turn that
+    // passed to the other player or answered the own time-out, a move or its result. While a game runs, nothing else the server says
     // keeps it alive, not even the turn of the player who has it given again.
     DWORD m_MovedAt = 0;
     int m_TurnHolder = -1;     // display slot of the player whose turn it is (-1: nobody's)

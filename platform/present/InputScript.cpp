@@ -111,6 +111,7 @@ std::string Describe(const InputStep& s)
     case InputStep::Text: return "text " + s.text;
     case InputStep::Sleep: return "sleep " + std::to_string(s.x);
     case InputStep::Snapshot: return "snapshot " + s.text;
+    case InputStep::Snapshots: return "snapshots " + std::to_string(s.x) + " " + std::to_string(s.x2) + " " + s.text;
     case InputStep::Sounds: return "sounds " + s.text;
     case InputStep::RepaintCheck: return "repaint-check " + s.text;
     case InputStep::Crash: return "crash " + s.text;
@@ -242,6 +243,18 @@ public:
         case InputStep::Snapshot:
             if (!SaveScreenPng(s.text)) WriteTerminalLine(stderr, ("input: snapshot failed: " + s.text).c_str());
             break;
+        case InputStep::Snapshots: {
+            if (m_SleepUntil >= 0 && NowMs() < m_SleepUntil) return;
+            const std::string path = s.text + "_" + std::to_string(++m_SeriesTaken) + ".png";
+            if (!SaveScreenPng(path)) WriteTerminalLine(stderr, ("input: snapshot failed: " + path).c_str());
+            if (m_SeriesTaken < s.x) {
+                m_SleepUntil = NowMs() + s.x2;
+                return;
+            }
+            m_SleepUntil = -1;
+            m_SeriesTaken = 0;
+            break;
+        }
         case InputStep::Sounds:
             // Effects and the fall-back player; music and the stops are not a sound being heard.
             m_Steps[m_Next].text = std::to_string(CountStartedSounds());
@@ -291,6 +304,7 @@ private:
     std::vector<InputStep> m_Steps;
     size_t m_Next = 0;
     int64_t m_SleepUntil = -1;
+    int m_SeriesTaken = 0;  // the pictures of a snapshot series written so far
     int64_t m_StepFrom = -1, m_QuietFrom = -1;
     uint64_t m_QuietAt = 0;  // the count of changes since m_QuietFrom
 };
@@ -345,6 +359,14 @@ bool ParseInputScript(const std::string& utf8, std::vector<InputStep>& steps, st
         } else if (verb == "sleep") {
             s.kind = InputStep::Sleep;
             ok = ParseInt(rest, s.x) && s.x >= 0;
+        } else if (verb == "snapshots") {
+            s.kind = InputStep::Snapshots;
+            std::istringstream args(rest);
+            std::string count, ms;
+            args >> count >> ms;
+            std::getline(args, s.text);
+            s.text = Trim(s.text);
+            ok = ParseInt(count, s.x) && s.x >= 1 && s.x <= 100 && ParseInt(ms, s.x2) && s.x2 >= 0 && !s.text.empty();
         } else if (verb == "snapshot" && !rest.empty()) {
             s.kind = InputStep::Snapshot;
             s.text = rest;

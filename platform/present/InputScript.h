@@ -23,6 +23,9 @@
 //                       method does before the key goes on
 //   sleep MS            let MS milliseconds of real time pass
 //   snapshot PATH       write a PNG of the screen as it is now
+//   snapshots N MS PATH write N PNGs of the screen MS milliseconds of real time apart, as one step
+//                       (PATH_1.png to PATH_N.png): a moving picture (a blink, a shake) seen in its
+//                       phases, with nothing else of the script in between
 //   sounds              report how many sounds started playing since the start or the last
 //                       `sounds` step ("input: sounds N"), and begin counting anew
 //   repaint-check [PATH]  once the screen has stood still for a moment (nothing has happened for a
@@ -52,12 +55,12 @@ namespace platform {
 struct InputStep {
     enum Kind {
         WaitCaption, WaitText, WaitPixel, Click, DoubleClick, RightClick, Move, Drag, Wheel, Key, Text, Sleep,
-        Snapshot, Sounds, RepaintCheck, Crash, Compose, Commit
+        Snapshot, Sounds, RepaintCheck, Crash, Compose, Commit, Snapshots
     } kind;
     std::string text;     // caption or text (code page 949), typed text (code page 949) or path (may be empty
                           // for repaint-check)
     int x = 0, y = 0;     // the point; key code and its modifiers (kCtrl, kShift); sleep time
-    int x2 = 0, y2 = 0;   // where a drag ends; a wheel's delta in x2
+    int x2 = 0, y2 = 0;   // where a drag ends; a wheel's delta in x2; a series' count in x, its interval in x2
     COLORREF colour = 0;  // the pixel waited for
     int tolerance = 0;
     static constexpr int kCtrl = 1, kShift = 2;

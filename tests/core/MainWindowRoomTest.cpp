@@ -4,11 +4,13 @@
 #include "tests/core/RoomWindowFixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/Field.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
 #include "game/Player.h"
+#include "tests/platform/controls/ControlTestSupport.h"
 
 namespace mainwnd {
 namespace {
@@ -154,6 +156,54 @@ TEST_F(MainWindowRoomTest, RoomChatIsShownFilteredAndOnlyFromTheRoomsSeats)
     steps.push_back(Do([&] {
         EXPECT_EQ(RoomChat().find("muted"), std::string::npos);
         EXPECT_NE(RoomChat().find("닉네임> my own\n"), std::string::npos);
+        Quit();
+    }));
+    Run(std::move(steps));
+}
+
+// A whisper reads on the log it lands in, in the lobby and in a room alike: its colour stands out from
+// the log's ground as body text must (a contrast of 4.5 to 1 at least).
+TEST_F(MainWindowRoomTest, AWhisperReadsOnTheLogItLandsIn)
+{
+    const auto luminance = [](COLORREF c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    const auto expectReadable = [&](CWnd& log, const char* where) {
+        CString text;
+        log.GetWindowText(text);
+        const std::string shown = text.GetString();
+        const size_t at = shown.find("[귓말:친구]");
+        ASSERT_NE(at, std::string::npos) << where;
+        const COLORREF ink = controls_test::ColourAt(log.GetSafeHwnd(), static_cast<LONG>(at + 1));
+        // The log's ground, read back by setting it to what it was.
+        const COLORREF ground = static_cast<COLORREF>(log.SendMessage(EM_SETBKGNDCOLOR, 0, RGB(0, 0, 0)));
+        log.SendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ground));
+        const double a = luminance(ink), b = luminance(ground);
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << where << ": ink " << std::hex << ink << " on " << ground;
+    };
+    auto whisper = Send(1, [](ScriptedServer& s, int c) {
+        CWhisperPacket p;
+        p.BuildRelay("id30", "친구", 0, "닉네임", "몰래 한마디");
+        s.Send(c, p);
+    });
+    std::vector<Step> steps = RoadToLobby();
+    steps.push_back(whisper);
+    steps.push_back(WaitFor([this] {
+        CString text;
+        m_dlg->m_LobyDlg.m_ChatView.GetWindowText(text);
+        return std::string(text.GetString()).find("[귓말:친구]") != std::string::npos;
+    }));
+    steps.push_back(Do([&] { expectReadable(m_dlg->m_LobyDlg.m_ChatView, "the lobby"); }));
+    steps.push_back(Joined(8));
+    steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+    steps.push_back(whisper);
+    steps.push_back(WaitFor([&] { return RoomChat().find("[귓말:친구]") != std::string::npos; }));
+    steps.push_back(Do([&] {
+        expectReadable(m_dlg->m_GameDlg.m_ChatView, "a room");
         Quit();
     }));
     Run(std::move(steps));

@@ -342,13 +342,20 @@ protected:
     // answer, which is the way back to the lobby.
     void GameEndsAndTheRoomIsLeft(std::vector<Step>& steps, int leavesBefore)
     {
+        GameEndsAndTheLobbyComesBack(steps, leavesBefore);
+        LobbyRequestsGoOut(steps);
+        End(steps);
+    }
+    // The same, up to the lobby again with its lists.
+    void GameEndsAndTheLobbyComesBack(std::vector<Step>& steps, int leavesBefore = 0)
+    {
         steps.push_back(Result(25));
         steps.push_back(WaitFor([] { return g_CurRoom.playing == 0; }));
         steps.push_back(RoomCommand(CGameDlg::IDC_EXIT));
         steps.push_back(WaitReceived(Conn(1), CL_LEAVE_ROOM, leavesBefore + 1));
         steps.push_back(SendPacket<CLeaveRoomOkPacket>());
         steps.push_back(WaitFor([] { return g_ClientState == CS_LOBBY; }));
-        LobbyAgain(steps);
+        SendLists(steps);
     }
     Step Expel() { return Send(Conn(1), Packet_<CRoomExpelPacket>([](auto& p) { p.Build(); })); }
     Step ForceExit() { return Send(Conn(1), Packet_<CForceExitPacket>([](auto& p) { p.Build(); })); }
@@ -1224,6 +1231,72 @@ TEST_F(WaysOutTest, AGameThatDoesNotMoveForAMinuteEndsTheVisitInEveryStateOfTheG
         if (state.name == states[5].name) {
             EXPECT_EQ(m_server.Count(Conn(1), CL_TIMEOUT), 0) << "a turn after the five was taken";
         }
+    }
+}
+
+// A room whose record says its game runs, come into without a start the client saw: for the client the
+// game moved when it came in, so the minute counts from then, however long ago an earlier game moved
+// (or never did), and it ends the visit only once it has passed without a move.
+TEST_F(WaysOutTest, ARoomComeIntoWhileItsGameRunsHasItsMinuteFromTheComingIn)
+{
+    auto playing = [](RoomEntry r) {
+        r.playing = 1;
+        return r;
+    };
+    auto joined = [this, playing](int32_t room) {
+        return Send(Conn(1), Packet_<CJoinRoomReplyPacket>([=](auto& p) {
+            JoinRoomReply r{};
+            r.detail.room = playing(Room(room, "rival", "맞수", 2));
+            r.detail.players[0] = Record(2, "rival", "맞수");
+            r.detail.players[1] = Record(9, "tester", "닉네임");
+            r.seats[0].inGame = 1;
+            p.Build(r);
+        }));
+    };
+    struct Way {
+        const char* name;
+        std::function<void(std::vector<Step>&)> comeIn;
+    };
+    const Way ways[] = {
+        {"joined", [&](std::vector<Step>& s) { s.push_back(joined(8)); }},
+        {"created", [&](std::vector<Step>& s) {
+             s.push_back(Send(Conn(1), Packet_<CRoomCreatedPacket>([=](auto& p) { p.Build(playing(Room(7, "tester", "닉네임", 1))); })));
+         }},
+        {"joined two minutes after a game of another room last moved", [&](std::vector<Step>& s) {
+             LockedRoom(s);
+             GameEndsAndTheLobbyComesBack(s);
+             s.push_back(Advance(120000));
+             s.push_back(Settle(20));
+             s.push_back(joined(9));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        NextVisit();
+        std::vector<Step> steps = Lobby2();
+        way.comeIn(steps);
+        steps.push_back(WaitFor([] { return g_ClientState == CS_ROOM; }));
+        auto cameAt = std::make_shared<DWORD>(0);
+        steps.push_back(Do([cameAt] { *cameAt = GetTickCount(); }));
+        steps.push_back(Settle(20));
+        steps.push_back(Expect([this] {
+            EXPECT_EQ(g_ClientState, CS_ROOM) << "the room's game was lost as it was come into";
+            EXPECT_EQ(g_CurRoom.playing, 1);
+            EXPECT_TRUE(PlainBoxes().empty());
+        }));
+        for (int i = 0; i < 59; ++i) Append(steps, {Advance(1000), Settle(5)});
+        steps.push_back(Advance(999));
+        steps.push_back(Settle(20));
+        steps.push_back(Expect([this, cameAt] {
+            EXPECT_EQ(GetTickCount() - *cameAt, GAME_SILENCE_MS - 1);
+            EXPECT_EQ(g_ClientState, CS_ROOM) << "the visit ended before its minute";
+            EXPECT_TRUE(PlainBoxes().empty());
+        }));
+        steps.push_back(Advance(1));
+        EXPECT_EQ(RunWindow(std::move(steps)), IDCANCEL);
+        EXPECT_EQ(m_stepsDone, m_stepsTotal);
+        ASSERT_EQ(PlainBoxes().size(), 1u);
+        EXPECT_EQ(PlainBoxes()[0].text, "게임 서버와의 접속이 끊어졌습니다");
     }
 }
 

@@ -255,5 +255,29 @@ TEST_F(VisitTest, ARoomOpenedWithAPassword)
     EXPECT_GE(v.IndexOf("leave room=301"), 0) << v.client.output;
 }
 
+// Room 3's game runs as the client is seated in it: the client stays past the minute while the game
+// moves on (its turn passing every 25 seconds), and leaves the room as any room.
+TEST_F(VisitTest, ARoomJoinedWhileItsGameRunsKeepsThePlayerWhileTheGameMoves)
+{
+    m_checkRepaints = true;
+    constexpr int kStayMs = 70000;
+    Visit v = Run("lobby",
+                  Script({DoubleClickRoomRow(2), Utf8(u8"wait-caption [3번방]"), "sleep 300", Snapshot("e2e_room_joined_running.png"),
+                          "sleep " + std::to_string(kStayMs), Utf8(u8"wait-caption [3번방]"), kRoomExit, kWaitLobby, "sleep 300"}),
+                  0, {}, kClientTimeLimitMs + kStayMs);
+    ExpectEndedByItself(v);
+    EXPECT_FALSE(v.Said(Utf8(u8"게임 서버와의 접속이 끊어졌습니다"))) << v.client.output;
+    EXPECT_GE(v.IndexOf("join room=3 serial=1 id=tester password=none"), 0) << v.client.output;
+    const int left = v.IndexOf("leave room=3");
+    ASSERT_GE(left, 0) << v.client.output;
+    // The game moved while the client was in: the master's turn, the client's, the master's again.
+    const std::vector<std::string> turns = v.Lines("running-game room=3 turn=");
+    ASSERT_GE(turns.size(), 2u) << v.client.output;
+    EXPECT_NE(turns[0].find("turn=user4"), std::string::npos) << turns[0];
+    EXPECT_NE(turns[1].find("turn=tester"), std::string::npos) << turns[1];
+    EXPECT_LT(v.IndexOf("running-game room=3 turn=tester"), left);
+    EXPECT_GE(v.IndexOf("logout"), left);
+}
+
 }  // namespace
 }  // namespace e2e

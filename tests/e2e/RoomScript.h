@@ -3,10 +3,15 @@
 // plays the client's moves of it.
 #pragma once
 
+#include <png.h>
+
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "media/Page.h"
+#include "media/Sprite.h"
 #include "tests/e2e/VisitFixture.h"
 #include "tools/testserver/RoomPlans.h"
 
@@ -25,11 +30,11 @@ inline constexpr const char* kClickExit = "click 710 346";
 // The START look once it can be pressed (the grey of a disabled one is far from it), and the READY one.
 inline constexpr const char* kWaitStartEnabled = "wait-pixel 571 290 AF281C 40";
 inline constexpr const char* kWaitReadyEnabled = "wait-pixel 600 302 714721 24";
-// The result's plaques: the red ground of "승리" and the green of "무승부" in the window (right of the
-// fives the games here end with), and the dark heading plate of "패배" (no black stone is so blue).
-inline constexpr const char* kWaitWonPlaque = "wait-pixel 352 266 A01C18 40";
-inline constexpr const char* kWaitDrawnPlaque = "wait-pixel 170 179 29704A 40";
-inline constexpr const char* kWaitLostPlaque = "wait-pixel 168 186 313952 24";
+// The result in the board's lower left: the gold ring of "승 리" above the name plate (where a won game
+// holds it still), the cream note ribbon of a drawn game, and the blue ring of a lost game's word.
+inline constexpr const char* kWaitWonPlaque = "wait-pixel 119 487 B57B21 24";
+inline constexpr const char* kWaitDrawnPlaque = "wait-pixel 80 494 FFF7DE 20";
+inline constexpr const char* kWaitLostPlaque = "wait-pixel 119 487 6E7CA0 20";
 // The board's "대국 중" mark, once a game's intro is over.
 inline constexpr const char* kWaitPlaying = "wait-pixel 530 540 841810 32";
 // The turn bar: red at its left end once the own turn has less than 8 seconds, blue to its right end
@@ -58,6 +63,69 @@ inline std::string Snapshot(const std::string& name)
     const std::string dir = std::string(LUMO_RUN_DIR) + "/../snapshots";
     std::filesystem::create_directories(dir);
     return "snapshot " + dir + "/" + name + ".png";
+}
+
+// The pictures of a series of snapshots (as "snapshots" takes them) of the result over the board: how much
+// of each stone's face shows in the best of them, from 0 to 1. A stone's face is its ring between the
+// last move's mark and its rim; a pixel of it shows when the screen holds there what the board with
+// that stone alone paints (the generated board and stone, as the board view draws them).
+struct BoardStone {
+    plans::Cell cell;
+    bool black;
+};
+inline std::vector<double> StoneFacesShown(const std::string& series, int pictures, const std::vector<BoardStone>& stones)
+{
+    constexpr int kW = 800, kH = 600;
+    xSprite back, stone;
+    std::vector<double> best(stones.size(), 0.0);
+    if (!back.Load(".\\data\\GameBack.spr", 555) || !stone.Load(".\\data\\Stone.spr", 555)) {
+        ADD_FAILURE() << "the board's pictures do not load";
+        return best;
+    }
+    for (int i = 1; i <= pictures; ++i) {
+        const std::string path = std::string(LUMO_RUN_DIR) + "/../snapshots/" + series + "_" + std::to_string(i) + ".png";
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 3);
+        const bool read = png_image_begin_read_from_file(&img, path.c_str()) && img.width == kW && img.height == kH &&
+                          (img.format = PNG_FORMAT_RGB, png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+        png_image_free(&img);
+        if (!read) {
+            ADD_FAILURE() << "no picture " << path;
+            continue;
+        }
+        for (size_t k = 0; k < stones.size(); ++k) {
+            const int left = 27 * (stones[k].cell.x - 1) + 19, top = 27 * (stones[k].cell.y - 1) + 19;
+            xPage alone;
+            alone.Create(550, 552, 16);
+            alone.DrawSpriteCut(0, 0, &back, 0, 0, 31, 0);
+            alone.DrawSpriteCut(left, top, &stone, stones[k].black ? 0 : 1, 0, 31, 0);
+            int face = 0, shown = 0;
+            for (int y = top; y < top + 27; ++y)
+                for (int x = left; x < left + 27; ++x) {
+                    const double r = std::hypot(x + 0.5 - (left + 13.5), y + 0.5 - (top + 13.5));
+                    if (r < 5.5 || r > 11.0) continue;
+                    ++face;
+                    const WORD p = alone.Pixels()[y * alone.m_PitchPixels + x];
+                    const int want[3] = {((p >> 10) & 31) * 255 / 31, ((p >> 5) & 31) * 255 / 31, (p & 31) * 255 / 31};
+                    const uint8_t* got = &px[(static_cast<size_t>(y) * kW + x) * 3];
+                    bool same = true;
+                    for (int c = 0; c < 3; ++c) same = same && std::abs(got[c] - want[c]) <= 12;
+                    shown += same;
+                }
+            best[k] = std::max(best[k], face ? static_cast<double>(shown) / face : 0.0);
+        }
+    }
+    return best;
+}
+// The stones of a plan's game that the client, moving first, ended with its last planned move: the
+// opponent has answered every move but that one.
+inline std::vector<BoardStone> StonesOf(const GamePlan& plan)
+{
+    std::vector<BoardStone> out;
+    for (const plans::Cell& c : plan.client) out.push_back({c, true});
+    for (size_t i = 0; i + 1 < plan.client.size() && i < plan.bot.size(); ++i) out.push_back({plan.bot[i], false});
+    return out;
 }
 
 inline const GamePlan& Plan(const std::string& name)

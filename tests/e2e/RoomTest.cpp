@@ -66,6 +66,22 @@ protected:
         outputs = a.output + b.output;
         return v;
     }
+    // Four pictures of the result 150 ms apart: the five's blink (400 ms a phase) is seen shown in one.
+    static constexpr int kResultPictures = 4;
+    static std::string SnapshotSeries(const std::string& name)
+    {
+        return "snapshots " + std::to_string(kResultPictures) + " 150 " + std::string(LUMO_RUN_DIR) + "/../snapshots/" + name;
+    }
+    // The result stands over the board, but every stone of the game reads through or beside it in one
+    // of the pictures at least: a good part of its face shows as the board draws it.
+    static void ExpectEveryStoneReadable(const std::string& series, const GamePlan& plan)
+    {
+        const std::vector<BoardStone> stones = StonesOf(plan);
+        const std::vector<double> shown = StoneFacesShown(series, kResultPictures, stones);
+        for (size_t k = 0; k < stones.size(); ++k)
+            EXPECT_GE(shown[k], 0.4) << (stones[k].black ? "black" : "white") << " stone at (" << stones[k].cell.x << ", "
+                                     << stones[k].cell.y << ") shows " << shown[k] << " of its face";
+    }
     static void ExpectBackInTheLobby(const Visit& v)
     {
         EXPECT_GE(v.IndexOf("lists again"), 0) << "the lobby did not ask for its lists again\n" << v.client.output;
@@ -84,6 +100,7 @@ TEST_F(RoomTest, AGuestPlaysToAWinAndTheNextGameAndGoesBackToTheLobby)
     PlayGame(s, plan, "e2e_room_playing");
     s.push_back(kWaitWonPlaque);
     s.push_back(Snapshot("e2e_room_won"));
+    s.push_back(SnapshotSeries("e2e_room_won_five"));
     s.push_back(kWaitReadyEnabled);
     PlayGame(s, plan);
     s.push_back(kWaitWonPlaque);
@@ -102,6 +119,7 @@ TEST_F(RoomTest, AGuestPlaysToAWinAndTheNextGameAndGoesBackToTheLobby)
     EXPECT_EQ(v.Lines("move 12,10 colour=1 win=1 five").size(), 2u);
     EXPECT_EQ(v.Lines("result win (the client's five)").size(), 2u);
     ExpectBackInTheLobby(v);
+    ExpectEveryStoneReadable("e2e_room_won_five", plan);
 }
 
 TEST_F(RoomTest, AMasterStartsWhenTheOpponentIsReadyAndWins)
@@ -138,11 +156,13 @@ TEST_F(RoomTest, ADrawnGame)
     std::vector<std::string> s = PlayScript(plan);
     s.push_back(kWaitDrawnPlaque);
     s.push_back(Snapshot("e2e_room_drawn"));
+    s.push_back(SnapshotSeries("e2e_room_drawn_board"));
     LeaveAndLogOut(s);
     Visit v = Run(plan.name, s);
     ExpectCleanGame(v);
     EXPECT_GE(v.IndexOf("result draw (called a draw)"), 0) << v.client.output;
     ExpectBackInTheLobby(v);
+    ExpectEveryStoneReadable("e2e_room_drawn_board", plan);
 }
 
 // The 35 seconds of the own turn run out: the time-out is reported again and again while the server
@@ -255,8 +275,8 @@ TEST_F(RoomTest, TheServersOwnLeaveEndsTheVisitAndALateOneActsOnNothing)
     ExpectBackInTheLobby(v);
 }
 
-// The opponent's lines and the client's own, relayed back, show in the room's chat with their bad
-// words masked (what is sent is the text as typed); a line composed through the input method shows
+// The opponent's lines, a friend's whisper and the client's own lines, relayed back, show in the room's
+// chat with their bad words masked (what is sent is the text as typed); a line composed through the input method shows
 // its syllable at the caret and goes by one Enter; the client leaves and the lobby asks again.
 TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
 {
@@ -264,6 +284,7 @@ TEST_F(RoomTest, TheRoomsChatPassesLinesBothWaysMasked)
     std::vector<std::string> s = {kWaitLobby,
                                   Utf8(u8"wait-caption [7번방]"),
                                   Utf8(u8"wait-text 같은 수는 두지 마세요"),
+                                  Utf8(u8"wait-text [귓말:친구] 방에 계시네요"),
                                   "click 650 557",
                                   Utf8(u8"text 반갑습니다, 바보는 아닙니다"),
                                   "key RETURN",

@@ -2,6 +2,10 @@
 // leaving and the exit reservation, keys, the post-game wait, and the board view's drawing and mouse.
 #include "tests/game/RoomFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "controls/MsgBox.h"
 #include "core/SockCmnd.h"
 #include "game/Seats.h"
@@ -555,69 +559,90 @@ TEST_F(GameRoomTest, AShownFiveBlinksAndLosesTheLastMoveMark)
     EXPECT_GT(hidden, 0);
 }
 
-// The result's plaque lies over the board's middle, over the stones there, the five that ended the
-// game among them: where the plaque lies the five's stones do not show, whatever their blink; off it
-// they blink as on the board. For a won game and a lost one.
-TEST_F(GameRoomTest, TheResultPlaqueLiesOverTheDecidingFive)
+// The result stands over the board as it stood: on a board full of stones around a five in its middle,
+// every stone reads through or beside the result of each end, however the result shakes, in one phase
+// of the five's blink at least: a good part of its face shows as the board with that stone alone draws
+// it.
+TEST_F(GameRoomTest, EveryStoneReadsThroughOrBesideTheResult)
 {
     const struct {
         const char* name;
-        const char* winner;
-        int colour;  // of the winner's stones
-        int x, y, dx, dy;  // the five's first stone and its direction
+        const char* winner;  // the five's, none for a draw
         int change;
-    } games[] = {
-        {"won on the diagonal", "me", 1, 8, 8, 1, 1, 25},
-        {"lost in a row", "rival", 2, 6, 10, 1, 0, -25},
+    } ends[] = {{"won", "me", 25}, {"lost", "rival", -25}, {"drawn", nullptr, 0}};
+    constexpr int kW = CGameView::kWidth;
+    // What the board with its stones alone draws, and the share of a stone's face (its ring between the
+    // last move's mark and its rim) that shows so on a page.
+    xPage alone;
+    alone.Create(kW, CGameView::kHeight, 16);
+    const auto drawAlone = [&] {
+        alone.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
+        for (int y = 1; y <= 19; ++y)
+            for (int x = 1; x <= 19; ++x)
+                alone.DrawSpriteCut(CField::kCellOrigin + CField::kCellSize * (x - 1), CField::kCellOrigin + CField::kCellSize * (y - 1),
+                                    &g_SprStone, g_Game.m_Board.Cell(x, y) == CBoard::kBlack ? 0 : 1, 0, 31, 0);
     };
-    const auto point = [](int cell) { return CField::kCellOrigin + CField::kCellSize * (cell - 1) + 13 + 4; };
-    xPage bare;
-    bare.Create(CGameView::kWidth, CGameView::kHeight, 16);
-    bare.DrawSpriteCut(0, 0, &g_SprGameBack, 0, 0, 31, 0);
-    for (const auto& g : games) {
-        SCOPED_TRACE(g.name);
+    const auto faceShown = [&](const xPage& page, int x, int y) {
+        const int left = CField::kCellOrigin + CField::kCellSize * (x - 1), top = CField::kCellOrigin + CField::kCellSize * (y - 1);
+        int face = 0, shown = 0;
+        for (int py = top; py < top + 27; ++py)
+            for (int px = left; px < left + 27; ++px) {
+                const double r = std::hypot(px + 0.5 - (left + 13.5), py + 0.5 - (top + 13.5));
+                if (r < 5.5 || r > 11.0) continue;
+                ++face;
+                shown += page.Pixels()[py * page.m_PitchPixels + px] == alone.Pixels()[py * alone.m_PitchPixels + px];
+            }
+        return static_cast<double>(shown) / face;
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
         EnterRoom(true);
         StartGame(0);
         Ticks(40);
-        const char* loser = g.winner == std::string("me") ? "rival" : "me";
-        for (int k = 0; k < 5; ++k) {
-            EchoMove(g.winner, g.x + k * g.dx, g.y + k * g.dy, g.colour, k == 4);
-            if (k < 4) EchoMove(loser, 2 + 2 * k, 18, 3 - g.colour);
+        // The five across the middle row, from (8, 10) to (12, 10); a drawn game is called before it.
+        const int five = end.winner == nullptr ? 4 : 5;
+        const char* black = end.winner && std::string(end.winner) == "rival" ? "rival" : "me";
+        const char* white = std::string(black) == "me" ? "rival" : "me";
+        for (int k = 0; k < five; ++k) {
+            EchoMove(black, 8 + k, 10, CBoard::kBlack, k == 4);
+            if (k < 4) EchoMove(white, 8 + k, 11, CBoard::kWhite);
         }
-        ASSERT_EQ(g_FiveShown, 1);
         GameResultEntry me{};
         CopyTextTrunc(me.userId, "me");
-        me.change = g.change;
+        me.change = end.change;
         g_Game.OnGameResult(&me, 1);
         Ticks(10);
-        // The board drawn with the five shown and hidden, the plaque shaken alike both times.
-        COLORREF at[2][5];
-        for (const int phase : {0, 1}) {
-            g_Game.m_BlinkPhase = phase;
-            std::srand(11);
-            m_dlg->m_GameView.DrawBoard();
-            for (int k = 0; k < 5; ++k) at[phase][k] = PagePixel(point(g.x + k * g.dx), point(g.y + k * g.dy));
-        }
-        int under = 0;
-        for (int k = 0; k < 5; ++k) {
-            const int px = point(g.x + k * g.dx), py = point(g.y + k * g.dy);
-            const WORD b = bare.Pixels()[py * bare.m_PitchPixels + px];
-            const COLORREF wood = RGB(((b >> 10) & 31) * 255 / 31, ((b >> 5) & 31) * 255 / 31, (b & 31) * 255 / 31);
-            // With the five hidden, what is not the board's wood there is the plaque.
-            if (at[0][k] == wood) {
-                const int sum = GetRValue(at[1][k]) + GetGValue(at[1][k]) + GetBValue(at[1][k]);
-                EXPECT_TRUE(g.colour == 1 ? sum < 200 : sum > 640) << "stone " << k << " off the plaque";
-            } else {
-                ++under;
-                EXPECT_EQ(at[1][k], at[0][k]) << "stone " << k << " over the plaque";
+        // Then every other cell, in a pattern of both colours.
+        for (int y = 1; y <= 19; ++y)
+            for (int x = 1; x <= 19; ++x)
+                if (g_Game.m_Board.Cell(x, y) == CBoard::kEmpty) g_Game.m_Board.m_Stones[CBoard::Index(x, y)] = (x * 3 + y) % 2 + 1;
+        drawAlone();
+        // The falling petals and flakes are not the result.
+        for (int& active : g_Field.m_Active) active = 0;
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            double worst = 1.0;
+            int worstX = 0, worstY = 0;
+            std::vector<double> best(21 * 21, 0.0);
+            for (const int phase : {0, 1}) {
+                g_Game.m_BlinkPhase = phase;
+                std::srand(seed);
+                m_dlg->m_GameView.DrawBoard();
+                const xPage& page = m_dlg->m_GameView.m_Page;
+                for (int y = 1; y <= 19; ++y)
+                    for (int x = 1; x <= 19; ++x)
+                        best[x * 21 + y] = std::max(best[x * 21 + y], faceShown(page, x, y));
             }
+            for (int y = 1; y <= 19; ++y)
+                for (int x = 1; x <= 19; ++x)
+                    if (best[x * 21 + y] < worst) worst = best[x * 21 + y], worstX = x, worstY = y;
+            EXPECT_GE(worst, 0.4) << "shake " << seed << ": the stone at (" << worstX << ", " << worstY << ") shows "
+                                  << worst << " of its face";
         }
-        EXPECT_GE(under, 3) << "the five runs under the plaque";
-        if (g.colour == 1) {
+        if (end.change > 0) {
             g_Game.m_BlinkPhase = 1;
             m_dlg->m_GameView.Invalidate(FALSE);
             platform::RunUntilIdle();
-            WriteSnapshot("game_room_result_five", RECT{0, 0, 800, 600});
+            WriteSnapshot("game_room_result_full_board", RECT{0, 0, 800, 600});
         }
         g_Game.ResetGame();
     }
@@ -682,12 +707,10 @@ TEST_F(GameRoomTest, TheBoardPaintedWholeShowsWhatItShows)
     }
 }
 
-// Each end's two result cuts, drawn where the result draws them and shaken by every offset the shaking
-// one can take (-2 to 3 each way), make one plaque: the upper cut lies within the lower's outline or the
-// lower within the upper's, nothing of it hangs out, and nothing of the board shows through. A won and a
-// drawn game share their cuts at other places: each shows a part of the words cut that the other never
-// shows (its own word), and hides the rest.
-TEST_F(GameRoomTest, EachEndsResultCutsMakeOnePlaqueForAnyShake)
+// A won and a drawn game share their result cuts at other places: shaken by every offset the shaking one
+// can take (-2 to 3 each way), each shows a part of the words cut that the other never shows (its own
+// word), and hides the rest.
+TEST_F(GameRoomTest, AWonAndADrawnGameEachShowOnlyTheirOwnWordForAnyShake)
 {
     constexpr int kW = CGameView::kWidth, kH = CGameView::kHeight;
     constexpr WORD kUntouched = 0x7C1F;  // the transparent key: no drawn pixel has it
@@ -702,68 +725,35 @@ TEST_F(GameRoomTest, EachEndsResultCutsMakeOnePlaqueForAnyShake)
             for (int px = 0; px < kW; ++px) mask[py * kW + px] = page.Pixels()[py * page.m_PitchPixels + px] != kUntouched;
         return mask;
     };
-    // Its outline filled: every pixel that the page's edge cannot reach around it.
-    const auto outline = [&](const std::vector<char>& mask) {
-        std::vector<char> outside(mask.size());
-        std::vector<int> todo;
-        for (int i = 0; i < kW * kH; ++i)
-            if ((i % kW == 0 || i % kW == kW - 1 || i / kW == 0 || i / kW == kH - 1) && !mask[i]) outside[i] = 1, todo.push_back(i);
-        while (!todo.empty()) {
-            const int i = todo.back();
-            todo.pop_back();
-            for (const int n : {i - 1, i + 1, i - kW, i + kW})
-                if (n >= 0 && n < kW * kH && std::abs(n % kW - i % kW) <= 1 && !mask[n] && !outside[n]) outside[n] = 1, todo.push_back(n);
-        }
-        for (char& o : outside) o = !o;
-        return outside;
-    };
     const auto at = [&](const std::vector<char>& mask, int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH && mask[y * kW + x]; };
-
     const struct {
         const char* end;
-        int under, over;      // the cut drawn first and the one drawn over it
-        POINT underAt, overAt;
-        bool overShakes;      // else the one under shakes
-        bool underInside;     // the one under lies within the outline of the one over, else the reverse
-    } ends[] = {
-        {"won", 1, 3, {137, 137}, {212, 212}, false, true},
-        {"drawn", 1, 3, {137, 137}, {137, 137}, true, true},
-        {"lost", 2, 4, {137, 137}, {222, 182}, false, false},
-    };
-    std::vector<std::vector<char>> shown;  // of the won and drawn games: the words cut's pixels in sight
+        POINT frameAt;     // cut 3's place; the words (cut 1) are at (137, 137)
+        bool frameShakes;  // else the words shake
+    } ends[] = {{"won", {212, 212}, false}, {"drawn", {137, 137}, true}};
+    const std::vector<char> words = covered(1, 137, 137);
+    std::vector<std::vector<char>> shown;  // the words cut's pixels in sight, in the words cut's place
     for (const auto& e : ends) {
         SCOPED_TRACE(e.end);
-        const std::vector<char> under = covered(e.under, e.underAt.x, e.underAt.y);
-        const std::vector<char> over = covered(e.over, e.overAt.x, e.overAt.y);
-        const std::vector<char> whole = outline(e.underInside ? over : under);
-        std::vector<char> seen(under.size());
-        int out = 0, through = 0;
+        const std::vector<char> frame = covered(3, e.frameAt.x, e.frameAt.y);
+        std::vector<char> seen(words.size());
         for (int dy = -2; dy <= 3; ++dy)
             for (int dx = -2; dx <= 3; ++dx) {
-                // Shaking the one moves it against the other and the outline of the one that holds.
-                const int ux = e.overShakes ? 0 : dx, uy = e.overShakes ? 0 : dy;
-                const int ox = e.overShakes ? dx : 0, oy = e.overShakes ? dy : 0;
-                const int wx = e.underInside ? ox : ux, wy = e.underInside ? oy : uy;
+                const int wx = e.frameShakes ? 0 : dx, wy = e.frameShakes ? 0 : dy;
+                const int fx = e.frameShakes ? dx : 0, fy = e.frameShakes ? dy : 0;
                 for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kW; ++x) {
-                        const bool u = at(under, x - ux, y - uy), o = at(over, x - ox, y - oy), w = at(whole, x - wx, y - wy);
-                        out += (e.underInside ? u : o) && !w;
-                        through += w && !u && !o;
-                        if (u && !o) seen[(y - uy) * kW + x - ux] = 1;
-                    }
+                    for (int x = 0; x < kW; ++x)
+                        if (at(words, x - wx, y - wy) && !at(frame, x - fx, y - fy)) seen[(y - wy) * kW + x - wx] = 1;
             }
-        EXPECT_EQ(out, 0) << "pixels outside the plaque";
-        EXPECT_EQ(through, 0) << "pixels of the board through the plaque";
-        if (e.under == 1) shown.push_back(seen);
+        shown.push_back(seen);
     }
-    ASSERT_EQ(shown.size(), 2u);
     int won = 0, drawn = 0, both = 0;
     for (size_t i = 0; i < shown[0].size(); ++i) {
         won += shown[0][i], drawn += shown[1][i];
         both += shown[0][i] && shown[1][i];
     }
-    EXPECT_GT(won, 1000) << "the won game's word";
-    EXPECT_GT(drawn, 1000) << "the drawn game's word";
+    EXPECT_GT(won, 200) << "the won game's word";
+    EXPECT_GT(drawn, 200) << "the drawn game's word";
     EXPECT_EQ(both, 0) << "a part of the words that both show";
 }
 

@@ -3,6 +3,8 @@
 // result of each end.
 #include "tests/game/RoomFixture.h"
 
+#include <algorithm>
+
 namespace roomtest {
 namespace {
 
@@ -67,6 +69,35 @@ TEST_F(RoomSnapshotTest, WaitingForTheOpponentsReady)
     WriteSnapshot("game_room_waiting", kScreen);
     // The master's prompt under the board, and the title over it.
     EXPECT_FALSE(m_dlg->m_ReadyBtn.m_Enabled) << "START before the opponent is ready";
+}
+
+// The word of the waiting board waves over the board off its intersections, so it is not spelt in
+// stones: no pixel of it has a stone's white or black, and its unlit places leave the wood bare.
+TEST_F(RoomSnapshotTest, TheWaitingBoardsWordIsLampsNotStones)
+{
+    EnterRoom(true);
+    Ticks(12);
+    const xPage& room = m_dlg->m_GameView.m_Page;
+    // Where the word waves, between the title and the name plate (the board's grid lines are dark
+    // but no stone's black, the wood no stone's white).
+    int stoneLike = 0;
+    for (int y = 380; y < 528; ++y)
+        for (int x = 90; x < 470; ++x) {
+            const WORD p = room.Pixels()[y * room.m_PitchPixels + x];
+            const int r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+            const int high = std::max({r, g, b}), low = std::min({r, g, b});
+            stoneLike += (low >= 26 && high - low <= 3) || high <= 6;
+        }
+    EXPECT_EQ(stoneLike, 0) << "pixels of a stone's white or black in the word";
+    // An unlit place draws nothing.
+    xPage bare;
+    bare.Create(20, 20, 16);
+    bare.FillRect(0, 0, 19, 19, 0x1234);
+    bare.DrawSpriteCut(10, 10, &g_SprWaveStone, 0, BLIT_HOTSPOT, 31, 0);
+    int marked = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) marked += bare.Pixels()[y * bare.m_PitchPixels + x] != 0x1234;
+    EXPECT_EQ(marked, 0) << "an unlit place leaves a mark";
 }
 
 // The master alone: the opponent's seat is empty and shows so.

@@ -634,6 +634,48 @@ TEST_F(LobbyTest, TheRefusalBoxesAndTheRoomDetails)
     EXPECT_FALSE(snapshot_.empty());
 }
 
+// The two refusal boxes where the lobby puts them, beside the find button and above the user panel's
+// lower edge: each stands clear of the button, of the other box and of the edge, with its label
+// beside it; checked, both show so.
+TEST_F(LobbyTest, TheRefusalBoxesStandClearOfTheFindButtonAndThePanelsEdge)
+{
+    std::vector<Step> steps = RoadWithLists({Room(5)});
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] {
+        const auto rectOf = [](CWnd& w) {
+            CRect r;
+            w.GetWindowRect(&r);
+            return r;
+        };
+        // A box shows its picture from its control's corner.
+        const auto boxOf = [&](CCheckButton& box) {
+            const CRect r = rectOf(box);
+            return CRect(r.left, r.top, r.left + box.m_Bitmaps[1].GetWidth(), r.top + box.m_Bitmaps[1].GetHeight());
+        };
+        const CRect find = rectOf(Lobby().m_FindBtn), whisper = boxOf(Lobby().m_NoWhisperCheck),
+                    invite = boxOf(Lobby().m_NoInviteCheck);
+        constexpr int kClear = 4;
+        EXPECT_GE(whisper.left - find.right, kClear) << "the whisper refusal against the find button";
+        EXPECT_GE(invite.left - find.right, kClear) << "the invitation refusal against the find button";
+        EXPECT_GE(invite.top - whisper.bottom, 3) << "the two boxes against each other";
+        // Down from the lower box, the panel's paper until its dark rim.
+        const int x = invite.CenterPoint().x;
+        int paper = 0;
+        for (int y = invite.bottom; y < 600; ++y) {
+            const COLORREF c = ScreenPixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 360) break;
+            ++paper;
+        }
+        EXPECT_GE(paper, kClear) << "the invitation refusal against the panel's lower edge";
+        Lobby().m_NoWhisperCheck.SetCheck(1);
+        Lobby().m_NoInviteCheck.SetCheck(1);
+    }));
+    steps.push_back(Settle(20));
+    steps.push_back(Do([&] { snapshot_ = WriteSnapshot("lobby_refusal_boxes", RECT{556, 380, 790, 436}); }));
+    Run(std::move(steps));
+    EXPECT_FALSE(snapshot_.empty());
+}
+
 TEST_F(LobbyTest, FullScreenAndBackKeepTheWindowAsItWas)
 {
     std::vector<Step> steps = RoadWithLists({});

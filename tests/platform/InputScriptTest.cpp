@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/present/InputScript.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -48,10 +49,11 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
 
     ASSERT_TRUE(platform::ParseInputScript(reinterpret_cast<const char*>(u8"wait-text 귓말\n"
                                                                            u8"dblclick 5 6\nrclick 7 8\nmove 9 10\n"
-                                                                           u8"drag 1 2 3 4\nwheel 11 12 -120\nsounds\n"),
+                                                                           u8"drag 1 2 3 4\nwheel 11 12 -120\nsounds\n"
+                                                                           u8"snapshots 4 150 out/the five\n"),
                                            steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 7u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].kind, platform::InputStep::WaitText);
     EXPECT_EQ(steps[0].text, "귓말");
     EXPECT_EQ(steps[1].kind, platform::InputStep::DoubleClick);
@@ -64,6 +66,10 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
     EXPECT_EQ(steps[5].kind, platform::InputStep::Wheel);
     EXPECT_EQ(steps[5].x2, -120);
     EXPECT_EQ(steps[6].kind, platform::InputStep::Sounds);
+    EXPECT_EQ(steps[7].kind, platform::InputStep::Snapshots);
+    EXPECT_EQ(steps[7].x, 4);
+    EXPECT_EQ(steps[7].x2, 150);
+    EXPECT_EQ(steps[7].text, "out/the five");
 
     // The input method's steps, and keys held with Control or Shift.
     ASSERT_TRUE(platform::ParseInputScript(reinterpret_cast<const char*>(u8"compose 하\ncompose\ncommit 한\nkey CTRL+V\n"
@@ -85,7 +91,8 @@ TEST(InputScriptParse, ReadsEveryStepAndNamesTheLineItCannotRead)
     EXPECT_EQ(steps[5].y, platform::InputStep::kCtrl | platform::InputStep::kShift);
 
     for (const char* bad : {"commit\n", "key CTRL+\n", "key ALT+V\n", "key VV\n", "click 10\n", "click 1 2 3\n", "drag 1 2 3\n", "wheel 1 2\n", "dblclick x 2\n", "key NOPE\n", "key 300\n", "sleep -5\n", "wait-caption\n",
-                            "jump 1 2\n", "wait-pixel 1 2\n", "wait-pixel 1 2 GG0000\n", "wait-pixel 1 2 FFFFFF 300\n", "sounds 3\n"}) {
+                            "jump 1 2\n", "wait-pixel 1 2\n", "wait-pixel 1 2 GG0000\n", "wait-pixel 1 2 FFFFFF 300\n", "sounds 3\n",
+                            "snapshots 0 10 x\n", "snapshots 2 -1 x\n", "snapshots 2 10\n"}) {
         std::string script = std::string("key RETURN\n") + bad;
         EXPECT_FALSE(platform::ParseInputScript(script, steps, error)) << bad;
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
@@ -146,6 +153,37 @@ TEST_F(InputScriptPlay, WaitsForTheCaptionThenClicksAndTypesWhereTheUserWould)
     struct stat st{};
     EXPECT_EQ(stat(shot.c_str(), &st), 0) << "no snapshot written";
     EXPECT_FALSE(platform::ActivePresenter()->NeedsPolling()) << "the script is over";
+}
+
+// A series of pictures is one step: its pictures come the interval apart, and the next step only after
+// the last of them.
+TEST_F(InputScriptPlay, ASnapshotSeriesTakesItsPicturesTheIntervalApart)
+{
+    ScratchFolder dir;
+    const std::string series = dir / "blink";
+    std::vector<platform::InputStep> steps;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("snapshots 3 40 " + series + "\nclick 30 40\n", steps, error)) << error;
+    platform::SetActivePresenter(platform::MakeScriptedPresenter(std::move(steps)));
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop(0, 0, 200, 100));
+    std::vector<int64_t> taken;
+    struct stat st{};
+    for (int turn = 0; turn < 2000 && wnd.Count(WM_LBUTTONDOWN) == 0; ++turn) {
+        Turns(1);
+        if (taken.size() < 3 && stat((series + "_" + std::to_string(taken.size() + 1) + ".png").c_str(), &st) == 0)
+            taken.push_back(platform::NowMs());
+        // Time passes on whichever clock the test runs.
+        if (platform::IsVirtualClock())
+            platform::AdvanceClockRaw(2);
+        else
+            usleep(2000);
+    }
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_GE(taken[1] - taken[0], 40);
+    EXPECT_GE(taken[2] - taken[1], 40);
+    EXPECT_EQ(wnd.Count(WM_LBUTTONDOWN), 1u) << "the step after the series";
+    EXPECT_NE(stat((series + "_4.png").c_str(), &st), 0);
 }
 
 // The pointer steps reach the window under the point as a hand would give them; wait-text waits for

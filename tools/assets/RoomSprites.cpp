@@ -232,136 +232,133 @@ void PaintRoomTitle(SkinCanvas& c)
     Centred(c, "3·3 금지  ·  한 수 35초", RECT{20, 124, w - 20, 144}, Rgb{214, 186, 140}, 12, false);
 }
 
-// The result plaques. A won and a drawn game share cuts 1 and 3, at places 75 pixels apart on both
-// axes: a won game draws cut 1 at (137, 137) and cut 3 at (212, 212), a drawn game both at (137, 137),
-// and the cut that shakes moves by -2 to 3 pixels each way. So cut 3 is the plaque, with a window in
-// it, and cut 1 the words behind the window: "무승부" and, 75 pixels right of and below it, "승리". The
-// window shows the word of the game's end and the plaque covers the other one; each word's ground
-// reaches past the window, and the window's ring is wide enough, for any shake. A lost game's plaque
-// (cut 2) reads "패배" under its own emblem, a cloud (cut 4).
+// The result. A won and a drawn game share cuts 1 and 3: a won game draws cut 1 at (137, 137), shaking
+// by -2 to 3 pixels each way, and cut 3 at (212, 212); a drawn game draws cut 1 at (137, 137) and cut 3
+// there, shaking. So cut 1 holds the two words, "무승부" and, 75 pixels right of and below it, "승 리",
+// and cut 3 a ring that frames the word of the game's end and two ribbons 75 pixels before and after
+// it, each over the other word's place in the game that hides it: the heading "대국 종료" over
+// "무승부" in a won game, the note "수고하셨습니다" over "승 리" in a drawn one. A lost game draws its
+// own cut 2 (shaking) and a cloud (cut 4) at (222, 182).
 //
-// The result lies over the board as it stood: a plaque is three plates down the diagonal, the heading
-// above left, the word in the middle and a note below right, joined by short bars, and the board shows
-// between them. The won plaque's upper plate is where a won game's cut 1 holds "무승부", its lower one
-// where a drawn game's cut 1 holds "승리": each hides the word that is not the game's.
+// The result stands over the board as it stood, so that the player sees how the game was won: the
+// words have no ground and the rings are thin lines, so the stones show around them; the ribbons are
+// no taller than the word they hide and lie between two rows of the board, so neither row loses more
+// than half a stone; and the ribbon a game does not need lies off the board (the heading of a drawn
+// game off its left edge, the note of a won game below its foot). The result lies in the board's
+// lower left, the won game's word between its last two rows, the note of the next game on the name
+// plate.
 namespace result {
-constexpr int kW = 304, kH = 216;          // a plaque
-constexpr RECT kWindow{90, 90, 214, 126};  // in a plaque
-constexpr int kApart = 75;                 // the two words in cut 1, and the two places of cut 3
-constexpr int kGround = 4;                 // how far a word's ground reaches past the window
-constexpr int kGroundW = kWindow.right - kWindow.left + 2 * kGround;
-constexpr int kGroundH = kWindow.bottom - kWindow.top + 2 * kGround;
-constexpr int kRing = 9;                   // the window's ring, outside the window
-constexpr int kFirst = 137;                // where cut 1 (and a drawn game's cut 3) is drawn
-// The plates: the heading above left and the note below right, each over the other word's place (a
-// word's ground and any shake) with a margin; the lost game's word plate in the middle.
-constexpr RECT kHead{2, 2, 154, 66};
-constexpr RECT kNote{150, 150, 302, 214};
-constexpr RECT kLostWord{72, 70, 232, 148};
-constexpr int kPlateRadius = 10;
-// The plaque of a won or lost game on the board, right of and below the middle so that a drawn game's
-// (75 pixels up and left) is not far from it either, and clear of the PC-room badge below it.
-constexpr POINT kWonAt{148, 146};
-constexpr POINT kPlaqueHot{kWonAt.x - kFirst - kApart, kWonAt.y - kFirst - kApart};   // cut 3
-constexpr POINT kWordsHot{kPlaqueHot.x + kWindow.left - kGround, kPlaqueHot.y + kWindow.top - kGround};  // cut 1
-constexpr POINT kLostHot{kWonAt.x - kFirst, kWonAt.y - kFirst};                       // cut 2
-// The cloud, at the top of the lost game's word plate.
-constexpr int kCloudW = 84, kCloudH = 40, kCloudLeft = (kLostWord.left + kLostWord.right - kCloudW) / 2,
-              kCloudTop = kLostWord.top + 4;
-constexpr POINT kCloudHot{kWonAt.x + kCloudLeft - 222, kWonAt.y + kCloudTop - 182};  // cut 4, at (222, 182)
-constexpr Rgb kLostTop{70, 82, 110}, kLostBottom{40, 46, 68};
+constexpr int kApart = 75;     // the two words in cut 1, and the two places of cut 3
+constexpr int kFirst = 137;    // where cut 1 (and a drawn game's cut 3) is drawn
+constexpr int kShakeLow = -2, kShakeHigh = 3;
+constexpr int kWordW = 68, kWordH = 26;  // the box of a word
+// The boxes of the words on the page with cut 1 at (137, 137): "무승부" at the board's left edge
+// between rows 15 and 16 (so that a drawn game's heading, 75 pixels before it, lies wholly off the page), "승 리" 75 pixels on, between rows 19 and 20 (its foot): each 3 pixels off
+// the middle between two rows, which is as close as 75 pixels (3 rows less 6 pixels) allow for both.
+constexpr POINT kDrawWord{10, 414};
+constexpr int kMargin = 20;  // round every canvas, for the shake and the ribbons' widths
+// Cut 1's canvas starts kMargin before "무승부"; cut 3's (in a won game, at (212, 212)) at the same
+// place of the page, so that its ribbon over "무승부" has the word's own coordinates.
+constexpr POINT kWordsHot{kDrawWord.x - kMargin - kFirst, kDrawWord.y - kMargin - kFirst};
+constexpr POINT kPlaqueHot{kWordsHot.x - kApart, kWordsHot.y - kApart};
+constexpr POINT kLostHot = kWordsHot;  // cut 2, drawn at (137, 137) with its shake
+constexpr Rgb kRibbonTop{96, 60, 30}, kRibbonBottom{62, 36, 16};
+constexpr Rgb kNoteTop{255, 246, 226}, kNoteBottom{240, 224, 190};
+constexpr Rgb kLostTop{74, 86, 120}, kLostBottom{44, 50, 76};
 }  // namespace result
 
-// A plate of a result plaque.
-void ResultPlate(SkinCanvas& c, RECT r, Rgb top, Rgb bottom, Rgb frame, Rgb inner)
+// A word of the result: its letters alone, ringed in cream, on the matte (which the board replaces).
+void ResultWord(SkinCanvas& c, RECT box, const char* text, Rgb ink)
 {
-    Plaque(c, r.left, r.top, r.right, r.bottom, result::kPlateRadius, top, bottom, frame, inner);
+    Outlined(c, text, box, ink, Rgb{255, 248, 230}, 16);
 }
 
-// A short bar from one plate down to the next, at x from y0 to y1.
-void PlateBar(SkinCanvas& c, int x, int y0, int y1, Rgb fill, Rgb edge)
+// The box of what a word's letters cover on the canvas, drawn on the matte.
+RECT InkedBox(const SkinCanvas& c, RECT within, Rgb matte)
 {
-    c.FillRound(x - 6, y0, x + 6, y1, 3, fill, fill);
-    c.StrokeRound(x - 6, y0, x + 6, y1, 3, 1, edge);
+    RECT inked{within.right, within.bottom, within.left, within.top};
+    for (int y = within.top; y < within.bottom; ++y)
+        for (int x = within.left; x < within.right; ++x) {
+            const Rgb p = c.Get(x, y);
+            if (p.r == matte.r && p.g == matte.g && p.b == matte.b) continue;
+            inked.left = std::min<LONG>(inked.left, x);
+            inked.top = std::min<LONG>(inked.top, y);
+            inked.right = std::max<LONG>(inked.right, x + 1);
+            inked.bottom = std::max<LONG>(inked.bottom, y + 1);
+        }
+    return inked;
 }
 
-// What the plaques share: the heading plate above left, the bars, the note plate below right with its
-// two stones.
-void PlaqueParts(SkinCanvas& c, Rgb top, Rgb bottom, Rgb frame, Rgb inner, Rgb heading, Rgb headingRing, const char* note,
-                 Rgb noteColour, int middleTop, int middleBottom)
+// A ribbon over the inked box of a word wherever the shake takes the word against it (`wordShakes`:
+// the word's cut shakes, else the ribbon's), at least `minWidth` wide, with its text.
+void Ribbon(SkinCanvas& c, RECT inked, bool wordShakes, int minWidth, Rgb top, Rgb bottom, Rgb edge, const char* text, Rgb ink,
+            int px)
 {
     using namespace result;
-    PlateBar(c, 110, kHead.bottom - 4, middleTop + 4, frame, inner);
-    PlateBar(c, 194, middleBottom - 4, kNote.top + 4, frame, inner);
-    ResultPlate(c, kHead, top, bottom, frame, inner);
-    for (int i = 0; i < 5; ++i) PaintStone(c, (kHead.left + kHead.right) / 2.0 - 36 + i * 18, 19, 6.0, i % 2 == 0);
-    Outlined(c, "대국 종료", RECT{kHead.left, 28, kHead.right, 58}, heading, headingRing, 20);
-    ResultPlate(c, kNote, top, bottom, frame, inner);
-    Centred(c, note, RECT{kNote.left, kNote.top + 8, kNote.right, kNote.top + 32}, noteColour, 12, false);
-    c.HLine(kNote.left + 24, kNote.right - 24, kNote.top + 38, frame, 0.8);
-    PaintStone(c, (kNote.left + kNote.right) / 2.0 - 12, kNote.top + 50, 8, true);
-    PaintStone(c, (kNote.left + kNote.right) / 2.0 + 12, kNote.top + 50, 8, false);
+    const int before = wordShakes ? -kShakeLow : kShakeHigh, after = wordShakes ? kShakeHigh : -kShakeLow;
+    RECT r{inked.left - before, inked.top - before, inked.right + after, inked.bottom + after};
+    const int grow = minWidth - (r.right - r.left);
+    if (grow > 0) r.left -= grow / 2, r.right += grow - grow / 2;
+    c.FillRound(r.left, r.top, r.right, r.bottom, 5, top, bottom, true);
+    c.StrokeRound(r.left, r.top, r.right, r.bottom, 5, 1, edge, true);
+    Centred(c, text, r, ink, px);
 }
 
-// Cut 3: the plaque of a won or drawn game, its window see-through in a ring.
-void PaintBrightPlaque(SkinCanvas& c)
+// The thin ring that frames the word of the game's end, with a spark at either end.
+void WordRing(SkinCanvas& c, int l, int t, Rgb line)
 {
     using namespace result;
-    const RECT ring{kWindow.left - kRing, kWindow.top - kRing, kWindow.right + kRing, kWindow.bottom + kRing};
-    PlaqueParts(c, kCream, Rgb{246, 230, 196}, kGoldDeep, kGold, Rgb{120, 70, 20}, Rgb{255, 246, 220}, "수고하셨습니다",
-                Rgb{150, 110, 60}, ring.top, ring.bottom);
-    c.FillRound(ring.left, ring.top, ring.right, ring.bottom, 12, kGold, kGoldDeep);
-    c.StrokeRound(ring.left, ring.top, ring.right, ring.bottom, 12, 1, Rgb{120, 80, 20});
-    c.StrokeRound(kWindow.left - 3, kWindow.top - 3, kWindow.right + 3, kWindow.bottom + 3, 9, 1, kCream);
-    c.FillRound(kWindow.left, kWindow.top, kWindow.right, kWindow.bottom, 6, kKey, kKey, true);
-}
-
-// One word on its ground, the size of the window and its margins, at (x, y) of cut 1.
-void Word(SkinCanvas& c, int x, int y, const std::string& text, Rgb top, Rgb bottom, Rgb ink, Rgb ring, int px)
-{
-    using namespace result;
-    c.FillRound(x, y, x + kGroundW, y + kGroundH, 6, top, bottom, true);
-    c.HLine(x + 6, x + kGroundW - 6, y + kGround + 1, Rgb::Mix(top, Rgb{255, 255, 255}, 0.4), 0.6);
-    Outlined(c, text, RECT{x, y, x + kGroundW, y + kGroundH}, ink, ring, px);
-}
-
-// Cut 1: the words of a drawn game and, 75 pixels on, of a won one (with a spark either side).
-void PaintResultWords(SkinCanvas& c)
-{
-    using namespace result;
-    Word(c, 0, 0, "무승부", Rgb{58, 138, 92}, Rgb{30, 92, 58}, Rgb{244, 252, 240}, Rgb{16, 56, 32}, 24);
-    Word(c, kApart, kApart, "승 리", Rgb{206, 52, 42}, Rgb{146, 22, 20}, Rgb{255, 226, 130}, Rgb{90, 10, 6}, 26);
-    const double y = kApart + kGroundH / 2.0;
-    for (double x : {kApart + 24.0, kApart + kGroundW - 24.0}) {
-        c.Triangle(x, y - 8, x - 3, y, x + 3, y, Rgb{255, 226, 130});
-        c.Triangle(x, y + 8, x - 3, y, x + 3, y, Rgb{255, 226, 130});
-        c.Triangle(x - 8, y, x, y - 3, x, y + 3, Rgb{255, 226, 130});
-        c.Triangle(x + 8, y, x, y - 3, x, y + 3, Rgb{255, 226, 130});
+    c.StrokeRound(l - 3, t - 2, l + kWordW + 3, t + kWordH + 2, 8, 2, line, true);
+    c.StrokeRound(l - 1, t, l + kWordW + 1, t + kWordH, 6, 1, Rgb{255, 248, 230}, true);
+    for (const double x : {l - 3.0, l + kWordW + 3.0}) {
+        const double y = t + kWordH / 2.0;
+        c.Triangle(x, y - 6, x - 2, y, x + 2, y, line);
+        c.Triangle(x, y + 6, x - 2, y, x + 2, y, line);
     }
 }
 
-// Cut 2: the plaque of a lost game, its word on the middle plate under the cloud's place.
-void PaintDarkPlaque(SkinCanvas& c)
+// Cut 1: the two words, nothing between them.
+void PaintResultWords(SkinCanvas& c)
 {
     using namespace result;
-    const Rgb frame{150, 164, 196}, inner{110, 124, 160};
-    PlaqueParts(c, kLostTop, kLostBottom, frame, inner, Rgb{226, 232, 250}, Rgb{24, 28, 44}, "다음 대국을 기약하세요",
-                Rgb{190, 200, 226}, kLostWord.top, kLostWord.bottom);
-    ResultPlate(c, kLostWord, kLostTop, kLostBottom, frame, inner);
-    c.FillRound(kLostWord.left + 12, kCloudTop + kCloudH - 2, kLostWord.right - 12, kLostWord.bottom - 8, 6, Rgb{26, 30, 48},
-                Rgb{44, 50, 76}, true);
-    Outlined(c, "패 배", RECT{kLostWord.left + 12, kCloudTop + kCloudH - 2, kLostWord.right - 12, kLostWord.bottom - 8},
-             Rgb{206, 214, 240}, Rgb{14, 16, 28}, 26);
+    ResultWord(c, RECT{kMargin, kMargin, kMargin + kWordW, kMargin + kWordH}, "무승부", Rgb{34, 120, 70});
+    ResultWord(c, RECT{kMargin + kApart, kMargin + kApart, kMargin + kApart + kWordW, kMargin + kApart + kWordH}, "승 리",
+               Rgb{206, 34, 26});
 }
 
-// Cut 4: a cloud with its rain, at the top of the lost game's word plate.
+// Cut 3: the heading ribbon over "무승부" of cut 1 as a won game draws them, the ring 75 pixels on, the
+// note ribbon 75 pixels further over "승 리" as a drawn game draws them.
+void PaintResultFrame(SkinCanvas& c, const SkinCanvas& words)
+{
+    using namespace result;
+    const RECT draw = InkedBox(words, RECT{0, 0, kMargin + kWordW + kMargin, kMargin + kWordH + kMargin}, kMatteWood);
+    RECT won = InkedBox(words, RECT{kApart, kApart, words.Width(), words.Height()}, kMatteWood);
+    OffsetRect(&won, kApart, kApart);  // in cut 3, a drawn game puts it 75 pixels further
+    Ribbon(c, draw, true, 62, kRibbonTop, kRibbonBottom, kGold, "대국 종료", Rgb{255, 236, 190}, 12);
+    WordRing(c, kMargin + kApart, kMargin + kApart, kGoldDeep);
+    Ribbon(c, won, false, 96, kNoteTop, kNoteBottom, kGoldDeep, "수고하셨습니다", Rgb{120, 80, 36}, 12);
+}
+
+// Cut 2: a lost game's heading ribbon and its word in a ring, where a won game has them.
+void PaintLostResult(SkinCanvas& c)
+{
+    using namespace result;
+    // No word to hide here, and the cut shakes: a ribbon as low as its letters allow.
+    const RECT head{kMargin + 4, kMargin + 8, kMargin + kWordW - 4, kMargin + 18};
+    Ribbon(c, head, true, 62, kLostTop, kLostBottom, Rgb{150, 164, 196}, "대국 종료", Rgb{226, 232, 250}, 12);
+    WordRing(c, kMargin + kApart, kMargin + kApart, Rgb{110, 124, 160});
+    ResultWord(c, RECT{kMargin + kApart, kMargin + kApart, kMargin + kApart + kWordW, kMargin + kWordH + kApart}, "패 배",
+               Rgb{54, 64, 116});
+}
+
+// Cut 4: a small cloud with its rain, on the name plate left of the points.
 void PaintLossEmblem(SkinCanvas& c)
 {
     const double cx = c.Width() / 2.0;
-    const double puffs[3][3] = {{cx - 20, 17, 10}, {cx, 12, 12}, {cx + 20, 18, 9}};
-    for (const auto& puff : puffs) c.Disc(puff[0], puff[1], puff[2], Rgb{176, 186, 206}, true);
-    c.FillRect(static_cast<int>(cx - 28), 18, static_cast<int>(cx + 28), 27, Rgb{170, 180, 200});
-    for (int i = 0; i < 5; ++i) c.Triangle(cx - 22 + i * 11, 30, cx - 25 + i * 11, 37, cx - 19 + i * 11, 37, Rgb{140, 180, 240});
+    const double puffs[3][3] = {{cx - 9, 8, 5}, {cx, 6, 6}, {cx + 9, 8.5, 4.5}};
+    for (const auto& puff : puffs) c.Disc(puff[0], puff[1], puff[2], Rgb{196, 204, 222}, true);
+    c.FillRect(static_cast<int>(cx - 13), 8, static_cast<int>(cx + 13), 13, Rgb{190, 198, 216});
+    for (int i = 0; i < 4; ++i) c.Triangle(cx - 9 + i * 6, 15, cx - 11 + i * 6, 19, cx - 7 + i * 6, 19, Rgb{140, 180, 240});
 }
 
 bool Title(SpriteFileWriter& w, Blocks& blocks, std::string& error)
@@ -369,19 +366,22 @@ bool Title(SpriteFileWriter& w, Blocks& blocks, std::string& error)
     using namespace result;
     SkinCanvas title(368, 150, kMatteWood);
     PaintRoomTitle(title);
-    SkinCanvas words(kApart + kGroundW, kApart + kGroundH, kKey);
+    const int side = kMargin + kApart + kWordW + kMargin;
+    SkinCanvas words(side, kMargin + kApart + kWordH + kMargin, kMatteWood);
     PaintResultWords(words);
-    SkinCanvas bright(kW, kH, kMatteWood);
-    PaintBrightPlaque(bright);
-    SkinCanvas dark(kW, kH, kMatteWood);
-    PaintDarkPlaque(dark);
-    const Rgb cloudMatte = Rgb::Mix(kLostTop, kLostBottom, (kCloudTop + kCloudH / 2.0 - kLostWord.top) / (kLostWord.bottom - kLostWord.top));
-    SkinCanvas cloud(kCloudW, kCloudH, cloudMatte);
+    SkinCanvas frame(side + kApart, kMargin + 2 * kApart + kWordH + kMargin, kMatteWood);
+    PaintResultFrame(frame, words);
+    SkinCanvas lost(side, kMargin + kApart + kWordH + kMargin, kMatteWood);
+    PaintLostResult(lost);
+    const Rgb plate{52, 32, 14};  // the name plate under the cloud
+    SkinCanvas cloud(36, 20, plate);
     PaintLossEmblem(cloud);
-    return AddKeyed(w, title, kMatteWood, error) && AddKeyed(w, words, kKey, error, {kWordsHot.x, kWordsHot.y}) &&
-           AddKeyed(w, dark, kMatteWood, error, {kLostHot.x, kLostHot.y}) &&
-           AddKeyed(w, bright, kMatteWood, error, {kPlaqueHot.x, kPlaqueHot.y}) &&
-           AddKeyed(w, cloud, cloudMatte, error, {kCloudHot.x, kCloudHot.y});
+    // The cloud at (222, 182) stands on the name plate, its right end 8 pixels before the points.
+    const POINT cloudHot{337 - 8 - 36 - 222, 531 - 182};
+    return AddKeyed(w, title, kMatteWood, error) && AddKeyed(w, words, kMatteWood, error, {kWordsHot.x, kWordsHot.y}) &&
+           AddKeyed(w, lost, kMatteWood, error, {kLostHot.x, kLostHot.y}) &&
+           AddKeyed(w, frame, kMatteWood, error, {kPlaqueHot.x, kPlaqueHot.y}) &&
+           AddKeyed(w, cloud, plate, error, {cloudHot.x, cloudHot.y});
 }
 
 // ---- Gauge, start, warnings
@@ -492,12 +492,12 @@ void Bounce(xAniData& anis, const char* name, int cut)
 
 bool Pc(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
-    // Cut 0, drawn at (634, 441) with its hot spot: the note that the room waits for the next game,
-    // its right end on the board's right edge.
-    SkinCanvas note(150, 26, kMatteWood);
-    Plaque(note, 0, 0, 150, 26, 10, Rgb{60, 40, 22}, Rgb{40, 24, 10}, kGold, Rgb{160, 120, 60});
-    Centred(note, "잠시 후 다음 대국", RECT{0, 0, 150, 26}, Rgb{252, 230, 180}, 12);
-    if (!AddKeyed(w, note, kMatteWood, error, {392 - 634, 0})) return false;
+    // Cut 0, drawn at (634, 441) with its hot spot: the note that the room waits for the next game.
+    SkinCanvas note(110, 20, kMatteWood);
+    Plaque(note, 0, 0, 110, 20, 8, Rgb{80, 52, 28}, Rgb{60, 38, 18}, kGold, Rgb{160, 120, 60});
+    Centred(note, "잠시 후 다음 대국", RECT{0, 0, 110, 20}, Rgb{252, 230, 180}, 12);
+    // On the name plate, right of the points, where no stone lies.
+    if (!AddKeyed(w, note, kMatteWood, error, {436 - 634, 530 - 441})) return false;
     if (!Badge(w, "PC방 보너스", Rgb{40, 120, 200}, Rgb{20, 70, 140}, error) ||
         !Badge(w, "PC방 플러스", Rgb{200, 120, 30}, Rgb{150, 70, 10}, error))
         return false;
@@ -514,14 +514,18 @@ bool Pc(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 
 bool WaveStones(SpriteFileWriter& w, Blocks& blocks, std::string& error)
 {
-    // Cut 0 the banner's unlit place, a small dark dot; cut 1 a half-lit one; cut 2 a lit white stone.
-    const double radius[] = {1.8, 3.2, 4.6};
+    // The banner waves freely over the board, off its intersections, so it is not made of stones: it
+    // is a sign of small lamps that spell the word. Cut 0, an unlit place, shows nothing, so that
+    // only the word stands on the wood; cut 1 is a lamp half lit, cut 2 a lit one, a warm amber bead
+    // with a bright core and no white or black a stone has.
     for (int i = 0; i < 3; ++i) {
         SkinCanvas c(11, 11, kMatteWood);
-        if (i == 2)
-            PaintStone(c, 5.0, 5.0, radius[i], false);
-        else
-            c.Disc(5.0, 5.0, radius[i], i == 0 ? Rgb{176, 128, 70} : Rgb{190, 170, 140});
+        if (i > 0) {
+            const bool lit = i == 2;
+            c.Disc(5.0, 5.0, lit ? 4.9 : 3.6, lit ? Rgb{196, 92, 20} : Rgb{170, 110, 50});
+            c.Disc(5.0, 5.0, lit ? 3.8 : 2.6, lit ? Rgb{250, 160, 40} : Rgb{206, 150, 80});
+            c.Disc(4.4, 4.4, lit ? 1.9 : 1.2, lit ? Rgb{255, 226, 120} : Rgb{226, 182, 110});
+        }
         if (!AddKeyed(w, c, kMatteWood, error, {-5, -5})) return false;
     }
     return true;

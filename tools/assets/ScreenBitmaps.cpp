@@ -6,7 +6,7 @@
 //   image/Loby_back.bmp   screenbmp  recipe=lobby
 //   image/GameDlg.bmp     screenbmp  recipe=room
 //   image/game_grade.bmp  screenbmp  recipe=grade
-//   image/baduser_checkbtn2.bmp  screenbmp  recipe=check state=on   (13 x 13; off is an empty box)
+//   image/baduser_checkbtn2.bmp  screenbmp  recipe=check state=on   (11 x 11; off is an empty box)
 #include <algorithm>
 #include <string>
 
@@ -175,8 +175,10 @@ void LobbyScreen(SkinCanvas& c)
     c.Triangle(570.0, 417.0, 572.5, 419.5, 571.0, 421.0, kInk);
     c.Triangle(570.0, 417.0, 571.0, 421.0, 568.5, 418.5, kInk);
     Well(c, 575, 408, 665, 423);
-    c.Text("귓말 거부", RECT{721, 400, 787, 414}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    c.Text("초대 거부", RECT{721, 414, 787, 428}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    // The boxes (11 x 11 at (706, 401) and (706, 415)) stand clear of the find button, of each other
+    // and of the panel's lower edge; each label is centred on its box.
+    c.Text("귓말 거부", RECT{721, 400, 787, 413}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    c.Text("초대 거부", RECT{721, 414, 787, 427}, kInk, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     // The chat: its log, its skinned bar and its input line, the report button beside the input.
     Panel(c, 10, 434, 382, 592, "");
     Well(c, 20, 440, 345, 560, kChatWell);
@@ -233,10 +235,12 @@ void Check(SkinCanvas& c, bool on)
     c.FillRound(0, 0, c.Width(), c.Height(), 2, kWell, kPaperShade, true);
     c.StrokeRound(0, 0, c.Width(), c.Height(), 2, 1, kFrame, true);
     if (!on) return;
-    c.Triangle(2.5, 6.5, 5.5, 9.5, 5.5, 11.5, Rgb{150, 30, 20});
-    c.Triangle(2.5, 6.5, 4.0, 5.5, 5.5, 9.5, Rgb{150, 30, 20});
-    c.Triangle(5.5, 9.5, 10.5, 2.0, 5.5, 11.5, Rgb{150, 30, 20});
-    c.Triangle(10.5, 2.0, 11.5, 3.5, 5.5, 11.5, Rgb{150, 30, 20});
+    // The tick, drawn for a box of 13 and scaled to this one.
+    const double k = c.Width() / 13.0;
+    c.Triangle(2.5 * k, 6.5 * k, 5.5 * k, 9.5 * k, 5.5 * k, 11.5 * k, Rgb{150, 30, 20});
+    c.Triangle(2.5 * k, 6.5 * k, 4.0 * k, 5.5 * k, 5.5 * k, 9.5 * k, Rgb{150, 30, 20});
+    c.Triangle(5.5 * k, 9.5 * k, 10.5 * k, 2.0 * k, 5.5 * k, 11.5 * k, Rgb{150, 30, 20});
+    c.Triangle(10.5 * k, 2.0 * k, 11.5 * k, 3.5 * k, 5.5 * k, 11.5 * k, Rgb{150, 30, 20});
 }
 
 bool GenerateScreenBitmap(const AssetSpec& spec, const GenerateContext&, std::vector<uint8_t>& out, std::string& error)
@@ -248,7 +252,7 @@ bool GenerateScreenBitmap(const AssetSpec& spec, const GenerateContext&, std::ve
             error = "a check box is on or off";
             return false;
         }
-        SkinCanvas c(13, 13, kWell);
+        SkinCanvas c(11, 11, kWell);
         Check(c, state == "on");
         out = c.Bmp();
         return true;

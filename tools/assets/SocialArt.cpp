@@ -78,11 +78,11 @@ void Rule(SkinCanvas& c, int l, int r, int y)
     c.Disc(l + 2, y + 0.5, 2.0, kGold);
 }
 
-// The empty box of a check box as the skins draw it (13 x 13 at (x, y)).
-void EmptyBox(SkinCanvas& c, int x, int y)
+// The empty box of a check box as the skins draw it (13 x 13 at (x, y), or of the size given).
+void EmptyBox(SkinCanvas& c, int x, int y, int size = 13)
 {
-    c.FillRound(x, y, x + 13, y + 13, 2, kWell, kPaperShade, true);
-    c.StrokeRound(x, y, x + 13, y + 13, 2, 1, kFrame, true);
+    c.FillRound(x, y, x + size, y + size, 2, kWell, kPaperShade, true);
+    c.StrokeRound(x, y, x + size, y + size, 2, 1, kFrame, true);
 }
 
 // A tick inside a 13 x 13 box at (x, y).
@@ -124,8 +124,9 @@ void ReportBack(SkinCanvas& c)
     Label(c, "신고 대상", 40, 171, 130, 193);
     Label(c, "신고 사유", 40, 201, 130, 219);
     Well(c, 131, 198, 277, 236);
-    EmptyBox(c, 117, 240);
-    c.Text("게임 진행 방해도 함께 신고", RECT{136, 240, 290, 253}, kInk, 12, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    // Under the shared refusal box of the lobby's pictures, 11 x 11.
+    EmptyBox(c, 117, 240, 11);
+    c.Text("게임 진행 방해도 함께 신고", RECT{133, 239, 290, 252}, kInk, 12, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     c.Text("(4자 이상)", RECT{40, 219, 130, 233}, kHint, 11, false, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,29 @@ void SendDetail(CTestServer& s, TestConnection& c, int32_t n)
     s.Send(c, p);
 }
 
+// The game of a room the client was seated in while it ran: it moves on by itself, the turn passing
+// between the room's master and the client every kRunningTurnMs, until the client leaves the room.
+constexpr int kRunningTurnMs = 25000;
+struct RunningGame {
+    int32_t room = 0;
+    std::string master;
+};
+
+void MoveTheRunningGame(CTestServer& s, TestConnection& c, int32_t room, int turn)
+{
+    const auto* game = static_cast<const RunningGame*>(c.state.get());
+    if (!game || game->room != room) return;
+    const std::string id = turn % 2 == 0 ? game->master : kOwnId;
+    TurnInfo t{};
+    CopyTextTrunc(t.userId, id);
+    t.mine = t.other = 35.0f;
+    CTurnPacket p;
+    p.Build(t);
+    s.Send(c, p);
+    s.Log("running-game room=" + std::to_string(room) + " turn=" + id);
+    s.After(c, kRunningTurnMs, [room, turn](CTestServer& s2, TestConnection& c2) { MoveTheRunningGame(s2, c2, room, turn + 1); });
+}
+
 void Join(CTestServer& s, TestConnection& c, BYTE* bytes, int size)
 {
     CJoinRoomPacket req;
@@ -238,6 +262,14 @@ void Join(CTestServer& s, TestConnection& c, BYTE* bytes, int size)
     CJoinRoomReplyPacket p;
     p.Build(reply);
     s.Send(c, p);
+    if (plan.entry.playing) {
+        auto game = std::make_shared<RunningGame>();
+        game->room = req.m_RoomNo;
+        game->master = UserId(plan.entry.ownerSerial);
+        c.state = game;
+        const int32_t room = req.m_RoomNo;
+        s.After(c, kRunningTurnMs, [room](CTestServer& s2, TestConnection& c2) { MoveTheRunningGame(s2, c2, room, 0); });
+    }
 }
 
 void Create(CTestServer& s, TestConnection& c, BYTE* bytes, int size)
@@ -336,6 +368,7 @@ bool OnLobby(CTestServer& s, TestConnection& c, int type, BYTE* bytes, int size)
         CLeaveRoomPacket req;
         if (!req.Parse(bytes, size)) return true;
         s.Log("leave room=" + std::to_string(req.m_RoomNo));
+        c.state.reset();
         CLeaveRoomOkPacket ok;
         ok.Build();
         s.Send(c, ok);
@@ -368,7 +401,7 @@ void AddLobbyScenarios(std::vector<Scenario>& v)
     v.push_back(VisitWith("lobby",
                           "as master, into a lobby of 200 rooms and 500 users that change at once; answers room "
                           "details, joins (rooms 7-18 refuse with codes 1,2,3,4,5,7,8,10,11,16,9,13; room 2 wants "
-                          "1234), room creation (a title !N is refused with code N), lobby chat and whispers; "
+                          "1234; room 3's game runs, its turn passing every 25 s while the client is in), room creation (a title !N is refused with code N), lobby chat and whispers; "
                           "poked (SIGUSR1), a user invites the client to room 3",
                           OnLobby));
     v.back().onPoke = Invite;

@@ -90,7 +90,8 @@ inline const std::vector<GamePlan>& GamePlans()
          Ending::Draw, true, {}},
         {"room-expel", "joins as guest and is removed from the room when it readies", Entry::Guest, true, {}, {},
          Ending::Expel, false, {}},
-        {"room-chat", "joins as guest; the opponent talks, the client's own lines are relayed back, then it leaves",
+        {"room-chat", "joins as guest; the opponent talks, a friend in the lobby whispers, the client's own lines are "
+                      "relayed back, then it leaves",
          Entry::Guest, true, {}, {}, Ending::Leave, false,
          {"안녕하세요, 한 판 부탁드립니다", "바보 같은 수는 두지 마세요"}},
         {"room-silent-turn", "joins as guest into a locked seat and has the first move; the server then says nothing",

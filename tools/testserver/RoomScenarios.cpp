@@ -205,6 +205,12 @@ void EnterRoom(CTestServer& s, TestConnection& c, const GamePlan& plan, RoomGame
         s.Log("room joined as guest");
     }
     for (const char* line : plan.chat) SendRoomChat(s, c, bot.id, line);
+    // Where the opponent talks, a friend in the lobby whispers to the client too.
+    if (!plan.chat.empty()) {
+        CWhisperPacket w;
+        w.BuildRelay("friend", "친구", 0, g.client.nick, "방에 계시네요, 끝나면 한 판 해요");
+        s.Send(c, w);
+    }
 }
 
 // The server's own word on the room: the client is out of it, whatever game runs there.
