@@ -135,6 +135,7 @@ TEST_F(WindowScale, AtTheDesktopsScaleOfTwoEachScreenPixelIsTwoByTwoAndClicksAct
     DragBy(display, window, kTitleStrip, 90, 60);
     ASSERT_TRUE(WaitWindow(display, *client, moved)) << "the drag did not move the window at its scale to " << Describe(moved) << ": "
                                                      << (display.ProgramWindow(&at) ? Describe(at) : "none");
+    SleepMs(500);  // the drag's end reaches the program before the next click, as a hand's would
     ClickOn(display, moved, kNoWhisperBox);
     EXPECT_TRUE(WaitLog(log, kNoWhisperSent, 2, *client)) << "the click in the moved window missed the check box";
     ExpectScreenWhole(*client, "full screen and back, and the drag");
@@ -225,11 +226,6 @@ TEST_F(WindowScale, TheScaleKeptInTheOptionsFileTakesTheStoneWhereTheBoardShowsI
     EXPECT_TRUE(WaitLog(log, kMoveSent, 1, *client)) << "the click at scale 2 on the board was no move";
     // The stone, black, in the cell: every one of the 2 x 2 window pixels of its screen pixel.
     const Spot stone{e2e::Mid(cell.x) + 4, e2e::Mid(cell.y) + 4};
-    auto near = [](uint32_t p, uint32_t want, int by) {
-        for (int shift = 0; shift <= 16; shift += 8)
-            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > by) return false;
-        return true;
-    };
     Pixels shown;
     bool shows = false;
     for (int waited = 0; waited < 10000 && !shows; waited += 100) {
@@ -238,7 +234,7 @@ TEST_F(WindowScale, TheScaleKeptInTheOptionsFileTakesTheStoneWhereTheBoardShowsI
         shows = true;
         for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
-                shows = shows && near(shown[static_cast<size_t>(window.y + 2 * stone.y + dy) * 1700 + window.x + 2 * stone.x + dx], 0x2F2F33, 40);
+                shows = shows && NearColour(shown[static_cast<size_t>(window.y + 2 * stone.y + dy) * 1700 + window.x + 2 * stone.x + dx], 0x2F2F33, 40);
     }
     WritePng(Crop(shown, 1700, window), 1600, 1200, Snapshots() + "/window_scale_2_stone.png");
     EXPECT_TRUE(shows) << "no stone where the click was";
@@ -268,20 +264,8 @@ TEST_F(WindowScale, TheCommandLinesChoiceFitsTheDisplayAndAChoiceThatIsNoneIsSai
         ASSERT_GT(server.Port(), 0);
         const std::string out = m_dir / "scale-client.out";
         m_Out = out;
-        std::vector<std::string> args = {std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(server.Port()),
-                                         "SpareParam=group=2|x=1", c.option};
-        Background client(args,
-                          {{"DISPLAY", display.Name()},
-                           {"ASAN_OPTIONS", "detect_leaks=0"},
-                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-                           {"SDL_VIDEODRIVER", "x11"},
-                           {"GDK_SCALE", "2"},
-                           {"KVENV_CommonPath", std::string(LUMO_RUN_DIR) + "/Common"},
-                           {"KVRUNPARAM_AuthCookie", e2e::kAuthCookie},
-                           {"KVRUNPARAM_DataCookie", e2e::kDataCookie},
-                           {"KVRUNPARAM_CpCookie", e2e::kCpCookie},
-                           {"LUMO_NAMED_OBJECT_DIR", m_dir / "named"}},
-                          {"WAYLAND_DISPLAY"}, out);
+        std::unique_ptr<Background> started = StartWindowed(display, server.Port(), out, {{"GDK_SCALE", "2"}}, {c.option});
+        Background& client = *started;
         ASSERT_TRUE(client.Started());
         ASSERT_TRUE(WaitLobby(log, client)) << ReadFile(out);
         const Box window{(c.displayW - kWidth * c.scale) / 2, (c.displayH - kHeight * c.scale) / 2, kWidth * c.scale, kHeight * c.scale};

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -235,6 +236,14 @@ constexpr Spot kExitButton{736, 16};
 // The server stays for as long as a test may take.
 constexpr int kServerSeconds = 240;
 
+// Whether each of the colour's channels lies within `by` of the one wanted.
+inline bool NearColour(uint32_t p, uint32_t want, int by)
+{
+    for (int shift = 0; shift <= 16; shift += 8)
+        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > by) return false;
+    return true;
+}
+
 inline bool Same(const Box& a, const Box& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 inline std::string Describe(const Box& b)
 {
@@ -271,7 +280,8 @@ protected:
     // to m_Out, or for a copy beside it to `out`; `env` adds to its environment or takes the place of
     // what is set here.
     std::unique_ptr<Background> StartWindowed(const VirtualDisplay& display, int port, const std::string& out = {},
-                                              const std::vector<std::pair<std::string, std::string>>& env = {})
+                                              const std::vector<std::pair<std::string, std::string>>& env = {},
+                                              const std::vector<std::string>& options = {})
     {
         if (out.empty()) m_Out = m_dir / "window-client.out";
         // The virtual display has no session bus (none is to be started for it) and no graphics card.
@@ -293,12 +303,12 @@ protected:
             else
                 all.push_back(kv);
         }
-        return std::make_unique<Background>(
-            std::vector<std::string>{std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port),
-                                     "SpareParam=group=2|x=1",
-                                     "--repaint-check-on-signal=" + Snapshots() + "/repaint_window_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name()},
-            all, std::vector<std::string>{"WAYLAND_DISPLAY"}, out.empty() ? m_Out : out);
+        std::vector<std::string> args = {std::string(LUMO_RUN_DIR) + "/lumo", "ServIP=127.0.0.1", "ServPort=" + std::to_string(port),
+                                         "SpareParam=group=2|x=1",
+                                         "--repaint-check-on-signal=" + Snapshots() + "/repaint_window_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+        args.insert(args.end(), options.begin(), options.end());
+        return std::make_unique<Background>(args, all, std::vector<std::string>{"WAYLAND_DISPLAY"}, out.empty() ? m_Out : out);
     }
 
     // Waits until the program's window has the place and size wanted and shows the screen; the

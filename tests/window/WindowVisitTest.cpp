@@ -377,17 +377,12 @@ TEST_F(WindowVisit, UnderAWindowManagerOneClickOnTheBoardOfAnInactiveWindowIsThe
     EXPECT_TRUE(WaitLog(desktop.log, kMoveSent, 1, client)) << "one click on the board of the inactive window was no move";
     // The client in front again, its stone on the board.
     const Spot stone = Picture(full).At(e2e::Mid(plan.client[0].x) + 4, e2e::Mid(plan.client[0].y) + 4);
-    auto near = [](uint32_t p, uint32_t want, int by) {
-        for (int shift = 0; shift <= 16; shift += 8)
-            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > by) return false;
-        return true;
-    };
     Pixels shown;
     bool shows = false;
     for (int waited = 0; waited < 10000 && !shows; waited += 100) {
         SleepMs(100);
         shown = display.Grab();
-        shows = near(shown[static_cast<size_t>(stone.y * 1024 + stone.x)], 0x2F2F33, 40) &&
+        shows = NearColour(shown[static_cast<size_t>(stone.y * 1024 + stone.x)], 0x2F2F33, 40) &&
                 shown[static_cast<size_t>(680 * 1024 + 520)] != 0x3060A0;
     }
     WritePng(shown, 1024, 768, Snapshots() + "/window_wm_first_click_board.png");

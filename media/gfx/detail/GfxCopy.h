@@ -186,21 +186,19 @@ inline void CopyPixelsBackward(WORD* dw, const WORD* sw, int count)
     block(d, s + 2 * (n - 8));
 }
 
-// n bytes of one value.
-inline void FillBytes(BYTE* d, BYTE value, size_t n)
+// n bytes, at least 4, of a pattern repeated in v: moves that meet or overlap in the middle, and
+// longer pieces in 32-byte blocks, the last ending at the piece's end. Each move starts at an offset
+// of d that keeps the pattern's phase (any offset for a byte's, an even one for a pixel's, as n is
+// even then).
+inline void FillPattern(BYTE* d, uint64_t v, size_t n)
 {
-    const uint64_t v = 0x0101010101010101ull * value;
     if (n <= 16) {
         if (n >= 8) {
             StoreAs(d, v);
             StoreAs(d + n - 8, v);
-        } else if (n >= 4) {
+        } else {
             StoreAs(d, static_cast<uint32_t>(v));
             StoreAs(d + n - 4, static_cast<uint32_t>(v));
-        } else if (n > 0) {
-            d[0] = value;
-            d[n >> 1] = value;
-            d[n - 1] = value;
         }
         return;
     }
@@ -214,32 +212,28 @@ inline void FillBytes(BYTE* d, BYTE value, size_t n)
     std::memcpy(d + n - 32, block, 32);
 }
 
-// n pixels of one colour.
-inline void FillPixels(WORD* dw, WORD colour, int count)
+// n bytes of one value.
+inline void FillBytes(BYTE* d, BYTE value, size_t n)
 {
-    BYTE* d = reinterpret_cast<BYTE*>(dw);
-    const size_t n = 2 * static_cast<size_t>(count);
-    const uint64_t v = 0x0001000100010001ull * colour;
-    if (n <= 16) {
-        if (n >= 8) {
-            StoreAs(d, v);
-            StoreAs(d + n - 8, v);
-        } else if (n >= 4) {
-            StoreAs(d, static_cast<uint32_t>(v));
-            StoreAs(d + n - 4, static_cast<uint32_t>(v));
-        } else if (n == 2) {
-            dw[0] = colour;
+    if (n < 4) {
+        if (n > 0) {
+            d[0] = value;
+            d[n >> 1] = value;
+            d[n - 1] = value;
         }
         return;
     }
-    const uint64_t block[4] = {v, v, v, v};
-    if (n <= 32) {
-        std::memcpy(d, block, 16);
-        std::memcpy(d + n - 16, block, 16);
+    FillPattern(d, 0x0101010101010101ull * value, n);
+}
+
+// n pixels of one colour.
+inline void FillPixels(WORD* dw, WORD colour, int count)
+{
+    if (count < 2) {
+        if (count == 1) dw[0] = colour;
         return;
     }
-    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(d + i, block, 32);
-    std::memcpy(d + n - 32, block, 32);
+    FillPattern(reinterpret_cast<BYTE*>(dw), 0x0001000100010001ull * colour, 2 * static_cast<size_t>(count));
 }
 
 }  // namespace gfx
