@@ -7,6 +7,7 @@
 #include "media/gfx/GfxBlend8.h"
 #include "media/gfx/detail/GfxRules8.h"
 #include "media/gfx/detail/GfxWalk8.h"
+#include "media/gfx/detail/GfxWide.h"
 
 namespace gfx8 {
 namespace {
@@ -65,6 +66,59 @@ void Rle(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
     });
 }
 
+#if LUMO_GFX_WIDE
+// The plain copy of a cut with every column visible, upright or flipped, with the wide copies and
+// rows side by side. Rows come from source row firstSourceRow on, sourceStep (1 or -1) apart; first
+// is the target byte of the cut's left edge on the first visible row.
+struct WideCursor8 {
+    const BYTE* p;
+    BYTE* d;
+    unsigned runs;
+};
+
+struct WideStep8 {
+    LUMO_WIDE_INLINE void operator()(WideCursor8& k) const
+    {
+        const unsigned skip = k.p[0], count = k.p[1];
+        BYTE* d = k.d + skip;
+        gfx::CopyBytesWide(d, k.p + 2, count);
+        k.d = d + count;
+        k.p += 2 + count;
+        --k.runs;
+    }
+};
+
+LUMO_WIDE_TARGET void CopyWholeRowsWide8(BYTE* first, ptrdiff_t pitch, int rows, int firstSourceRow, int sourceStep,
+                                         const BYTE* data)
+{
+    auto open = [=](int i) {
+        const BYTE* p = data + LoadU32At(data + 4 * static_cast<size_t>(firstSourceRow + i * sourceStep));
+        return WideCursor8{p + 2, first + static_cast<ptrdiff_t>(i) * pitch, LoadU16At(p)};
+    };
+    gfx::WalkRowsSideBySide(rows, open, WideStep8{});
+}
+#endif
+
+// The plain copy of a run-length cut.
+template <Orient8 O>
+void RleCopy(int x, int y, int w, int h, BYTE* bits, const BYTE* data)
+{
+#if LUMO_GFX_WIDE
+    if constexpr (O == Orient8::Upright || O == Orient8::Flipped) {
+        if (gfx::GfxWideCopies()) {
+            gfx::ClipCut c;
+            if (!gfx::CutAgainstClip(x, y, w, h, c)) return;
+            if (c.left == 0 && c.right == 0) {
+                const int from = RowsUpward(O) ? h - 1 - c.top : c.top, step = RowsUpward(O) ? -1 : 1;
+                return CopyWholeRowsWide8(PixelAt8(bits, x, static_cast<long long>(y) + c.top), g_GfxPitch, c.vh, from,
+                                          step, data);
+            }
+        }
+    }
+#endif
+    Rle<O>(x, y, w, h, bits, data, CopyRule{});
+}
+
 // The families of one orientation.
 template <Orient8 O>
 struct Blits {
@@ -81,7 +135,7 @@ struct Blits {
     {
         if (const BYTE* t = gfxBlendLevel8(level)) Raw<O>(x, y, w, h, bits, d, BlendColourRule{t, c});
     }
-    static void RlePlain(int x, int y, int w, int h, BYTE* bits, const BYTE* d) { Rle<O>(x, y, w, h, bits, d, CopyRule{}); }
+    static void RlePlain(int x, int y, int w, int h, BYTE* bits, const BYTE* d) { RleCopy<O>(x, y, w, h, bits, d); }
     static void RleSilhouette(int x, int y, int w, int h, BYTE* bits, const BYTE* d, BYTE c)
     {
         Rle<O>(x, y, w, h, bits, d, FillRule{c});

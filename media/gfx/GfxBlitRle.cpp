@@ -7,6 +7,7 @@
 #include "media/gfx/detail/GfxClip.h"
 #include "media/gfx/detail/GfxCopy.h"
 #include "media/gfx/detail/GfxRle.h"
+#include "media/gfx/detail/GfxWide.h"
 
 namespace gfx {
 namespace {
@@ -119,12 +120,14 @@ void Blit16(int x, int y, int w, int h, WORD* bits, const BYTE* data, const BYTE
 
 constexpr bool IsMirrored(Orient o) { return o == Orient::Mirrored; }
 
-// The upright opaque blit of a cut with every column visible, the usual sprite on a page: per row
-// only the target address and the run lengths, the target pointer moved on by each.
-void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, const BYTE* data)
+// The opaque blit (upright or flipped) of a cut with every column visible, the usual sprite on a
+// page: per row only the target address and the run lengths, the target pointer moved on by each.
+// Rows come from source row firstSourceRow on, sourceStep (1 or -1) apart.
+void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, int sourceStep, const BYTE* data)
 {
     for (int i = 0; i < rows; ++i) {
-        const BYTE* p = data + static_cast<size_t>(LoadU32(data + 4 * static_cast<size_t>(firstSourceRow + i))) * 2;
+        const size_t r = static_cast<size_t>(firstSourceRow + i * sourceStep);
+        const BYTE* p = data + static_cast<size_t>(LoadU32(data + 4 * r)) * 2;
         WORD* d = firstRow + i * pitch;
         for (unsigned runs = LoadU16(p); runs > 0; --runs) {
             const unsigned skip = LoadU16(p + 2), count = LoadU16(p + 4);
@@ -136,13 +139,52 @@ void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRo
     }
 }
 
+#if LUMO_GFX_WIDE
+// The same with the wide copies, rows side by side.
+struct WideCursor {
+    const BYTE* p;
+    WORD* d;
+    unsigned runs;
+};
+
+struct WideStep {
+    LUMO_WIDE_INLINE void operator()(WideCursor& k) const
+    {
+        const unsigned skip = LoadU16(k.p), count = LoadU16(k.p + 2);
+        WORD* d = k.d + skip;
+        CopyPixelsWide(d, reinterpret_cast<const WORD*>(k.p + 4), count);
+        k.d = d + count;
+        k.p += 4 + 2 * static_cast<size_t>(count);
+        --k.runs;
+    }
+};
+
+LUMO_WIDE_TARGET void PlainWholeRowsWide(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRow, int sourceStep,
+                                         const BYTE* data)
+{
+    auto open = [=](int i) {
+        const size_t r = static_cast<size_t>(firstSourceRow + i * sourceStep);
+        const BYTE* p = data + static_cast<size_t>(LoadU32(data + 4 * r)) * 2;
+        return WideCursor{p + 2, firstRow + i * pitch, LoadU16(p)};
+    };
+    WalkRowsSideBySide(rows, open, WideStep{});
+}
+#endif
+
 template <Orient O>
 void Plain(int x, int y, int w, int h, WORD* bits, const BYTE* data)
 {
-    if constexpr (O == Orient::Upright) {
+    if constexpr (O != Orient::Mirrored) {
         ClipCut c;
         if (!CutAgainstClip(x, y, w, h, c)) return;
-        if (c.left == 0 && c.right == 0) return PlainWholeRows(PixelAt(bits, x, y + c.top), g_GfxPitch, c.vh, c.top, data);
+        if (c.left == 0 && c.right == 0) {
+            WORD* first = PixelAt(bits, x, y + c.top);
+            const int from = SourceRow<O>(c, h, 0), step = O == Orient::Flipped ? -1 : 1;
+#if LUMO_GFX_WIDE
+            if (GfxWideCopies()) return PlainWholeRowsWide(first, g_GfxPitch, c.vh, from, step, data);
+#endif
+            return PlainWholeRows(first, g_GfxPitch, c.vh, from, step, data);
+        }
     }
     Blit16<O, true>(x, y, w, h, bits, data, nullptr, [](WORD* d, const WORD* s, const BYTE*, int k) {
         if constexpr (IsMirrored(O))

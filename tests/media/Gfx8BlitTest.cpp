@@ -8,6 +8,7 @@
 #include "media/Sprite8.h"
 #include "media/gfx/Gfx8.h"
 #include "tests/media/support/Gfx8TestKit.h"
+#include "tests/media/support/WideCopies.h"
 
 using namespace gfx8test;
 
@@ -223,7 +224,7 @@ TEST_F(Gfx8Blit, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
 {
     Cut8 cut;
     cut.w = 300;
-    cut.h = 6;
+    cut.h = 7;
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> pix(1, 255);
     for (int r = 0; r < cut.h; ++r) {
@@ -238,6 +239,13 @@ TEST_F(Gfx8Blit, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
             break;
         case 4:
             for (int x = 1; x < cut.w; x += 2) opaque[x] = true;
+            break;
+        case 5:
+            // Either side of each length where the wide copy changes how it moves a run.
+            for (int at = 1; const int len : {31, 32, 33, 63, 64, 65}) {
+                std::fill(opaque.begin() + at, opaque.begin() + at + len, true);
+                at += len + 1;
+            }
             break;
         default: std::fill(opaque.begin() + 290, opaque.begin() + 296, true); break;
         }
@@ -255,18 +263,21 @@ TEST_F(Gfx8Blit, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
         {"cut on both sides", 2, 30, 200},
         {"cut one pixel into the long runs", 0, 21, 273},
     };
-    for (const Member& m : Members()) {
-        if (!m.rle) continue;
-        for (const Place& at : places) {
-            Canvas8 got(320, 8), want(320, 8);
-            RandomFill(got, rng);
-            want = got;
-            want.Activate(at.l, 0, at.r, 7);
-            RefBlit8(want, cut, at.x, 1, m.turn, RuleOf(m.family, 0x2A, 3));
-            got.Activate(at.l, 0, at.r, 7);
-            m.blit(at.x, 1, cut, got.Bits(), 0x2A, 3);
-            ASSERT_TRUE(got.GuardsIntact()) << Name(m.family) << " " << Name(m.turn) << " " << at.what;
-            ASSERT_EQ(got, want) << Name(m.family) << " " << Name(m.turn) << " " << at.what;
+    for (const bool wide : {true, false}) {
+        const gfxtest::WideCopies copies(wide);
+        for (const Member& m : Members()) {
+            if (!m.rle) continue;
+            for (const Place& at : places) {
+                Canvas8 got(320, 8), want(320, 8);
+                RandomFill(got, rng);
+                want = got;
+                want.Activate(at.l, 0, at.r, 7);
+                RefBlit8(want, cut, at.x, 1, m.turn, RuleOf(m.family, 0x2A, 3));
+                got.Activate(at.l, 0, at.r, 7);
+                m.blit(at.x, 1, cut, got.Bits(), 0x2A, 3);
+                ASSERT_TRUE(got.GuardsIntact()) << Name(m.family) << " " << Name(m.turn) << " " << at.what << copies.Name();
+                ASSERT_EQ(got, want) << Name(m.family) << " " << Name(m.turn) << " " << at.what << copies.Name();
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "media/gfx/Gfx.h"
 #include "tests/media/support/GfxTestKit.h"
+#include "tests/media/support/WideCopies.h"
 
 using namespace gfxtest;
 
@@ -238,7 +239,7 @@ TEST_F(GfxBlitRle, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
 {
     TestCut cut;
     cut.w = 300;
-    cut.h = 6;
+    cut.h = 7;
     cut.key = 0x7C1F;
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> pix(0, 0x7BFF), alpha(0, 40);
@@ -254,6 +255,13 @@ TEST_F(GfxBlitRle, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
             break;
         case 4:
             for (int x = 0; x < cut.w; x += 2) opaque[x] = true;
+            break;
+        case 5:
+            // Either side of each length where the wide copy changes how it moves a run.
+            for (int at = 1; const int len : {15, 16, 17, 31, 32, 33, 47, 48, 49}) {
+                std::fill(opaque.begin() + at, opaque.begin() + at + len, true);
+                at += len + 1;
+            }
             break;
         default: break;
         }
@@ -274,15 +282,18 @@ TEST_F(GfxBlitRle, LongAndSingleRunsMatchTheReferenceInsideAndAcrossTheClip)
         {"cut on both sides", 2, 30, 200},
         {"cut one pixel into the long runs", 0, 21, 273},
     };
-    for (const RleMember& m : RleMembers())
-        for (const Place& at : places) {
-            Canvas got = RandomCanvas(rng, 320, 8);
-            Canvas want = got;
-            got.Activate(at.l, 0, at.r, 7);
-            const Effect e{m.fx, 19, 0x1234};
-            ReferenceBlit(want, cut, at.x, 1, m.o, e);
-            m.blit(at.x, 1, cut, got.Bits(), e);
-            ASSERT_EQ(got, want) << Name(m.fx) << " " << Name(m.o) << " " << at.what;
-            ASSERT_TRUE(got.GuardsIntact()) << Name(m.fx) << " " << Name(m.o) << " " << at.what;
-        }
+    for (const bool wide : {true, false}) {
+        const WideCopies copies(wide);
+        for (const RleMember& m : RleMembers())
+            for (const Place& at : places) {
+                Canvas got = RandomCanvas(rng, 320, 8);
+                Canvas want = got;
+                got.Activate(at.l, 0, at.r, 7);
+                const Effect e{m.fx, 19, 0x1234};
+                ReferenceBlit(want, cut, at.x, 1, m.o, e);
+                m.blit(at.x, 1, cut, got.Bits(), e);
+                ASSERT_EQ(got, want) << Name(m.fx) << " " << Name(m.o) << " " << at.what << copies.Name();
+                ASSERT_TRUE(got.GuardsIntact()) << Name(m.fx) << " " << Name(m.o) << " " << at.what << copies.Name();
+            }
+    }
 }
