@@ -70,14 +70,8 @@ void Rle(int x, int y, int w, int h, BYTE* bits, const BYTE* data, Rule rule)
 // The plain copy of a cut with every column visible, upright or flipped, with the wide copies and
 // rows side by side. Rows come from source row firstSourceRow on, sourceStep (1 or -1) apart; first
 // is the target byte of the cut's left edge on the first visible row.
-struct WideCursor8 {
-    const BYTE* p;
-    BYTE* d;
-    unsigned runs;
-};
-
 struct WideStep8 {
-    LUMO_WIDE_INLINE void operator()(WideCursor8& k) const
+    LUMO_WIDE_INLINE void operator()(gfx::WideCursor<BYTE>& k) const
     {
         const unsigned skip = k.p[0], count = k.p[1];
         BYTE* d = k.d + skip;
@@ -93,7 +87,7 @@ LUMO_WIDE_TARGET void CopyWholeRowsWide8(BYTE* first, ptrdiff_t pitch, int rows,
 {
     auto open = [=](int i) {
         const BYTE* p = data + LoadU32At(data + 4 * static_cast<size_t>(firstSourceRow + i * sourceStep));
-        return WideCursor8{p + 2, first + static_cast<ptrdiff_t>(i) * pitch, LoadU16At(p)};
+        return gfx::WideCursor<BYTE>{p + 2, first + static_cast<ptrdiff_t>(i) * pitch, LoadU16At(p)};
     };
     gfx::WalkRowsSideBySide(rows, open, WideStep8{});
 }

@@ -141,14 +141,8 @@ void PlainWholeRows(WORD* firstRow, ptrdiff_t pitch, int rows, int firstSourceRo
 
 #if LUMO_GFX_WIDE
 // The same with the wide copies, rows side by side.
-struct WideCursor {
-    const BYTE* p;
-    WORD* d;
-    unsigned runs;
-};
-
 struct WideStep {
-    LUMO_WIDE_INLINE void operator()(WideCursor& k) const
+    LUMO_WIDE_INLINE void operator()(WideCursor<WORD>& k) const
     {
         const unsigned skip = LoadU16(k.p), count = LoadU16(k.p + 2);
         WORD* d = k.d + skip;
@@ -165,7 +159,7 @@ LUMO_WIDE_TARGET void PlainWholeRowsWide(WORD* firstRow, ptrdiff_t pitch, int ro
     auto open = [=](int i) {
         const size_t r = static_cast<size_t>(firstSourceRow + i * sourceStep);
         const BYTE* p = data + static_cast<size_t>(LoadU32(data + 4 * r)) * 2;
-        return WideCursor{p + 2, firstRow + i * pitch, LoadU16(p)};
+        return WideCursor<WORD>{p + 2, firstRow + i * pitch, LoadU16(p)};
     };
     WalkRowsSideBySide(rows, open, WideStep{});
 }

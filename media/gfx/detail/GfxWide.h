@@ -64,6 +64,15 @@ LUMO_WIDE_INLINE void CopyBytesWide(BYTE* d, const BYTE* s, unsigned n)
     Move32(d + n - 32, s + n - 32);
 }
 
+// Where a wide walk is in a row: the next run's record, the target pixel its skip starts from and
+// the runs left.
+template <class Pixel>
+struct WideCursor {
+    const BYTE* p;
+    Pixel* d;
+    unsigned runs;
+};
+
 // Two rows side by side until one ends, then the rest of the other.
 template <class Cursor, class Step>
 LUMO_WIDE_INLINE void StepPairWide(Cursor& a, Cursor& b, Step& step)
